@@ -1,0 +1,6 @@
+#pragma once
+// Kitbag: the product's utility library as the programs use it.
+#include "commandline.h"
+#include "descendants.h"
+#include "registry.h"
+#include "stringtable.h"

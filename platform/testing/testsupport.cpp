@@ -1,0 +1,104 @@
+#include "testsupport.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include <gtest/gtest.h>
+#include <wx/app.h>
+#include <wx/dir.h>
+#include <wx/filefn.h>
+#include <wx/filename.h>
+#include <wx/utils.h>
+
+namespace vostrel::test {
+
+TempDir::TempDir() {
+    wxString tmpl = wxFileName::GetTempDir() + "/vostrel-test-XXXXXX";
+    std::string buf = tmpl.ToStdString();
+    if (char* made = mkdtemp(buf.data()))
+        m_path = wxString::FromUTF8(made);
+}
+
+TempDir::~TempDir() {
+    if (!m_path.empty())
+        wxFileName::Rmdir(m_path, wxPATH_RMDIR_RECURSIVE);
+}
+
+wxString TempDir::File(const wxString& name) const { return m_path + "/" + name; }
+
+wxString TempDir::Write(const wxString& name, const std::string& bytes) const {
+    wxString path = File(name);
+    wxFileName::Mkdir(wxFileName(path).GetPath(), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+    std::ofstream out(path.utf8_string(), std::ios::binary);
+    out << bytes;
+    return path;
+}
+
+ScopedEnv::ScopedEnv(const wxString& name, const wxString& value) : m_name(name) {
+    m_had = wxGetEnv(name, &m_old);
+    wxSetEnv(name, value);
+}
+
+ScopedEnv::~ScopedEnv() {
+    if (m_had)
+        wxSetEnv(m_name, m_old);
+    else
+        wxUnsetEnv(m_name);
+}
+
+IsolatedHome::IsolatedHome()
+    : m_config("XDG_CONFIG_HOME", m_dir.Path() + "/config"),
+      m_data("XDG_DATA_HOME", m_dir.Path() + "/data"),
+      m_home("HOME", m_dir.Path()),
+      m_vostrel("VOSTREL", m_dir.Path() + "/vostrel") {}
+
+std::string ReadFile(const wxString& path) {
+    std::ifstream in(path.utf8_string(), std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+void PumpEvents(int rounds) {
+    if (!wxTheApp)
+        return;
+    for (int i = 0; i < rounds; ++i) {
+        wxTheApp->ProcessPendingEvents();
+        wxYield();
+    }
+}
+
+namespace {
+wxDialog* FindModalDialog() {
+    for (wxWindow* w : wxTopLevelWindows) {
+        auto* dlg = wxDynamicCast(w, wxDialog);
+        if (dlg && dlg->IsModal())
+            return dlg;
+    }
+    return nullptr;
+}
+
+void TryAct(std::function<void(wxDialog&)> act, int triesLeft) {
+    if (wxDialog* dlg = FindModalDialog()) {
+        act(*dlg);
+        return;
+    }
+    if (triesLeft <= 0) {
+        ADD_FAILURE() << "no modal dialog opened";
+        return;
+    }
+    wxMilliSleep(10);
+    wxTheApp->CallAfter([act, triesLeft] { TryAct(act, triesLeft - 1); });
+}
+}  // namespace
+
+void OnNextModal(std::function<void(wxDialog&)> act) {
+    wxTheApp->CallAfter([act] { TryAct(act, 500); });
+}
+
+void AnswerNextModal(int id) {
+    OnNextModal([id](wxDialog& dlg) { dlg.EndModal(id); });
+}
+
+}  // namespace vostrel::test
