@@ -32,6 +32,12 @@ CCheckMessageBox::CCheckMessageBox(wxWindow* parent, const wxString& text,
         SetEscapeId((style & wxCANCEL) ? wxID_CANCEL : wxID_NO);
         Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { EndModal(wxID_NO); }, wxID_NO);
     }
+    if ((style & wxNO_DEFAULT) && (style & wxYES_NO)) {
+        if (auto* no = wxDynamicCast(FindWindow(wxID_NO), wxButton)) {
+            no->SetDefault();
+            no->SetFocus();
+        }
+    }
     SetSizerAndFit(top);
     CentreOnParent();
 }

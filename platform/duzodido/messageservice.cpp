@@ -72,6 +72,16 @@ wxString CMessageService::DirDialog(const wxString& message, const wxString& def
     return dlg.ShowModal() == wxID_OK ? dlg.GetPath() : wxString();
 }
 
+int CheckMessageBox(const wxString& text, const wxString& checkText, const wxString& caption,
+                    bool* checked, long style, wxWindow* parent) {
+    bool state = checked && *checked;
+    int answer = CMessageService::Get().MessageBoxWithCheck(text, caption, style, checkText, state,
+                                                            parent);
+    if (checked)
+        *checked = state;
+    return answer;
+}
+
 int CScriptedMessageService::MessageBox(const wxString& text, const wxString& caption, long style,
                                         wxWindow*) {
     shown.push_back({text, caption, style});

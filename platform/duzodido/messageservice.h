@@ -61,6 +61,11 @@ public:
     std::vector<Shown> shown;                      // every message box asked, in order
 };
 
+// The message box with a check box through the process's service: `checked` (may be nullptr)
+// gives the box's first state and receives its last. Returns wxOK, wxYES, wxNO or wxCANCEL.
+int CheckMessageBox(const wxString& text, const wxString& checkText, const wxString& caption,
+                    bool* checked, long style, wxWindow* parent = nullptr);
+
 // Installs a scripted service for the life of the object (a test's scope), then puts the previous
 // one back.
 class CScopedScriptedMessages {
