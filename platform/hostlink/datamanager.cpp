@@ -1,0 +1,613 @@
+#include "datamanager.h"
+
+#include <algorithm>
+#include <set>
+
+#include <wx/app.h>
+#include <wx/timer.h>
+
+#include "jdexception.h"
+#include "notices.h"
+#include "repository.h"
+
+namespace {
+
+std::unique_ptr<CDataManager>& Instance() {
+    static std::unique_ptr<CDataManager> instance;
+    return instance;
+}
+
+const wxString kMapVersion = "2.0.0";
+
+wxString MapKey(const wxString& name, const wxString& version) { return version + "\n" + name; }
+
+std::set<wxString> LowerSet(const wxArrayString& list) {
+    std::set<wxString> out;
+    for (const wxString& s : list)
+        out.insert(s.Lower());
+    return out;
+}
+
+bool Overlap(const wxArrayString& a, const wxArrayString& b) {
+    std::set<wxString> lb = LowerSet(b);
+    for (const wxString& s : a)
+        if (lb.count(s.Lower()))
+            return true;
+    return false;
+}
+
+}  // namespace
+
+CDataManager* CDataManager::InitInstance() {
+    auto& instance = Instance();
+    if (!instance)
+        instance.reset(new CDataManager());
+    return instance.get();
+}
+
+void CDataManager::ExitInstance() { Instance().reset(); }
+
+CDataManager::CDataManager() = default;
+
+CDataManager::~CDataManager() {
+    Disconnect();
+    if (!wxTheApp) {
+        // The toolkit is gone: its timer cannot be taken down any more.
+        (void)m_timer.release();
+        (void)m_timerOwner.release();
+    }
+}
+
+CRepository* CDataManager::Repository() { return m_repo && !m_bDown ? m_repo.get() : nullptr; }
+
+bool CDataManager::IsLoggedOn() const { return m_repo != nullptr; }
+
+CJDObj* CDataManager::GetObjectA(int type, const wxString& name, int create) {
+    switch (type) {
+    case JDOBJ_SERVER: {
+        auto it = m_servers.find(name);
+        if (it != m_servers.end())
+            return it->second.get();
+        if (!create) {
+            m_strError = wxString::Format("Unknown server '%s'.", name);
+            return nullptr;
+        }
+        auto& slot = m_servers[name];
+        slot = std::make_unique<CJDServer>(this, name);
+        return slot.get();
+    }
+    case JDOBJ_BUSOBJ:
+        return GetBO(name, 0, 0);
+    case JDOBJ_MAP:
+        return GetJDMap(name, kMapVersion);
+    default:
+        m_strError = wxString::Format("Unknown object type %d.", type);
+        return nullptr;
+    }
+}
+
+int CDataManager::LogToServer(const wxString& server, const wxString& user,
+                              const wxString& password) {
+    if (m_repo)
+        Disconnect();
+    auto repo = std::make_unique<CRepository>();
+    repo->SetBusyTimeout(m_busyTimeout);
+    if (!repo->Open(server) || !repo->CheckLogon(user, password)) {
+        m_strError = repo->Error();
+        return 0;
+    }
+    m_repo = std::move(repo);
+    m_bDown = false;
+    m_strServer = server;
+    m_strUser = user;
+    GetObjectA(JDOBJ_SERVER, server, 1);
+    return 1;
+}
+
+void CDataManager::Disconnect() {
+    if (m_timer)
+        m_timer->Stop();
+    m_registrations.clear();
+    m_boNames.reset();
+    m_defMap.reset();
+    m_mapIds.reset();
+    m_someMaps.reset();
+    m_kids.reset();
+    m_defs.clear();
+    m_maps.clear();
+    m_retired.clear();
+    m_repo.reset();
+    m_bDown = false;
+}
+
+void CDataManager::Retire(std::unique_ptr<CJDObj> obj) {
+    if (obj)
+        m_retired.push_back(std::move(obj));
+}
+
+int CDataManager::Refresh() {
+    if (!Repository()) {
+        m_strError = "Not logged on to a server.";
+        return 0;
+    }
+    m_boNames.reset();
+    m_defMap.reset();
+    for (auto& [name, def] : m_defs)
+        def->Refresh(0);
+    for (auto& [key, map] : m_maps)
+        if (!map->IsNew())
+            map->Refresh(0);
+    return m_bDown ? 0 : 1;
+}
+
+void CDataManager::UniteObject(CJDObj* obj, wxWindow* window) {
+    if (!window)
+        return;
+    CRegistration r;
+    if (obj) {
+        r.m_type = obj->GetObjectType();
+        r.m_name = obj->name();
+    }
+    r.m_window = window;
+    for (const CRegistration& e : m_registrations)
+        if (e.m_window == window && e.m_type == r.m_type && e.m_name == r.m_name)
+            return;
+    m_registrations.push_back(r);
+    UpdateTimer();
+}
+
+void CDataManager::DisbandObject(CJDObj* obj, wxWindow* window) {
+    int type = obj ? obj->GetObjectType() : 0;
+    wxString name = obj ? obj->name() : wxString();
+    std::erase_if(m_registrations, [&](const CRegistration& r) {
+        return !r.m_window || (r.m_window == window && r.m_type == type && r.m_name == name);
+    });
+    UpdateTimer();
+}
+
+void CDataManager::SetNoticeInterval(int ms) {
+    m_noticeInterval = std::max(10, ms);
+    if (m_timer && m_timer->IsRunning())
+        m_timer->Start(m_noticeInterval);
+}
+
+void CDataManager::SetBusyTimeout(int ms) {
+    m_busyTimeout = std::max(0, ms);
+    if (m_repo)
+        m_repo->SetBusyTimeout(m_busyTimeout);
+}
+
+void CDataManager::UpdateTimer() {
+    bool anyone = std::any_of(m_registrations.begin(), m_registrations.end(),
+                              [](const CRegistration& r) { return r.m_window != nullptr; });
+    bool wanted = m_repo && !m_bDown && anyone && wxTheApp;
+    if (!wanted) {
+        if (m_timer)
+            m_timer->Stop();
+        return;
+    }
+    if (!m_timer) {
+        m_timerOwner = std::make_unique<wxEvtHandler>();
+        m_timerOwner->Bind(wxEVT_TIMER, &CDataManager::OnTimer, this);
+        m_timer = std::make_unique<wxTimer>(m_timerOwner.get());
+    }
+    if (!m_timer->IsRunning())
+        m_timer->Start(m_noticeInterval);
+}
+
+void CDataManager::OnTimer(wxTimerEvent&) { CheckForChanges(); }
+
+bool CDataManager::CheckForChanges() {
+    if (!m_repo || m_bDown)
+        return false;
+    std::vector<CRepoChange> changes;
+    bool lost = false;
+    if (!m_repo->PollChanges(changes, lost)) {
+        RepositoryFailed();
+        return !m_bDown;
+    }
+    if (lost) {
+        m_boNames.reset();
+        m_defMap.reset();
+        for (auto& [name, def] : m_defs)
+            def->Refresh(0);
+        PostNotice(WM_JD_OBJECTS_RELOADED, JDOBJ_SERVER, m_strServer);
+    }
+    for (const CRepoChange& c : changes) {
+        // Keep the objects handed out in step with the server before the windows hear of it.
+        if (c.type == JDOBJ_BUSOBJ) {
+            m_boNames.reset();
+            m_defMap.reset();
+            auto it = m_defs.find(c.name);
+            if (it != m_defs.end() && c.message == WM_JD_OBJECT_CHANGED)
+                it->second->Refresh(0);
+        } else if (c.type == JDOBJ_MAP) {
+            auto it = m_maps.find(MapKey(c.name, kMapVersion));
+            if (it != m_maps.end() && !it->second->IsNew() && c.message != WM_JD_OBJECT_DELETED)
+                it->second->Refresh(0);
+        }
+        PostNotice(c.message, c.type, c.name, c.state);
+    }
+    return true;
+}
+
+void CDataManager::ServerDown() {
+    if (m_bDown)
+        return;
+    m_bDown = true;
+    if (m_timer)
+        m_timer->Stop();
+    PostNotice(WM_JD_SERVER_DOWN, JDOBJ_SERVER, m_strServer);
+}
+
+void CDataManager::RepositoryFailed() {
+    if (!m_repo)
+        return;
+    m_strError = m_repo->Error();
+    if (m_repo->LastFailureUnreachable())
+        ServerDown();
+}
+
+void CDataManager::PostNotice(int message, int objectType, const wxString& name, int state) {
+    wxEventType type = JDNoticeEventType(message);
+    if (type == wxEVT_NULL)
+        return;
+    if (objectType == JDOBJ_BUSOBJ &&
+        (message == WM_JD_OBJECT_CREATED || message == WM_JD_OBJECT_DELETED)) {
+        m_boNames.reset();
+        m_defMap.reset();
+    }
+    bool everyone = objectType == JDOBJ_SERVER || objectType == 0;
+    std::vector<wxWindow*> told;
+    for (const CRegistration& r : m_registrations) {
+        wxWindow* w = r.m_window;
+        if (!w || std::find(told.begin(), told.end(), w) != told.end())
+            continue;
+        if (!everyone && r.m_type != 0 && (r.m_type != objectType || r.m_name != name))
+            continue;
+        told.push_back(w);
+        wxQueueEvent(w, new CJDNoticeEvent(type, objectType, name, state));
+    }
+}
+
+bool CDataManager::ReadMapContent(const wxString& text, bool packed,
+                                  CJDMapContent& content) const {
+    return m_contentReader && m_contentReader(text, packed, content);
+}
+
+CJDObj* CDataManager::FindObject(int type, const wxString& name) const {
+    if (type == JDOBJ_SERVER) {
+        auto it = m_servers.find(name);
+        return it != m_servers.end() ? it->second.get() : nullptr;
+    }
+    if (type == JDOBJ_BUSOBJ) {
+        auto it = m_defs.find(name);
+        return it != m_defs.end() ? it->second.get() : nullptr;
+    }
+    if (type == JDOBJ_MAP) {
+        auto it = m_maps.find(MapKey(name, kMapVersion));
+        return it != m_maps.end() ? it->second.get() : nullptr;
+    }
+    return nullptr;
+}
+
+int CDataManager::IsUnique(int type, const wxString& name) {
+    CRepository* repo = Repository();
+    if (!repo) {
+        m_strError = "Not logged on to a server.";
+        return 1;
+    }
+    if (type == JDOBJ_SERVER)
+        return name == m_strServer ? 0 : 1;
+    if (type == JDOBJ_BUSOBJ) {
+        bool exists = false;
+        if (!repo->DefinitionExists(name, exists))
+            RepositoryFailed();
+        return exists ? 0 : 1;
+    }
+    if (type == JDOBJ_MAP) {
+        CRepoMapInfo info;
+        bool found = false;
+        if (!repo->ReadMapInfo(name, kMapVersion, info, found))
+            RepositoryFailed();
+        return found ? 0 : 1;
+    }
+    return 1;
+}
+
+wxArrayString* CDataManager::RefreshBONames(int refresh) {
+    CRepository* repo = Repository();
+    if (!repo) {
+        m_strError = "Not logged on to a server.";
+        return nullptr;
+    }
+    if (m_boNames && !refresh)
+        return m_boNames.get();
+    auto names = std::make_unique<wxArrayString>();
+    if (!repo->ListDefinitionNames(*names)) {
+        RepositoryFailed();
+        return nullptr;
+    }
+    m_boNames = std::move(names);
+    return m_boNames.get();
+}
+
+CJDBusObjDef* CDataManager::GetBO(const wxString& name, int bThrow, int refresh) {
+    CRepository* repo = Repository();
+    auto fail = [&]() -> CJDBusObjDef* {
+        if (bThrow)
+            throw CJDException(m_strError);
+        return nullptr;
+    };
+    if (!repo) {
+        m_strError = "Not logged on to a server.";
+        return fail();
+    }
+    auto it = m_defs.find(name);
+    if (it != m_defs.end()) {
+        if (refresh && !it->second->Refresh(0))
+            return fail();
+        return it->second.get();
+    }
+    bool exists = false;
+    if (!repo->DefinitionExists(name, exists)) {
+        RepositoryFailed();
+        return fail();
+    }
+    if (!exists) {
+        m_strError = wxString::Format("The server has no business-object definition '%s'.", name);
+        return fail();
+    }
+    auto& slot = m_defs[name];
+    slot = std::make_unique<CJDBusObjDef>(this, name);
+    return slot.get();
+}
+
+CJDBusObjDefMap* CDataManager::GetBODefs(int bThrow) {
+    wxArrayString* names = RefreshBONames(1);
+    if (!names) {
+        if (bThrow)
+            throw CJDException(m_strError);
+        return nullptr;
+    }
+    auto defs = std::make_unique<CJDBusObjDefMap>();
+    for (const wxString& n : *names) {
+        auto it = m_defs.find(n);
+        if (it == m_defs.end()) {
+            auto& slot = m_defs[n];
+            slot = std::make_unique<CJDBusObjDef>(this, n);
+            it = m_defs.find(n);
+        }
+        (*defs)[n] = it->second.get();
+    }
+    m_defMap = std::move(defs);
+    return m_defMap.get();
+}
+
+CJDMapIdentities* CDataManager::GetAllNativeMapNames() {
+    CRepository* repo = Repository();
+    if (!repo) {
+        m_strError = "Not logged on to a server.";
+        return nullptr;
+    }
+    std::vector<CRepoMapInfo> maps;
+    if (!repo->ListMaps(maps)) {
+        RepositoryFailed();
+        return nullptr;
+    }
+    auto ids = std::make_unique<CJDMapIdentities>();
+    ids->reserve(maps.size());
+    for (const CRepoMapInfo& m : maps)
+        ids->push_back(CJDMapIdentity{m.name, m.version, m.format});
+    m_mapIds = std::move(ids);
+    return m_mapIds.get();
+}
+
+wxArrayString* CDataManager::GetSomeNativeMapNames(const wxString& mapName, int direction) {
+    CRepository* repo = Repository();
+    if (!repo) {
+        m_strError = "Not logged on to a server.";
+        return nullptr;
+    }
+    std::vector<CRepository::MapContent> maps;
+    if (!repo->ReadMapContents(maps)) {
+        RepositoryFailed();
+        return nullptr;
+    }
+    auto self = std::find_if(maps.begin(), maps.end(), [&](const CRepository::MapContent& m) {
+        return m.name == mapName && m.version == kMapVersion;
+    });
+    if (self == maps.end()) {
+        m_strError = wxString::Format("The server has no map '%s'.", mapName);
+        return nullptr;
+    }
+    auto out = std::make_unique<wxArrayString>();
+    for (const CRepository::MapContent& m : maps) {
+        if (&m == &*self)
+            continue;
+        bool related = direction == 0 ? Overlap(m.destinations, self->sources)
+                                      : Overlap(m.sources, self->destinations);
+        if (related)
+            out->push_back(m.name);
+    }
+    m_someMaps = std::move(out);
+    return m_someMaps.get();
+}
+
+int CDataManager::GetMapsBySignature(const wxArrayString& sourceTypes,
+                                     const wxArrayString& destTypes, wxArrayString& out,
+                                     wxArrayString& out2) {
+    out.clear();
+    out2.clear();
+    CRepository* repo = Repository();
+    if (!repo) {
+        m_strError = "Not logged on to a server.";
+        return 0;
+    }
+    std::vector<CRepository::MapContent> maps;
+    if (!repo->ReadMapContents(maps)) {
+        RepositoryFailed();
+        return 0;
+    }
+    std::set<wxString> src = LowerSet(sourceTypes), dst = LowerSet(destTypes);
+    for (const CRepository::MapContent& m : maps)
+        if (LowerSet(m.sources) == src && LowerSet(m.destinations) == dst) {
+            out.push_back(m.name);
+            out2.push_back(m.version);
+        }
+    return 1;
+}
+
+CJDObjTreeList* CDataManager::FindDependantKids(int type, const wxString& name, bool recursive) {
+    if (type != JDOBJ_MAP) {
+        m_strError = "Only maps have dependants.";
+        return nullptr;
+    }
+    CRepository* repo = Repository();
+    if (!repo) {
+        m_strError = "Not logged on to a server.";
+        return nullptr;
+    }
+    std::vector<CRepository::MapContent> maps;
+    if (!repo->ReadMapContents(maps)) {
+        RepositoryFailed();
+        return nullptr;
+    }
+    std::map<wxString, const CRepository::MapContent*> byName;
+    for (const CRepository::MapContent& m : maps)
+        if (m.version == kMapVersion)
+            byName[m.name] = &m;
+    if (!byName.count(name)) {
+        m_strError = wxString::Format("The server has no map '%s'.", name);
+        return nullptr;
+    }
+    std::vector<wxString> path;
+    std::function<std::unique_ptr<CJDObjTree>(const wxString&, bool)> build =
+        [&](const wxString& n, bool expand) {
+            auto node = std::make_unique<CJDObjTree>();
+            auto it = byName.find(n);
+            if (it == byName.end())
+                return node;  // a called map that is not on the server: no object
+            node->m_pObject = GetJDMap(n, kMapVersion);
+            if (!expand || std::find(path.begin(), path.end(), n) != path.end())
+                return node;
+            path.push_back(n);
+            for (const wxString& kid : it->second->submaps)
+                node->m_children.push_back(build(kid, recursive));
+            path.pop_back();
+            return node;
+        };
+    auto list = std::make_unique<CJDObjTreeList>();
+    list->push_back(build(name, true));
+    m_kids = std::move(list);
+    return m_kids.get();
+}
+
+CJDMap* CDataManager::GetJDMap(const wxString& name, const wxString& version) {
+    CRepository* repo = Repository();
+    if (!repo) {
+        m_strError = "Not logged on to a server.";
+        return nullptr;
+    }
+    CRepoMapInfo info;
+    bool found = false;
+    if (!repo->ReadMapInfo(name, version, info, found)) {
+        RepositoryFailed();
+        return nullptr;
+    }
+    if (!found) {
+        m_strError = repo->Error();
+        return nullptr;
+    }
+    auto& slot = m_maps[MapKey(name, version)];
+    if (!slot)
+        slot = std::make_unique<CJDMap>(this, name, version);
+    slot->Assign(info);
+    return slot.get();
+}
+
+CJDMap* CDataManager::NewJDMap(const wxString& name, const wxString& version) {
+    CRepository* repo = Repository();
+    if (!repo) {
+        m_strError = "Not logged on to a server.";
+        return nullptr;
+    }
+    if (name.empty() || version.empty()) {
+        m_strError = "A map needs a name and a version.";
+        return nullptr;
+    }
+    CRepoMapInfo info;
+    bool found = false;
+    if (!repo->ReadMapInfo(name, version, info, found)) {
+        RepositoryFailed();
+        return nullptr;
+    }
+    auto& slot = m_maps[MapKey(name, version)];
+    if (found) {
+        if (!slot)
+            slot = std::make_unique<CJDMap>(this, name, version);
+        slot->Assign(info);
+    } else {
+        Retire(std::move(slot));
+        slot = std::make_unique<CJDMap>(this, name, version);
+    }
+    return slot.get();
+}
+
+int CDataManager::DeleteMap(const wxString& name, const wxString& version, int) {
+    CRepository* repo = Repository();
+    if (!repo) {
+        m_strError = "Not logged on to a server.";
+        return 0;
+    }
+    std::vector<CRepoChange> changes;
+    bool found = false;
+    if (!repo->DeleteMap(name, version, found, changes)) {
+        RepositoryFailed();
+        return 0;
+    }
+    for (const CRepoChange& c : changes)
+        PostNotice(c.message, c.type, c.name, c.state);
+    return 1;
+}
+
+int CDataManager::DeleteObject(int type, const wxString& name, int onServer) {
+    if (onServer) {
+        if (type == JDOBJ_MAP) {
+            if (!DeleteMap(name, kMapVersion, 1))
+                return 0;
+        } else if (type == JDOBJ_BUSOBJ) {
+            CRepository* repo = Repository();
+            std::vector<CRepoChange> changes;
+            if (!repo) {
+                m_strError = "Not logged on to a server.";
+                return 0;
+            }
+            if (!repo->DeleteDefinition(name, changes)) {
+                RepositoryFailed();
+                return 0;
+            }
+            for (const CRepoChange& c : changes)
+                PostNotice(c.message, c.type, c.name, c.state);
+        } else {
+            m_strError = wxString::Format("Objects of type %d cannot be deleted.", type);
+            return 0;
+        }
+    }
+    if (type == JDOBJ_BUSOBJ) {
+        auto it = m_defs.find(name);
+        if (it != m_defs.end()) {
+            Retire(std::move(it->second));
+            m_defs.erase(it);
+        }
+        m_boNames.reset();
+        m_defMap.reset();
+    } else if (type == JDOBJ_MAP) {
+        auto it = m_maps.find(MapKey(name, kMapVersion));
+        if (it != m_maps.end()) {
+            Retire(std::move(it->second));
+            m_maps.erase(it);
+        }
+    }
+    return 1;
+}

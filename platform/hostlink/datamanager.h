@@ -1,0 +1,196 @@
+#pragma once
+// CDataManager: the one connection of a program to its server. The server is an embedded
+// repository, one SQLite file per server name (see repository.h). The manager logs on, hands out
+// the server's objects (it owns them; they stay valid until Disconnect), keeps the lists it was
+// asked for, and delivers server notices to registered windows (notices.h).
+//
+// It runs on the user-interface thread. Failures come back as null, false or 0; the text of the
+// last failure is kept for GetLastError. A password is never logged, shown or kept.
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include <wx/arrstr.h>
+#include <wx/string.h>
+#include <wx/weakref.h>
+#include <wx/window.h>
+
+#include "jdbusobjdef.h"
+#include "jdmap.h"
+#include "jdobj.h"
+#include "jdserver.h"
+
+class CRepository;
+class CJDNoticeEvent;
+class wxTimer;
+class wxTimerEvent;
+class wxEvtHandler;
+
+// One map as the server lists it: name, version and storage format (CJDMap::IsPreXMLMap takes it).
+struct CJDMapIdentity {
+    wxString m_strName;
+    wxString m_strVersion;
+    wxString m_strFormat;
+};
+using CJDMapIdentities = std::vector<CJDMapIdentity>;
+
+// A node of FindDependantKids' answer: an object and the nodes below it.
+struct CJDObjTree {
+    CJDObj* m_pObject = nullptr;
+    std::vector<std::unique_ptr<CJDObjTree>> m_children;
+};
+using CJDObjTreeList = std::vector<std::unique_ptr<CJDObjTree>>;
+
+using CJDBusObjDefMap = std::map<wxString, CJDBusObjDef*>;
+
+// What the server learns of a map from its text when the map is stored: the business-object types
+// of its sources and destinations and the maps it calls. Supplied by whoever knows the map format
+// (CDataManager::SetMapContentReader); without a reader a stored map has none of them.
+struct CJDMapContent {
+    wxArrayString m_sourceTypes;
+    wxArrayString m_destinationTypes;
+    wxArrayString m_submaps;
+};
+// Reads `text` (the packed form when `packed` is set); false when it cannot.
+using CJDMapContentReader =
+    std::function<bool(const wxString& text, bool packed, CJDMapContent& content)>;
+
+class CDataManager {
+public:
+    // The process's one manager, made on first use.
+    static CDataManager* InitInstance();
+    // Logs off and destroys the manager; call before the wx library shuts down.
+    static void ExitInstance();
+
+    ~CDataManager();
+    CDataManager(const CDataManager&) = delete;
+    CDataManager& operator=(const CDataManager&) = delete;
+
+    // The object of a type and name: JDOBJ_SERVER gives the server object of that server name
+    // (also before logging on, when `create` is set); JDOBJ_BUSOBJ and JDOBJ_MAP (version "2.0.0")
+    // need a logged-on server. Null when there is none.
+    CJDObj* GetObjectA(int type, const wxString& name, int create);
+
+    // Logs on to `server` as `user`. 1 on success; 0 for an unknown or refused server name, a
+    // repository that cannot be read or is of a newer schema, and for an unknown user or a wrong
+    // password (one answer for both). Logs off from an earlier server first.
+    int LogToServer(const wxString& server, const wxString& user, const wxString& password);
+    // Logs off: the objects handed out and the window registrations are released.
+    void Disconnect();
+    bool IsLoggedOn() const;
+    const wxString& GetServerName() const { return m_strServer; }
+    const wxString& GetUserName() const { return m_strUser; }
+    // The text of the last failure.
+    const wxString& GetLastError() const { return m_strError; }
+
+    // Forgets the cached name lists and rereads every object handed out. 1 on success.
+    int Refresh();
+
+    // Registers `window` for the notices about `obj`, or for every notice when `obj` is null.
+    void UniteObject(CJDObj* obj, wxWindow* window);
+    // Withdraws that registration.
+    void DisbandObject(CJDObj* obj, wxWindow* window);
+
+    // 0 when an object of that type and name exists on the server, 1 when it does not (also when
+    // not logged on).
+    int IsUnique(int type, const wxString& name);
+
+    // The names of the business-object definitions in server order, reread when `refresh` is set
+    // or never read; null when not logged on or on failure.
+    wxArrayString* RefreshBONames(int refresh);
+    // The definition of that name (exact), read again when `refresh` is set; null when there is
+    // none, or CJDException when `bThrow` is set.
+    CJDBusObjDef* GetBO(const wxString& name, int bThrow, int refresh);
+    // Every definition by name; null (or CJDException with `bThrow`) on failure.
+    CJDBusObjDefMap* GetBODefs(int bThrow);
+
+    // Every map of the server, in server order; null when not logged on or on failure. The array
+    // stays the manager's and is refilled by the next call; callers may reorder it.
+    CJDMapIdentities* GetAllNativeMapNames();
+    // The maps related to map `mapName`: with `direction` 0 the maps whose destination types feed
+    // its source types, otherwise the maps whose source types take its destination types. Null
+    // when the map does not exist or on failure.
+    wxArrayString* GetSomeNativeMapNames(const wxString& mapName, int direction);
+    // The names (into `out`) and versions (into `out2`) of the maps whose source types and
+    // destination types are exactly the given ones (as sets, case-blind). 0 on failure.
+    int GetMapsBySignature(const wxArrayString& sourceTypes, const wxArrayString& destTypes,
+                           wxArrayString& out, wxArrayString& out2);
+    // For a map (JDOBJ_MAP): one node with the map, below it the maps it calls (all levels when
+    // `recursive` is set, a map already on the path is not entered again). Null for other types,
+    // unknown maps and failures.
+    CJDObjTreeList* FindDependantKids(int type, const wxString& name, bool recursive);
+
+    // The map of that name and version, or null when there is none.
+    CJDMap* GetJDMap(const wxString& name, const wxString& version);
+    CJDMap* GetMap(const wxString& name, const wxString& version = "2.0.0") {
+        return GetJDMap(name, version);
+    }
+    // A map object to store a new map under that name: the existing map when there is one (the
+    // caller replaces it), else a new object that reaches the server with its first SaveMap.
+    // Null when not logged on or the name is empty.
+    CJDMap* NewJDMap(const wxString& name, const wxString& version);
+    // Deletes the map on the server. Non-zero on success; 0 when it is missing or still running.
+    int DeleteMap(const wxString& name, const wxString& version, int flag);
+    // Drops the object from the manager's lists (the server reported it deleted); with `onServer`
+    // set, deletes it on the server first. Non-zero on success.
+    int DeleteObject(int type, const wxString& name, int onServer);
+
+    // Non-zero while calls to the server are outstanding; the embedded server has none.
+    int IsOrbBusy() const { return 0; }
+
+    // Reads the content of maps as they are stored (see CJDMapContent).
+    void SetMapContentReader(CJDMapContentReader reader) { m_contentReader = std::move(reader); }
+    // How often registered windows learn of other processes' changes (milliseconds, default
+    // 1000). The check runs on a wxTimer of the manager while logged on with windows registered.
+    void SetNoticeInterval(int ms);
+    // How long a write waits for another process's write to finish (milliseconds, default 5000).
+    void SetBusyTimeout(int ms);
+    // Looks for changes made by other processes now and queues their notices; also notices that
+    // the repository became unreachable (WM_JD_SERVER_DOWN). False when unreachable.
+    bool CheckForChanges();
+
+    // Used by the objects the manager hands out.
+    CRepository* Repository();
+    void SetError(const wxString& text) { m_strError = text; }
+    // Queues a notice to the windows registered for it.
+    void PostNotice(int message, int objectType, const wxString& name, int state = 0);
+    // Handles a failed repository call: keeps its text and reports an unreachable server.
+    void RepositoryFailed();
+    bool ReadMapContent(const wxString& text, bool packed, CJDMapContent& content) const;
+    CJDObj* FindObject(int type, const wxString& name) const;
+
+private:
+    CDataManager();
+    void OnTimer(wxTimerEvent& event);
+    void UpdateTimer();
+    void ServerDown();
+    void Retire(std::unique_ptr<CJDObj> obj);
+
+    struct CRegistration {
+        int m_type = 0;           // 0: every notice
+        wxString m_name;
+        wxWeakRef<wxWindow> m_window;
+    };
+
+    std::unique_ptr<CRepository> m_repo;
+    wxString m_strServer, m_strUser, m_strError;
+    bool m_bDown = false;
+    int m_busyTimeout = 5000;
+    int m_noticeInterval = 1000;
+
+    std::map<wxString, std::unique_ptr<CJDServer>> m_servers;
+    std::map<wxString, std::unique_ptr<CJDBusObjDef>> m_defs;
+    std::map<wxString, std::unique_ptr<CJDMap>> m_maps;     // key: version + "\n" + name
+    std::vector<std::unique_ptr<CJDObj>> m_retired;         // dropped, still referenced maybe
+    std::unique_ptr<wxArrayString> m_boNames;
+    std::unique_ptr<CJDBusObjDefMap> m_defMap;
+    std::unique_ptr<CJDMapIdentities> m_mapIds;
+    std::unique_ptr<wxArrayString> m_someMaps;
+    std::unique_ptr<CJDObjTreeList> m_kids;
+    std::vector<CRegistration> m_registrations;
+    CJDMapContentReader m_contentReader;
+    std::unique_ptr<wxEvtHandler> m_timerOwner;
+    std::unique_ptr<wxTimer> m_timer;
+};

@@ -1,0 +1,47 @@
+#pragma once
+// The base of every object that Hostlink hands out. Objects belong to CDataManager and stay valid
+// until Disconnect (also after the server dropped them); callers never delete them.
+
+#include <wx/string.h>
+
+class CDataManager;
+
+// Object type numbers (the notices carry them as the object type).
+enum {
+    JDOBJ_NONE = 0,     // a part of a definition (attribute, verb): not addressable on its own
+    JDOBJ_SERVER = 2,
+    JDOBJ_BUSOBJ = 17,  // a business-object definition
+    JDOBJ_MAP = 21,
+};
+
+// States of a map (GetObjectState). Anything but inactive and stopped counts as running.
+enum {
+    JDSTATE_INACTIVE = 0,
+    JDSTATE_STOPPED = 1,
+    JDSTATE_RUNNING = 2,
+};
+
+class CJDObj {
+public:
+    CJDObj(CDataManager* manager, int type, const wxString& name)
+        : m_manager(manager), m_type(type), m_name(name) {}
+    virtual ~CJDObj() = default;
+    CJDObj(const CJDObj&) = delete;
+    CJDObj& operator=(const CJDObj&) = delete;
+
+    // The object's name; the argument is kept for callers that pass one and has no effect.
+    virtual wxString name(int = 0) const { return m_name; }
+    int GetObjectType() const { return m_type; }
+    // The state last read from the server (JDSTATE_*); 0 for objects without a state.
+    virtual int GetObjectState() const { return m_state; }
+    // Reads the object again from the server. 1 on success, 0 when it is gone or unreachable.
+    virtual int Refresh(int flag = 0);
+    // Stops a running object. 1 on success; objects that do not run answer 0.
+    virtual int Stop() { return 0; }
+
+protected:
+    CDataManager* m_manager;
+    int m_type;
+    wxString m_name;
+    int m_state = 0;
+};

@@ -1,0 +1,155 @@
+#pragma once
+// CRepository: one server's storage, a SQLite file per server name,
+// $VOSTREL/repository/<server>.db, or $XDG_DATA_HOME/Vostrel/repository/<server>.db
+// (~/.local/share when XDG_DATA_HOME is unset) when VOSTREL is not set.
+//
+// The file carries a schema version; an older file is migrated when opened, a newer one is
+// refused. It runs in WAL mode so that several programs can read while one writes; every write is
+// one transaction that also records what changed (the change log), so that other processes can
+// tell their windows. A write that waits longer than the busy timeout for another process fails
+// and stores nothing. Methods return false on failure and keep the text for Error().
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include <wx/arrstr.h>
+#include <wx/string.h>
+
+struct sqlite3;
+
+struct CRepoAttr {
+    wxString name, typeName;
+    bool isKey = false, isForeignKey = false, isRequired = false;
+    wxString appText, maxLength = "0", defaultValue, relationType, cardinality = "1", comment;
+    bool isSimple = true;
+};
+
+struct CRepoVerb {
+    wxString name, appText;
+};
+
+struct CRepoDef {
+    wxString name, version = "1.0.0", appText;
+    std::vector<CRepoAttr> attrs;
+    std::vector<CRepoVerb> verbs;
+};
+
+struct CRepoMapInfo {
+    wxString name, version, format;
+    bool packed = false, compiled = false;
+    int state = 0;
+    std::int64_t textLength = 0;
+};
+
+// One row of the change log: a notice (WM_JD_*) about an object.
+struct CRepoChange {
+    int message = 0;
+    int type = 0;
+    wxString name;
+    int state = 0;
+};
+
+class CRepository {
+public:
+    // The latest schema this program knows.
+    static int SchemaVersion();
+    // The simple types of attributes; any other type name is a business-object definition.
+    static bool IsSimpleType(const wxString& typeName);
+    // Checks one definition on its own: names (letters, digits, '_' and '-', starting with a
+    // letter or '_'), unique attribute and verb names, a simple flag that matches the type,
+    // cardinality "1" or "n" ("n" only for business-object types), a numeric maximum length.
+    static bool ValidateDefinition(const CRepoDef& def, wxString& why);
+
+    // True when `server` is a plain file name fit to name a repository; else false with the reason.
+    static bool IsValidServerName(const wxString& server, wxString* why = nullptr);
+    static wxString RepositoryDir();
+    static wxString PathFor(const wxString& server);
+
+    CRepository();
+    ~CRepository();
+    CRepository(const CRepository&) = delete;
+    CRepository& operator=(const CRepository&) = delete;
+
+    // Opens the repository of an existing server; migrates an older schema.
+    bool Open(const wxString& server);
+    // Makes a new, empty repository (the folder too); refuses an existing one.
+    bool Create(const wxString& server);
+    void Close();
+    bool IsOpen() const { return m_db != nullptr; }
+    const wxString& Error() const { return m_error; }
+    // True when the last failure means the file can no longer be read (gone, damaged, I/O).
+    bool LastFailureUnreachable() const { return m_unreachable; }
+    const wxString& Server() const { return m_server; }
+    const wxString& Path() const { return m_path; }
+    void SetBusyTimeout(int ms);
+
+    // Users. A password is hashed (libsodium) and never stored or reported.
+    bool AddUser(const wxString& user, const wxString& password, bool replace);
+    // True when the user exists and the password matches; the same refusal text otherwise.
+    bool CheckLogon(const wxString& user, const wxString& password);
+    bool ListUsers(wxArrayString& users);
+
+    bool GetMeta(const wxString& key, wxString& value);
+
+    // Business-object definitions.
+    bool ListDefinitionNames(wxArrayString& names);
+    // The read* methods answer false on failure only; a missing object gives `found` false (and
+    // its text in Error()).
+    bool ReadDefinition(const wxString& name, CRepoDef& def, bool& found);
+    bool ReadAllDefinitions(std::vector<CRepoDef>& defs);
+    bool DefinitionExists(const wxString& name, bool& exists);
+    // Stores the definitions (replacing those of the same names) in one transaction; child types
+    // must be simple, among `defs` or already stored. Appends the notices to `changes`.
+    bool ImportDefinitions(const std::vector<CRepoDef>& defs, std::vector<CRepoChange>& changes);
+    bool DeleteDefinition(const wxString& name, std::vector<CRepoChange>& changes);
+
+    // Maps.
+    bool ListMaps(std::vector<CRepoMapInfo>& maps);
+    bool ReadMapInfo(const wxString& name, const wxString& version, CRepoMapInfo& info,
+                     bool& found);
+    bool ReadMapText(const wxString& name, const wxString& version, wxString& text, bool& packed,
+                     bool& found);
+    // Stores a map's text (creating the map when new) and its content lists; the map is no longer
+    // compiled afterwards.
+    bool SaveMap(const wxString& name, const wxString& version, const wxString& text, bool packed,
+                 const wxArrayString* sourceTypes, const wxArrayString* destTypes,
+                 const wxArrayString* submaps, std::vector<CRepoChange>& changes);
+    // False with `found` false when the map is missing; refuses a running map.
+    bool DeleteMap(const wxString& name, const wxString& version, bool& found,
+                   std::vector<CRepoChange>& changes);
+    bool SetMapState(const wxString& name, const wxString& version, int state, bool& found,
+                     std::vector<CRepoChange>& changes);
+    // Maps by content: all maps with their source and destination types and called maps.
+    struct MapContent {
+        wxString name, version;
+        wxArrayString sources, destinations, submaps;
+    };
+    bool ReadMapContents(std::vector<MapContent>& maps);
+
+    // Changes made by other processes since the last call: true with `changes` filled (possibly
+    // empty); `lost` when the log no longer holds all of them. Cheap when nothing changed.
+    bool PollChanges(std::vector<CRepoChange>& changes, bool& lost);
+    // True while the file opened is still the one at Path().
+    bool StillReachable();
+
+private:
+    bool OpenFile(const wxString& path, bool create);
+    bool Migrate();
+    bool Fail(const wxString& what);
+    bool Exec(const char* sql);
+    bool Begin();
+    bool Commit();
+    void Rollback();
+    bool LogChanges(const std::vector<CRepoChange>& changes);
+    bool ReadCurrentSeq(std::int64_t& seq);
+
+    sqlite3* m_db = nullptr;
+    wxString m_server, m_path, m_error;
+    bool m_unreachable = false;
+    int m_busyTimeout = 5000;
+    wxString m_writer;                 // this connection's mark in the change log
+    std::int64_t m_lastSeq = 0;        // change log position already seen
+    std::int64_t m_dataVersion = -1;
+    std::uint64_t m_inode = 0, m_device = 0;
+};
