@@ -1,0 +1,345 @@
+#include "businessobject.h"
+
+#include "busobjspecdirectory.h"
+#include "stringmessage.h"
+#include "textform.h"
+
+// ---------------------------------------------------------------------------------------------
+// BusObjContainer
+
+BusObjContainer::BusObjContainer(const wxString& elementType) : m_elementType(elementType) {}
+
+BusObjContainer::~BusObjContainer() = default;
+
+BusinessObject* BusObjContainer::getObject(int index) const {
+    if (index < 0 || index >= getObjectCount())
+        return nullptr;
+    return m_objects[static_cast<size_t>(index)].get();
+}
+
+bool BusObjContainer::accepts(const BusinessObject* object) const {
+    return !object || m_elementType.empty() || object->getName() == m_elementType;
+}
+
+bool BusObjContainer::setObject(int index, std::unique_ptr<BusinessObject> object) {
+    if (index < 0 || !accepts(object.get()))
+        return false;
+    if (index >= getObjectCount())
+        m_objects.resize(static_cast<size_t>(index) + 1);
+    m_objects[static_cast<size_t>(index)] = std::move(object);
+    return true;
+}
+
+bool BusObjContainer::setObject(int index, BusinessObject* object) {
+    return setObject(index, std::unique_ptr<BusinessObject>(object));
+}
+
+int BusObjContainer::insertObject(std::unique_ptr<BusinessObject> object) {
+    if (!accepts(object.get()))
+        return -1;
+    m_objects.push_back(std::move(object));
+    return getObjectCount() - 1;
+}
+
+int BusObjContainer::insertObject(BusinessObject* object) {
+    return insertObject(std::unique_ptr<BusinessObject>(object));
+}
+
+bool BusObjContainer::removeObject(int index) {
+    if (index < 0 || index >= getObjectCount())
+        return false;
+    m_objects.erase(m_objects.begin() + index);
+    return true;
+}
+
+void BusObjContainer::removeAllObjects() {
+    m_objects.clear();
+}
+
+std::unique_ptr<BusObjContainer> BusObjContainer::clone() const {
+    auto copy = std::make_unique<BusObjContainer>(m_elementType);
+    for (const auto& object : m_objects)
+        copy->m_objects.push_back(object ? object->clone() : nullptr);
+    return copy;
+}
+
+// ---------------------------------------------------------------------------------------------
+// BusinessObject
+
+BusinessObject::BusinessObject(const wxString& type) : m_type(type) {
+    BusObjSpecDirectory& directory = BusObjSpecDirectory::getTheBusObjSpecDirectory();
+    attach(directory.share(directory.find(type)));
+}
+
+BusinessObject::BusinessObject(const char* type)
+    : BusinessObject(type ? wxString::FromUTF8(type) : wxString()) {}
+
+BusinessObject::BusinessObject(std::shared_ptr<BusObjSpec> spec) {
+    if (spec)
+        m_type = spec->getName();
+    attach(std::move(spec));
+}
+
+BusinessObject::BusinessObject(StringMessage& message) {
+    wxString error;
+    std::unique_ptr<BusinessObject> read = BodkitTextReader::ReadObject(message.getText(), error, &m_type);
+    if (!read) {
+        m_parseError = error;
+        return;
+    }
+    m_type = read->m_type;
+    m_spec = std::move(read->m_spec);
+    m_verb = std::move(read->m_verb);
+    m_slots = std::move(read->m_slots);
+}
+
+BusinessObject::~BusinessObject() = default;
+
+std::unique_ptr<BusinessObject> BusinessObject::fromText(const wxString& text, wxString* error) {
+    wxString why;
+    std::unique_ptr<BusinessObject> read = BodkitTextReader::ReadObject(text, why, nullptr);
+    if (!read && error)
+        *error = why;
+    return read;
+}
+
+void BusinessObject::attach(std::shared_ptr<BusObjSpec> spec) {
+    m_spec = std::move(spec);
+    m_slots.clear();
+    if (m_spec)
+        m_slots.resize(static_cast<size_t>(m_spec->getAttrCount()));
+}
+
+const wxString& BusinessObject::getName() const {
+    return m_spec ? m_spec->getName() : m_type;
+}
+
+BusinessObject::Slot* BusinessObject::slot(int index) {
+    if (index < 0 || index >= getAttrCount())
+        return nullptr;
+    if (static_cast<size_t>(index) >= m_slots.size())
+        m_slots.resize(static_cast<size_t>(getAttrCount()));
+    return &m_slots[static_cast<size_t>(index)];
+}
+
+const BusinessObject::Slot* BusinessObject::slot(int index) const {
+    if (index < 0 || static_cast<size_t>(index) >= m_slots.size() || index >= getAttrCount())
+        return nullptr;
+    return &m_slots[static_cast<size_t>(index)];
+}
+
+int BusinessObject::getAttrCount() const {
+    return m_spec ? m_spec->getAttrCount() : 0;
+}
+
+const BOAttrType* BusinessObject::getAttrDesc(const wxString& name) const {
+    return m_spec ? m_spec->getAttrDesc(name) : nullptr;
+}
+
+const BOAttrType* BusinessObject::getAttrDesc(int index) const {
+    return m_spec ? m_spec->getAttr(index) : nullptr;
+}
+
+int BusinessObject::getAttrIndex(const wxString& name) const {
+    return m_spec ? m_spec->getAttrIndex(name) : -1;
+}
+
+int BusinessObject::getAttrType(const wxString& name) const {
+    const BOAttrType* desc = getAttrDesc(name);
+    return desc ? desc->getTypeNum() : -1;
+}
+
+BOAttrValue BusinessObject::getAttrValue(const wxString& name) const {
+    return getAttrValue(getAttrIndex(name));
+}
+
+BOAttrValue BusinessObject::getAttrValue(int index) const {
+    const Slot* s = slot(index);
+    if (!s)
+        return BOAttrValue();
+    if (s->text)
+        return BOAttrValue(&*s->text);
+    if (s->object)
+        return BOAttrValue(s->object.get());
+    if (s->container)
+        return BOAttrValue(s->container.get());
+    return BOAttrValue();
+}
+
+wxString BusinessObject::getAttrText(const wxString& name) const {
+    return getAttrValue(name).getText();
+}
+
+bool BusinessObject::setAttrValue(const wxString& name, const wxString& value, int type) {
+    return setAttrValue(getAttrIndex(name), value, type);
+}
+
+bool BusinessObject::setAttrValue(int index, const wxString& value, int /*type*/) {
+    const BOAttrType* desc = getAttrDesc(index);
+    Slot* s = slot(index);
+    if (!desc || !s || desc->isObjectType())
+        return false;
+    s->text = value;
+    return true;
+}
+
+bool BusinessObject::setAttrValue(const wxString& name, const char* value, int type) {
+    return setAttrValue(getAttrIndex(name), value, type);
+}
+
+bool BusinessObject::setAttrValue(int index, const char* value, int type) {
+    if (!value)
+        return setAttrNull(index);
+    return setAttrValue(index, wxString::FromUTF8(value), type);
+}
+
+bool BusinessObject::setAttrValue(const wxString& name, std::unique_ptr<BusinessObject> object, int type) {
+    return setAttrValue(getAttrIndex(name), std::move(object), type);
+}
+
+bool BusinessObject::setAttrValue(int index, std::unique_ptr<BusinessObject> object, int /*type*/) {
+    if (!object)
+        return setAttrNull(index);
+    const BOAttrType* desc = getAttrDesc(index);
+    Slot* s = slot(index);
+    if (!desc || !s || !desc->isObjectType())
+        return false;
+    if (!desc->getTypeName().empty() && object->getName() != desc->getTypeName())
+        return false;
+    if (desc->isMultipleCard()) {
+        if (!s->container)
+            s->container = std::make_unique<BusObjContainer>(desc->getTypeName());
+        return s->container->insertObject(std::move(object)) >= 0;
+    }
+    s->object = std::move(object);
+    return true;
+}
+
+bool BusinessObject::setAttrValue(const wxString& name, BusinessObject* object, int type) {
+    return setAttrValue(getAttrIndex(name), std::unique_ptr<BusinessObject>(object), type);
+}
+
+bool BusinessObject::setAttrValue(int index, BusinessObject* object, int type) {
+    return setAttrValue(index, std::unique_ptr<BusinessObject>(object), type);
+}
+
+bool BusinessObject::setAttrValue(const wxString& name, std::nullptr_t, int) {
+    return setAttrNull(name);
+}
+
+bool BusinessObject::setAttrValue(int index, std::nullptr_t, int) {
+    return setAttrNull(index);
+}
+
+bool BusinessObject::setAttrNull(const wxString& name) {
+    return setAttrNull(getAttrIndex(name));
+}
+
+bool BusinessObject::setAttrNull(int index) {
+    Slot* s = slot(index);
+    if (!s)
+        return false;
+    s->text.reset();
+    s->object.reset();
+    s->container.reset();
+    return true;
+}
+
+bool BusinessObject::setAttrContainer(const wxString& name, std::unique_ptr<BusObjContainer> container) {
+    const int index = getAttrIndex(name);
+    const BOAttrType* desc = getAttrDesc(index);
+    Slot* s = slot(index);
+    if (!desc || !s || !desc->isObjectType() || !desc->isMultipleCard())
+        return false;
+    if (container && !desc->getTypeName().empty()) {
+        for (int i = 0; i < container->getObjectCount(); ++i) {
+            const BusinessObject* element = container->getObject(i);
+            if (element && element->getName() != desc->getTypeName())
+                return false;
+        }
+    }
+    s->container = std::move(container);
+    return true;
+}
+
+void BusinessObject::setDefaultAttrValues() {
+    for (int i = 0; i < getAttrCount(); ++i) {
+        const BOAttrType* desc = getAttrDesc(i);
+        Slot* s = slot(i);
+        if (!desc || !s)
+            continue;
+        if (!desc->isObjectType()) {
+            if (desc->getDefault().empty())
+                s->text.reset();
+            else
+                s->text = desc->getDefault();
+            continue;
+        }
+        if (s->object)
+            s->object->setDefaultAttrValues();
+        if (s->container)
+            for (int k = 0; k < s->container->getObjectCount(); ++k)
+                if (BusinessObject* element = s->container->getObject(k))
+                    element->setDefaultAttrValues();
+    }
+}
+
+std::unique_ptr<BusinessObject> BusinessObject::clone() const {
+    auto copy = std::make_unique<BusinessObject>(m_spec);
+    copy->m_type = m_type;
+    copy->m_verb = m_verb;
+    copy->m_slots.resize(m_slots.size());
+    for (size_t i = 0; i < m_slots.size(); ++i) {
+        const Slot& from = m_slots[i];
+        Slot& to = copy->m_slots[i];
+        to.text = from.text;
+        if (from.object)
+            to.object = from.object->clone();
+        if (from.container)
+            to.container = from.container->clone();
+    }
+    return copy;
+}
+
+void BusinessObject::copy(BusinessObject* target) const {
+    if (!target || target == this)
+        return;
+    target->m_verb = m_verb;
+    for (int i = 0; i < getAttrCount(); ++i) {
+        const BOAttrType* desc = getAttrDesc(i);
+        const int t = target->getAttrIndex(desc->getName());
+        const BOAttrType* targetDesc = target->getAttrDesc(t);
+        Slot* to = target->slot(t);
+        if (!targetDesc || !to || targetDesc->isObjectType() != desc->isObjectType() ||
+            targetDesc->isMultipleCard() != desc->isMultipleCard())
+            continue;
+        const Slot* from = slot(i);
+        to->text.reset();
+        to->object.reset();
+        to->container.reset();
+        if (!from)
+            continue;
+        to->text = from->text;
+        if (from->object)
+            to->object = from->object->clone();
+        if (from->container)
+            to->container = from->container->clone();
+    }
+}
+
+std::unique_ptr<StringMessage> BusinessObject::toStringMessage(wxString* error) const {
+    wxString text;
+    if (!toText(text, error))
+        return nullptr;
+    return std::make_unique<StringMessage>(text);
+}
+
+bool BusinessObject::toText(wxString& out, wxString* error) const {
+    wxString why;
+    if (!BodkitTextWriter::WriteObject(*this, out, why)) {
+        if (error)
+            *error = why;
+        return false;
+    }
+    return true;
+}

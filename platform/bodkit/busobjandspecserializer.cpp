@@ -1,0 +1,176 @@
+#include "busobjandspecserializer.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <set>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+#include <wx/filename.h>
+
+#include "businessobject.h"
+#include "busobjspecdirectory.h"
+#include "stringmessage.h"
+#include "textform.h"
+
+namespace {
+
+// The specifications an object needs: its own, those of the objects it holds, and those of the
+// child types its attributes name (when the directory knows them), each once, parents first.
+void CollectSpecs(const BusObjSpec* spec, std::vector<const BusObjSpec*>& out,
+                  std::set<const BusObjSpec*>& seen) {
+    if (!spec || !seen.insert(spec).second)
+        return;
+    out.push_back(spec);
+    BusObjSpecDirectory& directory = BusObjSpecDirectory::getTheBusObjSpecDirectory();
+    for (int i = 0; i < spec->getAttrCount(); ++i) {
+        const BOAttrType* attr = spec->getAttr(i);
+        if (attr->isObjectType())
+            CollectSpecs(directory.find(attr->getTypeName()), out, seen);
+    }
+}
+
+void CollectObjectSpecs(const BusinessObject& object, std::vector<const BusObjSpec*>& out,
+                        std::set<const BusObjSpec*>& seen) {
+    CollectSpecs(object.getTheSpec(), out, seen);
+    for (int i = 0; i < object.getAttrCount(); ++i) {
+        const BOAttrValue value = object.getAttrValue(i);
+        if (const BusinessObject* child = value.getObject())
+            CollectObjectSpecs(*child, out, seen);
+        if (const BusObjContainer* container = value.getContainer())
+            for (int k = 0; k < container->getObjectCount(); ++k)
+                if (const BusinessObject* element = container->getObject(k))
+                    CollectObjectSpecs(*element, out, seen);
+    }
+}
+
+wxString SystemError(const wxString& what, const wxString& path) {
+    return what + " " + path + ": " + wxString::FromUTF8(std::strerror(errno));
+}
+
+}  // namespace
+
+bool BusObjAndSpecSerializer::serialize(const BusinessObject& object, wxString& out, wxString* error) {
+    std::vector<const BusObjSpec*> specs;
+    std::set<const BusObjSpec*> seen;
+    CollectObjectSpecs(object, specs, seen);
+    wxString text, why;
+    for (const BusObjSpec* spec : specs) {
+        wxString specText;
+        if (!BodkitTextWriter::WriteSpec(*spec, specText, why)) {
+            if (error)
+                *error = why;
+            return false;
+        }
+        text += specText;
+    }
+    wxString objectText;
+    if (!object.toText(objectText, error))
+        return false;
+    out = text + objectText;
+    return true;
+}
+
+wxString BusObjAndSpecSerializer::serialize(const BusinessObject& object) {
+    wxString out;
+    return serialize(object, out) ? out : wxString();
+}
+
+std::unique_ptr<BusinessObject> BusObjAndSpecSerializer::deSerialize(const wxString& text, wxString* error) {
+    return BusinessObject::fromText(text, error);
+}
+
+bool BusObjAndSpecSerializer::serializeToFile(const BusinessObject& object, const wxString& path,
+                                              wxString* error) {
+    auto fail = [error](const wxString& why) {
+        if (error)
+            *error = why;
+        return false;
+    };
+    wxString text, why;
+    if (!object.toText(text, &why))
+        return fail(why);
+    const std::string target(path.utf8_str());
+    if (target.empty())
+        return fail("no file name given");
+    wxFileName name(path);
+    const wxString dir = name.GetPath().empty() ? wxString(".") : name.GetPath();
+    std::string temp = std::string((dir + "/." + name.GetFullName()).utf8_str()) + ".XXXXXX";
+    const int fd = mkstemp(temp.data());
+    if (fd < 0)
+        return fail(SystemError("Cannot create a temporary file beside", path));
+    // The new file gets the mode of the one it replaces, or the usual mode of a new file.
+    struct stat st {};
+    mode_t mode;
+    if (stat(target.c_str(), &st) == 0) {
+        mode = st.st_mode & 07777;
+    } else {
+        const mode_t mask = umask(0);
+        umask(mask);
+        mode = 0666 & ~mask;
+    }
+    const wxScopedCharBuffer bytes = text.utf8_str();
+    const char* data = bytes.data();
+    size_t left = bytes.length();
+    bool ok = fchmod(fd, mode) == 0;
+    while (ok && left > 0) {
+        const ssize_t written = ::write(fd, data, left);
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0) {
+            ok = false;
+            break;
+        }
+        data += written;
+        left -= static_cast<size_t>(written);
+    }
+    ok = ok && fsync(fd) == 0;
+    const int savedErrno = errno;
+    ok = (::close(fd) == 0) && ok;
+    if (!ok || std::rename(temp.c_str(), target.c_str()) != 0) {
+        if (ok)
+            why = SystemError("Cannot replace", path);
+        else {
+            errno = savedErrno;
+            why = SystemError("Cannot write", path);
+        }
+        std::remove(temp.c_str());
+        return fail(why);
+    }
+    return true;
+}
+
+std::unique_ptr<BusinessObject> BusObjAndSpecSerializer::deSerializeFromFile(const wxString& path,
+                                                                           wxString* error) {
+    auto fail = [error](const wxString& why) -> std::unique_ptr<BusinessObject> {
+        if (error)
+            *error = why;
+        return nullptr;
+    };
+    FILE* file = std::fopen(path.utf8_str(), "rb");
+    if (!file)
+        return fail(SystemError("Cannot open", path));
+    std::string bytes;
+    char buffer[65536];
+    size_t got;
+    while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0)
+        bytes.append(buffer, got);
+    const bool readError = std::ferror(file) != 0;
+    std::fclose(file);
+    if (readError)
+        return fail(SystemError("Cannot read", path));
+    if (bytes.size() >= 3 && bytes.compare(0, 3, "\xEF\xBB\xBF") == 0)
+        bytes.erase(0, 3);
+    const wxString text = wxString::FromUTF8(bytes.data(), bytes.size());
+    if (text.empty() && !bytes.empty())
+        return fail(path + " is not UTF-8 text");
+    wxString why;
+    std::unique_ptr<BusinessObject> object = BusinessObject::fromText(text, &why);
+    if (!object)
+        return fail(path + ", " + why);
+    return object;
+}
