@@ -482,6 +482,13 @@ bool CRepository::Create(const wxString& server) {
     if (m_db && !ok && m_error.empty())
         Fail("creating the repository");
     Close();
+    // The file holds password hashes: only its owner reads it.
+    if (ok && chmod(Utf8(temp).c_str(), 0600) != 0) {
+        ok = false;
+        m_unreachable = false;
+        m_error = wxString::Format("The repository '%s' cannot be created: %s.", path,
+                                   wxString(strerror(errno)));
+    }
     if (ok && link(Utf8(temp).c_str(), Utf8(path).c_str()) != 0) {
         ok = false;
         m_unreachable = false;
