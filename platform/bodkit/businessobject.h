@@ -36,6 +36,7 @@ public:
     // type; the object is then deleted. The container takes the object in every case.
     bool setObject(int index, std::unique_ptr<BusinessObject> object);
     bool setObject(int index, BusinessObject* object);
+    bool setObject(int index, std::nullptr_t) { return setObject(index, std::unique_ptr<BusinessObject>()); }
     // Appends `object` (takes it); answers its index, or -1 (object deleted) for another type.
     int insertObject(std::unique_ptr<BusinessObject> object);
     int insertObject(BusinessObject* object);

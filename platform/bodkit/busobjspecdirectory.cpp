@@ -57,7 +57,8 @@ BusObjSpec* BusObjSpecDirectory::update(BusObjSpec* spec) {
     if (!owned || owned->getName().empty())
         return nullptr;
     std::lock_guard lock(m_mutex);
-    m_specs[Key(owned->getName(), owned->getMyVer())] = std::shared_ptr<BusObjSpec>(std::move(owned));
+    Key key(owned->getName(), owned->getMyVer());
+    m_specs[std::move(key)] = std::shared_ptr<BusObjSpec>(std::move(owned));
     return spec;
 }
 
