@@ -1,0 +1,483 @@
+#include "korvathdoc.h"
+
+#include <typeinfo>
+
+#include <wx/window.h>
+
+#include "korvathmsgs.h"
+#include "maputils.h"
+
+wxIMPLEMENT_DYNAMIC_CLASS(CKorvathDoc, wxDocument);
+
+wxBEGIN_EVENT_TABLE(CKorvathDoc, wxDocument)
+    EVT_MENU_RANGE(ID_FILE_PRINT_SETUP_CMD, ID_FILE_PRINT_PREVIEW_CMD, CKorvathDoc::OnPrintCommand)
+    EVT_UPDATE_UI_RANGE(ID_FILE_PRINT_SETUP_CMD, ID_FILE_PRINT_PREVIEW_CMD,
+                        CKorvathDoc::OnUpdatePrintCommand)
+    EVT_MENU(ID_VIEW_CLEAR_OUTPUT, CKorvathDoc::OnClearOutput)
+    EVT_UPDATE_UI(ID_VIEW_CLEAR_OUTPUT, CKorvathDoc::OnUpdateClearOutput)
+wxEND_EVENT_TABLE()
+
+namespace {
+
+wxWindow* MainWindow() {
+    CKorvathShell* shell = CKorvathShell::Get();
+    return shell ? shell->GetMainWindow() : nullptr;
+}
+
+}  // namespace
+
+CKorvathDoc::CKorvathDoc() = default;
+
+CKorvathDoc::~CKorvathDoc() {
+    ResetModel();
+}
+
+CKorvathDoc* CKorvathDoc::GetActiveDoc() {
+    wxDocManager* manager = wxDocManager::GetDocumentManager();
+    if (!manager)
+        return nullptr;
+    if (auto* doc = wxDynamicCast(manager->GetCurrentDocument(), CKorvathDoc))
+        return doc;
+    // The one document has no active view while no map is shown.
+    for (wxObject* obj : manager->GetDocuments())
+        if (auto* doc = wxDynamicCast(obj, CKorvathDoc))
+            return doc;
+    return nullptr;
+}
+
+bool CKorvathDoc::IsModified() const {
+    if (!m_bMapOpen)
+        return false;
+    if (wxDocument::IsModified())
+        return true;
+    for (wxObject* obj : GetViews())
+        if (auto* view = dynamic_cast<const CEditedTextView*>(obj))
+            return view->IsModified();
+    return false;
+}
+
+void CKorvathDoc::SetModifiedFlag(bool modified) {
+    if (IsTestRunning()) {
+        wxWindow* main = MainWindow();
+        AppMessageBox(main, 800, wxOK);
+        SendKorvathMessage(main, WM_TESTRUN_DONE, 0, 0);
+    }
+    wxDocument::Modify(modified);
+}
+
+bool CKorvathDoc::OnNewDocument() {
+    return wxDocument::OnNewDocument();
+}
+
+bool CKorvathDoc::OnSaveModified() {
+    // The framework's own question would bypass the save to the server: close the map instead.
+    return CloseMap(true);
+}
+
+void CKorvathDoc::UpdateViews(wxView* sender, int hint, wxObject* hintObject) {
+    if (!m_bMapOpen)
+        return;
+    CUpdateHint update(hint, hintObject);
+    UpdateAllViews(sender, &update);
+}
+
+int CKorvathDoc::HintOfKind(int kind) {
+    switch (kind) {
+    case NOTIFY_OPERATION: return HINT_OPERATION;
+    case NOTIFY_BUSOBJ: return HINT_BUSOBJ;
+    case NOTIFY_VERBCODE: return HINT_VERBCODE;
+    case NOTIFY_BREAKPOINT: return HINT_BREAKPOINT;
+    case NOTIFY_TESTRUN: return HINT_TESTRUN;
+    default: return 0;
+    }
+}
+
+void CKorvathDoc::NotifyViews(int kind, int action, const wxString& key, wxView* sender) {
+    int hint = HintOfKind(kind);
+    if (hint == 0)
+        return;
+    CMapHint mapHint(action, key);
+    UpdateViews(sender, hint, &mapHint);
+}
+
+void CKorvathDoc::ResetModel() {
+    CloseAllCodeFrames();
+    m_nNextExecOrder = 1;
+    m_bMapOpen = false;
+    m_bNeedServerName = true;
+    m_strLocalPath.clear();
+    m_busObjIndex.clear();
+    m_operationIndex.clear();
+    m_breakpoints.clear();
+    DeleteTestSourceObjs();
+    DeleteTestResultObjs();
+    m_currentTestObj.reset();
+    m_strCallingContext.clear();
+    m_strStopContext.clear();
+    m_strStopPath.clear();
+}
+
+bool CKorvathDoc::PromptSaveModified(bool ask) {
+    if (!m_bMapOpen || !ask || !IsModified())
+        return true;
+    switch (AppMessageBox(MainWindow(), 751, wxYES_NO | wxCANCEL | wxICON_QUESTION)) {
+    case wxYES: return SaveMapToServer(false);
+    case wxCANCEL: return false;
+    default: return true;
+    }
+}
+
+bool CKorvathDoc::CloseMap(bool ask) {
+    if (!m_bMapOpen)
+        return true;
+    if (!PromptSaveModified(ask))
+        return false;
+    if (IsTestRunning())
+        StopTestRun();
+    UpdateViews(nullptr, HINT_MAP_CLOSING);
+    m_bMapOpen = false;
+    wxDocument::Modify(false);
+    SetTitle(wxString());
+    if (CKorvathShell* shell = CKorvathShell::Get()) {
+        shell->ShowMapTabs(false);
+        shell->ClearOutput();
+    }
+    ResetModel();
+    return true;
+}
+
+bool CKorvathDoc::SaveMapToServer(bool /*offerCompile*/) {
+    // No map storage is attached to the document yet: nothing can be saved.
+    if (CKorvathShell* shell = CKorvathShell::Get())
+        shell->AddOutput(773);
+    return false;
+}
+
+bool CKorvathDoc::IsTestRunning() {
+    return false;
+}
+
+bool CKorvathDoc::StopTestRun() {
+    return false;
+}
+
+void CKorvathDoc::AddOutput(const wxString& line) {
+    if (CKorvathShell* shell = CKorvathShell::Get())
+        shell->AddOutput(line);
+}
+
+wxView* CKorvathDoc::GetTableView() const {
+    wxClassInfo* tableView = wxClassInfo::FindClass("CTableView");
+    if (!tableView)
+        return nullptr;
+    wxView* found = nullptr;
+    for (wxObject* obj : GetViews())
+        if (obj->IsKindOf(tableView))
+            found = static_cast<wxView*>(obj);
+    return found;
+}
+
+void CKorvathDoc::OnPrintCommand(wxCommandEvent& event) {
+    if (m_bForwarding) {
+        // The table view hands the forwarded command to its document first: let it through.
+        event.Skip();
+        return;
+    }
+    if (!m_bMapOpen)
+        return;
+    wxView* view = GetTableView();
+    if (!view)
+        return;
+    wxCommandEvent forwarded(wxEVT_MENU, event.GetId());
+    m_bForwarding = true;
+    view->ProcessEvent(forwarded);
+    m_bForwarding = false;
+}
+
+void CKorvathDoc::OnUpdatePrintCommand(wxUpdateUIEvent& event) {
+    event.Enable(m_bMapOpen);
+}
+
+void CKorvathDoc::OnUpdateClearOutput(wxUpdateUIEvent& event) {
+    event.Enable(true);
+}
+
+void CKorvathDoc::OnClearOutput(wxCommandEvent& /*event*/) {
+    if (CKorvathShell* shell = CKorvathShell::Get())
+        shell->ClearOutput();
+}
+
+// --- instance index
+
+CBusObjBase* CKorvathDoc::FindBusObj(const wxString& name) const {
+    auto it = m_busObjIndex.find(name);
+    return it == m_busObjIndex.end() ? nullptr : it->second;
+}
+
+bool CKorvathDoc::IsBusObjNameUsed(const wxString& name) const {
+    return m_busObjIndex.count(name) != 0;
+}
+
+void CKorvathDoc::RegisterBusObj(CBusObjBase* obj) {
+    if (obj)
+        m_busObjIndex[obj->m_strVarName] = obj;
+}
+
+bool CKorvathDoc::UnregisterBusObj(const wxString& name) {
+    return m_busObjIndex.erase(name) != 0;
+}
+
+void CKorvathDoc::RebuildBusObjIndex() {
+    m_busObjIndex.clear();
+    for (const auto& obj : m_busObjs)
+        RegisterBusObj(obj.get());
+}
+
+// --- rule and breakpoint indexes
+
+COperationBase* CKorvathDoc::FindOperation(const wxString& path) const {
+    auto it = m_operationIndex.find(path);
+    return it == m_operationIndex.end() ? nullptr : it->second;
+}
+
+bool CKorvathDoc::HasOperation(const wxString& path) const {
+    return m_operationIndex.count(path) != 0;
+}
+
+COperationBase* CKorvathDoc::FindOperationByNumber(int number) const {
+    for (const auto& rule : m_operations)
+        if (rule->m_nCodeNumber == number)
+            return rule.get();
+    return nullptr;
+}
+
+void CKorvathDoc::RegisterOperation(COperationBase* rule) {
+    // A rule without a destination (an incomplete one) has no key yet.
+    if (rule && !rule->m_dest.m_strPath.empty())
+        m_operationIndex[rule->m_dest.m_strPath] = rule;
+}
+
+bool CKorvathDoc::UnregisterOperation(const wxString& path) {
+    m_breakpoints.erase(path);
+    return m_operationIndex.erase(path) != 0;
+}
+
+void CKorvathDoc::RebuildOperationIndex() {
+    m_operationIndex.clear();
+    for (const auto& rule : m_operations)
+        RegisterOperation(rule.get());
+    for (auto it = m_breakpoints.begin(); it != m_breakpoints.end();) {
+        auto rule = m_operationIndex.find(it->first);
+        if (rule == m_operationIndex.end()) {
+            it = m_breakpoints.erase(it);
+        } else {
+            it->second = rule->second;
+            ++it;
+        }
+    }
+}
+
+bool CKorvathDoc::AddBreakpoint(const wxString& path) {
+    COperationBase* rule = FindOperation(path);
+    if (!rule)
+        return false;
+    m_breakpoints[path] = rule;
+    return true;
+}
+
+bool CKorvathDoc::RemoveBreakpoint(const wxString& path) {
+    return m_breakpoints.erase(path) != 0;
+}
+
+bool CKorvathDoc::HasBreakpoint(const wxString& path) const {
+    return m_breakpoints.count(path) != 0;
+}
+
+void CKorvathDoc::GetBreakpointPaths(wxArrayString& paths) const {
+    paths.clear();
+    for (const auto& entry : m_breakpoints)
+        paths.push_back(entry.first);
+}
+
+// --- test data
+
+BusinessObject* CKorvathDoc::FindTestSourceObj(const wxString& name) const {
+    auto it = m_testSources.find(name);
+    return it == m_testSources.end() ? nullptr : it->second.get();
+}
+
+BusinessObject* CKorvathDoc::FindTestResultObj(const wxString& name) const {
+    auto it = m_testResults.find(name);
+    return it == m_testResults.end() ? nullptr : it->second.get();
+}
+
+void CKorvathDoc::SetTestSourceObj(const wxString& name, BusinessObjectPtr obj) {
+    if (obj)
+        m_testSources[name] = std::move(obj);
+}
+
+void CKorvathDoc::SetTestResultObj(const wxString& name, BusinessObjectPtr obj) {
+    if (obj)
+        m_testResults[name] = std::move(obj);
+}
+
+BusinessObjectPtr CKorvathDoc::RemoveTestSourceObj(const wxString& name) {
+    BusinessObjectPtr obj;
+    if (auto it = m_testSources.find(name); it != m_testSources.end()) {
+        obj = std::move(it->second);
+        m_testSources.erase(it);
+    }
+    return obj;
+}
+
+BusinessObjectPtr CKorvathDoc::RemoveTestResultObj(const wxString& name) {
+    BusinessObjectPtr obj;
+    if (auto it = m_testResults.find(name); it != m_testResults.end()) {
+        obj = std::move(it->second);
+        m_testResults.erase(it);
+    }
+    return obj;
+}
+
+void CKorvathDoc::DeleteTestSourceObjs() {
+    m_testSources.clear();
+}
+
+void CKorvathDoc::DeleteTestResultObjs() {
+    m_testResults.clear();
+}
+
+bool CKorvathDoc::SetCurrentTestObj(BusinessObjectPtr obj) {
+    bool wasEmpty = !m_currentTestObj;
+    m_currentTestObj = std::move(obj);
+    return wasEmpty;
+}
+
+int CKorvathDoc::ComputeNextExecOrder() {
+    if (m_operations.IsEmpty()) {
+        m_nNextExecOrder = 1;
+    } else {
+        m_operations.SortByExecOrder();
+        m_nNextExecOrder = m_operations.GetAt(m_operations.GetCount() - 1)->m_nExecOrder + 1;
+    }
+    return m_nNextExecOrder;
+}
+
+// --- list helpers
+
+int CKorvathDoc::FindOperationIndex(const wxString& path) const {
+    for (int i = 0; i < m_operations.GetCount(); ++i)
+        if (m_operations.GetAt(i)->m_dest.m_strPath == path)
+            return i;
+    return -1;
+}
+
+int CKorvathDoc::FindBusObjIndex(const CBusObjBase* obj) const {
+    for (int i = 0; i < m_busObjs.GetCount(); ++i)
+        if (m_busObjs.GetAt(i) == obj)
+            return i;
+    return -1;
+}
+
+int CKorvathDoc::FindBusObjIndexByType(const wxString& type) const {
+    for (int i = 0; i < m_busObjs.GetCount(); ++i)
+        if (m_busObjs.GetAt(i)->m_strBOType.CmpNoCase(type) == 0)
+            return i;
+    return -1;
+}
+
+bool CKorvathDoc::IsBusObjTypeUnused(const wxString& type) const {
+    for (const auto& obj : m_busObjs)
+        if (obj->m_strBOType == type)
+            return false;
+    return true;
+}
+
+std::unique_ptr<CBusObjBase> CKorvathDoc::CloneBusObj(const CBusObjBase* obj) {
+    if (!obj)
+        return nullptr;
+    const std::type_info& kind = typeid(*obj);
+    if (kind == typeid(CBusObjIn))
+        return std::make_unique<CBusObjIn>(static_cast<const CBusObjIn&>(*obj));
+    if (kind == typeid(CBusObjOut))
+        return std::make_unique<CBusObjOut>(static_cast<const CBusObjOut&>(*obj));
+    if (kind == typeid(CBusObjTmp))
+        return std::make_unique<CBusObjTmp>(static_cast<const CBusObjTmp&>(*obj));
+    if (kind == typeid(CBusObjBase))
+        return std::make_unique<CBusObjBase>(*obj);
+    return nullptr;
+}
+
+wxString CKorvathDoc::GetBusObjVarName(const wxString& path) {
+    return path.BeforeFirst('.');
+}
+
+int CKorvathDoc::FindSourceIndex(const wxString& path, const COperationBase* rule) {
+    if (!rule)
+        return -1;
+    for (size_t i = 0; i < rule->m_sources.size(); ++i)
+        if (rule->m_sources[i].m_strPath.CmpNoCase(path) == 0)
+            return static_cast<int>(i);
+    return -1;
+}
+
+bool CKorvathDoc::RemoveOperationSource(const wxString& path, COperationBase* rule) {
+    int pos = FindSourceIndex(path, rule);
+    if (pos < 0)
+        return false;
+    rule->m_sources.erase(rule->m_sources.begin() + pos);
+    if (auto* join = dynamic_cast<COperationJoin*>(rule)) {
+        size_t delimiter = static_cast<size_t>(pos) + 1;
+        if (delimiter < join->m_delimiters.size())
+            join->m_delimiters.erase(join->m_delimiters.begin() + delimiter);
+    }
+    return true;
+}
+
+bool CKorvathDoc::IsAttrUsed(const wxString& path) const {
+    if (path.empty())
+        return false;
+    for (const auto& rule : m_operations) {
+        if (rule->m_dest.m_strPath.CmpNoCase(path) == 0 || FindSourceIndex(path, rule.get()) >= 0)
+            return true;
+    }
+    return false;
+}
+
+bool CKorvathDoc::CodeUsesName(const wxString& code, const wxString& name) {
+    if (code.empty() || name.empty())
+        return false;
+    const wxString text = code.Lower();
+    const wxString word = name.Lower();
+    auto joins = [](wxUniChar c) { return wxIsalnum(c) || c == ':' || c == '_'; };
+    for (size_t pos = text.find(word); pos != wxString::npos; pos = text.find(word, pos + 1)) {
+        size_t after = pos + word.length();
+        if ((pos == 0 || !joins(text[pos - 1])) && (after >= text.length() || !joins(text[after])))
+            return true;
+    }
+    return false;
+}
+
+bool CKorvathDoc::CheckIndexes() const {
+    if (m_busObjIndex.size() != static_cast<size_t>(m_busObjs.GetCount()))
+        return false;
+    for (const auto& obj : m_busObjs)
+        if (FindBusObj(obj->m_strVarName) != obj.get())
+            return false;
+    size_t keyed = 0;
+    int maxOrder = 0;
+    for (const auto& rule : m_operations) {
+        maxOrder = std::max(maxOrder, rule->m_nExecOrder);
+        if (rule->m_dest.m_strPath.empty())
+            continue;
+        ++keyed;
+        if (FindOperation(rule->m_dest.m_strPath) != rule.get())
+            return false;
+    }
+    if (m_operationIndex.size() != keyed)
+        return false;
+    for (const auto& [path, rule] : m_breakpoints)
+        if (FindOperation(path) != rule)
+            return false;
+    return m_nNextExecOrder == maxOrder + 1;
+}

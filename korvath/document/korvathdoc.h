@@ -1,0 +1,231 @@
+#pragma once
+// Korvath's one document: the open map's model, the indexes over it and over the test-run state,
+// the registry of open code windows, and the update hints that tell the views of every change.
+// The document lives for the whole run; an open map is a state of it. Only the UI thread touches
+// it.
+
+#include <map>
+#include <memory>
+
+#include <wx/docview.h>
+#include <wx/imaglist.h>
+
+#include "busobjs.h"
+#include "mapproperties.h"
+#include "maphint.h"
+#include "operations.h"
+#include "shellservices.h"
+
+class BusinessObject;
+
+// Deletes a test-data instance (the document owns them).
+struct CBusinessObjectDeleter {
+    void operator()(BusinessObject* obj) const;
+};
+using BusinessObjectPtr = std::unique_ptr<BusinessObject, CBusinessObjectDeleter>;
+
+// A view whose own edits count as a change of the map (the Messages view).
+class CEditedTextView {
+public:
+    virtual ~CEditedTextView() = default;
+    virtual bool IsModified() const = 0;
+};
+
+// Command ids handled by the document.
+enum {
+    ID_FILE_PRINT_SETUP_CMD = 57606,
+    ID_FILE_PRINT_CMD = 57607,
+    ID_FILE_PRINT_DIRECT_CMD = 57608,
+    ID_FILE_PRINT_PREVIEW_CMD = 57609,
+    ID_VIEW_CLEAR_OUTPUT = 40019,
+};
+
+// Images of the shared image list.
+enum {
+    IMG_BUSOBJ = 0,
+    IMG_MAP = 2,
+    IMG_CHECK_EMPTY = 4,
+    IMG_CHECK_MARK = 5,
+    IMG_SERVER = 6,
+    IMG_BREAKPOINT = 7,
+    IMG_OLD_MAP = 8,
+};
+
+class CKorvathDoc : public wxDocument {
+public:
+    CKorvathDoc();
+    ~CKorvathDoc() override;
+
+    // The main window's active document, null when there is none. Views, frames and dialogs reach
+    // the document only through this and check m_bMapOpen before acting on the map.
+    static CKorvathDoc* GetActiveDoc();
+
+    // --- framework overrides
+    // False while no map is open; otherwise the flag, or the Messages view's own edits.
+    bool IsModified() const override;
+    // Sets the modified flag. During a test run it first shows string 800 and sends
+    // WM_TESTRUN_DONE (0, 0) to every window of the main frame, which ends the run.
+    void SetModifiedFlag(bool modified = true);
+    bool OnNewDocument() override;
+    // Asked by the framework before it closes the document: closes the map with question 751.
+    bool OnSaveModified() override;
+    // The document lives for the whole run: losing its last view does not close it.
+    void OnChangedViewList() override {}
+
+    // --- update hints
+    // Sends the hint to every view but `sender`, only while a map is open.
+    void UpdateViews(wxView* sender, int hint, wxObject* hintObject = nullptr);
+    // Sends CMapHint(action, key) with hint 7, 8, 11, 9 or 10 for kind NOTIFY_OPERATION,
+    // NOTIFY_BUSOBJ, NOTIFY_VERBCODE, NOTIFY_BREAKPOINT or NOTIFY_TESTRUN; other kinds send
+    // nothing.
+    void NotifyViews(int kind, int action, const wxString& key, wxView* sender = nullptr);
+    // The hint number of a NotifyViews kind, 0 for an unknown kind.
+    static int HintOfKind(int kind);
+
+    // --- lifecycle
+    // Empties the open-map state: code windows, indexes, test data, run contexts.
+    void ResetModel();
+    // Closes the open map. With `ask`, a modified map first gets question 751: Yes saves it to the
+    // server (a failed save keeps the map open and returns false), Cancel returns false. True when
+    // closed or when no map was open.
+    bool CloseMap(bool ask);
+    // Question 751 for a modified open map when `ask` is on; true when closing may go on.
+    bool PromptSaveModified(bool ask);
+    // Saves the map to the server; false when it was not saved.
+    virtual bool SaveMapToServer(bool offerCompile);
+    // A test run is active.
+    virtual bool IsTestRunning();
+    // Stops the active test run.
+    virtual bool StopTestRun();
+
+    // Appends a line to the Output bar.
+    void AddOutput(const wxString& line);
+    // The document's CTableView, or null (the last one when there are several).
+    wxView* GetTableView() const;
+
+    // --- instance index
+    CBusObjBase* FindBusObj(const wxString& name) const;
+    bool IsBusObjNameUsed(const wxString& name) const;
+    void RegisterBusObj(CBusObjBase* obj);
+    bool UnregisterBusObj(const wxString& name);
+    void RebuildBusObjIndex();
+
+    // --- rule and breakpoint indexes
+    COperationBase* FindOperation(const wxString& path) const;
+    bool HasOperation(const wxString& path) const;
+    COperationBase* FindOperationByNumber(int number) const;
+    void RegisterOperation(COperationBase* rule);
+    // Removes the path from the breakpoint and rule indexes; true when it was a rule.
+    bool UnregisterOperation(const wxString& path);
+    // Enters every rule of the list and drops breakpoints whose rule has gone.
+    void RebuildOperationIndex();
+    // False when no rule has the path.
+    bool AddBreakpoint(const wxString& path);
+    bool RemoveBreakpoint(const wxString& path);
+    bool HasBreakpoint(const wxString& path) const;
+    void GetBreakpointPaths(wxArrayString& paths) const;
+
+    // --- test data (owned by the document)
+    BusinessObject* FindTestSourceObj(const wxString& name) const;
+    BusinessObject* FindTestResultObj(const wxString& name) const;
+    // Takes over `obj` (a non-null one), deleting an instance held under the name before.
+    void SetTestSourceObj(const wxString& name, BusinessObjectPtr obj);
+    void SetTestResultObj(const wxString& name, BusinessObjectPtr obj);
+    // Takes the instance out of the index and hands it back; null when the name was not there.
+    BusinessObjectPtr RemoveTestSourceObj(const wxString& name);
+    BusinessObjectPtr RemoveTestResultObj(const wxString& name);
+    void DeleteTestSourceObjs();
+    void DeleteTestResultObjs();
+    BusinessObject* GetCurrentTestObj() const { return m_currentTestObj.get(); }
+    // Stores the instance (null clears); true when no object was stored before. A previous object
+    // is deleted.
+    bool SetCurrentTestObj(BusinessObjectPtr obj);
+
+    int GetNextExecOrder() const { return m_nNextExecOrder; }
+    void SetNextExecOrder(int order) { m_nNextExecOrder = order; }
+    // 1 without rules; otherwise sorts the rules by execution order and gives the last one's plus
+    // 1. Stores and returns it.
+    int ComputeNextExecOrder();
+
+    // --- list helpers
+    int FindOperationIndex(const wxString& path) const;
+    int FindBusObjIndex(const CBusObjBase* obj) const;
+    int FindBusObjIndexByType(const wxString& type) const;
+    bool IsBusObjTypeUnused(const wxString& type) const;
+    // A copy of the same kind; null for null or an unknown kind.
+    static std::unique_ptr<CBusObjBase> CloneBusObj(const CBusObjBase* obj);
+    // The part of a path before its first "." (the whole path without one).
+    static wxString GetBusObjVarName(const wxString& path);
+    static int FindSourceIndex(const wxString& path, const COperationBase* rule);
+    // Removes the source (and for a Join the delimiter after it); false when absent.
+    static bool RemoveOperationSource(const wxString& path, COperationBase* rule);
+    bool IsAttrUsed(const wxString& path) const;
+    // The code names `name` as a whole word, case-blind; letters, digits, ":" and "_" join words.
+    static bool CodeUsesName(const wxString& code, const wxString& name);
+
+    // --- code windows
+    void OpenOperationCodeFrame(const COperationBase* rule);
+    void OpenOperationCodeFrameByPath(const wxString& path);
+    void OpenBusObjCodeFrame(const wxString& name);
+    // Destroys the rule window, then the verb-code window, of the key; true when one was.
+    bool CloseCodeFrame(const wxString& key);
+    void CloseAllCodeFrames();
+    // Called by a code window while it is destroyed.
+    void UnregisterCodeFrame(CCodeFrame* frame);
+    void LimitCodeFrames(bool sharingOn);
+    void SetCodeFramesTabSize(int tabSize);
+    CCodeFrame* FindOperationFrame(const wxString& path) const;
+    CCodeFrame* FindBusObjFrame(const wxString& name) const;
+    int GetOperationFrameCount() const { return static_cast<int>(m_operationFrames.size()); }
+    int GetBusObjFrameCount() const { return static_cast<int>(m_busObjFrames.size()); }
+
+    // --- verb-code entries (destination business objects only)
+    // The business object named by the path's first segment (null when none); `pos` the entry
+    // whose key equals the path case-blind, -1 when none.
+    CBusObjBase* FindVerbCodeEntry(const wxString& path, int& pos) const;
+    static int FindVerbCodeIndex(const wxString& path, const CBusObjBase* obj);
+    static int FindVerbCodeByNumber(int number, const CBusObjBase* obj);
+    bool SetVerbCodeEntry(const wxString& path, const wxString& setting);
+    bool RemoveVerbCodeEntry(const wxString& path);
+
+    // The shared 16 x 16 image list (built on first use; needs the GUI).
+    wxImageList* GetImageList();
+
+    // The indexes agree with the lists (the invariants of an open map).
+    bool CheckIndexes() const;
+
+    // --- the open map (read and edited in place by the views)
+    CMapProperties m_mapProps;
+    CBusObjs m_busObjs;
+    COperations m_operations;
+    wxString m_strMessage;
+    bool m_bMapOpen = false;
+    wxString m_strLocalPath;
+    wxString m_strCallingContext;
+    wxString m_strStopContext;
+    wxString m_strStopPath;
+    bool m_bNeedServerName = true;
+
+private:
+    void OnPrintCommand(wxCommandEvent& event);
+    void OnUpdatePrintCommand(wxUpdateUIEvent& event);
+    void OnClearOutput(wxCommandEvent& event);
+    void OnUpdateClearOutput(wxUpdateUIEvent& event);
+    CCodeFrame* CreateAndLoadFrame(CCodeFrame::Kind kind, const wxString& key);
+    void OpenCodeFrame(CCodeFrame::Kind kind, const wxString& key);
+
+    std::unique_ptr<wxImageList> m_imageList;
+    int m_nNextExecOrder = 1;
+    std::map<wxString, CBusObjBase*> m_busObjIndex;
+    std::map<wxString, COperationBase*> m_operationIndex;
+    std::map<wxString, COperationBase*> m_breakpoints;
+    std::map<wxString, BusinessObjectPtr> m_testSources;
+    std::map<wxString, BusinessObjectPtr> m_testResults;
+    BusinessObjectPtr m_currentTestObj;
+    std::map<wxString, CCodeFrame*> m_operationFrames;
+    std::map<wxString, CCodeFrame*> m_busObjFrames;
+    bool m_bForwarding = false;
+
+    wxDECLARE_DYNAMIC_CLASS(CKorvathDoc);
+    wxDECLARE_EVENT_TABLE();
+};

@@ -1,0 +1,46 @@
+#include "korvathstrings.h"
+
+#include <stringtable.h>
+
+const CStringTable& KorvathStrings() {
+    static const CStringTable table{
+        {203, "Obj%1"},
+        {204, "Untitled"},
+        {609, "Map Properties"},
+        {751, "Map has been changed.  Do you want to save it?"},
+        {756, "Business object type \"%1\" already exists in map. Continue adding it in map?"},
+        {772, "Map has been successfully saved."},
+        {773, "Map cannot be saved."},
+        {774, "Saving map ...."},
+        {776, "Cannot open map '%1'"},
+        {799, "The business object \"%1\" currently used in this map has been deleted from the "
+              "server. Do you want to delete this business object and all related "
+              "transformation rules from map now? (If not, some data in the map may not be "
+              "available.) "},
+        {800, "Cannot modify map during test run. This will stop the debugger."},
+        {867, "Cannot regenerate transformation rule's code."},
+    };
+    return table;
+}
+
+wxString LoadResString(int id) {
+    return KorvathStrings().Get(id);
+}
+
+wxString FormatText(const wxString& text, const wxString& arg1, const wxString& arg2) {
+    wxString out;
+    out.reserve(text.length() + arg1.length() + arg2.length());
+    for (size_t i = 0; i < text.length(); ++i) {
+        if (text[i] == '%' && i + 1 < text.length() && (text[i + 1] == '1' || text[i + 1] == '2')) {
+            out += text[i + 1] == '1' ? arg1 : arg2;
+            ++i;
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
+}
+
+wxString FormatResString(int id, const wxString& arg1, const wxString& arg2) {
+    return FormatText(LoadResString(id), arg1, arg2);
+}

@@ -1,0 +1,145 @@
+#include "maputils.h"
+
+#include <algorithm>
+#include <climits>
+
+#include <messageservice.h>
+
+#include "busobjs.h"
+#include "operations.h"
+
+int AppMessageBox(wxWindow* owner, int stringId, long flags) {
+    return AppMessageBoxText(owner, LoadResString(stringId), flags);
+}
+
+int AppMessageBoxText(wxWindow* owner, const wxString& text, long flags) {
+    return CMessageService::Get().MessageBox(text, KORVATH_APP_NAME, flags, owner);
+}
+
+int AppMessageBoxFormat(wxWindow* owner, int stringId, const wxString& arg, long flags) {
+    return AppMessageBoxText(owner, FormatResString(stringId, arg), flags);
+}
+
+wxString IntToString(int n) {
+    return wxString::Format("%d", n);
+}
+
+int CountChar(const wxString& text, wxChar ch) {
+    return static_cast<int>(std::count(text.begin(), text.end(), ch));
+}
+
+wxString StripIndexes(const wxString& path) {
+    wxString out = path;
+    for (;;) {
+        int open = out.Find('[');
+        int close = out.Find(']');
+        if (open == wxNOT_FOUND || close == wxNOT_FOUND || close < open)
+            break;
+        out = out.Left(open) + out.Mid(close + 1);
+    }
+    return out;
+}
+
+bool IsMappableAttr(const wxString& path) {
+    if (path.empty())
+        return false;
+    wxString last = StripIndexes(path).AfterLast('.');
+    return last.CmpNoCase("ObjectEventId") != 0;
+}
+
+wxString GetOperationTypeName(const COperationBase* rule) {
+    if (dynamic_cast<const COperationCopy*>(rule))
+        return "Move";
+    if (dynamic_cast<const COperationJoin*>(rule))
+        return "Join";
+    if (dynamic_cast<const COperationSplit*>(rule))
+        return "Split";
+    if (dynamic_cast<const COperationSubMap*>(rule))
+        return "Submap";
+    if (dynamic_cast<const COperationCustom*>(rule))
+        return "Custom";
+    if (dynamic_cast<const COperationSetValue*>(rule))
+        return "Set Value";
+    return wxString();
+}
+
+wxString CTokenReader::Read(const wxString& delimiters) {
+    while (m_pos < m_text.length() && delimiters.find(m_text[m_pos]) != wxString::npos)
+        ++m_pos;
+    size_t start = m_pos;
+    while (m_pos < m_text.length() && delimiters.find(m_text[m_pos]) == wxString::npos)
+        ++m_pos;
+    return m_text.substr(start, m_pos - start);
+}
+
+bool CTokenReader::Next(const wxString& text, const wxString& delimiters, wxString& token) {
+    if (!text.empty()) {
+        m_text = text;
+        m_pos = 0;
+        m_next = Read(delimiters);
+    }
+    token = m_next;
+    m_next = Read(delimiters);
+    return !m_next.empty();
+}
+
+bool NextToken(const wxString& text, const wxString& delimiters, wxString& token) {
+    thread_local CTokenReader reader;
+    return reader.Next(text, delimiters, token);
+}
+
+namespace {
+
+// atoi without its undefined behaviour on overflow.
+int ToIntClamped(const wxString& text) {
+    size_t i = 0;
+    while (i < text.length() && wxIsspace(text[i]))
+        ++i;
+    bool negative = false;
+    if (i < text.length() && (text[i] == '+' || text[i] == '-'))
+        negative = text[i++] == '-';
+    long long value = 0;
+    for (; i < text.length() && text[i] >= '0' && text[i] <= '9'; ++i) {
+        value = value * 10 + (text[i] - '0');
+        if (value > static_cast<long long>(INT_MAX) + 1)
+            value = static_cast<long long>(INT_MAX) + 1;
+    }
+    if (negative)
+        value = -value;
+    return static_cast<int>(std::clamp<long long>(value, INT_MIN, INT_MAX));
+}
+
+}  // namespace
+
+bool ParseCompileErrorLine(const wxString& line, int& number, wxString& message) {
+    if (line.empty() || line[0] != '\t')
+        return false;
+    size_t tabs[5];
+    size_t found = 0;
+    for (size_t i = 0; i < line.length() && found < 5; ++i)
+        if (line[i] == '\t')
+            tabs[found++] = i;
+    if (found < 5)
+        return false;
+    wxString field = line.substr(tabs[2] + 1, tabs[3] - tabs[2] - 1);
+    field.Trim(true).Trim(false);
+    number = ToIntClamped(field);
+    message = line.substr(tabs[4] + 1);
+    return true;
+}
+
+bool LessNoCase(const wxString& a, const wxString& b) {
+    return a.CmpNoCase(b) < 0;
+}
+
+bool LessInt(int a, int b) {
+    return a < b;
+}
+
+bool LessBusObjIndex(const CBusObjBase* a, const CBusObjBase* b) {
+    return a->m_nIndex < b->m_nIndex;
+}
+
+void SortNoCase(wxArrayString& names) {
+    std::stable_sort(names.begin(), names.end(), LessNoCase);
+}

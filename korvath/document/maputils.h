@@ -1,0 +1,67 @@
+#pragma once
+// Helpers shared by Korvath's document, views and dialogs: message boxes captioned with the
+// application's name, text and attribute-path helpers, rule-kind names, the compiler report line
+// parser and sort comparators.
+
+#include <wx/arrstr.h>
+#include <wx/string.h>
+
+#include "korvathstrings.h"
+
+class wxWindow;
+class COperationBase;
+class CBusObjBase;
+
+// Caption of Korvath's message boxes.
+inline constexpr const char* KORVATH_APP_NAME = "Korvath";
+
+// Message boxes through the message service; `flags` are wx style flags (wxOK, wxYES_NO,
+// wxICON_...). Each returns the button pressed: wxOK, wxCANCEL, wxYES or wxNO.
+int AppMessageBox(wxWindow* owner, int stringId, long flags = wxOK);
+int AppMessageBoxText(wxWindow* owner, const wxString& text, long flags = wxOK);
+// The string-table text with %1 replaced by `arg`.
+int AppMessageBoxFormat(wxWindow* owner, int stringId, const wxString& arg, long flags = wxOK);
+
+// Decimal text of n.
+wxString IntToString(int n);
+// How often `ch` occurs in `text` (the depth of a dotted path).
+int CountChar(const wxString& text, wxChar ch);
+// The path with its index parts ("[0]") cut out. A "]" with no "[" before it ends the cutting.
+wxString StripIndexes(const wxString& path);
+// False for an empty path and for one whose last segment (index parts ignored) is ObjectEventId in
+// any letter case; true otherwise.
+bool IsMappableAttr(const wxString& path);
+// "Move", "Join", "Split", "Submap", "Custom" or "Set Value" by the rule's kind; "" for an
+// incomplete rule or null.
+wxString GetOperationTypeName(const COperationBase* rule);
+
+// Splits a text at any of the delimiter characters, skipping empty tokens, one token ahead.
+class CTokenReader {
+public:
+    // A non-empty `text` starts a new split and gives its first token; an empty one gives the next
+    // token of the current split. True while a further token follows the one given.
+    bool Next(const wxString& text, const wxString& delimiters, wxString& token);
+
+private:
+    wxString Read(const wxString& delimiters);
+    wxString m_text;
+    size_t m_pos = 0;
+    wxString m_next;
+};
+// CTokenReader::Next on one reader kept for the calling thread (UI code splits one text at a time).
+bool NextToken(const wxString& text, const wxString& delimiters, wxString& token);
+
+// Splits one compiler report line "\tfield\tfield\tnumber\tfield\tmessage": the trimmed field
+// between the third and fourth tab (the leading tab counting as the first) as a number (atoi: a
+// text without leading digits gives 0, values beyond int are clamped) and everything after the
+// fifth tab as the message. False, with the outputs untouched, for a line that does not begin with
+// a tab or holds fewer than five tabs.
+bool ParseCompileErrorLine(const wxString& line, int& number, wxString& message);
+
+// Sort comparators ("less than"): names compared case-blind, ints ascending, business objects by
+// their index within their kind.
+bool LessNoCase(const wxString& a, const wxString& b);
+bool LessInt(int a, int b);
+bool LessBusObjIndex(const CBusObjBase* a, const CBusObjBase* b);
+// Sorts names case-blind (stable).
+void SortNoCase(wxArrayString& names);

@@ -1,0 +1,95 @@
+#include "operations.h"
+
+#include <algorithm>
+
+wxString COperationBase::BOAttrPath::GetBOVarName() const {
+    return m_strPath.BeforeFirst('.');
+}
+
+wxString COperationBase::BOAttrPath::GetAttrName() const {
+    if (m_strPath.Find('.') == wxNOT_FOUND)
+        return wxString();
+    wxString name = m_strPath.AfterLast('.');
+    // A trailing index part belongs to the cardinality, not to the name.
+    int bracket = name.Find('[');
+    if (bracket != wxNOT_FOUND)
+        name.Truncate(bracket);
+    return name;
+}
+
+void COperationBase::BOAttrPath::Empty() {
+    *this = BOAttrPath();
+}
+
+std::unique_ptr<COperationBase> COperationBase::Clone() const {
+    return std::make_unique<COperationBase>(*this);
+}
+std::unique_ptr<COperationBase> COperationCopy::Clone() const {
+    return std::make_unique<COperationCopy>(*this);
+}
+std::unique_ptr<COperationBase> COperationCustom::Clone() const {
+    return std::make_unique<COperationCustom>(*this);
+}
+std::unique_ptr<COperationBase> COperationJoin::Clone() const {
+    return std::make_unique<COperationJoin>(*this);
+}
+std::unique_ptr<COperationBase> COperationSplit::Clone() const {
+    return std::make_unique<COperationSplit>(*this);
+}
+std::unique_ptr<COperationBase> COperationSubMap::Clone() const {
+    return std::make_unique<COperationSubMap>(*this);
+}
+std::unique_ptr<COperationBase> COperationSetValue::Clone() const {
+    return std::make_unique<COperationSetValue>(*this);
+}
+
+COperations::COperations(const COperations& other) {
+    *this = other;
+}
+
+COperations& COperations::operator=(const COperations& other) {
+    if (this == &other)
+        return *this;
+    std::vector<std::unique_ptr<COperationBase>> copy;
+    copy.reserve(other.m_items.size());
+    for (const auto& op : other.m_items)
+        copy.push_back(op->Clone());
+    m_items = std::move(copy);
+    return *this;
+}
+
+COperationBase* COperations::GetAt(int i) const {
+    if (i < 0 || i >= GetCount())
+        return nullptr;
+    return m_items[i].get();
+}
+
+int COperations::Add(std::unique_ptr<COperationBase> op) {
+    if (!op)
+        return -1;
+    m_items.push_back(std::move(op));
+    return GetCount() - 1;
+}
+
+void COperations::RemoveAt(int i) {
+    Detach(i);
+}
+
+std::unique_ptr<COperationBase> COperations::Detach(int i) {
+    if (i < 0 || i >= GetCount())
+        return nullptr;
+    std::unique_ptr<COperationBase> op = std::move(m_items[i]);
+    m_items.erase(m_items.begin() + i);
+    return op;
+}
+
+void COperations::SortByExecOrder() {
+    std::stable_sort(m_items.begin(), m_items.end(),
+                     [](const auto& a, const auto& b) { return a->m_nExecOrder < b->m_nExecOrder; });
+}
+
+void COperations::SortByDisplayOrder() {
+    std::stable_sort(m_items.begin(), m_items.end(), [](const auto& a, const auto& b) {
+        return a->m_nDisplayOrder < b->m_nDisplayOrder;
+    });
+}

@@ -1,0 +1,154 @@
+// The registry of open code windows and the verb-code entries of destination business objects.
+#include <gtest/gtest.h>
+
+#include "fakeshell.h"
+#include "korvathdoc.h"
+
+namespace {
+
+using Log = std::vector<wxString>;
+
+class CodeFrames : public ::testing::Test {
+protected:
+    void SetUp() override {
+        auto in = std::make_unique<CBusObjIn>();
+        in->m_strVarName = "ObjCustomer";
+        doc().m_busObjs.Add(std::move(in));
+        for (const char* name : {"ObjClient", "ObjOrder"}) {
+            auto out = std::make_unique<CBusObjOut>();
+            out->m_strVarName = name;
+            doc().m_busObjs.Add(std::move(out));
+        }
+        doc().RebuildBusObjIndex();
+        doc().m_bMapOpen = true;
+    }
+    CKorvathDoc& doc() { return fixture.doc(); }
+
+    CFakeShell shell;
+    CDocFixture<> fixture;
+};
+
+}  // namespace
+
+TEST_F(CodeFrames, WithoutSharingAnOpenWindowIsActivated) {
+    COperationCopy rule;
+    rule.m_dest.m_strPath = "ObjClient.Name";
+    doc().OpenOperationCodeFrame(&rule);
+    CFakeCodeFrame* frame = shell.Frame("ObjClient.Name");
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->m_geometryFrom, "-");
+    EXPECT_EQ(frame->m_width, 600);
+    EXPECT_EQ(frame->m_height, 400);
+    EXPECT_TRUE(frame->m_centred && frame->m_shown);
+    EXPECT_EQ(doc().FindOperationFrame("ObjClient.Name"), frame);
+
+    doc().OpenOperationCodeFrameByPath("ObjClient.Name");
+    EXPECT_EQ(shell.m_frames.size(), 1u);
+    EXPECT_EQ(shell.m_log.back(), "activate ObjClient.Name");
+
+    // The same key names a rule window and a verb-code window independently.
+    doc().OpenBusObjCodeFrame("ObjClient");
+    doc().OpenBusObjCodeFrame("ObjClient.Name");
+    EXPECT_EQ(doc().GetBusObjFrameCount(), 2);
+    EXPECT_TRUE(doc().CloseCodeFrame("ObjClient.Name"));
+    EXPECT_EQ(doc().GetOperationFrameCount(), 0);
+    EXPECT_EQ(doc().GetBusObjFrameCount(), 1);
+    EXPECT_FALSE(doc().CloseCodeFrame("ObjClient.Name"));
+    EXPECT_FALSE(doc().CloseCodeFrame(""));
+}
+
+TEST_F(CodeFrames, WithSharingTheNewWindowTakesThePlaceOfTheOpenOne) {
+    doc().OpenBusObjCodeFrame("ObjClient");
+    shell.m_prefs.m_bShareCodeWnd = true;
+    doc().OpenOperationCodeFrameByPath("ObjClient.Name");
+
+    CFakeCodeFrame* rule = shell.Frame("ObjClient.Name");
+    ASSERT_NE(rule, nullptr);
+    EXPECT_EQ(rule->m_geometryFrom, "ObjClient");
+    EXPECT_TRUE(rule->m_shown);
+    EXPECT_EQ(rule->m_width, 0) << "keeps the geometry it took over";
+    EXPECT_TRUE(shell.Frame("ObjClient")->m_destroyed);
+    EXPECT_EQ(doc().GetOperationFrameCount(), 1);
+    EXPECT_EQ(doc().GetBusObjFrameCount(), 0);
+    // The geometry was taken before the old window went.
+    EXPECT_EQ(shell.m_log, (Log{"load ObjClient", "load ObjClient.Name", "destroy ObjClient",
+                                "focus main"}));
+}
+
+TEST_F(CodeFrames, SwitchingSharingOnLimitsTheOpenWindows) {
+    struct Case { int rules, verbs; bool sharing; int rulesLeft, verbsLeft; };
+    const Case cases[] = {
+        {1, 2, true, 1, 1},
+        {3, 2, true, 1, 0},
+        {0, 3, true, 0, 1},
+        {3, 2, false, 3, 2},
+    };
+    for (const Case& c : cases) {
+        doc().CloseAllCodeFrames();
+        for (int i = 0; i < c.rules; ++i)
+            doc().OpenOperationCodeFrameByPath(wxString::Format("ObjClient.A%d", i));
+        for (int i = 0; i < c.verbs; ++i)
+            doc().OpenBusObjCodeFrame(wxString::Format("ObjClient.L%d", i));
+        doc().LimitCodeFrames(c.sharing);
+        EXPECT_EQ(doc().GetOperationFrameCount(), c.rulesLeft) << c.rules << c.verbs;
+        EXPECT_EQ(doc().GetBusObjFrameCount(), c.verbsLeft) << c.rules << c.verbs;
+    }
+}
+
+TEST_F(CodeFrames, UnregisteringMovesTheFocus) {
+    doc().OpenOperationCodeFrameByPath("ObjClient.A");
+    doc().OpenOperationCodeFrameByPath("ObjClient.B");
+    doc().OpenBusObjCodeFrame("ObjClient");
+    shell.m_log.clear();
+
+    doc().UnregisterCodeFrame(shell.Frame("ObjClient.B"));
+    doc().UnregisterCodeFrame(shell.Frame("ObjClient.A"));
+    doc().UnregisterCodeFrame(shell.Frame("ObjClient"));
+    EXPECT_EQ(shell.m_log, (Log{"focus ObjClient.A", "focus main", "focus main"}));
+    EXPECT_EQ(doc().GetOperationFrameCount() + doc().GetBusObjFrameCount(), 0);
+
+    // A frame that does not unregister itself is still dropped when destroyed.
+    doc().OpenBusObjCodeFrame("ObjOrder");
+    shell.Frame("ObjOrder")->m_unregister = false;
+    doc().SetCodeFramesTabSize(8);
+    EXPECT_EQ(shell.Frame("ObjOrder")->m_tabSize, 8);
+    doc().CloseAllCodeFrames();
+    EXPECT_EQ(doc().GetBusObjFrameCount(), 0);
+}
+
+TEST_F(CodeFrames, VerbCodeEntries) {
+    auto* client = static_cast<CBusObjOut*>(doc().FindBusObj("ObjClient"));
+    EXPECT_TRUE(doc().SetVerbCodeEntry("ObjClient.Lines", "Create"));
+    EXPECT_TRUE(doc().SetVerbCodeEntry("ObjClient.LINES", "Update"));
+    EXPECT_FALSE(doc().SetVerbCodeEntry("objclient.Lines", "Update")) << "instance names are exact";
+    EXPECT_TRUE(doc().SetVerbCodeEntry("ObjClient", "Delete"));
+    ASSERT_EQ(client->m_verbCodes.size(), 2u);
+    EXPECT_EQ(client->m_verbCodes[0].m_strSetting, "Update");
+    EXPECT_EQ(client->m_verbCodes[0].m_strKeyPath, "ObjClient.Lines");
+
+    struct Case { const char* path; const char* setting; };
+    for (const Case& c : {Case{"ObjClient.Lines", ""}, Case{"", "Create"},
+                          Case{"ObjNobody.A", "Create"}, Case{"ObjCustomer.A", "Create"}})
+        EXPECT_FALSE(doc().SetVerbCodeEntry(c.path, c.setting)) << c.path;
+    EXPECT_EQ(client->m_verbCodes.size(), 2u);
+
+    int pos = -2;
+    EXPECT_EQ(doc().FindVerbCodeEntry("ObjClient.lines", pos), client);
+    EXPECT_EQ(pos, 0);
+    EXPECT_EQ(doc().FindVerbCodeEntry("ObjCustomer", pos), doc().FindBusObj("ObjCustomer"));
+    EXPECT_EQ(pos, -1) << "sources hold no verb code";
+    EXPECT_EQ(doc().FindVerbCodeEntry("ObjNobody", pos), nullptr);
+    EXPECT_EQ(pos, -1);
+
+    client->m_verbCodes[1].m_nCodeNumber = 17;
+    EXPECT_EQ(CKorvathDoc::FindVerbCodeByNumber(17, client), 1);
+    EXPECT_EQ(CKorvathDoc::FindVerbCodeByNumber(18, client), -1);
+    EXPECT_EQ(CKorvathDoc::FindVerbCodeIndex("ObjClient", nullptr), -1);
+
+    EXPECT_TRUE(doc().RemoveVerbCodeEntry("ObjClient.LINES"));
+    EXPECT_TRUE(doc().RemoveVerbCodeEntry("ObjClient.Gone"));
+    EXPECT_FALSE(doc().RemoveVerbCodeEntry("ObjNobody.A"));
+    EXPECT_FALSE(doc().RemoveVerbCodeEntry(""));
+    ASSERT_EQ(client->m_verbCodes.size(), 1u);
+    EXPECT_EQ(client->m_verbCodes[0].m_strKeyPath, "ObjClient");
+}

@@ -1,0 +1,172 @@
+#pragma once
+// A shell for the document's tests: records what the document asks of the main frame and hands
+// out code frames that record their calls.
+
+#include <memory>
+#include <vector>
+
+#include <wx/docview.h>
+
+#include "korvathdoc.h"
+#include "maphint.h"
+#include "shellservices.h"
+
+class CFakeCodeFrame : public CCodeFrame {
+public:
+    CFakeCodeFrame(Kind kind, const wxString& key, std::vector<wxString>& log)
+        : m_kind(kind), m_key(key), m_log(log) {}
+    Kind GetKind() const override { return m_kind; }
+    wxString GetKey() const override { return m_key; }
+    void LoadCode(CCodeFrame* source) override {
+        m_geometryFrom = source ? source->GetKey() : wxString("-");
+        Log("load");
+    }
+    void SetTabSize(int size) override { m_tabSize = size; }
+    void SetFrameSize(int w, int h) override { m_width = w; m_height = h; }
+    void CentreFrame() override { m_centred = true; }
+    void ShowFrame() override { m_shown = true; }
+    void ActivateFrame() override { Log("activate"); }
+    void FocusFrame() override { Log("focus"); }
+    void DestroyFrame() override {
+        m_destroyed = true;
+        Log("destroy");
+        if (CKorvathDoc* doc = CKorvathDoc::GetActiveDoc(); doc && m_unregister)
+            doc->UnregisterCodeFrame(this);
+    }
+    void Log(const char* what) { m_log.push_back(wxString(what) + " " + m_key); }
+
+    Kind m_kind;
+    wxString m_key;
+    std::vector<wxString>& m_log;
+    wxString m_geometryFrom;
+    int m_tabSize = 0, m_width = 0, m_height = 0;
+    bool m_centred = false, m_shown = false, m_destroyed = false;
+    bool m_unregister = true;  // a well-behaved frame unregisters itself
+};
+
+class CFakeShell : public CKorvathShell {
+public:
+    CFakeShell() { m_previous = CKorvathShell::Set(this); }
+    ~CFakeShell() override { CKorvathShell::Set(m_previous); }
+
+    wxWindow* GetMainWindow() override { return m_mainWindow; }
+    void AddOutput(const wxString& line) override { m_output.push_back(line); }
+    using CKorvathShell::AddOutput;
+    void ShowOutputWindow(bool show) override { m_outputShown = show; }
+    void ClearOutput() override { m_output.clear(); ++m_clears; }
+    int GetActiveTab() override { return m_tabsShown ? TAB_TABLE : -1; }
+    void ShowMapTabs(bool show) override { m_tabsShown = show; }
+    void LayoutMapTabs() override {}
+    void EnableServerTabs(bool enable) override { m_serverTabs = enable; }
+    void ActivateDiagramView() override {}
+    void FocusMainWindow() override { m_log.push_back("focus main"); }
+
+    CKorvathPreferences GetPreferences() override { return m_prefs; }
+    wxString GetServerName() override { return "demo"; }
+    wxString GetUserName() override { return "admin"; }
+    wxString GetPassword() override { return wxString(); }
+    void OnServerConnect() override {}
+
+    CCodeFrame* CreateOperationFrame(const wxString& path) override {
+        return Make(CCodeFrame::OperationFrame, path);
+    }
+    CCodeFrame* CreateBusObjFrame(const wxString& name) override {
+        return Make(CCodeFrame::BusObjFrame, name);
+    }
+
+    CNewMapWizardResult RunNewMapWizard(wxWindow*) override { return {}; }
+    CNamesDialogResult RunMapPicker(bool, wxWindow*) override { return {}; }
+    CSaveMapAsResult RunSaveMapAs(wxWindow*) override { return {}; }
+    CNamesDialogResult RunDeleteBusObjs(wxWindow*) override { return {}; }
+    int RunAddBusObjSheet(wxWindow*, bool, CBusObjTmp*) override { return 0; }
+    int RunOptionsSheet(const wxString&, wxWindow*, int) override { return 0; }
+    int RunMapPropertiesSheet(wxWindow*, bool, const wxString&) override { return 0; }
+    int RunJoinDialog(COperationJoin&, wxWindow*) override { return RULEDLG_CANCEL; }
+    int RunSplitDialog(COperationSplit&, wxWindow*) override { return RULEDLG_CANCEL; }
+    int RunSetValueDialog(COperationSetValue&, wxWindow*) override { return RULEDLG_CANCEL; }
+    int RunSubmapDialog(COperationSubMap&, wxWindow*) override { return RULEDLG_CANCEL; }
+    int RunMultiAttrDialog(COperationBase&, wxWindow*) override { return RULEDLG_CANCEL; }
+    int RunCompileAllDialog(const wxArrayString&, std::vector<int>&, std::vector<int>&,
+                            wxWindow*) override {
+        return wxID_CANCEL;
+    }
+    CBreakpointsResult RunBreakpointsDialog(wxWindow*) override { return {}; }
+    CCreateMapDocResult RunCreateMapDocDialog(const wxString&, wxWindow*) override { return {}; }
+
+    // The frame made for a key (the last one when several were), or null.
+    CFakeCodeFrame* Frame(const wxString& key) {
+        for (auto it = m_frames.rbegin(); it != m_frames.rend(); ++it)
+            if ((*it)->m_key == key)
+                return it->get();
+        return nullptr;
+    }
+
+    wxWindow* m_mainWindow = nullptr;
+    std::vector<wxString> m_output;
+    std::vector<wxString> m_log;
+    int m_clears = 0;
+    bool m_outputShown = false, m_tabsShown = true, m_serverTabs = false;
+    CKorvathPreferences m_prefs;
+    std::vector<std::unique_ptr<CFakeCodeFrame>> m_frames;
+
+private:
+    CCodeFrame* Make(CCodeFrame::Kind kind, const wxString& key) {
+        m_frames.push_back(std::make_unique<CFakeCodeFrame>(kind, key, m_log));
+        return m_frames.back().get();
+    }
+    CKorvathShell* m_previous = nullptr;
+};
+
+// A view that records every update it receives as "hint action key".
+class CRecordingView : public wxView {
+public:
+    void OnDraw(wxDC*) override {}
+    void OnUpdate(wxView*, wxObject* hint) override {
+        wxString line = wxString::Format("%d", CUpdateHint::HintOf(hint));
+        if (CMapHint* mapHint = CUpdateHint::MapHintOf(hint))
+            line += wxString::Format(" %d %s", mapHint->m_nAction, mapHint->m_strKey);
+        m_updates.push_back(line);
+    }
+    std::vector<wxString> m_updates;
+};
+
+// The document under test with a document manager around it, so that GetActiveDoc finds it.
+template <class Doc = CKorvathDoc>
+class CDocFixture {
+public:
+    CDocFixture() {
+        m_manager = std::make_unique<wxDocManager>();
+        m_doc = new Doc();
+        m_doc->SetDocumentTemplate(nullptr);
+        m_manager->AddDocument(m_doc);
+    }
+    ~CDocFixture() {
+        for (wxView* view : m_views) {
+            m_doc->RemoveView(view);
+            view->SetDocument(nullptr);
+            delete view;
+        }
+        m_manager->RemoveDocument(m_doc);
+        delete m_doc;
+    }
+    CRecordingView* AddView() {
+        auto* view = new CRecordingView();
+        view->SetDocument(m_doc);
+        m_views.push_back(view);
+        return view;
+    }
+    template <class V>
+    V* AddViewOf() {
+        auto* view = new V();
+        view->SetDocument(m_doc);
+        m_views.push_back(view);
+        return view;
+    }
+    Doc* operator->() { return m_doc; }
+    Doc& doc() { return *m_doc; }
+
+private:
+    std::unique_ptr<wxDocManager> m_manager;
+    Doc* m_doc = nullptr;
+    std::vector<wxView*> m_views;
+};

@@ -1,0 +1,435 @@
+// The document's hints, indexes, lifecycle and modified flag, driven without windows.
+#include <gtest/gtest.h>
+
+#include <bodkit.h>
+#include <messageservice.h>
+
+#include "fakeshell.h"
+#include "korvathdoc.h"
+
+namespace {
+
+using Updates = std::vector<wxString>;
+
+template <class T>
+T* AddBusObj(CKorvathDoc& doc, const wxString& name, const wxString& type = "Customer") {
+    auto obj = std::make_unique<T>();
+    obj->m_strVarName = name;
+    obj->m_strBOType = type;
+    T* raw = obj.get();
+    doc.m_busObjs.Add(std::move(obj));
+    doc.RegisterBusObj(raw);
+    return raw;
+}
+
+template <class T = COperationCopy>
+T* AddRule(CKorvathDoc& doc, const wxString& dest, int execOrder,
+           std::initializer_list<const char*> sources = {}) {
+    auto rule = std::make_unique<T>();
+    rule->m_dest.m_strPath = dest;
+    rule->m_nExecOrder = execOrder;
+    for (const char* source : sources) {
+        COperationBase::BOAttrPath path;
+        path.m_strPath = source;
+        rule->m_sources.push_back(path);
+    }
+    T* raw = rule.get();
+    doc.m_operations.Add(std::move(rule));
+    doc.RegisterOperation(raw);
+    return raw;
+}
+
+// A small open map: a source, a destination and two rules, one with a breakpoint.
+void OpenSampleMap(CKorvathDoc& doc) {
+    AddBusObj<CBusObjIn>(doc, "ObjCustomer");
+    AddBusObj<CBusObjOut>(doc, "ObjClient", "Client");
+    AddRule(doc, "ObjClient.Name", 1, {"ObjCustomer.Name"});
+    AddRule<COperationJoin>(doc, "ObjClient.Address", 2,
+                            {"ObjCustomer.Street", "ObjCustomer.City"});
+    doc.ComputeNextExecOrder();
+    doc.AddBreakpoint("ObjClient.Name");
+    doc.m_bMapOpen = true;
+}
+
+// A document whose test run can be switched on.
+class CRunningDoc : public CKorvathDoc {
+public:
+    bool IsTestRunning() override { return m_running; }
+    bool StopTestRun() override {
+        m_running = false;
+        ++m_stops;
+        return true;
+    }
+    bool SaveMapToServer(bool) override { return m_saveResult; }
+    bool m_running = false;
+    bool m_saveResult = false;
+    int m_stops = 0;
+};
+
+}  // namespace
+
+TEST(DocHints, EachKindSendsItsHintAndSkipsTheSender) {
+    CFakeShell shell;
+    CDocFixture<> doc;
+    CRecordingView* sender = doc.AddView();
+    CRecordingView* other = doc.AddView();
+    doc->m_bMapOpen = true;
+
+    struct Case { int kind, action; const char* key; const char* expected; };
+    const Case cases[] = {
+        {NOTIFY_OPERATION, HINT_ADDED, "ObjClient.Name", "7 0 ObjClient.Name"},
+        {NOTIFY_BUSOBJ, HINT_REMOVED, "ObjClient", "8 1 ObjClient"},
+        {NOTIFY_VERBCODE, HINT_CHANGED, "ObjClient.Lines[0]", "11 2 ObjClient.Lines[0]"},
+        {NOTIFY_BREAKPOINT, HINT_BREAKPOINT_CLEARED, "ObjClient.Name", "9 1 ObjClient.Name"},
+        {NOTIFY_TESTRUN, HINT_TESTRUN_BREAK, "ctx 12", "10 0 ctx 12"},
+    };
+    for (const Case& c : cases) {
+        sender->m_updates.clear();
+        other->m_updates.clear();
+        doc->NotifyViews(c.kind, c.action, c.key, sender);
+        EXPECT_EQ(other->m_updates, Updates{c.expected}) << c.kind;
+        EXPECT_TRUE(sender->m_updates.empty()) << c.kind;
+    }
+
+    // Without a sender every view hears it; unknown kinds send nothing.
+    other->m_updates.clear();
+    doc->NotifyViews(NOTIFY_OPERATION, HINT_CHANGED, "ObjClient.Name");
+    EXPECT_EQ(sender->m_updates, Updates{"7 2 ObjClient.Name"});
+    for (int kind : {5, 6, -1})
+        doc->NotifyViews(kind, HINT_ADDED, "x", nullptr);
+    EXPECT_EQ(other->m_updates, Updates{"7 2 ObjClient.Name"});
+}
+
+TEST(DocHints, NothingReachesTheViewsWithoutAnOpenMap) {
+    CFakeShell shell;
+    CDocFixture<> doc;
+    CRecordingView* view = doc.AddView();
+    doc->NotifyViews(NOTIFY_BUSOBJ, HINT_ADDED, "ObjA");
+    for (int hint = HINT_MAP_LOADED; hint <= HINT_VERBCODE; ++hint)
+        doc->UpdateViews(nullptr, hint);
+    EXPECT_TRUE(view->m_updates.empty());
+
+    // The shell's connect and disconnect hints go to the views directly, also with no map.
+    CUpdateHint connected(HINT_CONNECTED);
+    doc->UpdateAllViews(nullptr, &connected);
+    EXPECT_EQ(view->m_updates, Updates{"1"});
+
+    doc->m_bMapOpen = true;
+    doc->UpdateViews(nullptr, HINT_MAP_LOADED);
+    EXPECT_EQ(view->m_updates, (Updates{"1", "3"}));
+}
+
+TEST(DocIndexes, AddsRemovesAndRenamesKeepTheInvariants) {
+    CFakeShell shell;
+    CDocFixture<> fixture;
+    CKorvathDoc& doc = fixture.doc();
+    OpenSampleMap(doc);
+    ASSERT_TRUE(doc.CheckIndexes());
+    EXPECT_EQ(doc.GetNextExecOrder(), 3);
+    EXPECT_EQ(doc.FindBusObj("ObjClient"), doc.m_busObjs.GetAt(1));
+    EXPECT_EQ(doc.FindBusObj("objclient"), nullptr) << "keys compare case-sensitively";
+    EXPECT_TRUE(doc.HasBreakpoint("ObjClient.Name"));
+
+    // Add a business object and a rule.
+    AddBusObj<CBusObjTmp>(doc, "ObjTemporary", "Temporary");
+    AddRule(doc, "ObjTemporary.Total", 5);
+    doc.ComputeNextExecOrder();
+    EXPECT_TRUE(doc.CheckIndexes());
+    EXPECT_EQ(doc.GetNextExecOrder(), 6);
+
+    // Rename a business object in place, then rebuild its index.
+    doc.m_busObjs.GetAt(0)->m_strVarName = "ObjBuyer";
+    EXPECT_FALSE(doc.CheckIndexes());
+    doc.RebuildBusObjIndex();
+    EXPECT_TRUE(doc.CheckIndexes());
+    EXPECT_EQ(doc.FindBusObj("ObjCustomer"), nullptr);
+    EXPECT_TRUE(doc.IsBusObjNameUsed("ObjBuyer"));
+
+    // Re-key a rule (its destination moved): the breakpoint of the old path goes with it.
+    COperationBase* rule = doc.FindOperation("ObjClient.Name");
+    ASSERT_TRUE(doc.UnregisterOperation("ObjClient.Name"));
+    EXPECT_FALSE(doc.HasBreakpoint("ObjClient.Name"));
+    rule->m_dest.m_strPath = "ObjClient.FullName";
+    doc.RegisterOperation(rule);
+    EXPECT_TRUE(doc.CheckIndexes());
+    EXPECT_FALSE(doc.UnregisterOperation("ObjClient.Name"));
+
+    // Remove a rule from the list; a rebuild drops its breakpoint.
+    ASSERT_TRUE(doc.AddBreakpoint("ObjClient.Address"));
+    EXPECT_FALSE(doc.AddBreakpoint("ObjClient.Nothing"));
+    doc.m_operations.RemoveAt(doc.FindOperationIndex("ObjClient.Address"));
+    doc.RebuildOperationIndex();
+    doc.ComputeNextExecOrder();
+    EXPECT_TRUE(doc.CheckIndexes());
+    EXPECT_FALSE(doc.HasBreakpoint("ObjClient.Address"));
+    wxArrayString paths;
+    paths.push_back("stale");
+    doc.GetBreakpointPaths(paths);
+    EXPECT_TRUE(paths.empty());
+
+    // Remove a business object.
+    int pos = doc.FindBusObjIndex(doc.FindBusObj("ObjTemporary"));
+    ASSERT_EQ(pos, 2);
+    doc.m_busObjs.RemoveAt(pos);
+    EXPECT_TRUE(doc.UnregisterBusObj("ObjTemporary"));
+    EXPECT_FALSE(doc.UnregisterBusObj("ObjTemporary"));
+    EXPECT_EQ(doc.FindBusObjIndex(nullptr), -1);
+}
+
+TEST(DocIndexes, RulesByNumberAndIncompleteRules) {
+    CFakeShell shell;
+    CDocFixture<> fixture;
+    CKorvathDoc& doc = fixture.doc();
+    OpenSampleMap(doc);
+    doc.m_operations.GetAt(1)->m_nCodeNumber = 42;
+    EXPECT_EQ(doc.FindOperationByNumber(42), doc.m_operations.GetAt(1));
+    EXPECT_EQ(doc.FindOperationByNumber(7), nullptr);
+
+    // A rule without a destination is held by the list but has no key.
+    auto incomplete = std::make_unique<COperationBase>();
+    incomplete->m_nExecOrder = 3;
+    doc.m_operations.Add(std::move(incomplete));
+    doc.RebuildOperationIndex();
+    doc.ComputeNextExecOrder();
+    EXPECT_TRUE(doc.CheckIndexes());
+    EXPECT_FALSE(doc.HasOperation(""));
+}
+
+TEST(DocTestData, OwnershipAndTheCurrentObject) {
+    CFakeShell shell;
+    CDocFixture<> fixture;
+    CKorvathDoc& doc = fixture.doc();
+    doc.SetTestSourceObj("ObjCustomer", BusinessObjectPtr(new BusinessObject("Customer")));
+    doc.SetTestSourceObj("ObjNull", nullptr);
+    doc.SetTestResultObj("ObjClient", BusinessObjectPtr(new BusinessObject("Client")));
+    EXPECT_NE(doc.FindTestSourceObj("ObjCustomer"), nullptr);
+    EXPECT_EQ(doc.FindTestSourceObj("ObjNull"), nullptr);
+    EXPECT_EQ(doc.FindTestResultObj("ObjCustomer"), nullptr);
+
+    BusinessObjectPtr back = doc.RemoveTestSourceObj("ObjCustomer");
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->getName(), "Customer");
+    EXPECT_EQ(doc.RemoveTestSourceObj("ObjCustomer"), nullptr);
+
+    EXPECT_TRUE(doc.SetCurrentTestObj(BusinessObjectPtr(new BusinessObject("Generic"))));
+    EXPECT_FALSE(doc.SetCurrentTestObj(BusinessObjectPtr(new BusinessObject("Generic"))));
+    EXPECT_FALSE(doc.SetCurrentTestObj(nullptr));
+    EXPECT_EQ(doc.GetCurrentTestObj(), nullptr);
+    EXPECT_TRUE(doc.SetCurrentTestObj(BusinessObjectPtr(new BusinessObject("Generic"))));
+}
+
+TEST(DocLifecycle, ResetEmptiesTheOpenMapState) {
+    CFakeShell shell;
+    CDocFixture<> fixture;
+    CKorvathDoc& doc = fixture.doc();
+    EXPECT_FALSE(doc.m_bMapOpen);
+    EXPECT_EQ(doc.GetNextExecOrder(), 1);
+    EXPECT_EQ(doc.GetCurrentTestObj(), nullptr);
+
+    OpenSampleMap(doc);
+    doc.m_bNeedServerName = false;
+    doc.m_strLocalPath = "/tmp/a.zmm";
+    doc.m_strStopPath = "ObjClient.Name";
+    doc.m_strStopContext = "ctx";
+    doc.m_strCallingContext = "EVENT_DELIVERY";
+    doc.SetTestResultObj("ObjClient", BusinessObjectPtr(new BusinessObject("Client")));
+    doc.SetCurrentTestObj(BusinessObjectPtr(new BusinessObject("Generic")));
+    doc.OpenBusObjCodeFrame("ObjClient");
+
+    doc.ResetModel();
+    EXPECT_FALSE(doc.m_bMapOpen);
+    EXPECT_TRUE(doc.m_bNeedServerName);
+    EXPECT_EQ(doc.GetNextExecOrder(), 1);
+    EXPECT_TRUE(doc.m_strLocalPath.empty());
+    EXPECT_TRUE(doc.m_strStopPath.empty() && doc.m_strStopContext.empty() &&
+                doc.m_strCallingContext.empty());
+    EXPECT_EQ(doc.FindBusObj("ObjClient"), nullptr);
+    EXPECT_FALSE(doc.HasOperation("ObjClient.Name"));
+    EXPECT_FALSE(doc.HasBreakpoint("ObjClient.Name"));
+    EXPECT_EQ(doc.FindTestResultObj("ObjClient"), nullptr);
+    EXPECT_EQ(doc.GetCurrentTestObj(), nullptr);
+    EXPECT_EQ(doc.GetBusObjFrameCount(), 0);
+    EXPECT_TRUE(shell.Frame("ObjClient")->m_destroyed);
+}
+
+TEST(DocLifecycle, CloseAsksForAModifiedMap) {
+    // answer, save result -> closed, question asked
+    struct Case { int answer; bool saved; bool closed; };
+    const Case cases[] = {
+        {wxNO, false, true},
+        {wxCANCEL, false, false},
+        {wxYES, false, false},  // a failed save keeps the map open
+        {wxYES, true, true},
+    };
+    for (const Case& c : cases) {
+        CFakeShell shell;
+        CScopedScriptedMessages messages;
+        CDocFixture<CRunningDoc> fixture;
+        CRecordingView* view = fixture.AddView();
+        CRunningDoc& doc = fixture.doc();
+        OpenSampleMap(doc);
+        doc.SetTitle("Customer_to_Client");
+        doc.SetModifiedFlag();
+        doc.m_saveResult = c.saved;
+        shell.m_output = {"line"};
+        messages->answers.push_back(c.answer);
+
+        EXPECT_EQ(doc.CloseMap(true), c.closed) << c.answer;
+        ASSERT_EQ(messages->shown.size(), 1u);
+        EXPECT_EQ(messages->shown[0].text, "Map has been changed.  Do you want to save it?");
+        EXPECT_EQ(messages->shown[0].caption, "Korvath");
+        EXPECT_EQ(doc.m_bMapOpen, !c.closed);
+        if (c.closed) {
+            EXPECT_EQ(view->m_updates, Updates{"5"});
+            EXPECT_FALSE(doc.IsModified());
+            EXPECT_TRUE(doc.GetTitle().empty());
+            EXPECT_FALSE(shell.m_tabsShown);
+            EXPECT_TRUE(shell.m_output.empty());
+            EXPECT_EQ(doc.FindBusObj("ObjClient"), nullptr);
+        } else {
+            EXPECT_TRUE(view->m_updates.empty());
+            EXPECT_TRUE(doc.IsModified());
+            EXPECT_EQ(doc.FindBusObj("ObjClient"), doc.m_busObjs.GetAt(1));
+        }
+    }
+}
+
+TEST(DocLifecycle, CloseWithoutQuestionStopsARunningTest) {
+    CFakeShell shell;
+    CScopedScriptedMessages messages;
+    CDocFixture<CRunningDoc> fixture;
+    CRunningDoc& doc = fixture.doc();
+    EXPECT_TRUE(doc.CloseMap(true)) << "no map open";
+    OpenSampleMap(doc);
+    doc.SetModifiedFlag();
+    doc.m_running = true;
+    messages->shown.clear();
+    EXPECT_TRUE(doc.CloseMap(false));
+    EXPECT_EQ(doc.m_stops, 1);
+    EXPECT_TRUE(messages->shown.empty());
+    EXPECT_FALSE(doc.m_bMapOpen);
+}
+
+TEST(DocModified, FlagOnlyCountsWithAnOpenMap) {
+    CFakeShell shell;
+    CDocFixture<> fixture;
+    CKorvathDoc& doc = fixture.doc();
+    doc.SetModifiedFlag();
+    EXPECT_FALSE(doc.IsModified());
+    doc.m_bMapOpen = true;
+    EXPECT_TRUE(doc.IsModified());
+    doc.SetModifiedFlag(false);
+    EXPECT_FALSE(doc.IsModified());
+}
+
+namespace {
+class CFakeMsgView : public wxView, public CEditedTextView {
+public:
+    void OnDraw(wxDC*) override {}
+    bool IsModified() const override { return m_edited; }
+    bool m_edited = false;
+};
+}  // namespace
+
+TEST(DocModified, EditsOfTheMessagesViewCount) {
+    CFakeShell shell;
+    CDocFixture<> fixture;
+    CFakeMsgView* messagesView = fixture.AddViewOf<CFakeMsgView>();
+    fixture->m_bMapOpen = true;
+    EXPECT_FALSE(fixture->IsModified());
+    messagesView->m_edited = true;
+    EXPECT_TRUE(fixture->IsModified());
+}
+
+TEST(DocModified, ChangeDuringATestRunWarnsAndEndsTheRun) {
+    CFakeShell shell;
+    CScopedScriptedMessages messages;
+    CDocFixture<CRunningDoc> fixture;
+    CRunningDoc& doc = fixture.doc();
+    doc.m_bMapOpen = true;
+    doc.SetModifiedFlag();
+    EXPECT_TRUE(messages->shown.empty());
+
+    doc.m_running = true;
+    for (bool value : {true, false}) {
+        messages->shown.clear();
+        doc.SetModifiedFlag(value);
+        ASSERT_EQ(messages->shown.size(), 1u);
+        EXPECT_EQ(messages->shown[0].text,
+                  "Cannot modify map during test run. This will stop the debugger.");
+        EXPECT_EQ(messages->shown[0].caption, "Korvath");
+        EXPECT_EQ(doc.IsModified(), value) << "the flag is set as asked";
+    }
+}
+
+TEST(DocActive, FoundThroughTheDocumentManager) {
+    EXPECT_EQ(CKorvathDoc::GetActiveDoc(), nullptr);
+    CFakeShell shell;
+    CDocFixture<> fixture;
+    EXPECT_EQ(CKorvathDoc::GetActiveDoc(), &fixture.doc());
+}
+
+namespace {
+// Stands for the rule table view, which receives the print commands.
+class CTableView : public wxView {
+public:
+    void OnDraw(wxDC*) override {}
+    std::vector<int> m_commands;
+
+private:
+    void OnCommand(wxCommandEvent& event) { m_commands.push_back(event.GetId()); }
+    wxDECLARE_DYNAMIC_CLASS(CTableView);
+    wxDECLARE_EVENT_TABLE();
+};
+wxIMPLEMENT_DYNAMIC_CLASS(CTableView, wxView);
+wxBEGIN_EVENT_TABLE(CTableView, wxView)
+    EVT_MENU_RANGE(ID_FILE_PRINT_SETUP_CMD, ID_FILE_PRINT_PREVIEW_CMD, CTableView::OnCommand)
+wxEND_EVENT_TABLE()
+
+bool Enabled(wxEvtHandler& handler, int id) {
+    wxUpdateUIEvent event(id);
+    event.Enable(false);
+    handler.ProcessEvent(event);
+    return event.GetEnabled();
+}
+
+bool RunCommand(wxEvtHandler& handler, int id) {
+    wxCommandEvent event(wxEVT_MENU, id);
+    return handler.ProcessEvent(event);
+}
+}  // namespace
+
+TEST(DocCommands, PrintCommandsGoToTheTableViewWhileAMapIsOpen) {
+    CFakeShell shell;
+    CDocFixture<> fixture;
+    CKorvathDoc& doc = fixture.doc();
+    const int printCommands[] = {ID_FILE_PRINT_SETUP_CMD, ID_FILE_PRINT_CMD,
+                                 ID_FILE_PRINT_DIRECT_CMD, ID_FILE_PRINT_PREVIEW_CMD};
+    for (int id : printCommands) {
+        EXPECT_FALSE(Enabled(doc, id)) << id;
+        RunCommand(doc, id);  // no map, no table view: nothing happens
+    }
+    EXPECT_TRUE(Enabled(doc, ID_VIEW_CLEAR_OUTPUT));
+
+    doc.m_bMapOpen = true;
+    for (int id : printCommands) {
+        EXPECT_TRUE(Enabled(doc, id)) << id;
+        RunCommand(doc, id);  // still no table view
+    }
+
+    fixture.AddView();
+    CTableView* table = fixture.AddViewOf<CTableView>();
+    doc.m_bMapOpen = false;
+    RunCommand(doc, ID_FILE_PRINT_CMD);
+    EXPECT_TRUE(table->m_commands.empty());
+    doc.m_bMapOpen = true;
+    for (int id : printCommands)
+        EXPECT_TRUE(RunCommand(doc, id));
+    EXPECT_EQ(table->m_commands, std::vector<int>(std::begin(printCommands), std::end(printCommands)));
+    EXPECT_EQ(doc.GetTableView(), table);
+
+    shell.m_output = {"a", "b"};
+    doc.m_bMapOpen = false;
+    RunCommand(doc, ID_VIEW_CLEAR_OUTPUT);
+    EXPECT_TRUE(shell.m_output.empty());
+}

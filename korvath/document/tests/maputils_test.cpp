@@ -1,0 +1,107 @@
+// Text and path helpers, the token reader, the compiler report line parser and the message boxes.
+#include <gtest/gtest.h>
+
+#include <messageservice.h>
+
+#include "maputils.h"
+
+TEST(MapUtils, StripIndexes) {
+    struct Case { const char* path; const char* stripped; };
+    const Case cases[] = {
+        {"Inst.Items[0].Lines[0].Price", "Inst.Items.Lines.Price"},
+        {"Inst.Items[12]", "Inst.Items"},
+        {"Inst.Name", "Inst.Name"},
+        {"Inst.Items[0", "Inst.Items[0"},
+        {"Inst]a[0]", "Inst]a[0]"},  // a "]" before any "[" ends the cutting
+        {"", ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(StripIndexes(c.path), c.stripped) << c.path;
+}
+
+TEST(MapUtils, IsMappableAttr) {
+    struct Case { const char* path; bool mappable; };
+    const Case cases[] = {
+        {"Inst.ObjectEventId", false},
+        {"Inst.objecteventid", false},
+        {"Inst.Items[0].OBJECTEVENTID", false},
+        {"ObjectEventId", false},
+        {"Inst.ObjectEventIdX", true},
+        {"Inst.Name", true},
+        {"", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(IsMappableAttr(c.path), c.mappable) << c.path;
+}
+
+TEST(MapUtils, SmallTextHelpers) {
+    EXPECT_EQ(IntToString(-42), "-42");
+    EXPECT_EQ(CountChar("Inst.Items[0].Price", '.'), 2);
+    EXPECT_EQ(CountChar("", '.'), 0);
+    EXPECT_EQ(FormatText("%1 and %2", "a%2", "b"), "a%2 and b");
+    EXPECT_EQ(FormatResString(776, "Orders"), "Cannot open map 'Orders'");
+    EXPECT_EQ(LoadResString(123456), "");
+
+    wxArrayString names;
+    for (const char* name : {"beta", "Alpha", "gamma", "ALPHA"})
+        names.push_back(name);
+    SortNoCase(names);
+    EXPECT_EQ(std::vector<wxString>(names.begin(), names.end()),
+              (std::vector<wxString>{"Alpha", "ALPHA", "beta", "gamma"}));
+}
+
+TEST(MapUtils, NextTokenReadsOneAhead) {
+    wxString token;
+    EXPECT_TRUE(NextToken("Inst.Name", ".", token));
+    EXPECT_EQ(token, "Inst");
+    EXPECT_FALSE(NextToken("", ".", token));
+    EXPECT_EQ(token, "Name");
+    EXPECT_FALSE(NextToken("", ".", token));
+    EXPECT_EQ(token, "");
+
+    // Empty tokens are skipped; a new text restarts.
+    EXPECT_TRUE(NextToken("..a..b.", ".", token));
+    EXPECT_EQ(token, "a");
+    EXPECT_TRUE(NextToken("x y", " ", token));
+    EXPECT_EQ(token, "x");
+    EXPECT_FALSE(NextToken("Inst", ".", token));
+    EXPECT_EQ(token, "Inst");
+}
+
+TEST(MapUtils, ParseCompileErrorLine) {
+    struct Case { const char* line; bool ok; int number; const char* message; };
+    const Case cases[] = {
+        {"\tMap\tjava\t12\tError\tcannot find symbol", true, 12, "cannot find symbol"},
+        {"\tA\tB\t  7 \tD\tE\tF", true, 7, "E\tF"},
+        {"\t\t\t-3\t\t", true, -3, ""},
+        {"\tA\tB\tabc\tD\tmsg", true, 0, "msg"},
+        {"\tA\tB\t99999999999\tD\tmsg", true, 2147483647, "msg"},
+        {"Map\tjava\t12\tError\tmsg\t", false, -1, "?"},
+        {" \tA\tB\t12\tD\tmsg", false, -1, "?"},
+        {"\tA\tB\t12\tD", false, -1, "?"},
+        {"", false, -1, "?"},
+    };
+    for (const Case& c : cases) {
+        int number = -1;
+        wxString message = "?";
+        EXPECT_EQ(ParseCompileErrorLine(c.line, number, message), c.ok) << c.line;
+        EXPECT_EQ(number, c.number) << c.line;
+        EXPECT_EQ(message, c.message) << c.line;
+    }
+}
+
+TEST(MapUtils, MessageBoxesCarryTheApplicationName) {
+    CScopedScriptedMessages messages;
+    messages->answers = {wxCANCEL, wxNO, wxOK};
+    EXPECT_EQ(AppMessageBox(nullptr, 751, wxYES_NO | wxCANCEL), wxCANCEL);
+    EXPECT_EQ(AppMessageBoxFormat(nullptr, 756, "Customer", wxOK | wxCANCEL), wxNO);
+    EXPECT_EQ(AppMessageBoxText(nullptr, "Plain text"), wxOK);
+    ASSERT_EQ(messages->shown.size(), 3u);
+    EXPECT_EQ(messages->shown[0].text, "Map has been changed.  Do you want to save it?");
+    EXPECT_EQ(messages->shown[1].text,
+              "Business object type \"Customer\" already exists in map. Continue adding it in map?");
+    EXPECT_EQ(messages->shown[2].text, "Plain text");
+    for (const auto& shown : messages->shown)
+        EXPECT_EQ(shown.caption, "Korvath");
+    EXPECT_EQ(messages->shown[0].style, wxYES_NO | wxCANCEL);
+}
