@@ -1,0 +1,490 @@
+#include "logdoc.h"
+
+#include <atomic>
+#include <chrono>
+#include <cstring>
+#include <fstream>
+#include <thread>
+
+#include <wx/app.h>
+#include <wx/evtloop.h>
+#include <wx/filedlg.h>
+#include <wx/filehistory.h>
+#include <wx/filename.h>
+#include <wx/file.h>
+#include <wx/progdlg.h>
+#include <wx/stopwatch.h>
+#include <wx/utils.h>
+
+#include "duzodido.h"
+#include "explanation.h"
+#include "fileinfodlg.h"
+#include "filterdlg.h"
+#include "logreader.h"
+#include "openactiondlg.h"
+#include "sortdlg.h"
+
+wxIMPLEMENT_DYNAMIC_CLASS(CLogDoc, wxDocument);
+
+namespace {
+const char* const kMessageFile = "MeshportSystem.txt";
+const char* const kWildcard = "Log files (*.log)|*.log|All files (*)|*";
+
+bool HaveGui() { return wxTheApp && wxTheApp->IsGUI(); }
+}  // namespace
+
+CLogDoc::CLogDoc() {
+    m_columns = MakeColumns(GetConfig());
+    Bind(wxEVT_MENU, [this](wxCommandEvent&) { OnRefresh(); }, ID_LOG_REFRESH);
+    Bind(wxEVT_MENU, [this](wxCommandEvent&) { OnFileProperties(); }, ID_LOG_PROPERTIES);
+    Bind(wxEVT_MENU, [this](wxCommandEvent&) { OnFileSendMail(); }, ID_LOG_SEND);
+    Bind(wxEVT_MENU, [this](wxCommandEvent&) { OnSort(); }, ID_LOG_SORT);
+    Bind(wxEVT_MENU, [this](wxCommandEvent&) { OnShowAll(); }, ID_LOG_SHOWALL);
+    Bind(wxEVT_MENU, [this](wxCommandEvent&) { OnUseFilter(); }, ID_LOG_USEFILTER);
+    Bind(wxEVT_MENU, [this](wxCommandEvent&) { OnToggleFilter(); }, ID_LOG_TOGGLEFILTER);
+    Bind(wxEVT_UPDATE_UI, &CLogDoc::OnUpdateShowAll, this, ID_LOG_SHOWALL);
+    Bind(wxEVT_UPDATE_UI, &CLogDoc::OnUpdateUseFilter, this, ID_LOG_USEFILTER);
+    Bind(wxEVT_UPDATE_UI, &CLogDoc::OnUpdateToggleFilter, this, ID_LOG_TOGGLEFILTER);
+    for (int id : {int(wxID_NEW), int(wxID_OPEN), int(ID_LOG_REFRESH), int(ID_LOG_SORT),
+                   int(ID_LOG_USEFILTER), int(ID_LOG_TOGGLEFILTER), int(ID_LOG_SHOWALL)})
+        Bind(wxEVT_UPDATE_UI, &CLogDoc::OnUpdateNotBusy, this, id);
+}
+
+CLogDoc::~CLogDoc() = default;
+
+// ---------------------------------------------------------------------------------------------
+// Rows
+
+const std::vector<std::uint32_t>& CLogDoc::GetShownRows() const {
+    return m_filter.m_displayMode == CFilter::SHOW_ALL ? m_all : m_filtered;
+}
+
+int CLogDoc::GetRecordCount() const { return static_cast<int>(GetShownRows().size()); }
+
+const CRecord* CLogDoc::GetRecord(int i) const {
+    const std::vector<std::uint32_t>& rows = GetShownRows();
+    if (i < 1 || static_cast<std::size_t>(i) > rows.size())
+        return nullptr;
+    return &m_store[rows[i - 1]];
+}
+
+bool CLogDoc::RemoveAllRecords() {
+    if (m_busy)
+        return false;
+    m_store.Clear();
+    std::vector<std::uint32_t>().swap(m_all);
+    std::vector<std::uint32_t>().swap(m_filtered);
+    m_files.clear();
+    return true;
+}
+
+void CLogDoc::ApplyFilter() {
+    m_filtered.clear();
+    for (std::uint32_t row : m_all)
+        if (m_filter.Match(m_store[row]))
+            m_filtered.push_back(row);
+}
+
+void CLogDoc::SendHint(int code) {
+    CLogHint hint(code);
+    UpdateAllViews(nullptr, &hint);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Preferences and columns
+
+void CLogDoc::SetConfig(CConfig* config) {
+    m_config = config;
+    m_columns = MakeColumns(GetConfig());
+}
+
+std::vector<SFieldInfo> CLogDoc::MakeColumns(const CConfig& config) {
+    std::vector<SFieldInfo> columns;
+    for (const wxString& name : config.GetColumnNames()) {
+        SFieldInfo info = CRecord::FieldFromHeader(name);
+        const int width = config.GetColumnWidth(name);
+        if (width != 0)
+            info.width = width;
+        columns.push_back(info);
+    }
+    return columns;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Opening
+
+wxWindow* CLogDoc::MainWindow() const { return HaveGui() ? wxTheApp->GetTopWindow() : nullptr; }
+
+wxString CLogDoc::Title() const { return "Scrollmere"; }
+
+void CLogDoc::AddFileToRecent(const wxString& path) {
+    if (wxDocManager* dm = GetDocumentManager())
+        dm->AddFileToHistory(path);
+}
+
+void CLogDoc::DropFromRecent(const wxString& path) {
+    wxDocManager* dm = GetDocumentManager();
+    wxFileHistory* history = dm ? dm->GetFileHistory() : nullptr;
+    if (!history)
+        return;
+    for (size_t i = history->GetCount(); i-- > 0;)
+        if (history->GetHistoryFile(i) == path)
+            history->RemoveFileFromHistory(i);
+}
+
+int CLogDoc::AskOpenAction() {
+    COpenActionDlg dlg(MainWindow());
+    return dlg.ShowModal() == wxID_OK ? CConfig::OPEN_REPLACE : CConfig::OPEN_ADD;
+}
+
+bool CLogDoc::OnOpenDocument(const wxString& path) { return OpenFile(path); }
+
+bool CLogDoc::DoOpenDocument(const wxString& path) { return OpenFile(path); }
+
+bool CLogDoc::OpenFile(const wxString& path) {
+    CMessageService& msg = CMessageService::Get();
+    if (m_busy)
+        return false;
+    if (!wxFileName::Exists(path)) {
+        msg.MessageBox(wxString::Format("The file %s does not exist.", path), Title(),
+                       wxOK | wxICON_ERROR, MainWindow());
+        DropFromRecent(path);
+        return false;
+    }
+    if (wxFileName(path).GetExt().Lower() == "bo") {
+        std::ifstream in(path.utf8_string(), std::ios::binary);
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        if (!in.eof() && in.fail()) {
+            msg.MessageBox(wxString::Format("The file %s can't be read.", path), Title(),
+                           wxOK | wxICON_ERROR, MainWindow());
+            return false;
+        }
+        text.resize(std::strlen(text.c_str()));  // the text ends at the first NUL byte
+        if (m_dumpViewer)
+            m_dumpViewer(logtext::ToWx(text));
+        AddFileToRecent(path);
+        return false;
+    }
+    if (!m_all.empty()) {
+        int action = GetConfig().GetOpenAction();
+        if (action == CConfig::OPEN_ASK)
+            action = AskOpenAction();
+        if (action == CConfig::OPEN_REPLACE)
+            RemoveAllRecords();
+    }
+
+    // Read on a worker thread into a store of its own; the window keeps painting and shows the
+    // progress, while user input waits (no command can change the document meanwhile).
+    m_busy = true;
+    CRecordStore piece;
+    CParseContext ctx = CParseContext::Current();
+    SReadResult res;
+    if (HaveGui()) {
+        wxULongLong size = wxFileName::GetSize(path);
+        if (m_progress)
+            m_progress->StartProgress(size == wxInvalidSize ? 0 : size.GetValue(), "Reading data ");
+        wxBusyCursor wait;
+        std::atomic<std::uint64_t> done{0};
+        std::atomic<bool> finished{false};
+        std::thread worker([&] {
+            res = CLogReader::Read(path, piece, ctx, [&done](std::uint64_t n) { done.store(n); });
+            finished.store(true);
+            wxWakeUpIdle();
+        });
+        while (!finished.load()) {
+            // Only painting and sizing: user input waits until the reading is over.
+            if (wxEventLoopBase* loop = wxEventLoopBase::GetActive())
+                loop->YieldFor(wxEVT_CATEGORY_UI);
+            else
+                wxTheApp->SafeYieldFor(nullptr, wxEVT_CATEGORY_UI);
+            if (m_progress)
+                m_progress->SetProgress(done.load());
+            std::this_thread::sleep_for(std::chrono::milliseconds(15));
+        }
+        worker.join();
+        if (m_progress)
+            m_progress->EndProgress();
+    } else {
+        res = CLogReader::Read(path, piece, ctx);
+    }
+    m_busy = false;
+
+    const wxString name = path;
+    switch (res.status) {
+    case SReadResult::MISSING:
+        msg.MessageBox(wxString::Format("The file %s does not exist.", name), Title(),
+                       wxOK | wxICON_ERROR, MainWindow());
+        DropFromRecent(path);
+        return false;
+    case SReadResult::OPEN_ERROR:
+        msg.MessageBox(wxString::Format("The file %s can't be opened: %s", name, res.error),
+                       Title(), wxOK | wxICON_ERROR, MainWindow());
+        return false;
+    case SReadResult::UNKNOWN_FORMAT:
+        msg.MessageBox(res.bytesRead == 0 ? wxString("The file is empty. Scrollmere can't read this file")
+                                          : wxString("The file is of unknown format. Scrollmere can't read this file"),
+                       Title(), wxOK | wxICON_ERROR, MainWindow());
+        return false;
+    default:
+        break;
+    }
+
+    CParseContext::Current().Merge(ctx);
+    const std::uint32_t first = m_store.Size();
+    m_store.Append(std::move(piece));
+    m_all.reserve(m_all.size() + res.count);
+    for (std::uint32_t i = first; i < m_store.Size(); ++i) {
+        m_all.push_back(i);
+        if (m_filter.Match(m_store[i]))
+            m_filtered.push_back(i);
+    }
+    CFileInfo info;
+    info.m_path = path;
+    info.m_version = res.version;
+    info.m_size = res.size;
+    info.m_count = res.count;
+    m_files.push_back(info);
+    AddFileToRecent(path);
+
+    if (res.format == 1 || res.format == 2)
+        msg.MessageBox("The log file appears to be in an old format. Some of the parsing might be incorrect",
+                       Title(), wxOK | wxICON_INFORMATION, MainWindow());
+    if (res.status == SReadResult::READ_ERROR)
+        msg.MessageBox(wxString::Format("Reading %s failed after %d records: %s\nThe records read so far are kept.",
+                                        name, res.count, res.error),
+                       Title(), wxOK | wxICON_WARNING, MainWindow());
+    else if (res.shrank)
+        msg.MessageBox(wxString::Format("The file %s became shorter while it was read. The %d records read are kept.",
+                                        name, res.count),
+                       Title(), wxOK | wxICON_WARNING, MainWindow());
+    SendHint(HINT_ROWS_CHANGED);
+    return true;
+}
+
+bool CLogDoc::OnNewDocument() {
+    if (m_busy)
+        return false;
+    if (!wxDocument::OnNewDocument())
+        return false;
+    RemoveAllRecords();
+    return true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Saving
+
+bool CLogDoc::WriteTagged(const wxString& path, wxString& error) const {
+    // Written beside the target and renamed over it, so a failed save leaves the old file.
+    wxFileName target(path);
+    wxString tmpPath = wxFileName::CreateTempFileName(target.GetPathWithSep() + "." + target.GetName());
+    if (tmpPath.empty()) {
+        error = wxString::Format("Can't create a file in %s.", target.GetPath());
+        return false;
+    }
+    {
+        wxFile out;
+        if (!out.Open(tmpPath, wxFile::write)) {
+            wxRemoveFile(tmpPath);
+            error = wxString::Format("Can't write %s.", tmpPath);
+            return false;
+        }
+        std::string buf = "[Version:3.0.0]\r\n";
+        bool ok = true;
+        const int count = GetRecordCount();
+        for (int i = 1; i <= count && ok; ++i) {
+            GetRecord(i)->AppendTaggedLine(buf);
+            if (buf.size() > (4u << 20)) {
+                ok = out.Write(buf.data(), buf.size()) == buf.size();
+                buf.clear();
+            }
+        }
+        if (ok && !buf.empty())
+            ok = out.Write(buf.data(), buf.size()) == buf.size();
+        ok = ok && out.Flush() && out.Close();
+        if (!ok) {
+            wxRemoveFile(tmpPath);
+            error = wxString::Format("Writing %s failed (is the disk full?).", path);
+            return false;
+        }
+    }
+    if (!wxRenameFile(tmpPath, path, true)) {
+        wxRemoveFile(tmpPath);
+        error = wxString::Format("Can't replace %s.", path);
+        return false;
+    }
+    return true;
+}
+
+bool CLogDoc::DoSaveDocument(const wxString& path) {
+    wxString error;
+    if (WriteTagged(path, error))
+        return true;
+    CMessageService::Get().MessageBox(wxString::Format("The file %s was not saved.\n%s", path, error),
+                                      Title(), wxOK | wxICON_ERROR, MainWindow());
+    return false;
+}
+
+bool CLogDoc::Save() { return SaveAs(); }
+
+bool CLogDoc::SaveAs() {
+    wxFileName current(GetFilename());
+    std::vector<wxString> chosen = CMessageService::Get().FileDialog(
+        "Save As", current.GetPath(), current.GetFullName(), kWildcard,
+        wxFD_SAVE | wxFD_OVERWRITE_PROMPT, MainWindow());
+    if (chosen.empty())
+        return false;
+    wxFileName target(chosen.front());
+    if (!target.HasExt())
+        target.SetExt("log");
+    return DoSaveDocument(target.GetFullPath());
+}
+
+// ---------------------------------------------------------------------------------------------
+// Explanations
+
+wxString CLogDoc::GetMessageFilePath() const {
+    const wxString& home = GetConfig().GetHome();
+    return home.empty() ? wxString(kMessageFile) : wxFileName(home, kMessageFile).GetFullPath();
+}
+
+wxString CLogDoc::GetExplanation(long msgId, wxString* problem) const {
+    return FindExplanation(GetMessageFilePath(), msgId, problem);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Sorting
+
+bool CLogDoc::SortRecords(const KeepGoingFn& keepGoing) {
+    const CSortKeys& keys = CSortKeys::Current();
+    if (keys.count == 0 || m_busy)
+        return true;
+    std::vector<std::uint32_t>& rows = m_filter.m_displayMode == CFilter::SHOW_ALL ? m_all : m_filtered;
+    m_busy = true;
+    bool done;
+    if (keepGoing || !HaveGui()) {
+        done = SortRows(m_store, rows, keys, keepGoing);
+    } else {
+        // A sort that takes more than a moment shows a window with a Cancel button.
+        std::unique_ptr<wxProgressDialog> progress;
+        wxStopWatch watch;
+        done = SortRows(m_store, rows, keys, [&](double fraction) {
+            if (!progress && watch.Time() > 400)
+                progress = std::make_unique<wxProgressDialog>(
+                    Title(), "Sort Rows", 1000, MainWindow(),
+                    wxPD_CAN_ABORT | wxPD_APP_MODAL | wxPD_AUTO_HIDE | wxPD_ELAPSED_TIME);
+            return !progress || progress->Update(static_cast<int>(fraction * 999));
+        });
+    }
+    m_busy = false;
+    return done;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Commands
+
+void CLogDoc::OnShowAll() {
+    m_filter.m_displayMode = CFilter::SHOW_ALL;
+    SendHint(HINT_REDRAW);
+}
+
+void CLogDoc::OnUseFilter() {
+    if (m_busy)
+        return;
+    CFilterDlg dlg(MainWindow(), m_filter, *this);
+    if (dlg.ShowModal() != wxID_OK)
+        return;  // the filter, and with it the display mode, stays as it was
+    ApplyFilter();
+    SendHint(HINT_SETUP);
+}
+
+void CLogDoc::OnToggleFilter() {
+    if (m_busy)
+        return;
+    if (m_filter.m_displayMode == CFilter::SHOW_ALL) {
+        ApplyFilter();
+        m_filter.m_displayMode = 2;
+    } else {
+        OnShowAll();
+    }
+    SortRecords();
+    SendHint(HINT_SETUP);
+}
+
+void CLogDoc::OnSort() {
+    if (m_busy)
+        return;
+    CSort dlg(MainWindow(), *this);
+    if (dlg.ShowModal() != wxID_OK)
+        return;
+    SortRecords();
+    const CSortKeys& keys = CSortKeys::Current();
+    SetSortMarker(keys.headerColumn, keys.ascending[0]);
+    SendHint(HINT_REDRAW);
+}
+
+void CLogDoc::OnRefresh() {
+    if (m_busy)
+        return;
+    std::vector<wxString> paths;
+    for (const CFileInfo& info : m_files)
+        paths.push_back(info.m_path);
+    CConfig& config = GetConfig();
+    const int action = config.GetOpenAction();
+    config.SetOpenAction(CConfig::OPEN_ADD);
+    RemoveAllRecords();
+    for (const wxString& path : paths)
+        OpenFile(path);
+    config.SetOpenAction(action);
+    if (paths.empty())
+        SendHint(HINT_ROWS_CHANGED);
+}
+
+void CLogDoc::OnFileProperties() {
+    CFileInfoDlg dlg(MainWindow(), m_files);
+    dlg.ShowModal();
+}
+
+void CLogDoc::OnFileSendMail() {
+    // The shown records go as a tagged file attached to a new mail of the desktop's mail program.
+    wxString path = wxFileName::CreateTempFileName(wxFileName::GetTempDir() + "/scrollmere");
+    if (path.empty())
+        return;
+    wxString attach = path + ".log";
+    wxRenameFile(path, attach);
+    wxString error;
+    Modify(true);
+    const bool written = WriteTagged(attach, error);
+    Modify(false);
+    if (!written) {
+        CMessageService::Get().MessageBox(error, Title(), wxOK | wxICON_ERROR, MainWindow());
+        return;
+    }
+    const char* argv[] = {"xdg-email", "--attach", nullptr, nullptr};
+    std::string attachUtf8 = attach.utf8_string();
+    argv[2] = attachUtf8.c_str();
+    if (wxExecute(argv, wxEXEC_ASYNC) <= 0)
+        CMessageService::Get().MessageBox("No mail program could be started.", Title(),
+                                          wxOK | wxICON_ERROR, MainWindow());
+}
+
+void CLogDoc::OnUpdateShowAll(wxUpdateUIEvent& e) {
+    e.Check(m_filter.m_displayMode == CFilter::SHOW_ALL);
+    e.Enable(!m_busy);
+}
+
+void CLogDoc::OnUpdateUseFilter(wxUpdateUIEvent& e) {
+    e.Check(m_filter.m_displayMode != CFilter::SHOW_ALL);
+    e.Enable(!m_busy);
+}
+
+void CLogDoc::OnUpdateToggleFilter(wxUpdateUIEvent& e) {
+    e.Enable(m_filter.m_setUp != 0 && !m_busy);
+    e.Check(m_filter.m_displayMode != CFilter::SHOW_ALL);
+}
+
+void CLogDoc::OnUpdateNotBusy(wxUpdateUIEvent& e) {
+    if (m_busy)
+        e.Enable(false);
+    else
+        e.Skip();
+}

@@ -1,0 +1,229 @@
+#pragma once
+// Log records of the server's log and trace files, the three line formats and the tagged writer.
+//
+// A record does not own its text: the text of a whole file is kept in one buffer and a record holds
+// the offsets and lengths of its eleven fields into that buffer, plus its time, milliseconds,
+// message number and kind. Texts a record makes up (a message joined around a cut-out dump, the
+// name "BusObj") live in a small per-store arena. So reading allocates nothing per field.
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <wx/datetime.h>
+#include <wx/string.h>
+
+// Field indexes of the field table.
+enum ELogField : int {
+    FIELD_TIME = 0,
+    FIELD_SYSTEM = 1,
+    FIELD_TYPE = 2,
+    FIELD_MSGID = 3,
+    FIELD_SS = 4,
+    FIELD_FID = 5,
+    FIELD_THREAD = 6,
+    FIELD_BO = 7,
+    FIELD_MESG = 8,
+    FIELD_BOD = 9,
+    FIELD_VERSION = 10,
+    FIELD_COUNT = 11
+};
+
+// Message kinds (index of the colours and fonts of the preferences).
+enum ELogKind : int {
+    KIND_DEFAULT = 0,
+    KIND_ERROR = 1,
+    KIND_WARNING = 2,
+    KIND_TRACE = 3,
+    KIND_FLOWTRACE = 4,
+    KIND_INFO = 5,
+    KIND_COUNT = 6
+};
+
+// One row of the field table: column header, default width in pixels, tag, field index.
+struct SFieldInfo {
+    const char* header;
+    int width;
+    const char* tag;
+    int index;
+};
+
+// A point in time as the log files give it: seconds since 30 December 1899 00:00 and a status.
+// Invalid times have the value 0; null means "no time" (a filter bound that is not set).
+struct CLogTime {
+    enum EStatus : std::uint8_t { VALID, INVALID, NULLTIME };
+    std::int64_t secs = 0;
+    EStatus status = VALID;
+
+    bool IsValid() const { return status == VALID; }
+    bool IsNull() const { return status == NULLTIME; }
+    static CLogTime Null() { return {0, NULLTIME}; }
+    // Calendar check of a date and time; an invalid result has value 0.
+    static CLogTime FromParts(int year, int month, int day, int hour, int minute, int second);
+    // The current local date and time.
+    static CLogTime Now();
+    static CLogTime FromWx(const wxDateTime& dt);
+    // Local wxDateTime of the value (the status is not carried).
+    wxDateTime ToWx() const;
+    // "yyyy/mm/dd hh:mm:ss" of the value.
+    wxString Format() const;
+};
+
+// Shared state of reading: the current format version and the earliest and latest record times.
+// The process has one (Current()); a reader on another thread works on a copy and merges it back.
+struct CParseContext {
+    double version = 0;
+    CLogTime earliest = CLogTime::Now();
+    CLogTime latest{0, CLogTime::VALID};
+
+    // Moves earliest and latest outward to take in `t` (values compared, status kept).
+    void Take(const CLogTime& t);
+    // Takes in another context's bounds and version (after a read on a worker thread).
+    void Merge(const CParseContext& other);
+    static CParseContext& Current();
+};
+
+// A token read by one of the field readers: field index (-1 when nothing was read) and value.
+struct SLogToken {
+    int index = -1;
+    std::string_view value;
+    bool fromToken = false;  // tagged reader: the value came from a bracketed token
+};
+
+class CRecordStore;
+
+class CRecord {
+public:
+    // "no position": the reader reached the end of the text.
+    static constexpr std::size_t npos = std::string_view::npos;
+
+    // The field table (rows 0 to 10).
+    static const SFieldInfo& FieldInfo(int index);
+    // Field index of a tag or of a leading part of one ("T" is Time, "Ty" Type); -1 when none.
+    static int FieldFromTag(std::string_view tag);
+    // The tag of a field; "" above 10.
+    static wxString TagFromField(int index);
+    // The row whose header begins `text` (rows 0 to 8); row 0 when none or for an empty text.
+    static const SFieldInfo& FieldFromHeader(const wxString& text);
+
+    // Message kind of a type text.
+    static int KindFromType(std::string_view type);
+    // Date and time of a text ("2002/04/23 11:22:33.123"); ms receives the milliseconds.
+    static CLogTime ParseDateTime(std::string_view text, int& ms);
+    // The business-object name in a dump text ("BusObj" when it has none).
+    static std::string_view GetBOName(std::string_view dump);
+
+    // Field readers: read from `pos` of `text` into `tok`; return the position after what was read
+    // or npos at the end. The format-1 and format-2 readers read the field whose index the caller
+    // put into `tok`; the tagged reader sets the index from the tag it finds.
+    static std::size_t ParseV1Field(std::string_view text, std::size_t pos, SLogToken& tok);
+    static std::size_t ParseV2Field(std::string_view text, std::size_t pos, SLogToken& tok);
+    static std::size_t ParseTaggedField(std::string_view text, std::size_t pos, SLogToken& tok);
+
+    // Format of a file's first line: 3 (tagged), 2, 1, or -1 (not recognised). Sets the version
+    // of `ctx` for 3 (2.1), 2 (2.0) and 1 (1.3); leaves it for -1.
+    static int DetectVersion(std::string_view line, CParseContext& ctx);
+    static int DetectVersion(std::string_view line) { return DetectVersion(line, CParseContext::Current()); }
+    // True when the line starts a new record in the format of `version`.
+    static bool IsRecordStart(std::string_view line, double version);
+    static bool IsRecordStart(std::string_view line) {
+        return IsRecordStart(line, CParseContext::Current().version);
+    }
+
+    // Field text as stored (bytes of the file).
+    std::string_view Field(int index) const;
+    // Field text for display (UTF-8, or Latin-1 when the bytes are not UTF-8); "" above 10.
+    wxString GetField(int index) const;
+    int GetKind() const { return m_kind; }
+    const CLogTime& GetTime() const { return m_time; }
+    int GetMilliseconds() const { return m_ms; }
+    int GetMsgNumber() const { return m_msgNo; }
+
+    // The record as a tagged line, ending in CR LF. A record without a time still writes an empty
+    // Time token first, so that the line starts a record when read back.
+    std::string ToTaggedLine() const;
+    void AppendTaggedLine(std::string& out) const;
+
+    // Compares two records by the given keys (field, ascending); <0, 0, >0.
+    static int Compare(const CRecord& a, const CRecord& b, const int* fields, const bool* ascending,
+                       int keyCount);
+
+private:
+    friend class CRecordStore;
+    friend class CRecordBuilder;
+
+    const char* m_base = nullptr;   // the record's text in the file buffer
+    const char* m_extra = nullptr;  // the record's made-up texts in the store's arena
+    std::uint32_t m_off[FIELD_COUNT] = {};
+    std::uint32_t m_len[FIELD_COUNT] = {};
+    CLogTime m_time;
+    std::int32_t m_ms = 0;
+    std::int32_t m_msgNo = 0;
+    std::uint16_t m_extraMask = 0;  // bit i: field i lies in m_extra
+    std::uint8_t m_kind = 0;
+};
+
+// Owner of records and the texts they point into. Records are kept in fixed-size chunks, so their
+// addresses never change while more are added; indexes are stable until Clear.
+class CRecordStore {
+public:
+    CRecordStore();
+    ~CRecordStore();
+    CRecordStore(CRecordStore&&) noexcept;
+    CRecordStore& operator=(CRecordStore&&) noexcept;
+    CRecordStore(const CRecordStore&) = delete;
+    CRecordStore& operator=(const CRecordStore&) = delete;
+
+    // Keeps a text buffer alive for the records built on it; returns its start.
+    char* AdoptBuffer(std::unique_ptr<char[]> buffer, std::size_t size);
+    // Copies a text into a buffer of the store (tests, small inputs).
+    char* CopyText(std::string_view text);
+
+    // Builds a record from the text of one record (its lines joined by "\n"), in the format of
+    // ctx.version, and appends it. The text must lie in a buffer of this store: the build turns
+    // tabs in token values and line breaks in the message into blanks in place.
+    const CRecord& Add(char* text, std::size_t len, CParseContext& ctx);
+    // Convenience: copies the text first.
+    const CRecord& AddText(std::string_view text, CParseContext& ctx);
+
+    std::uint32_t Size() const { return m_count; }
+    const CRecord& operator[](std::uint32_t i) const { return m_chunks[i >> kChunkBits][i & kChunkMask]; }
+    // Moves every record and buffer of `other` to the end of this store.
+    void Append(CRecordStore&& other);
+    void Clear();
+    // Bytes held (texts, arena, records).
+    std::size_t MemoryUsed() const;
+
+private:
+    friend class CRecordBuilder;
+    static constexpr unsigned kChunkBits = 15;
+    static constexpr std::uint32_t kChunkSize = 1u << kChunkBits;
+    static constexpr std::uint32_t kChunkMask = kChunkSize - 1;
+
+    CRecord& NewRecord();
+    char* ArenaAlloc(std::size_t size);
+
+    std::vector<std::unique_ptr<CRecord[]>> m_chunks;
+    std::uint32_t m_count = 0;
+    std::vector<std::unique_ptr<char[]>> m_buffers;
+    std::size_t m_bufferBytes = 0;
+    std::vector<std::unique_ptr<char[]>> m_arena;     // blocks filled one after the other
+    std::vector<std::unique_ptr<char[]>> m_bigArena;  // large texts, and blocks of merged stores
+    std::size_t m_arenaUsed = 0, m_arenaCap = 0, m_arenaBytes = 0;
+};
+
+// Text helpers shared by the filter and the sort.
+namespace logtext {
+// Case-blind comparison (ASCII fast path, wx case folding for other text).
+int CompareNoCase(std::string_view a, std::string_view b);
+// Case-blind search of `pattern` in `text`; an empty pattern is found everywhere.
+bool ContainsNoCase(std::string_view text, std::string_view pattern);
+// Display text of raw bytes: UTF-8, or Latin-1 when they are not UTF-8.
+wxString ToWx(std::string_view bytes);
+std::string FromWx(const wxString& text);
+// Leading number (atol): blanks, sign, digits; 0 when none.
+long LeadingNumber(std::string_view text);
+}  // namespace logtext
