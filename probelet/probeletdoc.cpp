@@ -1,0 +1,249 @@
+#include "probeletdoc.h"
+
+#include <wx/datetime.h>
+#include <wx/file.h>
+#include <wx/log.h>
+#include <wx/msgdlg.h>
+#include <wx/thread.h>
+
+#include <algorithm>
+
+#include "duzodido.h"
+#include "kitbag.h"
+#include "namedirectory.h"
+#include "passwordguard.h"
+
+wxDEFINE_EVENT(EVT_PROBELET_UPDATE, wxCommandEvent);
+
+namespace {
+
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+// The whitespace-separated words of a text, each whole whatever its length.
+std::vector<std::string> Words(const std::string& text) {
+    std::vector<std::string> words;
+    std::size_t i = 0;
+    while (i < text.size()) {
+        while (i < text.size() && IsBlank(text[i]))
+            ++i;
+        std::size_t start = i;
+        while (i < text.size() && !IsBlank(text[i]))
+            ++i;
+        if (i > start)
+            words.push_back(text.substr(start, i - start));
+    }
+    return words;
+}
+
+}  // namespace
+
+CProbeletDoc::CProbeletDoc()
+    : m_link(std::make_shared<CDocLink>(this)), m_connection(this) {
+    ReadProfiles();
+}
+
+CProbeletDoc::~CProbeletDoc() {
+    m_link->Detach();  // waits for an upcall that holds the document
+    DeleteInstances();
+    if (m_historyOn)
+        m_historyFile.Close();
+    m_profiles.clear();
+}
+
+void CProbeletDoc::Notify(ProbeletUpdate what) {
+    CProbeletHint hint(what);
+    UpdateAllViews(nullptr, &hint);
+    wxCommandEvent event(EVT_PROBELET_UPDATE);
+    event.SetInt(static_cast<int>(what));
+    ProcessEvent(event);
+}
+
+void CProbeletDoc::ShowMessage(const wxString& text, long icon) {
+    if (!wxIsMainThread()) {
+        m_link->Post([text, icon](CProbeletDoc& doc) { doc.ShowMessage(text, icon); });
+        return;
+    }
+    CMessageService::Get().MessageBox(text, "Information", wxOK | icon);
+}
+
+// Profiles ----------------------------------------------------------------------------------
+
+void CProbeletDoc::AddProfile(const wxString& server, const wxString& password,
+                              const wxString& connector, const wxString& configPath) {
+    m_profiles.push_back(
+        std::make_unique<CProfileRecord>(CProfileRecord{server, password, connector, configPath}));
+}
+
+void CProbeletDoc::ReadProfiles() {
+    const wxString path = m_connection.GetProfilePath();
+    if (path.empty() || !wxFileExists(path))
+        return;
+    wxLogNull quiet;
+    wxFile file(path);
+    if (!file.IsOpened())
+        return;
+    std::string bytes;
+    const wxFileOffset length = file.Length();
+    if (length > 0) {
+        bytes.resize(static_cast<std::size_t>(length));
+        if (file.Read(bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()))
+            bytes.clear();
+    }
+    file.Close();
+    // Profiles are text: a file with NUL bytes or that is not UTF-8 is some other file, and is
+    // left alone.
+    if (bytes.find('\0') != std::string::npos ||
+        (!bytes.empty() && wxString::FromUTF8(bytes).empty())) {
+        ShowMessage("The profile file \"" + path +
+                        "\" is not a profile file; its profiles were not loaded",
+                    wxICON_ERROR);
+        return;
+    }
+
+    CZMUtilWinRegistry settings("Probelet", "Settings");
+    wxString values[4] = {settings.GetString("DefaultServer", "Vostrel"),
+                          settings.GetString("DefaultPassword", ""), "Pgavqteg7Fclthoieu", ""};
+    const std::vector<std::string> words = Words(bytes);
+    std::size_t next = 0;
+    // Four words make a profile, whatever the lines; missing words keep the values before them.
+    do {
+        for (int field = 0; field < 4 && next < words.size(); ++field, ++next) {
+            const wxString word = wxString::FromUTF8(words[next]);
+            values[field] = field == 1 ? ProbeletPassword::Reveal(word) : word;
+        }
+        AddProfile(values[0], values[1], values[2], values[3]);
+    } while (next < words.size());
+    m_connection.SetProfile(values[0], values[1], values[2], values[3]);
+}
+
+bool CProbeletDoc::WriteProfiles() {
+    const wxString path = m_connection.GetProfilePath();
+    wxString text;
+    bool ok = !path.empty();
+    for (const auto& p : m_profiles) {
+        const wxString password = ProbeletPassword::Protect(p->m_password);
+        if (password.empty())
+            ok = false;
+        text += p->m_server + " " + password + " " + p->m_connector + " " + p->m_configPath + "\n";
+    }
+    if (ok) {
+        wxLogNull quiet;
+        wxTempFile file(path);
+        const std::string bytes = text.utf8_string();
+        ok = file.IsOpened() && file.Write(bytes.data(), bytes.size()) && file.Commit();
+    }
+    if (!ok)
+        ShowMessage("Cannot save the profiles to \"" + path + "\"", wxICON_ERROR);
+    return ok;
+}
+
+// Log -----------------------------------------------------------------------------------------
+
+wxString CProbeletDoc::TimeStamp() {
+    return wxDateTime::Now().Format("        %m/%d/%Y %H:%M:%S");
+}
+
+void CProbeletDoc::AddLogText(const wxString& text) {
+    const wxString stamp = TimeStamp();
+    if (!wxIsMainThread()) {
+        m_link->Post([text, stamp](CProbeletDoc& doc) { doc.AppendLog(text, stamp); });
+        return;
+    }
+    AppendLog(text, stamp);
+}
+
+void CProbeletDoc::AppendLog(const wxString& text, const wxString& stamp) {
+    if (text.empty())
+        m_logText.clear();
+    else
+        m_logText += text + stamp;
+    Notify(ProbeletUpdate::Log);
+}
+
+// History -------------------------------------------------------------------------------------
+
+wxString CProbeletDoc::HistoryPath() const {
+    const wxString folder = m_connection.GetProductFolder();
+    const wxString name = m_connection.GetConnector() + "Cmdlog.txt";
+    // The connector names a file in the product folder, never one elsewhere.
+    if (folder.empty() || !probelet::IsPlainName(name.utf8_string()))
+        return {};
+    return folder + "/" + name;
+}
+
+void CProbeletDoc::OnHistory() {
+    if (m_historyOn) {
+        m_historyFile.Close();
+        m_historyOn = 0;
+    } else {
+        const wxString path = HistoryPath();
+        bool opened = false;
+        if (!path.empty()) {
+            wxLogNull quiet;
+            opened = m_historyFile.Open(path, "w");
+        }
+        if (!opened) {
+            ShowMessage("Cannot Open the History file", wxICON_ERROR);
+            return;
+        }
+        m_historyOn = 1;
+    }
+    Notify(ProbeletUpdate::History);
+}
+
+void CProbeletDoc::WriteHistory(const wxString& line) {
+    if (!m_historyOn)
+        return;
+    const std::string bytes = (line + "\n").utf8_string();
+    m_historyFile.Write(bytes.data(), bytes.size());
+    m_historyFile.Flush();
+}
+
+// State ---------------------------------------------------------------------------------------
+
+void CProbeletDoc::SetResponseText(const wxString& text) {
+    m_responseText = text;
+    Notify(ProbeletUpdate::Response);
+}
+
+void CProbeletDoc::RemoveResponse() { Notify(ProbeletUpdate::ResponseRemoved); }
+
+void CProbeletDoc::SetConnectorStarted(bool started) {
+    m_connectorStarted = started ? 1 : 0;
+    Notify(ProbeletUpdate::Connector);
+}
+
+void CProbeletDoc::SetSendAllowed(bool allowed) {
+    m_sendAllowed = allowed ? 1 : 0;
+    Notify(ProbeletUpdate::SendState);
+}
+
+void CProbeletDoc::SetSynchronousMode(int mode) {
+    m_synchronousMode = mode;
+    Notify(ProbeletUpdate::Mode);
+}
+
+void CProbeletDoc::SetDefinitions(std::vector<CDefinition> definitions,
+                                  const wxString& collabNames) {
+    std::stable_sort(definitions.begin(), definitions.end(),
+                     [](const CDefinition& a, const CDefinition& b) { return a.m_name < b.m_name; });
+    m_definitions = std::move(definitions);
+    m_collabNames = collabNames;
+    Notify(ProbeletUpdate::Definitions);
+}
+
+void CProbeletDoc::ClearDefinitions() {
+    m_definitions.clear();
+    Notify(ProbeletUpdate::Definitions);
+}
+
+void CProbeletDoc::DeleteInstances() { Notify(ProbeletUpdate::Instances); }
+
+wxView* CProbeletDoc::FindView(wxClassInfo* viewClass) const {
+    for (wxView* view : GetViewsVector())
+        if (view->IsKindOf(viewClass))
+            return view;
+    return nullptr;
+}

@@ -1,0 +1,311 @@
+// Probelet and the stand-in connector agent, end to end: the agent is started through the start
+// file under $VOSTREL/bin and talks to Probelet over the ORB on 127.0.0.1.
+
+#include <chrono>
+#include <fstream>
+#include <functional>
+#include <regex>
+#include <thread>
+
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+#include <wx/app.h>
+#include <wx/filename.h>
+
+#include "duzodido.h"
+#include "namedirectory.h"
+#include "orb.h"
+#include "probeletdoc.h"
+#include "responsecallback.h"
+#include "tclcommand.h"
+#include "testsupport.h"
+
+using vostrel::test::IsolatedHome;
+using vostrel::test::ReadFile;
+
+namespace {
+
+const char kStamp[] = R"(        \d\d/\d\d/\d{4} \d\d:\d\d:\d\d)";
+
+class OrbEnvironment : public testing::Environment {
+public:
+    void SetUp() override {
+        probelet::GetOrbSettings().callTimeoutMs = 5000;
+        probelet::GetOrbSettings().connectTimeoutMs = 2000;
+    }
+    void TearDown() override { probelet::ShutdownOrb(); }
+};
+const auto* g_env = testing::AddGlobalTestEnvironment(new OrbEnvironment);
+
+bool WaitFor(const std::function<bool()>& done, int ms = 15000) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > end)
+            return false;
+        wxTheApp->ProcessPendingEvents();
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    wxTheApp->ProcessPendingEvents();
+    return true;
+}
+
+bool Alive(pid_t pid) { return pid > 0 && kill(pid, 0) == 0; }
+
+class AgentSession : public testing::Test {
+protected:
+    AgentSession() {
+        const wxString bin = Folder() + "/bin";
+        wxFileName::Mkdir(bin, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+        wxCopyFile(VOSTREL_BINARY_DIR "/bin/ProbeletCmd.bat", bin + "/ProbeletCmd.bat");
+        chmod((bin + "/ProbeletCmd.bat").utf8_string().c_str(), 0755);
+        EXPECT_EQ(symlink(VOSTREL_BINARY_DIR "/bin/probelet-agent",
+                          (bin + "/probelet-agent").utf8_string().c_str()),
+                  0);
+        wxCopyFile(VOSTREL_TEST_DATA "/agent.defs", Folder() + "/MeshportSystem.cfg");
+        m_doc = std::make_unique<CProbeletDoc>();
+        // A connector name of its own per test: servants stay registered for the whole process.
+        const wxString connector = testing::UnitTest::GetInstance()->current_test_info()->name();
+        m_doc->Connection().SetProfile("Srv", "secret pw", connector,
+                                       Folder() + "/MeshportSystem.cfg");
+    }
+    ~AgentSession() override {
+        m_doc.reset();
+        const pid_t pid = m_pid ? m_pid : 0;
+        if (Alive(pid))
+            kill(pid, SIGKILL);  // only the agent this test started
+    }
+    wxString Folder() const { return m_home.Path() + "/vostrel"; }
+
+    // Chooses the profile and starts the agent; true once it has reported itself.
+    bool Connect() {
+        if (!m_doc->Connection().CreateCallback())
+            return false;
+        EXPECT_TRUE(m_doc->Connection().GetServant()->WaitActive(5000));
+        return StartAndWait();
+    }
+    bool StartAndWait() {
+        m_doc->Connection().ConnectAgent();
+        m_pid = m_doc->Connection().GetAgentPid();
+        return WaitFor([&] { return m_doc->IsConnectorStarted() || !m_messages->shown.empty(); }) &&
+               m_doc->IsConnectorStarted();
+    }
+    void ReplaceStartFile(const std::string& script) {
+        const wxString path = Folder() + "/bin/ProbeletCmd.bat";
+        wxRemoveFile(path);
+        std::ofstream(path.utf8_string()) << script;
+        chmod(path.utf8_string().c_str(), 0755);
+    }
+    std::vector<wxString> Shown() {
+        std::vector<wxString> out;
+        for (const auto& s : m_messages->shown)
+            out.push_back(s.text);
+        return out;
+    }
+
+    IsolatedHome m_home;
+    CScopedScriptedMessages m_messages;
+    std::unique_ptr<CProbeletDoc> m_doc;
+    pid_t m_pid = 0;
+};
+
+std::vector<std::string> CmdLine(pid_t pid) {
+    const std::string raw = ReadFile(wxString::Format("/proc/%d/cmdline", pid));
+    std::vector<std::string> args;
+    std::string cur;
+    for (char c : raw) {
+        if (c == '\0') {
+            args.push_back(cur);
+            cur.clear();
+        } else {
+            cur += c;
+        }
+    }
+    return args;
+}
+
+TEST_F(AgentSession, StartsBindsLoadsDefinitionsAndRunsCommands) {
+    ASSERT_TRUE(Connect()) << (Shown().empty() ? wxString() : Shown()[0]);
+    EXPECT_TRUE(std::regex_match(
+        m_doc->GetLogText().utf8_string(),
+        std::regex(std::string("\nBinding to the Agent\\.\\.\\.\\.\\.") + kStamp +
+                   "\nGetting the supported BOs\\.\\.\\.\\." + kStamp + "\nConnector is Ready" +
+                   kStamp)))
+        << m_doc->GetLogText();
+    ASSERT_EQ(m_doc->Definitions().size(), 2u);
+    EXPECT_EQ(m_doc->Definitions()[0].m_name, "Address");
+    EXPECT_EQ(m_doc->Definitions()[1].m_name, "Customer");
+    EXPECT_TRUE(m_doc->Definitions()[1].m_specText.StartsWith("StartBusObjSpec:Customer>"));
+    EXPECT_EQ(m_doc->GetCollabNames(), "OrderSync CustomerSync");
+
+    // The start file's arguments in order; the password is not among them.
+    const std::vector<std::string> args = CmdLine(m_pid);
+    ASSERT_EQ(args.size(), 6u);
+    EXPECT_EQ(args[1], "Srv");
+    EXPECT_EQ(args[3], Folder().utf8_string());
+    EXPECT_EQ(args[4], "");
+    EXPECT_EQ(args[5], (Folder() + "/MeshportSystem.cfg").utf8_string());
+
+    CServerEvent& c = m_doc->Connection();
+    EXPECT_TRUE(c.Execute("set x 1"));
+    EXPECT_TRUE(c.LastCommandOk());
+    EXPECT_FALSE(c.Execute("nosuch 1"));
+    EXPECT_FALSE(c.LastCommandOk());
+    ASSERT_EQ(Shown().size(), 1u);
+    EXPECT_EQ(Shown()[0], " invalid command name \"nosuch\"");
+    EXPECT_EQ(m_messages->shown[0].style & wxICON_EXCLAMATION, wxICON_EXCLAMATION);
+}
+
+TEST_F(AgentSession, ObjectsTravelAndRequestsComeBack) {
+    ASSERT_TRUE(Connect());
+    CServerEvent& c = m_doc->Connection();
+    wxString objectText, fileText;
+    ASSERT_TRUE(c.GetBOFromFile(wxString::FromUTF8(ReadFile(VOSTREL_TEST_DATA "/customer.bo")),
+                                objectText));
+    EXPECT_TRUE(objectText.Contains("BusinessObject: Customer"));
+    ASSERT_TRUE(c.GetFileFromBO(objectText, fileText));
+    EXPECT_TRUE(fileText.Contains("StartBO:Customer>"));
+
+    // A variable name with a blank and a bracket still names one variable.
+    const wxString var = "c [1]";
+    ASSERT_TRUE(c.SetString(objectText));
+    ASSERT_TRUE(c.Execute(ProbeletTcl::SetFromObject(var)));
+    ASSERT_TRUE(c.Execute(ProbeletTcl::EventTrigger(var)));
+    ASSERT_TRUE(c.Execute("request send " + ProbeletTcl::VarRef(var)));
+    ASSERT_TRUE(WaitFor([&] { return !m_doc->GetResponseText().empty(); }));
+    EXPECT_EQ(m_doc->GetResponseText(), objectText);
+    EXPECT_FALSE(m_doc->IsSendAllowed());
+    ASSERT_TRUE(c.Execute(ProbeletTcl::RequestAccept()));
+    ASSERT_TRUE(c.Execute(ProbeletTcl::Response("succeed")));
+    EXPECT_TRUE(WaitFor([&] { return m_doc->IsSendAllowed(); }));
+
+    // A collaboration answers with the object; an unknown one is refused.
+    m_doc->SetResponseText("");
+    ASSERT_TRUE(c.Execute(ProbeletTcl::CollabCall("OrderSync", var)));
+    EXPECT_TRUE(WaitFor([&] { return m_doc->GetResponseText() == objectText; }));
+    EXPECT_TRUE(m_messages->shown.empty());
+
+    // Refusals: each shown, nothing else changes.
+    EXPECT_FALSE(c.Execute(ProbeletTcl::CollabCall("Nope", var)));
+    EXPECT_FALSE(c.Execute(ProbeletTcl::Response("succeed")));  // no request waits
+    EXPECT_FALSE(c.SetString("not an object"));
+    EXPECT_FALSE(c.GetBOFromFile("junk", objectText));
+    ASSERT_TRUE(c.Execute("request error {ERROR: server: no such customer}"));
+    ASSERT_TRUE(WaitFor([&] { return Shown().size() == 5; }));
+    EXPECT_EQ(Shown()[0], " no collaboration \"Nope\"");
+    EXPECT_EQ(Shown()[1], " no request is waiting for a response");
+    EXPECT_TRUE(Shown()[2].StartsWith("The text is not a business object"));
+    EXPECT_EQ(m_messages->shown[2].style & wxICON_ERROR, wxICON_ERROR);
+    EXPECT_TRUE(Shown()[3].StartsWith("The file is not a business object"));
+    EXPECT_EQ(Shown()[4], " no such customer");
+    EXPECT_EQ(m_doc->GetResponseText(), objectText);
+}
+
+TEST_F(AgentSession, DisconnectEndsTheAgent) {
+    ASSERT_TRUE(Connect());
+    m_doc->Connection().Disconnect();
+    EXPECT_FALSE(m_doc->IsConnectorStarted());
+    EXPECT_TRUE(m_doc->Definitions().empty());
+    EXPECT_TRUE(std::regex_match(m_doc->GetLogText().utf8_string(),
+                                 std::regex(std::string("Disconnected") + kStamp)))
+        << m_doc->GetLogText();
+    EXPECT_TRUE(WaitFor([&] { return !Alive(m_pid); }, 5000));
+    EXPECT_FALSE(wxFileExists(Folder() + "/run/TclSrvDisconnectEndsTheAgentAgent.ior"));
+    EXPECT_TRUE(m_messages->shown.empty());
+}
+
+TEST_F(AgentSession, AgentDeathIsReportedAndProbeletGoesOn) {
+    ASSERT_TRUE(Connect());
+    kill(m_pid, SIGKILL);
+    ASSERT_TRUE(WaitFor([&] { return !Alive(m_pid); }, 5000));
+    EXPECT_FALSE(m_doc->Connection().Execute("set x 1"));
+    ASSERT_EQ(Shown().size(), 1u);
+    EXPECT_EQ(Shown()[0], "The connector has gone down");
+    EXPECT_EQ(m_messages->shown[0].style & wxICON_INFORMATION, wxICON_INFORMATION);
+    EXPECT_TRUE(m_doc->IsConnectorStarted());  // until a disconnect finds it gone
+    m_doc->Connection().Disconnect();
+    EXPECT_FALSE(m_doc->IsConnectorStarted());
+}
+
+TEST_F(AgentSession, AgentThatNeverReportsTimesOut) {
+    ReplaceStartFile("#!/bin/sh\nexec sleep 30\n");
+    m_doc->Connection().SetStartTimeout(1500);
+    ASSERT_TRUE(m_doc->Connection().CreateCallback());
+    m_doc->Connection().ConnectAgent();
+    m_pid = m_doc->Connection().GetAgentPid();
+    ASSERT_TRUE(WaitFor([&] { return !Shown().empty(); }));
+    EXPECT_EQ(Shown()[0], "The agent did not report itself within 2 seconds\n cannot start the agent");
+    EXPECT_TRUE(m_doc->GetLogText().Contains("\nCan't Locate Connector"));
+    EXPECT_FALSE(m_doc->IsConnectorStarted());
+}
+
+TEST_F(AgentSession, StartFileFailuresAreReported) {
+    const wxString startFile = Folder() + "/bin/ProbeletCmd.bat";
+    struct Case {
+        std::function<void()> prepare;
+        wxString message;
+    };
+    const Case cases[] = {
+        {[&] { ReplaceStartFile("#!/bin/sh\nexit 3\n"); },
+         "The agent ended before it reported itself\n cannot start the agent"},
+        {[&] { ReplaceStartFile("\x7f" "ELF not really"); },
+         "The agent bat file has a bad format\n cannot start the agent"},
+        {[&] { chmod(startFile.utf8_string().c_str(), 0644); },
+         "The agent bat file is not executable\n cannot start the agent"},
+        {[&] { wxRemoveFile(startFile); },
+         "The agent bat file was not found\n cannot start the agent"},
+        {[&] { wxFileName::Rmdir(Folder() + "/bin", wxPATH_RMDIR_RECURSIVE); },
+         "The agent bat file path was not found\n cannot start the agent"},
+    };
+    ASSERT_TRUE(m_doc->Connection().CreateCallback());
+    for (const Case& c : cases) {
+        c.prepare();
+        m_messages->shown.clear();
+        m_doc->AddLogText("\nearlier entry");
+        m_doc->Connection().ConnectAgent();
+        ASSERT_TRUE(WaitFor([&] { return !Shown().empty(); })) << c.message;
+        EXPECT_EQ(Shown()[0], c.message);
+        EXPECT_EQ(m_messages->shown[0].style & wxICON_ERROR, wxICON_ERROR);
+        if (!c.message.Contains("ended")) {
+            EXPECT_EQ(m_doc->GetLogText(), "");  // a start that failed empties the log
+        }
+    }
+}
+
+TEST_F(AgentSession, BindFailureIsReportedAndTheFlagStillSet) {
+    ASSERT_TRUE(m_doc->Connection().CreateCallback());
+    ASSERT_TRUE(m_doc->Connection().GetServant()->WaitActive(5000));
+    // Someone reports for the connector while no agent has published its objects.
+    CORBA::Object_var obj = probelet::CNameDirectory((Folder() + "/run").utf8_string())
+                                .Resolve("SrvBindFailureIsReportedAndTheFlagStillSet",
+                                         probelet::GetOrb(), 5000);
+    auto cb = IdlProbeletStubs::IResponseCallback::_narrow(obj);
+    cb->IConnectorStarted();
+    CORBA::release(cb);
+    ASSERT_TRUE(WaitFor([&] { return m_doc->IsConnectorStarted(); }));
+    ASSERT_EQ(Shown().size(), 1u);
+    EXPECT_EQ(Shown()[0], "OBJECT_NOT_EXISTCan't locate the connector "
+                          "BindFailureIsReportedAndTheFlagStillSet'.\r\n\r\n");
+    EXPECT_TRUE(std::regex_match(m_doc->GetLogText().utf8_string(),
+                                 std::regex(std::string("\nCan't Locate Connector") + kStamp)));
+}
+
+TEST_F(AgentSession, SameProfileTwiceKeepsTheFirstServant) {
+    ASSERT_TRUE(m_doc->Connection().CreateCallback());
+    CResponseCallback* first = m_doc->Connection().GetServant();
+    ASSERT_TRUE(first->WaitActive(5000));
+    ASSERT_TRUE(m_doc->Connection().CreateCallback());
+    EXPECT_FALSE(m_doc->Connection().GetServant()->WaitActive(5000));
+    EXPECT_TRUE(StartAndWait());  // the agent reaches the first servant
+}
+
+TEST_F(AgentSession, NamesThatCannotNameAnObjectAreRefused) {
+    m_doc->Connection().SetProfile("Srv", "", "../x", "");
+    EXPECT_FALSE(m_doc->Connection().CreateCallback());
+    ASSERT_EQ(Shown().size(), 1u);
+    EXPECT_EQ(m_doc->Connection().GetServant(), nullptr);
+}
+
+}  // namespace
