@@ -66,6 +66,8 @@ bool CBODefinitionFile::Parse(const wxString& text, const wxString& source,
     wxStringTokenizer lines(text, "\n", wxTOKEN_RET_EMPTY_ALL);
     while (lines.HasMoreTokens()) {
         wxString line = lines.GetNextToken();
+        if (line.empty() && !lines.HasMoreTokens())
+            break;  // after the last line break
         ++lineNo;
         if (line.EndsWith("\r"))
             line.RemoveLast();

@@ -277,9 +277,11 @@ int InitDemo(const wxString& server) {
 }  // namespace
 
 int RunRepoTool(const std::vector<wxString>& args) {
-    if (args.empty() || args[0] == "help" || args[0] == "--help" || args[0] == "-h") {
+    if (args.empty())
+        return Usage();
+    if (args[0] == "help" || args[0] == "--help" || args[0] == "-h") {
         std::cout << kUsage;
-        return args.empty() ? 2 : 0;
+        return 0;
     }
     const wxString& cmd = args[0];
     size_t n = args.size();

@@ -1,0 +1,101 @@
+#include "hostlinktest.h"
+
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <thread>
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include "repository.h"
+
+extern char** environ;
+
+namespace hostlinktest {
+
+void MakeRepository(const wxString& server, const wxString& user, const wxString& password) {
+    CRepository repo;
+    ASSERT_TRUE(repo.Create(server)) << repo.Error();
+    ASSERT_TRUE(repo.AddUser(user, password, false)) << repo.Error();
+}
+
+namespace {
+std::string ReadAll(int fd) {
+    std::string out;
+    char buf[4096];
+    ssize_t n;
+    while ((n = read(fd, buf, sizeof buf)) > 0)
+        out.append(buf, static_cast<size_t>(n));
+    close(fd);
+    return out;
+}
+}  // namespace
+
+RunResult RunProgram(const std::string& name, const std::vector<std::string>& args,
+              const std::string& input, const std::vector<std::string>& env) {
+    RunResult result;
+    std::string exe = std::string(VOSTREL_BINARY_DIR) + "/bin/" + name;
+    std::vector<std::string> envStore;
+    for (char** e = environ; *e; ++e)
+        envStore.push_back(*e);
+    for (const std::string& e : env)
+        envStore.push_back(e);
+    std::vector<char*> argv{const_cast<char*>(exe.c_str())}, envp;
+    for (const std::string& a : args)
+        argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    for (std::string& e : envStore)
+        envp.push_back(e.data());
+    envp.push_back(nullptr);
+
+    int in[2], out[2], err[2];
+    if (pipe(in) || pipe(out) || pipe(err))
+        return result;
+    posix_spawn_file_actions_t fa;
+    posix_spawn_file_actions_init(&fa);
+    posix_spawn_file_actions_adddup2(&fa, in[0], 0);
+    posix_spawn_file_actions_adddup2(&fa, out[1], 1);
+    posix_spawn_file_actions_adddup2(&fa, err[1], 2);
+    for (int fd : {in[0], in[1], out[0], out[1], err[0], err[1]})
+        posix_spawn_file_actions_addclose(&fa, fd);
+    pid_t pid = 0;
+    int rc = posix_spawn(&pid, exe.c_str(), &fa, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&fa);
+    close(in[0]);
+    close(out[1]);
+    close(err[1]);
+    if (rc != 0) {
+        close(in[1]);
+        close(out[0]);
+        close(err[0]);
+        result.err = "cannot start " + exe;
+        return result;
+    }
+    std::thread writer([&] {
+        if (!input.empty() && write(in[1], input.data(), input.size()) < 0) {
+        }
+        close(in[1]);
+    });
+    std::thread errReader([&] { result.err = ReadAll(err[0]); });
+    result.out = ReadAll(out[0]);
+    errReader.join();
+    writer.join();
+    int status = 0;
+    waitpid(pid, &status, 0);
+    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return result;
+}
+
+bool RawSql(const wxString& path, const std::string& sql) {
+    sqlite3* db = nullptr;
+    bool ok = sqlite3_open_v2(path.utf8_string().c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) ==
+                  SQLITE_OK &&
+              sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
+    sqlite3_close(db);
+    return ok;
+}
+
+}  // namespace hostlinktest

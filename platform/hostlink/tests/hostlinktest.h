@@ -1,0 +1,27 @@
+#pragma once
+// Helpers of the Hostlink tests: repositories made in the test's isolated home, and running the
+// repository tool or the peer program as a second process.
+
+#include <string>
+#include <vector>
+
+#include <wx/string.h>
+
+namespace hostlinktest {
+
+// Makes the repository of `server` with one user.
+void MakeRepository(const wxString& server, const wxString& user, const wxString& password);
+
+struct RunResult {
+    int exitCode = -1;
+    std::string out, err;
+};
+// Runs a program of the build (bin/<name>) with `args`, feeding `input` to its standard input and
+// adding `env` ("NAME=value") to its environment.
+RunResult RunProgram(const std::string& name, const std::vector<std::string>& args,
+              const std::string& input = "", const std::vector<std::string>& env = {});
+
+// Runs one SQL script on the file directly (setting up damaged or foreign repositories).
+bool RawSql(const wxString& path, const std::string& sql);
+
+}  // namespace hostlinktest

@@ -1,0 +1,39 @@
+// A second process for the Hostlink tests: logs on to a server (password in VOSTREL_PASSWORD) and
+// makes one change through CDataManager.
+//   hostlink_peer <server> <user> save-map <name> <text> <packed 0|1>
+//   hostlink_peer <server> <user> start-map|stop-map|delete-map <name>
+#include <iostream>
+
+#include <wx/init.h>
+#include <wx/utils.h>
+
+#include "hostlink.h"
+
+int main(int argc, char** argv) {
+    wxInitializer wx;
+    if (!wx.IsOk() || argc < 5)
+        return 2;
+    wxString server = wxString::FromUTF8(argv[1]), user = wxString::FromUTF8(argv[2]);
+    wxString cmd = argv[3], name = wxString::FromUTF8(argv[4]);
+    wxString password;
+    wxGetEnv("VOSTREL_PASSWORD", &password);
+    CDataManager* dm = CDataManager::InitInstance();
+    bool ok = dm->LogToServer(server, user, password) != 0;
+    if (ok && cmd == "save-map" && argc == 7) {
+        CJDMap* map = dm->GetJDMap(name, "2.0.0");
+        if (!map)
+            map = dm->NewJDMap(name, "2.0.0");
+        ok = map && map->SaveMap(wxString::FromUTF8(argv[5]), argv[6][0] == '1');
+    } else if (ok && (cmd == "start-map" || cmd == "stop-map")) {
+        CJDMap* map = dm->GetJDMap(name, "2.0.0");
+        ok = map && (cmd == "start-map" ? map->Start() : map->Stop()) == 1;
+    } else if (ok && cmd == "delete-map") {
+        ok = dm->DeleteMap(name, "2.0.0", 1) != 0;
+    } else if (ok) {
+        return 2;
+    }
+    if (!ok)
+        std::cerr << dm->GetLastError().utf8_string() << "\n";
+    CDataManager::ExitInstance();
+    return ok ? 0 : 1;
+}
