@@ -160,7 +160,6 @@ public:
     bool toText(wxString& out, wxString* error = nullptr) const;
 
 private:
-    friend class BodkitTextReader;
     struct Slot {
         std::optional<wxString> text;
         std::unique_ptr<BusinessObject> object;

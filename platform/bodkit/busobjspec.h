@@ -164,7 +164,6 @@ public:
     const wxString& getParseError() const { return m_parseError; }
 
 private:
-    friend class BodkitTextReader;
     wxString m_name;
     QvVersion m_version;
     wxString m_appText;
