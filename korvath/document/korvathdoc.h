@@ -176,6 +176,8 @@ public:
     void SetCodeFramesTabSize(int tabSize);
     CCodeFrame* FindOperationFrame(const wxString& path) const;
     CCodeFrame* FindBusObjFrame(const wxString& name) const;
+    const std::map<wxString, CCodeFrame*>& GetOperationFrames() const { return m_operationFrames; }
+    const std::map<wxString, CCodeFrame*>& GetBusObjFrames() const { return m_busObjFrames; }
     int GetOperationFrameCount() const { return static_cast<int>(m_operationFrames.size()); }
     int GetBusObjFrameCount() const { return static_cast<int>(m_busObjFrames.size()); }
 
