@@ -8,6 +8,7 @@
 
 #include <algorithm>
 
+#include "bodkit.h"
 #include "duzodido.h"
 #include "kitbag.h"
 #include "namedirectory.h"
@@ -44,9 +45,15 @@ CProbeletDoc::CProbeletDoc()
     ReadProfiles();
 }
 
+CInstanceRecord::CInstanceRecord(const wxString& variable, const wxString& definition,
+                                 std::unique_ptr<BusinessObject> object)
+    : m_variable(variable), m_definition(definition), m_object(std::move(object)) {}
+
+CInstanceRecord::~CInstanceRecord() = default;
+
 CProbeletDoc::~CProbeletDoc() {
     m_link->Detach();  // waits for an upcall that holds the document
-    DeleteInstances();
+    m_instances.clear();
     if (m_historyOn)
         m_historyFile.Close();
     m_profiles.clear();
@@ -229,6 +236,19 @@ void CProbeletDoc::SetDefinitions(std::vector<CDefinition> definitions,
                                   const wxString& collabNames) {
     std::stable_sort(definitions.begin(), definitions.end(),
                      [](const CDefinition& a, const CDefinition& b) { return a.m_name < b.m_name; });
+    BusObjSpecDirectory& directory = getTheBusObjSpecDirectory();
+    for (const CDefinition& d : definitions) {
+        StringMessage message(d.m_specText);
+        auto spec = std::make_unique<BusObjSpec>(message);
+        if (spec->getName().empty()) {
+            AddLogText("\nThe definition " + d.m_name + " does not read: " + spec->getParseError());
+            continue;
+        }
+        if (directory.find(spec->getName(), spec->getMyVer()))
+            directory.update(spec.release());
+        else
+            directory.insert(std::move(spec));
+    }
     m_definitions = std::move(definitions);
     m_collabNames = collabNames;
     Notify(ProbeletUpdate::Definitions);
@@ -239,7 +259,32 @@ void CProbeletDoc::ClearDefinitions() {
     Notify(ProbeletUpdate::Definitions);
 }
 
-void CProbeletDoc::DeleteInstances() { Notify(ProbeletUpdate::Instances); }
+CInstanceRecord* CProbeletDoc::AddInstance(std::unique_ptr<CInstanceRecord> record) {
+    m_instances.push_back(std::move(record));
+    return m_instances.back().get();
+}
+
+CInstanceRecord* CProbeletDoc::FindInstance(const wxString& variable,
+                                            const wxString& definition) const {
+    for (const auto& r : m_instances)
+        if (r->m_variable == variable && (definition.empty() || r->m_definition == definition))
+            return r.get();
+    return nullptr;
+}
+
+bool CProbeletDoc::RemoveInstance(const CInstanceRecord* record) {
+    auto it = std::find_if(m_instances.begin(), m_instances.end(),
+                           [record](const auto& r) { return r.get() == record; });
+    if (it == m_instances.end())
+        return false;
+    m_instances.erase(it);
+    return true;
+}
+
+void CProbeletDoc::DeleteInstances() {
+    m_instances.clear();
+    Notify(ProbeletUpdate::Instances);
+}
 
 wxView* CProbeletDoc::FindView(wxClassInfo* viewClass) const {
     for (wxView* view : GetViewsVector())

@@ -50,6 +50,18 @@ struct CDefinition {
     wxString m_name, m_specText;
 };
 
+class BusinessObject;
+
+// A business-object instance of the workbench: the Tcl variable that holds it in the agent, its
+// definition and the object itself (owned).
+struct CInstanceRecord {
+    CInstanceRecord(const wxString& variable, const wxString& definition,
+                    std::unique_ptr<BusinessObject> object);
+    ~CInstanceRecord();
+    wxString m_variable, m_definition;
+    std::unique_ptr<BusinessObject> m_object;
+};
+
 class CProbeletDoc : public wxDocument {
 public:
     // Builds the members, then reads the profile file.
@@ -104,11 +116,22 @@ public:
     void SetSynchronousMode(int mode);
 
     // The supported definitions (sorted by name) and collaboration names from the last bind.
+    // Setting them also puts each specification into Bodkit's directory (updating one of the
+    // same name and version); a specification that does not read is logged and left out.
     const std::vector<CDefinition>& Definitions() const { return m_definitions; }
     const wxString& GetCollabNames() const { return m_collabNames; }
     void SetDefinitions(std::vector<CDefinition> definitions, const wxString& collabNames);
     void ClearDefinitions();
 
+    // The business-object instances of the workbench, in the order they were added.
+    const std::vector<std::unique_ptr<CInstanceRecord>>& Instances() const { return m_instances; }
+    CInstanceRecord* AddInstance(std::unique_ptr<CInstanceRecord> record);
+    // The first instance with this variable (and, when not empty, this definition); nullptr when
+    // there is none. Names compare case-sensitively.
+    CInstanceRecord* FindInstance(const wxString& variable,
+                                  const wxString& definition = wxString()) const;
+    // Deletes one instance (its object too); false when it is not one of the document's.
+    bool RemoveInstance(const CInstanceRecord* record);
     // Deletes every business-object instance of the workbench.
     void DeleteInstances();
 
@@ -128,6 +151,7 @@ private:
     void AppendLog(const wxString& text, const wxString& stamp);
 
     std::shared_ptr<CDocLink> m_link;
+    std::vector<std::unique_ptr<CInstanceRecord>> m_instances;
     wxString m_logText;
     CServerEvent m_connection;
     wxFFile m_historyFile;

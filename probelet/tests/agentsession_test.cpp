@@ -15,6 +15,7 @@
 #include <wx/app.h>
 #include <wx/filename.h>
 
+#include "bodkit.h"
 #include "duzodido.h"
 #include "namedirectory.h"
 #include "orb.h"
@@ -139,6 +140,9 @@ TEST_F(AgentSession, StartsBindsLoadsDefinitionsAndRunsCommands) {
     EXPECT_EQ(m_doc->Definitions()[1].m_name, "Customer");
     EXPECT_TRUE(m_doc->Definitions()[1].m_specText.StartsWith("StartBusObjSpec:Customer>"));
     EXPECT_EQ(m_doc->GetCollabNames(), "OrderSync CustomerSync");
+    const BusObjSpec* spec = getTheBusObjSpecDirectory().find("Customer");
+    ASSERT_NE(spec, nullptr);
+    EXPECT_TRUE(spec->hasVerb("Update"));
 
     // The start file's arguments in order; the password is not among them.
     const std::vector<std::string> args = CmdLine(m_pid);
@@ -201,6 +205,11 @@ TEST_F(AgentSession, ObjectsTravelAndRequestsComeBack) {
     EXPECT_TRUE(Shown()[3].StartsWith("The file is not a business object"));
     EXPECT_EQ(Shown()[4], " no such customer");
     EXPECT_EQ(m_doc->GetResponseText(), objectText);
+
+    // The agent makes new objects of a definition for Batch Send.
+    m_messages->shown.clear();
+    EXPECT_TRUE(c.Execute(ProbeletTcl::BatchSend(10, 15, "Customer", "Id")));
+    EXPECT_TRUE(m_messages->shown.empty());
 }
 
 TEST_F(AgentSession, DisconnectEndsTheAgent) {
@@ -306,6 +315,130 @@ TEST_F(AgentSession, NamesThatCannotNameAnObjectAreRefused) {
     EXPECT_FALSE(m_doc->Connection().CreateCallback());
     ASSERT_EQ(Shown().size(), 1u);
     EXPECT_EQ(m_doc->Connection().GetServant(), nullptr);
+}
+
+// An agent inside the test process whose answers the test chooses.
+class FakeTcl : public POA_IdlProbeletStubs::TclImpl {
+public:
+    void IExecute(const char* command) override {
+        std::lock_guard lock(m_mutex);
+        m_commands.push_back(command);
+        if (!m_error.empty() && std::string(command) != "mode sync 0")
+            throw IdlProbeletStubs::ITclException(m_error.c_str(), 1);
+    }
+    std::mutex m_mutex;
+    std::vector<std::string> m_commands;
+    std::string m_error;
+};
+
+class FakeList : public POA_IdlProbeletStubs::TclListImpl {
+public:
+    char* I_getItem(CORBA::Long index) override {
+        return CORBA::string_dup(m_items.at(static_cast<std::size_t>(index)).c_str());
+    }
+    CORBA::Long I_getCount() override { return static_cast<CORBA::Long>(m_items.size()); }
+    void I_setString(const char*) override {}
+    char* I_getCollabNames() override { return CORBA::string_dup("A B "); }
+    char* I_getBOFromFile(const char*) override { return CORBA::string_dup(""); }
+    char* I_getFileFromBO(const char*) override { return CORBA::string_dup(""); }
+    std::vector<std::string> m_items;
+};
+
+std::string Spec(const std::string& name, const std::string& verb) {
+    return "StartBusObjSpec:" + name + ">\nBusObjSpec: " + name + "\nVersion: 3.0.0\nVerb = " +
+           verb + "\nStartAttr:X>\nType = String\nEndAttr:X>\nEndBusObjSpec:" + name + ">\n";
+}
+
+class FakeAgentSession : public AgentSession {
+protected:
+    FakeAgentSession() {
+        CORBA::Object_var obj = probelet::GetOrb()->resolve_initial_references("RootPOA");
+        m_poa = PortableServer::POA::_narrow(obj);
+        m_tclId = m_poa->activate_object(&m_tcl);
+        m_listId = m_poa->activate_object(&m_list);
+        const wxString connector = m_doc->Connection().GetConnector();
+        const probelet::CNameDirectory directory((Folder() + "/run").utf8_string());
+        CORBA::Object_var tcl = m_poa->id_to_reference(m_tclId);
+        CORBA::Object_var list = m_poa->id_to_reference(m_listId);
+        directory.Publish(("TclSrv" + connector + "Agent").utf8_string(), tcl, probelet::GetOrb());
+        directory.Publish(("SubSrv" + connector + "Agent").utf8_string(), list, probelet::GetOrb());
+        m_list.m_items = {"Fk1", Spec("Fk1", "Create"), "Fk2", Spec("Fk2", "Create"), "odd"};
+        EXPECT_TRUE(m_doc->Connection().CreateCallback());
+        EXPECT_TRUE(m_doc->Connection().GetServant()->WaitActive(5000));
+        CORBA::Object_var cb = directory.Resolve(("Srv" + connector).utf8_string(),
+                                                 probelet::GetOrb(), 5000);
+        m_callback = IdlProbeletStubs::IResponseCallback::_narrow(cb);
+    }
+    ~FakeAgentSession() override {
+        m_poa->deactivate_object(m_tclId);
+        m_poa->deactivate_object(m_listId);
+    }
+    bool Report() {
+        m_callback->IConnectorStarted();
+        return WaitFor([&] { return m_doc->IsConnectorStarted(); });
+    }
+
+    FakeTcl m_tcl;
+    FakeList m_list;
+    PortableServer::POA_var m_poa;
+    PortableServer::ObjectId_var m_tclId, m_listId;
+    IdlProbeletStubs::IResponseCallback_var m_callback;
+};
+
+TEST_F(FakeAgentSession, OddCountLoadsWholePairsAndASecondReportRebuilds) {
+    ASSERT_TRUE(Report());
+    ASSERT_EQ(m_doc->Definitions().size(), 2u);  // count 5: two definitions
+    EXPECT_EQ(m_doc->GetCollabNames(), "A B ");
+    EXPECT_EQ(m_tcl.m_commands, std::vector<std::string>{"mode sync 0"});
+
+    m_list.m_items = {"Fk2", Spec("Fk2", "Delete")};
+    ASSERT_TRUE(Report());
+    ASSERT_TRUE(WaitFor([&] { return m_doc->Definitions().size() == 1; }));
+    BusObjSpec* spec = getTheBusObjSpecDirectory().find("Fk2");
+    ASSERT_NE(spec, nullptr);
+    EXPECT_TRUE(spec->hasVerb("Delete"));  // updated in place, not added twice
+    EXPECT_FALSE(spec->hasVerb("Create"));
+}
+
+TEST_F(FakeAgentSession, RefusedCommandsShowTheTextAfterError) {
+    ASSERT_TRUE(Report());
+    const std::pair<std::string, wxString> cases[] = {
+        {"Tcl ERROR: can't read \"x\"", " can't read \"x\""},
+        {"ERROR: at the start", "ERROR: at the start"},
+        {"no marker at all", "no marker at all"},
+        {"ends in ERROR", "ends in ERROR"},
+    };
+    for (const auto& [error, shown] : cases) {
+        m_tcl.m_error = error;
+        m_messages->shown.clear();
+        EXPECT_FALSE(m_doc->Connection().Execute("set a 1"));
+        EXPECT_FALSE(m_doc->Connection().LastCommandOk());
+        ASSERT_EQ(m_messages->shown.size(), 1u);
+        EXPECT_EQ(m_messages->shown[0].text, shown);
+    }
+}
+
+TEST_F(FakeAgentSession, DisconnectWithAnAgentThatStaysUpKeepsTheFlag) {
+    ASSERT_TRUE(Report());
+    m_doc->Connection().Disconnect();
+    EXPECT_TRUE(m_doc->IsConnectorStarted());
+    EXPECT_EQ(m_tcl.m_commands.back(), "exit");
+    EXPECT_TRUE(std::regex_search(m_doc->GetLogText().utf8_string(),
+                                  std::regex(std::string("\nDisconnecting \\.{6}") + kStamp + "$")))
+        << m_doc->GetLogText();
+}
+
+TEST_F(FakeAgentSession, StateAndResponsesFromTheAgent) {
+    for (const CORBA::Long state : {1, 0, -7, 0}) {
+        m_callback->ISetState(state);
+        ASSERT_TRUE(WaitFor([&] { return m_doc->IsSendAllowed() == (state == 0); }));
+    }
+    m_callback->IResponseRecvd("#ERROR:srv: no such object");
+    m_callback->IResponseRecvd("#no colon");
+    ASSERT_TRUE(WaitFor([&] { return m_messages->shown.size() == 2; }));
+    EXPECT_EQ(m_messages->shown[0].text, " no such object");
+    EXPECT_EQ(m_messages->shown[1].text, "#no colon");
+    EXPECT_EQ(m_doc->GetResponseText(), "");
 }
 
 }  // namespace
