@@ -9,6 +9,7 @@
 #include <wx/app.h>
 #include <wx/evtloop.h>
 #include <wx/filedlg.h>
+#include <wx/log.h>
 #include <wx/filehistory.h>
 #include <wx/filename.h>
 #include <wx/file.h>
@@ -264,7 +265,8 @@ bool CLogDoc::OpenFile(const wxString& path) {
 bool CLogDoc::OnNewDocument() {
     if (m_busy)
         return false;
-    if (!wxDocument::OnNewDocument())
+    // The framework's part needs the document manager; a document on its own just empties.
+    if (GetDocumentManager() && !wxDocument::OnNewDocument())
         return false;
     RemoveAllRecords();
     return true;
@@ -274,6 +276,7 @@ bool CLogDoc::OnNewDocument() {
 // Saving
 
 bool CLogDoc::WriteTagged(const wxString& path, wxString& error) const {
+    wxLogNull quiet;  // failures are reported through `error`
     // Written beside the target and renamed over it, so a failed save leaves the old file.
     wxFileName target(path);
     wxString tmpPath = wxFileName::CreateTempFileName(target.GetPathWithSep() + "." + target.GetName());

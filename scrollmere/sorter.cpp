@@ -12,8 +12,8 @@ CSortKeys& CSortKeys::Current() {
 
 namespace {
 
-// One row to sort: a prefix key per sort key that orders like the full comparison, and whether
-// equal prefixes still need the full comparison.
+// One row to sort: a prefix key per sort key that orders like the full comparison, and per key
+// whether equal prefixes still need the full comparison.
 struct SItem {
     std::uint64_t key[3];
     std::uint32_t row;
@@ -82,28 +82,29 @@ bool SortRows(const CRecordStore& store, std::vector<std::uint32_t>& rows, const
     for (std::size_t i = 0; i < n; ++i) {
         const CRecord& r = store[rows[i]];
         SItem& it = a[i];
-        bool inexact = false;
+        it.inexact = 0;
         for (int k = 0; k < 3; ++k) {
+            bool inexact = false;
             std::uint64_t key = k < nk ? KeyOf(r, keys.fields[k], inexact) : 0;
             it.key[k] = (k < nk && !keys.ascending[k]) ? ~key : key;
+            it.inexact |= inexact ? 1u << k : 0u;
         }
         it.row = rows[i];
-        it.inexact = inexact;
         if ((i & 0xFFFFF) == 0xFFFFF && keepGoing && !keepGoing(0.1 * double(i) / double(n)))
             return false;
     }
     const int* fields = keys.fields;
     const bool* asc = keys.ascending;
+    // Keys decide in order; equal prefixes that do not hold the whole value are compared in full
+    // from that key on (the keys before it are equal).
     auto less = [&store, fields, asc, nk](const SItem& x, const SItem& y) {
-        if (x.key[0] != y.key[0])
-            return x.key[0] < y.key[0];
-        if (x.key[1] != y.key[1])
-            return x.key[1] < y.key[1];
-        if (x.key[2] != y.key[2])
-            return x.key[2] < y.key[2];
-        if (!(x.inexact | y.inexact))
-            return false;
-        return CRecord::Compare(store[x.row], store[y.row], fields, asc, nk) < 0;
+        for (int k = 0; k < 3; ++k) {
+            if (x.key[k] != y.key[k])
+                return x.key[k] < y.key[k];
+            if ((x.inexact | y.inexact) & (1u << k))
+                return CRecord::Compare(store[x.row], store[y.row], fields + k, asc + k, nk - k) < 0;
+        }
+        return false;
     };
 
     // Sorted runs, then merge passes; the caller may stop between any two steps.

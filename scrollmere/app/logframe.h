@@ -1,0 +1,48 @@
+#pragma once
+// Scrollmere's main frame: menus, toolbar, status bar with the reading progress, the window's
+// placement kept in the preferences, and files dropped on it.
+
+#include <functional>
+
+#include <wx/docview.h>
+
+#include "logdoc.h"
+
+class CConfig;
+class wxGauge;
+
+class CLogFrame : public wxDocParentFrame, public ILogProgress {
+public:
+    // Placed where the preferences say.
+    CLogFrame(wxDocManager* manager, CConfig& config);
+    ~CLogFrame() override;
+
+    // Called with each file dropped on the window (after the drop has finished).
+    std::function<void(const wxString& path)> onFileDropped;
+
+    // ILogProgress: the status bar's progress display.
+    void StartProgress(std::uint64_t total, const wxString& text) override;
+    void SetProgress(std::uint64_t done) override;
+    void EndProgress() override;
+    // Adds n to the progress position.
+    void StepProgress(std::uint64_t n) { SetProgress(m_progressPos + n); }
+    bool IsProgressShown() const;
+    int GetProgressValue() const;
+
+    wxMenu* GetFileMenu() const { return m_fileMenu; }
+    // The desktop's work area the placement is relative to.
+    static wxRect WorkArea();
+
+private:
+    void CreateMenus();
+    void CreateToolbar();
+    void OnClose(wxCloseEvent& e);
+    void PlaceGauge();
+    void UpdateIndicators();
+
+    CConfig& m_config;
+    wxMenu* m_fileMenu = nullptr;
+    wxGauge* m_gauge = nullptr;
+    std::uint64_t m_progressTotal = 0, m_progressPos = 0;
+    wxTimer* m_indicatorTimer = nullptr;
+};

@@ -1,0 +1,172 @@
+#include "scrollmereshell.h"
+
+#include <wx/filehistory.h>
+
+#include "assist.h"
+#include "bodlg.h"
+#include "config.h"
+#include "configsheet.h"
+#include "duzodido.h"
+#include "kitbag.h"
+#include "logdoc.h"
+#include "logframe.h"
+#include "logview.h"
+#include "objgrid.h"
+#include "scrollmereappids.h"
+
+namespace {
+const char* const kTitle = "Scrollmere";
+CScrollmereShell* g_shell = nullptr;
+}  // namespace
+
+CAboutDlg::CAboutDlg(wxWindow* parent) : CAboutDlgBase(parent, "Scrollmere", wxNullIcon, IDC_VERSION) {}
+
+CScrollmereShell::CScrollmereShell() = default;
+
+CScrollmereShell::~CScrollmereShell() {
+    if (!m_exited)
+        Exit();
+}
+
+CScrollmereShell* CScrollmereShell::Get() { return g_shell; }
+
+bool CScrollmereShell::Start(const std::vector<wxString>& args) {
+    g_shell = this;
+    // The test agent, when one is named, and the functions it may call.
+    m_agent = QAP_InitializeV(2) != 0;
+    if (m_agent)
+        for (const wxString& name : RegisterObjGridFunctions())
+            CMessageService::Get().MessageBox("QAP Failed to register " + name, kTitle, wxOK);
+
+    if (args.empty()) {
+        QvSplash::EnableSplashScreen(true);
+        QvSplash::ShowSplashScreen(nullptr);
+    }
+    m_config = std::make_unique<CConfig>();
+    m_config->Load();
+    m_help = std::make_unique<QvHelp>("Scrollmere", QvHelp::ProgramHelpDir());
+
+    m_docManager = std::make_unique<wxDocManager>();
+    m_docManager->SetMaxDocsOpen(1);
+    m_frame = new CLogFrame(m_docManager.get(), *m_config);
+    new CLogDocTemplate(m_docManager.get(), m_frame);
+    wxFileHistory* history = new wxFileHistory(ID_LOG_MRU_COUNT, ID_LOG_MRU_FIRST);
+    // The manager creates its own history on first use; give it ours first.
+    delete m_docManager->GetFileHistory();
+    // wxDocManager keeps its history in a protected member; the derived access below is its only
+    // setter.
+    struct CAccess : wxDocManager {
+        static void Set(wxDocManager* dm, wxFileHistory* h) { static_cast<CAccess*>(dm)->m_fileHistory = h; }
+    };
+    CAccess::Set(m_docManager.get(), history);
+    history->UseMenu(m_frame->GetFileMenu());
+    LoadRecentFiles();
+
+    wxDocument* doc = m_docManager->CreateDocument(wxString(), wxDOC_NEW | wxDOC_SILENT);
+    auto* logDoc = dynamic_cast<CLogDoc*>(doc);
+    if (!logDoc || !GetView()) {
+        CMessageService::Get().MessageBox("The main window could not be created.", kTitle, wxOK | wxICON_ERROR);
+        m_frame->Destroy();
+        m_frame = nullptr;
+        return false;
+    }
+    logDoc->SetConfig(m_config.get());
+    logDoc->SetProgressDisplay(m_frame);
+    logDoc->SetDumpViewer([this](const wxString& text) { ShowDump(text); });
+    GetView()->SetupColumns();
+    GetView()->Activate(true);
+
+    m_frame->Bind(wxEVT_MENU, [this](wxCommandEvent&) { OnAppAbout(); }, wxID_ABOUT);
+    m_frame->Bind(wxEVT_MENU, [this](wxCommandEvent&) { OnPreferences(); }, ID_LOG_PREFERENCES_CMD);
+    m_frame->onFileDropped = [this](const wxString& path) { OpenFile(path); };
+    m_help->BindKeys(m_frame);
+    m_frame->Show();
+    if (QvSplash::GetSplashScreen())
+        QvSplash::GetSplashScreen()->Raise();
+
+    CCommandLine cmd(args, "");
+    for (const wxString& path : cmd.Plain())
+        OpenFile(path);
+    return true;
+}
+
+void CScrollmereShell::Exit() {
+    if (m_exited)
+        return;
+    m_exited = true;
+    if (m_config)
+        m_config->Save();
+    if (m_docManager) {
+        SaveRecentFiles();
+        m_docManager->Clear(true);
+        for (wxDocTemplate* t : m_docManager->GetTemplatesVector())
+            delete t;
+        m_docManager.reset();
+    }
+    m_help.reset();
+    if (m_agent)
+        QAP_Terminate();
+    m_agent = false;
+    m_config.reset();
+    if (g_shell == this)
+        g_shell = nullptr;
+}
+
+CLogDoc* CScrollmereShell::GetDocument() const {
+    if (!m_docManager || m_docManager->GetDocumentsVector().empty())
+        return nullptr;
+    return dynamic_cast<CLogDoc*>(m_docManager->GetDocumentsVector().front());
+}
+
+CLogView* CScrollmereShell::GetView() const {
+    CLogDoc* doc = GetDocument();
+    return doc ? dynamic_cast<CLogView*>(doc->GetFirstView()) : nullptr;
+}
+
+bool CScrollmereShell::OpenFile(const wxString& path) {
+    CLogView* view = GetView();
+    return view && view->OpenFile(path);
+}
+
+void CScrollmereShell::OnAppAbout() {
+    CAboutDlg dlg(m_frame);
+    dlg.ShowModal();
+}
+
+void CScrollmereShell::OnPreferences() {
+    if (!CConfigSheet::Run(m_frame, *m_config))
+        return;
+    if (CLogDoc* doc = GetDocument())
+        doc->SendHint(HINT_SETUP);
+}
+
+void CScrollmereShell::ShowDump(const wxString& text) {
+    CBODlg dlg(text, m_frame);
+    dlg.ShowModal();
+}
+
+void CScrollmereShell::LoadRecentFiles() {
+    CZMUtilWinRegistry reg("Scrollmere", "Recent File List");
+    wxFileHistory* history = m_docManager->GetFileHistory();
+    // Added oldest first, so that File1 ends up on top.
+    for (int i = ID_LOG_MRU_COUNT; i >= 1; --i) {
+        const wxString path = reg.GetString(wxString::Format("File%d", i), wxString());
+        if (!path.empty())
+            history->AddFileToHistory(path);
+    }
+}
+
+void CScrollmereShell::SaveRecentFiles() {
+    wxFileHistory* history = m_docManager->GetFileHistory();
+    if (!history)
+        return;
+    CZMUtilWinRegistry reg("Scrollmere", "Recent File List");
+    for (int i = 1; i <= ID_LOG_MRU_COUNT; ++i) {
+        const size_t n = static_cast<size_t>(i - 1);
+        const wxString key = wxString::Format("File%d", i);
+        if (n < history->GetCount())
+            reg.SetString(key, history->GetHistoryFile(n));
+        else if (reg.HasKey(key))
+            reg.DeleteKey(key);
+    }
+}

@@ -1,0 +1,71 @@
+#pragma once
+// Scrollmere's start-up and exit, the application commands (About, Preferences) and the tie to the
+// test agent. The program's thin wxApp runs one; tests run one in their own process.
+
+#include <memory>
+#include <vector>
+
+#include <wx/dialog.h>
+#include <wx/string.h>
+
+#include "aboutdlg.h"
+
+class CConfig;
+class CLogDoc;
+class CLogFrame;
+class CLogView;
+class QvHelp;
+class wxDocManager;
+
+class CAboutDlg : public CAboutDlgBase {
+public:
+    enum { IDC_VERSION = 1072 };
+    explicit CAboutDlg(wxWindow* parent);
+};
+
+class CScrollmereShell {
+public:
+    CScrollmereShell();
+    ~CScrollmereShell();
+    CScrollmereShell(const CScrollmereShell&) = delete;
+    CScrollmereShell& operator=(const CScrollmereShell&) = delete;
+
+    // Starts the program: the test agent and its functions, the preferences, help, the main frame
+    // with the document and its grid, the recent files; then the command line's files are opened
+    // (none: the splash screen shows). A file that can't be opened leaves the program running on
+    // an empty grid. False when the main window could not be made.
+    bool Start(const std::vector<wxString>& args);
+    // Saves the preferences and the recent files and ends the tie to the test agent. Called once,
+    // after the main frame is gone (or to end a program that did not start).
+    void Exit();
+
+    CLogFrame* GetFrame() const { return m_frame; }
+    CLogDoc* GetDocument() const;
+    CLogView* GetView() const;
+    CConfig& GetConfig() const { return *m_config; }
+    QvHelp* GetHelp() const { return m_help.get(); }
+    wxDocManager* GetDocManager() const { return m_docManager.get(); }
+    bool HasTestAgent() const { return m_agent; }
+
+    // File > Open of one file, as the recent files, dropped files and the command line use it.
+    bool OpenFile(const wxString& path);
+    // Help > About: the About box, modal.
+    void OnAppAbout();
+    // Edit > Preferences: the preferences sheet; OK saves them and sets the columns up again.
+    void OnPreferences();
+
+    // The shell of the running program (nullptr before Start and after Exit).
+    static CScrollmereShell* Get();
+
+private:
+    void LoadRecentFiles();
+    void SaveRecentFiles();
+    void ShowDump(const wxString& text);
+
+    std::unique_ptr<CConfig> m_config;
+    std::unique_ptr<QvHelp> m_help;
+    std::unique_ptr<wxDocManager> m_docManager;
+    CLogFrame* m_frame = nullptr;
+    bool m_agent = false;
+    bool m_exited = false;
+};
