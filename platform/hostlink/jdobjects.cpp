@@ -6,19 +6,6 @@
 
 int CJDObj::Refresh(int) { return m_manager && m_manager->IsLoggedOn() ? 1 : 0; }
 
-bool CJDServer::GetDiagramModelVersion(wxString& version) {
-    CRepository* repo = m_manager->Repository();
-    if (!repo || m_manager->GetServerName() != m_name) {
-        m_manager->SetError(wxString::Format("Not logged on to server '%s'.", m_name));
-        return false;
-    }
-    if (!repo->GetMeta("diagram_model_version", version)) {
-        m_manager->RepositoryFailed();
-        return false;
-    }
-    return true;
-}
-
 CBODefAttr::CBODefAttr(const CRepoAttr& a)
     : CJDObj(nullptr, JDOBJ_NONE, a.name),
       m_strTypeName(a.typeName),

@@ -12,4 +12,20 @@ public:
     // The version of the map diagram model that the server expects. False when not logged on to
     // this server or when it cannot be read.
     bool GetDiagramModelVersion(wxString& version);
+
+    // A business object's text form (Bodkit's, as BusinessObject::toStringMessage gives it,
+    // possibly preceded by specifications) to the text of a business-object file. The object is
+    // read against the server's definitions; the empty text (and CDataManager::GetLastError) when
+    // it cannot be read or its type is unknown.
+    wxString IsaveBO(const wxString& objectText);
+    // A business-object file's text to the object's text form, read the same way; the empty text
+    // on failure.
+    wxString IloadBO(const wxString& fileText);
+
+private:
+    // Reads `text` as a business object and writes its text form again.
+    wxString Convert(const wxString& text);
+    // Adds to Bodkit's directory, from the server's definitions, the specifications of the types
+    // that `text` names and of their child types, where the directory lacks them.
+    bool RegisterSpecs(const wxString& text);
 };
