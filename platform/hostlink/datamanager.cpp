@@ -203,7 +203,10 @@ bool CDataManager::CheckForChanges() {
     std::vector<CRepoChange> changes;
     bool lost = false;
     if (!m_repo->PollChanges(changes, lost)) {
-        RepositoryFailed();
+        // A passing failure (another program busy) is tried again at the next tick and does not
+        // replace the text of the caller's last failure.
+        if (m_repo->LastFailureUnreachable())
+            RepositoryFailed();
         return !m_bDown;
     }
     if (lost) {
