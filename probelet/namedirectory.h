@@ -2,7 +2,9 @@
 // The name directory through which Probelet and the connector agent find each other's objects:
 // one file per object name in a folder (the product folder's "run" folder), holding the object's
 // stringified reference. The folder is private to the user; an object name must be a plain file
-// name, so no name reaches a file outside the folder.
+// name, so no name reaches a file outside the folder. When a naming service is configured (the
+// environment variable VOSTREL_NAMESERVICE holds its corbaloc address) the names are bound there
+// instead, in its root context.
 
 #include <string>
 
@@ -15,7 +17,11 @@ bool IsPlainName(const std::string& name);
 
 class CNameDirectory {
 public:
-    explicit CNameDirectory(std::string folder) : m_folder(std::move(folder)) {}
+    explicit CNameDirectory(std::string folder, std::string nameService = ConfiguredNameService())
+        : m_folder(std::move(folder)), m_nameService(std::move(nameService)) {}
+
+    // The naming service of VOSTREL_NAMESERVICE; "" when none is configured.
+    static std::string ConfiguredNameService();
 
     const std::string& Folder() const { return m_folder; }
     // The file of an entry; "" for a name that is not plain.
@@ -35,7 +41,11 @@ public:
                               unsigned timeoutMs) const;
 
 private:
+    // The naming service's root context, with the call timeout set; throws when unreachable.
+    CORBA::Object_ptr NamingContext(CORBA::ORB_ptr orb, unsigned timeoutMs) const;
+
     std::string m_folder;
+    std::string m_nameService;
 };
 
 }  // namespace probelet

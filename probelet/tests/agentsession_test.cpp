@@ -7,7 +7,10 @@
 #include <regex>
 #include <thread>
 
+#include <netinet/in.h>
 #include <signal.h>
+#include <spawn.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -315,6 +318,65 @@ TEST_F(AgentSession, NamesThatCannotNameAnObjectAreRefused) {
     EXPECT_FALSE(m_doc->Connection().CreateCallback());
     ASSERT_EQ(Shown().size(), 1u);
     EXPECT_EQ(m_doc->Connection().GetServant(), nullptr);
+}
+
+// A naming service of our own on a free port of 127.0.0.1, ended with the test.
+class NamingService {
+public:
+    explicit NamingService(const wxString& dataDir) {
+        int s = socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in addr{};
+        addr.sin_family = AF_INET;
+        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t len = sizeof addr;
+        bind(s, reinterpret_cast<sockaddr*>(&addr), len);
+        getsockname(s, reinterpret_cast<sockaddr*>(&addr), &len);
+        close(s);
+        const std::string port = std::to_string(ntohs(addr.sin_port));
+        wxFileName::Mkdir(dataDir, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+        std::vector<std::string> args = {"omniNames", "-start", port, "-datadir",
+                                         dataDir.utf8_string(), "-ORBendPoint",
+                                         "giop:tcp:127.0.0.1:" + port};
+        std::vector<char*> argv;
+        for (auto& a : args)
+            argv.push_back(a.data());
+        argv.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+        if (posix_spawnp(&m_pid, "omniNames", &actions, nullptr, argv.data(), environ) != 0)
+            m_pid = 0;
+        posix_spawn_file_actions_destroy(&actions);
+        m_address = "corbaloc::127.0.0.1:" + port + "/NameService";
+    }
+    ~NamingService() {
+        if (m_pid > 0)
+            kill(m_pid, SIGTERM);  // the naming service this test started
+    }
+    bool Ready() const {
+        return m_pid > 0 && WaitFor([&] {
+                   try {
+                       CORBA::Object_var obj = probelet::GetOrb()->string_to_object(m_address.c_str());
+                       return !obj->_non_existent();
+                   } catch (const CORBA::Exception&) {
+                       return false;
+                   }
+               }, 10000);
+    }
+    std::string m_address;
+    pid_t m_pid = 0;
+};
+
+TEST_F(AgentSession, NamesGoToTheNamingServiceWhenOneIsConfigured) {
+    NamingService service(m_home.Path() + "/names");
+    ASSERT_TRUE(service.Ready());
+    vostrel::test::ScopedEnv env("VOSTREL_NAMESERVICE", service.m_address);
+    ASSERT_TRUE(Connect());
+    EXPECT_FALSE(wxDirExists(Folder() + "/run"));  // no reference went to a file
+    EXPECT_TRUE(m_doc->Connection().Execute("set x 1"));
+    m_doc->Connection().Disconnect();
+    EXPECT_FALSE(m_doc->IsConnectorStarted());
 }
 
 // An agent inside the test process whose answers the test chooses.

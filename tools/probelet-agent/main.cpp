@@ -68,10 +68,6 @@ private:
     CAgent& m_agent;
 };
 
-bool Retryable(const CORBA::SystemException& e) {
-    return e.completed() == CORBA::COMPLETED_NO;
-}
-
 // Finds Probelet's callback and reports the agent; then watches that Probelet is still there.
 void Connect(CAgent& agent, const probelet::CNameDirectory& directory, const std::string& name) {
     using Clock = std::chrono::steady_clock;
@@ -85,17 +81,19 @@ void Connect(CAgent& agent, const probelet::CNameDirectory& directory, const std
             callback = IdlProbeletStubs::IResponseCallback::_narrow(obj);
             if (CORBA::is_nil(callback))
                 throw CORBA::INV_OBJREF(0, CORBA::COMPLETED_NO);
-            agent.SetCallback(callback);
-            callback->IConnectorStarted();
-            reported = true;
-        } catch (const CORBA::SystemException& e) {
-            if (!Retryable(e)) {
-                std::fprintf(stderr, "probelet-agent: Probelet did not take the report: %s\n",
-                             e._name());
-                reported = true;  // Probelet answered; it is there
-                break;
-            }
+        } catch (const CORBA::SystemException&) {
+            // Probelet has not published its callback yet, or an earlier one is left over.
             std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            continue;
+        }
+        agent.SetCallback(callback);
+        reported = true;
+        try {
+            callback->IConnectorStarted();
+        } catch (const CORBA::SystemException& e) {
+            // Probelet took the report but could not finish loading what the agent supports.
+            std::fprintf(stderr, "probelet-agent: Probelet did not take the report: %s\n",
+                         e._name());
         }
     }
     if (!reported) {
