@@ -314,7 +314,7 @@ bool CRepository::Exec(const char* sql) {
 
 bool CRepository::Begin() {
     if (!Exec("BEGIN IMMEDIATE"))
-        return Fail("the start of a write");
+        return Fail("saving");
     return true;
 }
 
