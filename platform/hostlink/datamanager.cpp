@@ -50,12 +50,13 @@ void CDataManager::ExitInstance() { Instance().reset(); }
 CDataManager::CDataManager() = default;
 
 CDataManager::~CDataManager() {
-    Disconnect();
     if (!wxTheApp) {
-        // The toolkit is gone: its timer cannot be taken down any more.
+        // The toolkit is gone (a program that never called ExitInstance): its timer cannot be
+        // taken down any more.
         (void)m_timer.release();
         (void)m_timerOwner.release();
     }
+    Disconnect();
 }
 
 CRepository* CDataManager::Repository() { return m_repo && !m_bDown ? m_repo.get() : nullptr; }
