@@ -111,7 +111,8 @@ void CProbeletDoc::ReadProfiles() {
 
     CZMUtilWinRegistry settings("Probelet", "Settings");
     wxString values[4] = {settings.GetString("DefaultServer", "Vostrel"),
-                          settings.GetString("DefaultPassword", ""), "Pgavqteg7Fclthoieu", ""};
+                          ProbeletPassword::Reveal(settings.GetString("DefaultPassword", "")),
+                          "Pgavqteg7Fclthoieu", ""};
     const std::vector<std::string> words = Words(bytes);
     std::size_t next = 0;
     // Four words make a profile, whatever the lines; missing words keep the values before them.

@@ -19,6 +19,7 @@
 #include "kitbag.h"
 #include "namedirectory.h"
 #include "orb.h"
+#include "passwordguard.h"
 #include "probeletdoc.h"
 #include "responsecallback.h"
 #include "tclcommand.h"
@@ -55,7 +56,8 @@ wxString TclErrorText(const IdlProbeletStubs::ITclException& e) {
 CServerEvent::CServerEvent(CProbeletDoc* doc) : m_doc(doc) {
     CZMUtilWinRegistry settings("Probelet", "Settings");
     m_server = settings.GetString("DefaultServer", "Vostrel");
-    m_password = settings.GetString("DefaultPassword", "");
+    // The default password setting ships empty; it may hold the protected form.
+    m_password = ProbeletPassword::Reveal(settings.GetString("DefaultPassword", ""));
     m_connector = "Pgavqteg7Fclthoieu";
     wxString env;
     wxGetEnv("VOSTREL", &env);
@@ -292,6 +294,15 @@ void CServerEvent::BindAgent() {
     }
     {
         std::lock_guard lock(g_refsMutex);
+        static const bool releaseAtShutdown = [] {
+            probelet::AtOrbShutdown([] {
+                std::lock_guard lock(g_refsMutex);
+                g_tcl = IdlProbeletStubs::TclImpl::_nil();
+                g_list = IdlProbeletStubs::TclListImpl::_nil();
+            });
+            return true;
+        }();
+        (void)releaseAtShutdown;
         g_tcl = IdlProbeletStubs::TclImpl::_duplicate(tcl);
         g_list = IdlProbeletStubs::TclListImpl::_duplicate(list);
     }

@@ -3,6 +3,24 @@
 // the supported business-object definitions and collaborations of a definitions file, runs the
 // command strings that Probelet sends in a safe Tcl interpreter (no files, no processes), keeps
 // business objects as Tcl handles, and reports responses and requests back to Probelet.
+//
+// Commands besides Tcl's safe core:
+//   bo createBO                      a new object from the text last given by I_setString
+//   bo create <definition> <verb> ?<attribute> <value>?   a new object with default values
+//   bo setResponse                   the text last given becomes the response object
+//   bo text <object>                 the object's text
+//   event trigger <object>           sends the object as an event (counted)
+//   collab call <collaboration> <object>   the collaboration answers with the object
+//                                    (IResponseRecvd)
+//   request send <object>            the stand-in server sends a request: ISetState(1), then
+//                                    IResponseRecvd with the object
+//   request error <text>             the server reports an error: IResponseRecvd("#" + text)
+//   request accept                   accepts the waiting request
+//   response <status>                answers the waiting request (succeed, fail, multiple,
+//                                    retrievecontentfail, notfound, noneed): ISetState(0)
+//   mode sync <0|1>
+//   exit                             ends the agent without answering
+// A refused command raises ITclException with "Tcl ERROR: " and Tcl's message.
 
 #include <condition_variable>
 #include <deque>
