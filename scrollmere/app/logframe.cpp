@@ -63,6 +63,29 @@ CLogFrame::CLogFrame(wxDocManager* manager, CConfig& config)
     Bind(wxEVT_TIMER, [this](wxTimerEvent&) { UpdateIndicators(); });
     m_indicatorTimer->Start(500);
     SetDropTarget(new CLogDropTarget(this));
+    // Menu items and tools of commands above 0x7FFE pass their command on under its own number.
+    for (int command : {int(ID_LOG_SORT), int(ID_LOG_SHOWALL), int(ID_LOG_USEFILTER), int(ID_LOG_REFRESH),
+                        int(ID_LOG_TOGGLEFILTER), int(ID_LOG_PROPERTIES), int(ID_LOG_SEND),
+                        int(ID_LOG_PREFERENCES_CMD), int(ID_LOG_PAGESETUP), int(ID_LOG_HEADERFOOTER),
+                        int(ID_LOG_HELPCONTENTS), int(ID_LOG_SPLIT), int(ID_LOG_NEXTPANE), int(ID_LOG_PREVPANE)}) {
+        if (MenuId(command) == command)
+            continue;
+        Bind(wxEVT_MENU, [this, command](wxCommandEvent& e) {
+            wxCommandEvent real(wxEVT_MENU, command);
+            real.SetInt(e.GetInt());
+            real.SetEventObject(this);
+            ProcessWindowEvent(real);
+        }, MenuId(command));
+        Bind(wxEVT_UPDATE_UI, [this, command](wxUpdateUIEvent& e) {
+            wxUpdateUIEvent real(command);
+            real.SetEventObject(this);
+            ProcessWindowEvent(real);
+            if (real.GetSetEnabled())
+                e.Enable(real.GetEnabled());
+            if (real.GetSetChecked())
+                e.Check(real.GetChecked());
+        }, MenuId(command));
+    }
     Bind(wxEVT_CLOSE_WINDOW, &CLogFrame::OnClose, this);
 }
 
@@ -76,35 +99,35 @@ void CLogFrame::CreateMenus() {
     m_fileMenu->Append(wxID_NEW, "&Close\tCtrl+N", "Clears the current view and closes files");
     m_fileMenu->Append(wxID_OPEN, "&Open...\tCtrl+O", "Opens a log file");
     m_fileMenu->Append(wxID_SAVEAS, "Save &As...", "Saves the shown messages in a new file");
-    m_fileMenu->Append(ID_LOG_REFRESH, "Refresh", "Reads the open files again");
-    m_fileMenu->Append(ID_LOG_PROPERTIES, "Properties ...", "Shows the open files");
+    m_fileMenu->Append(MenuId(ID_LOG_REFRESH), "Refresh", "Reads the open files again");
+    m_fileMenu->Append(MenuId(ID_LOG_PROPERTIES), "Properties ...", "Shows the open files");
     m_fileMenu->AppendSeparator();
-    m_fileMenu->Append(ID_LOG_PAGESETUP, "Page Setup ...");
-    m_fileMenu->Append(ID_LOG_HEADERFOOTER, "Header/Footer ....");
+    m_fileMenu->Append(MenuId(ID_LOG_PAGESETUP), "Page Setup ...");
+    m_fileMenu->Append(MenuId(ID_LOG_HEADERFOOTER), "Header/Footer ....");
     m_fileMenu->Append(wxID_PRINT, "&Print...\tCtrl+P");
     m_fileMenu->Append(wxID_PREVIEW, "Print Pre&view");
     m_fileMenu->Append(wxID_PRINT_SETUP, "P&rint Setup...");
     m_fileMenu->AppendSeparator();
-    m_fileMenu->Append(ID_LOG_SEND, "Send ...", "Sends the shown messages as a mail attachment");
+    m_fileMenu->Append(MenuId(ID_LOG_SEND), "Send ...", "Sends the shown messages as a mail attachment");
     m_fileMenu->AppendSeparator();
     m_fileMenu->Append(wxID_EXIT, "E&xit");
 
     auto* edit = new wxMenu;
     edit->Append(wxID_COPY, "&Copy\tCtrl+C");
     edit->AppendSeparator();
-    edit->Append(ID_LOG_PREFERENCES_CMD, "Preferences ...");
+    edit->Append(MenuId(ID_LOG_PREFERENCES_CMD), "Preferences ...");
 
     auto* view = new wxMenu;
     view->AppendCheckItem(wxID_HIGHEST + 1, "&Toolbar");
     view->AppendCheckItem(wxID_HIGHEST + 2, "&Status Bar");
     view->Check(wxID_HIGHEST + 1, true);
     view->Check(wxID_HIGHEST + 2, true);
-    view->Append(ID_LOG_SPLIT, "S&plit");
+    view->Append(MenuId(ID_LOG_SPLIT), "S&plit");
     view->AppendSeparator();
-    view->Append(ID_LOG_SORT, "Sort ...");
+    view->Append(MenuId(ID_LOG_SORT), "Sort ...");
     auto* filter = new wxMenu;
-    filter->AppendCheckItem(ID_LOG_SHOWALL, "Show All");
-    filter->AppendCheckItem(ID_LOG_USEFILTER, "Use Filter ...");
+    filter->AppendCheckItem(MenuId(ID_LOG_SHOWALL), "Show All");
+    filter->AppendCheckItem(MenuId(ID_LOG_USEFILTER), "Use Filter ...");
     view->AppendSubMenu(filter, "Filter");
     Bind(wxEVT_MENU, [this](wxCommandEvent& e) {
         if (GetToolBar())
@@ -118,7 +141,7 @@ void CLogFrame::CreateMenus() {
     }, wxID_HIGHEST + 2);
 
     auto* help = new wxMenu;
-    help->Append(ID_LOG_HELPCONTENTS, "&Contents");
+    help->Append(MenuId(ID_LOG_HELPCONTENTS), "&Contents");
     help->Append(wxID_ABOUT, "&About Scrollmere...");
 
     auto* bar = new wxMenuBar;
@@ -130,8 +153,8 @@ void CLogFrame::CreateMenus() {
 
     const wxAcceleratorEntry keys[] = {
         {wxACCEL_CTRL, WXK_INSERT, wxID_COPY}, {wxACCEL_CTRL, 'S', wxID_SAVE},
-        {wxACCEL_SHIFT, WXK_DELETE, wxID_CUT}, {wxACCEL_NORMAL, WXK_F6, ID_LOG_NEXTPANE},
-        {wxACCEL_SHIFT, WXK_F6, ID_LOG_PREVPANE},
+        {wxACCEL_SHIFT, WXK_DELETE, wxID_CUT}, {wxACCEL_NORMAL, WXK_F6, MenuId(ID_LOG_NEXTPANE)},
+        {wxACCEL_SHIFT, WXK_F6, MenuId(ID_LOG_PREVPANE)},
     };
     SetAcceleratorTable(wxAcceleratorTable(static_cast<int>(std::size(keys)), keys));
 }
@@ -142,18 +165,18 @@ void CLogFrame::CreateToolbar() {
     auto art = [&](const wxArtID& id) { return wxArtProvider::GetBitmap(id, wxART_TOOLBAR, size); };
     tb->AddTool(wxID_OPEN, "Open", art(wxART_FILE_OPEN), "Open");
     tb->AddTool(wxID_NEW, "Close", art(wxART_CLOSE), "Close");
-    tb->AddTool(ID_LOG_REFRESH, "Refresh", art(wxART_REDO), "Refresh");
+    tb->AddTool(MenuId(ID_LOG_REFRESH), "Refresh", art(wxART_REDO), "Refresh");
     tb->AddTool(wxID_SAVEAS, "Save As", art(wxART_FILE_SAVE_AS), "Save As");
-    tb->AddTool(ID_LOG_SEND, "Send", art(wxART_GO_FORWARD), "Send");
+    tb->AddTool(MenuId(ID_LOG_SEND), "Send", art(wxART_GO_FORWARD), "Send");
     tb->AddSeparator();
     tb->AddTool(wxID_PRINT, "Print", art(wxART_PRINT), "Print");
     tb->AddSeparator();
-    tb->AddTool(ID_LOG_SORT, "Sort", art(wxART_GO_DOWN), "Sort");
-    tb->AddTool(ID_LOG_USEFILTER, "Use Filter", art(wxART_FIND), "Use Filter");
-    tb->AddCheckTool(ID_LOG_TOGGLEFILTER, "Toggle Filter", art(wxART_TICK_MARK), wxNullBitmap,
+    tb->AddTool(MenuId(ID_LOG_SORT), "Sort", art(wxART_GO_DOWN), "Sort");
+    tb->AddTool(MenuId(ID_LOG_USEFILTER), "Use Filter", art(wxART_FIND), "Use Filter");
+    tb->AddCheckTool(MenuId(ID_LOG_TOGGLEFILTER), "Toggle Filter", art(wxART_TICK_MARK), wxNullBitmap,
                      "Toggle Filter");
     tb->AddSeparator();
-    tb->AddTool(ID_LOG_HELPCONTENTS, "Help", art(wxART_HELP), "Help Contents");
+    tb->AddTool(MenuId(ID_LOG_HELPCONTENTS), "Help", art(wxART_HELP), "Help Contents");
     tb->Realize();
 }
 

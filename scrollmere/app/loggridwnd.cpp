@@ -26,6 +26,9 @@ constexpr int kMaxWrapLines = 40;
 constexpr int kCellPad = 3;
 constexpr int kArrowStrip = 20;
 constexpr int kResizeSlop = 3;
+
+wxRect Shrunk(wxRect r, int dx, int dy) { return r.Deflate(dx, dy); }
+wxRect Shrunk(wxRect r, int d) { return r.Deflate(d); }
 }  // namespace
 
 CLogGridWnd::CLogGridWnd(wxWindow* parent, wxWindowID id)
@@ -37,11 +40,11 @@ CLogGridWnd::CLogGridWnd(wxWindow* parent, wxWindowID id)
     SetConfig(nullptr);
     Bind(wxEVT_PAINT, &CLogGridWnd::OnPaint, this);
     Bind(wxEVT_SIZE, &CLogGridWnd::OnSize, this);
-    for (wxEventType t : {wxEVT_SCROLLWIN_TOP, wxEVT_SCROLLWIN_BOTTOM, wxEVT_SCROLLWIN_LINEUP,
+    for (const auto& t : {wxEVT_SCROLLWIN_TOP, wxEVT_SCROLLWIN_BOTTOM, wxEVT_SCROLLWIN_LINEUP,
                           wxEVT_SCROLLWIN_LINEDOWN, wxEVT_SCROLLWIN_PAGEUP, wxEVT_SCROLLWIN_PAGEDOWN,
                           wxEVT_SCROLLWIN_THUMBTRACK, wxEVT_SCROLLWIN_THUMBRELEASE})
         Bind(t, &CLogGridWnd::OnScroll, this);
-    for (wxEventType t : {wxEVT_LEFT_DOWN, wxEVT_LEFT_UP, wxEVT_RIGHT_DOWN, wxEVT_RIGHT_UP,
+    for (const auto& t : {wxEVT_LEFT_DOWN, wxEVT_LEFT_UP, wxEVT_RIGHT_DOWN, wxEVT_RIGHT_UP,
                           wxEVT_MOTION, wxEVT_LEFT_DCLICK, wxEVT_LEAVE_WINDOW})
         Bind(t, &CLogGridWnd::OnMouse, this);
     Bind(wxEVT_MOUSEWHEEL, &CLogGridWnd::OnWheel, this);
@@ -423,7 +426,7 @@ void CLogGridWnd::Copy() {
         text += '\n';
     }
     wxClipboardLocker lock;
-    if (lock)
+    if (!!lock)
         wxTheClipboard->SetData(new wxTextDataObject(text));
 }
 
@@ -521,7 +524,7 @@ void CLogGridWnd::DrawHeaderCell(wxDC& dc, const wxRect& rect, const wxString& t
     dc.SetPen(wxPen(dark));
     dc.DrawRectangle(rect);
     if (!pressed) {
-        const wxRect in = rect.Deflate(1);
+        const wxRect in = Shrunk(rect, 1);
         dc.SetPen(wxPen(light));
         dc.DrawLine(in.GetLeft(), in.GetBottom(), in.GetLeft(), in.GetTop());
         dc.DrawLine(in.GetLeft(), in.GetTop(), in.GetRight(), in.GetTop());
@@ -561,7 +564,7 @@ void CLogGridWnd::DrawHeaderCell(wxDC& dc, const wxRect& rect, const wxString& t
 }
 
 void CLogGridWnd::DrawCellText(wxDC& dc, const wxRect& rect, const wxString& text, bool wrap) {
-    const wxRect inner = rect.Deflate(kCellPad, kCellPad);
+    const wxRect inner = Shrunk(rect, kCellPad, kCellPad);
     if (inner.width <= 0 || inner.height <= 0 || text.empty())
         return;
     wxDCClipper clip(dc, inner);
@@ -615,11 +618,11 @@ void CLogGridWnd::DrawRow(wxDC& dc, int row, int y, int h, int width) {
                 const wxString text = logcells::CellText(*rec, field);
                 if (logcells::IsButton(*rec, field)) {
                     const bool down = m_drag == DRAG_BUTTON && m_pressed && m_dragRow == row && m_dragCol == c;
-                    wxRendererNative::Get().DrawPushButton(this, dc, cell.Deflate(1),
-                                                           down ? wxCONTROL_PRESSED : 0);
+                    wxRendererNative::Get().DrawPushButton(this, dc, Shrunk(cell, 1),
+                                                           down ? int(wxCONTROL_PRESSED) : 0);
                     dc.SetTextForeground(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNTEXT));
-                    wxDCClipper inner(dc, cell.Deflate(kCellPad));
-                    dc.DrawLabel(text, cell.Deflate(kCellPad), wxALIGN_CENTER);
+                    wxDCClipper inner(dc, Shrunk(cell, kCellPad));
+                    dc.DrawLabel(text, Shrunk(cell, kCellPad), wxALIGN_CENTER);
                 } else {
                     dc.SetTextForeground(selected ? selFg : fg);
                     DrawCellText(dc, cell, text, m_wrap && field == FIELD_MESG);
@@ -631,7 +634,7 @@ void CLogGridWnd::DrawRow(wxDC& dc, int row, int y, int h, int width) {
             if (row == m_curRow && c == m_curCol) {
                 dc.SetBrush(*wxTRANSPARENT_BRUSH);
                 dc.SetPen(wxPen(wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOWTEXT), 2));
-                dc.DrawRectangle(cell.Deflate(1));
+                dc.DrawRectangle(Shrunk(cell, 1));
             }
             x += w;
         }
@@ -646,7 +649,7 @@ void CLogGridWnd::DrawRow(wxDC& dc, int row, int y, int h, int width) {
     dc.DrawLine(0, y + h - 1, m_rowHdrW, y + h - 1);
     dc.SetFont(m_headerFont);
     dc.SetTextForeground(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNTEXT));
-    dc.DrawLabel(wxString::Format("%d", row), hdr.Deflate(kCellPad, 0), wxALIGN_RIGHT | wxALIGN_CENTER_VERTICAL);
+    dc.DrawLabel(wxString::Format("%d", row), Shrunk(hdr, kCellPad, 0), wxALIGN_RIGHT | wxALIGN_CENTER_VERTICAL);
 }
 
 // ---- Events ------------------------------------------------------------------------------------

@@ -66,7 +66,7 @@ bool CLogView::OnCreate(wxDocument* doc, long flags) {
         const size_t i = static_cast<size_t>(e.GetId() - ID_LOG_MRU_FIRST);
         if (history && i < history->GetCount())
             OpenFile(history->GetHistoryFile(i));
-    }, ID_LOG_MRU_FIRST, ID_LOG_MRU_FIRST + ID_LOG_MRU_COUNT - 1);
+    }, ID_LOG_MRU_FIRST, int(ID_LOG_MRU_FIRST) + int(ID_LOG_MRU_COUNT) - 1);
     Bind(wxEVT_UPDATE_UI, [](wxUpdateUIEvent& e) { e.Enable(false); }, ID_LOG_SPLIT);
     Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& e) {
         int t, l, b, r;
@@ -163,7 +163,11 @@ void CLogView::OnCellClick(int row, int col) {
         const wxString explanation =
             doc->GetExplanation(logtext::LeadingNumber(rec->Field(FIELD_MSGID)), &problem);
         if (!explanation.empty()) {
-            CMessageService::Get().MessageBox(explanation, "Explanation for " + text,
+            // The message file's lines end in carriage returns; shown as line breaks.
+            wxString shown = explanation;
+            shown.Replace("\r\n", "\n");
+            shown.Replace("\r", "\n");
+            CMessageService::Get().MessageBox(shown, "Explanation for " + text,
                                               wxOK | wxICON_INFORMATION, m_grid);
         } else {
             wxString message = "Can't find the explanation for error " + text;

@@ -94,11 +94,12 @@ void GetCurrentCell(const QAP_CallRecord* call) {
     CLogGridWnd* grid = Grid(call);
     if (!grid)
         return;
-    int row, col;
+    int cell[2] = {0, 0};
+    const bool has = grid->GetCurrentCell(cell[0], cell[1]);
     QAP_ReturnListOpen(kAnswer);
-    if (grid->GetCurrentCell(row, col)) {
-        QAP_ReturnInteger(kAnswer, row);
-        QAP_ReturnInteger(kAnswer, col);
+    if (has) {
+        QAP_ReturnInteger(kAnswer, cell[0]);
+        QAP_ReturnInteger(kAnswer, cell[1]);
     }
     QAP_ReturnListClose(kAnswer);
 }

@@ -11,6 +11,14 @@ enum {
     ID_LOG_SPLIT = 57653,            // View "Split" (always disabled: one view, no splitter)
     ID_LOG_NEXTPANE = 57680,
     ID_LOG_PREVPANE = 57681,
-    ID_LOG_MRU_FIRST = 57616,        // the recent files
     ID_LOG_MRU_COUNT = 10,
+};
+
+// Menu items and tools can't carry identifiers above 0x7FFE, so the commands above that stand in
+// the menus under a number 30000 lower; the main frame passes each on under its command number.
+constexpr int kMenuIdOffset = 30000;
+constexpr int MenuId(int command) { return command > 0x7FFE ? command - kMenuIdOffset : command; }
+
+enum {
+    ID_LOG_MRU_FIRST = 57616 - kMenuIdOffset,  // the recent files (menu items only)
 };

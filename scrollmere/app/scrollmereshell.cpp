@@ -17,6 +17,15 @@
 namespace {
 const char* const kTitle = "Scrollmere";
 CScrollmereShell* g_shell = nullptr;
+
+// Keeps up to 10 recent files under the commands of Scrollmere's own numbers.
+class CLogDocManager : public wxDocManager {
+public:
+    CLogDocManager() : wxDocManager(0, false) {}
+    wxFileHistory* OnCreateFileHistory() override {
+        return new wxFileHistory(ID_LOG_MRU_COUNT, ID_LOG_MRU_FIRST);
+    }
+};
 }  // namespace
 
 CAboutDlg::CAboutDlg(wxWindow* parent) : CAboutDlgBase(parent, "Scrollmere", wxNullIcon, IDC_VERSION) {}
@@ -46,23 +55,16 @@ bool CScrollmereShell::Start(const std::vector<wxString>& args) {
     m_config->Load();
     m_help = std::make_unique<QvHelp>("Scrollmere", QvHelp::ProgramHelpDir());
 
-    m_docManager = std::make_unique<wxDocManager>();
+    m_docManager = std::make_unique<CLogDocManager>();
+    m_docManager->Initialize();
     m_docManager->SetMaxDocsOpen(1);
     m_frame = new CLogFrame(m_docManager.get(), *m_config);
     new CLogDocTemplate(m_docManager.get(), m_frame);
-    wxFileHistory* history = new wxFileHistory(ID_LOG_MRU_COUNT, ID_LOG_MRU_FIRST);
-    // The manager creates its own history on first use; give it ours first.
-    delete m_docManager->GetFileHistory();
-    // wxDocManager keeps its history in a protected member; the derived access below is its only
-    // setter.
-    struct CAccess : wxDocManager {
-        static void Set(wxDocManager* dm, wxFileHistory* h) { static_cast<CAccess*>(dm)->m_fileHistory = h; }
-    };
-    CAccess::Set(m_docManager.get(), history);
+    wxFileHistory* history = m_docManager->GetFileHistory();
     history->UseMenu(m_frame->GetFileMenu());
     LoadRecentFiles();
 
-    wxDocument* doc = m_docManager->CreateDocument(wxString(), wxDOC_NEW | wxDOC_SILENT);
+    wxDocument* doc = m_docManager->CreateDocument(wxString(), wxDOC_NEW);
     auto* logDoc = dynamic_cast<CLogDoc*>(doc);
     if (!logDoc || !GetView()) {
         CMessageService::Get().MessageBox("The main window could not be created.", kTitle, wxOK | wxICON_ERROR);
@@ -99,8 +101,6 @@ void CScrollmereShell::Exit() {
     if (m_docManager) {
         SaveRecentFiles();
         m_docManager->Clear(true);
-        for (wxDocTemplate* t : m_docManager->GetTemplatesVector())
-            delete t;
         m_docManager.reset();
     }
     m_help.reset();

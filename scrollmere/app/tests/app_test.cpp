@@ -1,0 +1,357 @@
+// Scrollmere as a whole program on real windows: start-up with a command line, File > Open, the
+// grid's rows, colours and buttons, the dump window, sorting by header clicks, the filter, saving
+// and reopening, preferences, window placement, and bad input.
+#include <gtest/gtest.h>
+#include <wx/checkbox.h>
+#include <wx/checklst.h>
+#include <wx/dcmemory.h>
+#include <wx/listbox.h>
+
+#include "bodlg.h"
+#include "config.h"
+#include "configsheet.h"
+#include "duzodido.h"
+#include "filterdlg.h"
+#include "kitbag.h"
+#include "logframe.h"
+#include "loggridwnd.h"
+#include "logview.h"
+#include "scrollmereappids.h"
+#include "scrollmereshell.h"
+#include "testsupport.h"
+
+using namespace vostrel::test;
+
+namespace {
+wxString Data(const char* name) { return wxString(VOSTREL_TEST_DATA) + "/" + name; }
+
+// A started program in an isolated home, with the message file of the fixtures and a scripted
+// message service.
+struct CApp {
+    IsolatedHome home;
+    ScopedEnv vostrel{"VOSTREL", VOSTREL_TEST_DATA};
+    CScopedScriptedMessages msgs;
+    CScrollmereShell shell;
+
+    explicit CApp(const std::vector<wxString>& args = {}) { Start(args); }
+    ~CApp() { Stop(); }
+    void Start(const std::vector<wxString>& args) {
+        EXPECT_TRUE(shell.Start(args));
+        PumpEvents();
+    }
+    void Stop() {
+        QvSplash::HideSplashScreen();
+        if (shell.GetFrame()) {
+            shell.GetFrame()->Close(true);
+            PumpEvents();
+        }
+        shell.Exit();
+    }
+    CLogGridWnd& Grid() { return *shell.GetView()->GetGrid(); }
+    CLogDoc& Doc() { return *shell.GetDocument(); }
+    // Sends a menu or toolbar command to the main frame as the menu does.
+    void Command(int id) {
+        wxCommandEvent e(wxEVT_MENU, id);
+        e.SetEventObject(shell.GetFrame());
+        shell.GetFrame()->ProcessWindowEvent(e);
+        PumpEvents();
+    }
+    int Col(const char* header) {
+        for (int c = 1; c <= Grid().GetColCount(); ++c)
+            if (Grid().GetColumn(c).header == wxString(header))
+                return c;
+        return 0;
+    }
+    wxString Cell(int row, const char* header) { return Grid().GetCellText(row, Col(header)); }
+    std::vector<wxString> Column(const char* header) {
+        std::vector<wxString> out;
+        for (int r = 1; r <= Grid().GetRowCount(); ++r)
+            out.push_back(Cell(r, header));
+        return out;
+    }
+    // A mouse click on a cell, as the grid receives it.
+    void Click(int row, int col, int dx = 0) {
+        const wxRect r = Grid().GetCellRect(row, col);
+        ASSERT_FALSE(r.IsEmpty()) << row << "," << col;
+        const wxPoint pt(r.x + r.width / 2 + dx, r.y + r.height / 2);
+        for (wxEventType t : {wxEVT_LEFT_DOWN, wxEVT_LEFT_UP}) {
+            wxMouseEvent e(t);
+            e.SetPosition(pt);
+            e.SetEventObject(&Grid());
+            Grid().ProcessWindowEvent(e);
+        }
+        PumpEvents();
+    }
+    // The colour drawn inside a cell, away from its text.
+    wxColour Pixel(int row, int col) {
+        const wxSize size = Grid().GetClientSize();
+        wxBitmap bmp(size);
+        wxMemoryDC dc(bmp);
+        Grid().Draw(dc);
+        const wxRect r = Grid().GetCellRect(row, col);
+        wxColour c;
+        dc.GetPixel(r.GetRight() - 3, r.GetBottom() - 2, &c);
+        return c;
+    }
+};
+}  // namespace
+
+TEST(ScrollmereApp, CommandLineOpensEachFormat) {
+    struct Case { const char* file; int rows; const char* firstType; bool oldFormat; };
+    for (const Case& c : {Case{"tagged.log", 5, "Error", false}, Case{"format2.log", 3, "Error", true},
+                          Case{"format1.log", 3, "Warning", true}}) {
+        CApp app({Data(c.file)});
+        EXPECT_FALSE(QvSplash::GetSplashScreen()) << c.file;
+        EXPECT_EQ(app.Grid().GetRowCount(), c.rows) << c.file;
+        EXPECT_EQ(app.Grid().GetColCount(), 9) << c.file;
+        EXPECT_EQ(app.Cell(1, "Type"), c.firstType) << c.file;
+        EXPECT_EQ(app.shell.GetFrame()->GetTitle(), "Scrollmere");
+        bool told = false;
+        for (const auto& m : app.msgs->shown)
+            told |= m.text.StartsWith("The log file appears to be in an old format");
+        EXPECT_EQ(told, c.oldFormat) << c.file;
+    }
+}
+
+TEST(ScrollmereApp, RowsColoursAndButtons) {
+    CApp app({Data("tagged.log")});
+    CLogGridWnd& grid = app.Grid();
+    EXPECT_EQ(grid.GetCellValue(0, app.Col("Message")), "Message");
+    EXPECT_EQ(app.Cell(2, "Message"), "Disk low");
+    // Each kind's background from the preferences: error, warning, information, trace, flow trace.
+    const CConfig& config = app.shell.GetConfig();
+    const int kinds[] = {KIND_ERROR, KIND_WARNING, KIND_INFO, KIND_TRACE, KIND_FLOWTRACE};
+    for (int row = 1; row <= 5; ++row)
+        EXPECT_EQ(app.Pixel(row, app.Col("SubSystem")), config.GetBkColor(kinds[row - 1])) << row;
+    // Message numbers are buttons; a business-object name is one only with a dump.
+    const int msgId = app.Col("MsgID"), bo = app.Col("BusObj");
+    EXPECT_TRUE(grid.IsButtonCell(1, msgId));
+    EXPECT_EQ(grid.GetCellValue(1, msgId), "CGXPushbutton");
+    EXPECT_EQ(grid.GetCellText(1, msgId), "1234");
+    EXPECT_FALSE(grid.IsButtonCell(3, msgId));
+    EXPECT_TRUE(grid.IsButtonCell(3, bo));
+    EXPECT_EQ(grid.GetCellText(3, bo), "Customer");
+    EXPECT_FALSE(grid.IsButtonCell(4, bo));
+    EXPECT_EQ(grid.GetCellValue(4, bo), "Order");
+    EXPECT_TRUE(grid.IsButtonCell(5, msgId));  // "abc": a button whose explanation is looked up as 0
+}
+
+TEST(ScrollmereApp, ButtonsExplainAndShowTheDump) {
+    CApp app({Data("tagged.log")});
+    const int msgId = app.Col("MsgID");
+    app.Click(1, msgId);
+    ASSERT_EQ(app.msgs->shown.size(), 1u);
+    EXPECT_EQ(app.msgs->shown[0].caption, "Explanation for 1234");
+    EXPECT_EQ(app.msgs->shown[0].text, "The server lost its connection.\nCheck the database.\n");
+    EXPECT_NE(app.msgs->shown[0].style & wxICON_INFORMATION, 0);
+    for (int row : {2, 5}) {
+        app.msgs->shown.clear();
+        app.Click(row, msgId);
+        ASSERT_EQ(app.msgs->shown.size(), 1u);
+        EXPECT_EQ(app.msgs->shown[0].caption, "Explanation Error");
+        EXPECT_TRUE(app.msgs->shown[0].text.StartsWith("Can't find the explanation for error " +
+                                                       app.Grid().GetCellText(row, msgId)));
+    }
+    // The business-object button opens the dump window on the record's dump.
+    wxString name, verb;
+    OnNextModal([&](wxDialog& dlg) {
+        auto* dump = dynamic_cast<CBODlg*>(&dlg);
+        if (dump) {
+            name = dump->GetDump().GetName();
+            verb = dump->GetDump().GetVerb();
+        }
+        dlg.EndModal(wxID_OK);
+    });
+    app.Click(3, app.Col("BusObj"));
+    EXPECT_EQ(name, "Customer");
+    EXPECT_EQ(verb, "Create");
+    // Plain cells do nothing but become current.
+    app.msgs->shown.clear();
+    app.Click(4, app.Col("BusObj"));
+    EXPECT_TRUE(app.msgs->shown.empty());
+    int row, col;
+    ASSERT_TRUE(app.Grid().GetCurrentCell(row, col));
+    EXPECT_EQ(row, 4);
+}
+
+TEST(ScrollmereApp, FileOpenAddsOrReplacesAndOpensBoFiles) {
+    CApp app;
+    EXPECT_EQ(app.Grid().GetRowCount(), 0);
+    app.msgs->files.push_back({Data("tagged.log")});
+    app.Command(wxID_OPEN);
+    EXPECT_EQ(app.Grid().GetRowCount(), 5);
+    // A second file: the open-action question, answered "Add".
+    app.msgs->files.push_back({Data("format2.log")});
+    AnswerNextModal(wxID_CANCEL);
+    app.Command(wxID_OPEN);
+    EXPECT_EQ(app.Grid().GetRowCount(), 8);
+    // A .bo file shows its dump; the rows stay.
+    wxString shown;
+    OnNextModal([&](wxDialog& dlg) {
+        if (auto* dump = dynamic_cast<CBODlg*>(&dlg))
+            shown = dump->GetDump().GetName();
+        dlg.EndModal(wxID_OK);
+    });
+    app.msgs->files.push_back({Data("customer.bo")});
+    app.Command(wxID_OPEN);
+    EXPECT_EQ(shown, "Customer");
+    EXPECT_EQ(app.Grid().GetRowCount(), 8);
+    // Close empties the grid.
+    app.Command(wxID_NEW);
+    EXPECT_EQ(app.Grid().GetRowCount(), 0);
+}
+
+TEST(ScrollmereApp, BadInputShowsAMessageAndKeepsWhatIsOpen) {
+    TempDir dir;
+    const wxString binary = dir.Write("binary.log", std::string("\0\x01\x02\xff\xfe garbage\n\0\0", 14));
+    const wxString badBo = dir.Write("bad.bo", std::string("\xff\xfe<<<>>>\r\r\n:::=", 17));
+    CApp app({Data("tagged.log"), dir.File("missing.log")});
+    EXPECT_EQ(app.Grid().GetRowCount(), 5);
+    EXPECT_FALSE(app.msgs->shown.empty());  // the missing file was reported
+    for (const wxString& path : {Data("unknown.log"), binary, dir.Path()}) {
+        app.msgs->shown.clear();
+        app.msgs->files.push_back({path});
+        app.msgs->answers.push_back(wxOK);
+        AnswerNextModal(wxID_CANCEL);  // add, should the open action be asked
+        app.Command(wxID_OPEN);
+        EXPECT_FALSE(app.msgs->shown.empty()) << path;
+        EXPECT_EQ(app.Grid().GetRowCount(), 5) << path;
+    }
+    OnNextModal([](wxDialog& dlg) { dlg.EndModal(wxID_OK); });
+    app.msgs->files.push_back({badBo});
+    app.Command(wxID_OPEN);
+    EXPECT_EQ(app.Grid().GetRowCount(), 5);
+    EXPECT_TRUE(app.shell.GetFrame()->IsShown());
+}
+
+TEST(ScrollmereApp, HeaderClicksSort) {
+    CApp app({Data("tagged.log")});
+    CLogGridWnd& grid = app.Grid();
+    const int msgId = app.Col("MsgID");
+    app.Click(0, msgId);
+    EXPECT_EQ(grid.GetSortColumn(), msgId);
+    EXPECT_TRUE(grid.GetSortAscending());
+    EXPECT_EQ(app.Column("MsgID"), (std::vector<wxString>{"", "", "abc", "900", "1234"}));
+    int row = 0, col = 0;
+    ASSERT_TRUE(grid.GetCurrentCell(row, col));
+    EXPECT_EQ(row, 1);
+    EXPECT_EQ(col, 1);
+    app.Click(0, msgId);
+    EXPECT_FALSE(grid.GetSortAscending());
+    EXPECT_EQ(app.Column("MsgID").front(), "1234");
+    // Another header sorts that column ascending (times with their milliseconds).
+    const int time = app.Col("Date  Time");
+    app.Click(0, time);
+    EXPECT_EQ(grid.GetSortColumn(), time);
+    EXPECT_TRUE(grid.GetSortAscending());
+    EXPECT_EQ(app.Column("Date  Time"),
+              (std::vector<wxString>{"2002/04/23 11:22:30.250", "2002/04/23 11:22:33.123",
+                                     "2002/04/23 11:22:34.000", "2002/04/23 11:22:35.500",
+                                     "2002/04/23 11:22:36.000"}));
+    // A press that leaves the header before the release does not sort.
+    const wxRect r = grid.GetCellRect(0, msgId);
+    wxMouseEvent down(wxEVT_LEFT_DOWN), up(wxEVT_LEFT_UP);
+    down.SetPosition(r.GetPosition() + wxPoint(5, 5));
+    up.SetPosition(wxPoint(r.x + 5, r.GetBottom() + 40));
+    grid.ProcessWindowEvent(down);
+    grid.ProcessWindowEvent(up);
+    EXPECT_EQ(grid.GetSortColumn(), time);
+}
+
+TEST(ScrollmereApp, FilterThroughTheDialogAndToggle) {
+    CApp app({Data("tagged.log")});
+    OnNextModal([](wxDialog& dlg) {
+        static_cast<wxCheckBox*>(dlg.FindWindow(CFilterDlg::ID_CHK_TYPE))->SetValue(true);
+        auto& filter = static_cast<CFilterDlg&>(dlg);
+        wxCheckListBox* list = filter.GetList();
+        for (unsigned i = 0; i < list->GetCount(); ++i)
+            list->Check(i, list->GetString(i) == "Error" || list->GetString(i) == "Info");
+        wxCommandEvent ok(wxEVT_BUTTON, wxID_OK);
+        dlg.ProcessWindowEvent(ok);
+    });
+    app.Command(ID_LOG_USEFILTER);
+    EXPECT_EQ(app.Column("Type"), (std::vector<wxString>{"Error", "Info"}));
+    app.Command(ID_LOG_TOGGLEFILTER);
+    EXPECT_EQ(app.Grid().GetRowCount(), 5);
+    app.Command(ID_LOG_TOGGLEFILTER);
+    EXPECT_EQ(app.Grid().GetRowCount(), 2);
+    app.Command(ID_LOG_SHOWALL);
+    EXPECT_EQ(app.Grid().GetRowCount(), 5);
+}
+
+TEST(ScrollmereApp, SaveAsTaggedAndReopen) {
+    CApp app({Data("format2.log")});
+    app.Click(0, app.Col("Date  Time"));
+    const std::vector<wxString> shown = app.Column("Message");
+    TempDir dir;
+    app.msgs->files.push_back({dir.File("saved")});
+    app.Command(wxID_SAVEAS);
+    const std::string text = ReadFile(dir.File("saved.log"));
+    EXPECT_EQ(text.rfind("[Version:3.0.0]\r\n", 0), 0u);
+    app.Command(wxID_NEW);
+    app.msgs->shown.clear();
+    app.msgs->files.push_back({dir.File("saved.log")});
+    app.Command(wxID_OPEN);
+    EXPECT_TRUE(app.msgs->shown.empty());  // no old-format notice: it is the tagged format
+    EXPECT_EQ(app.Column("Message"), shown);
+    // A failed save leaves the file there as it was.
+    app.msgs->files.push_back({dir.File("nofolder/x.log")});
+    app.Command(wxID_SAVEAS);
+    EXPECT_FALSE(app.msgs->shown.empty());
+    EXPECT_EQ(ReadFile(dir.File("saved.log")), text);
+}
+
+TEST(ScrollmereApp, PreferencesSetTheColumnsUpAgainAndWidthsAreKept) {
+    CApp app({Data("tagged.log")});
+    OnNextModal([](wxDialog& dlg) {
+        auto& sheet = static_cast<CConfigSheet&>(dlg);
+        CColumnsPage* page = sheet.GetColumnsPage();
+        page->GetVisible()->SetSelection(page->GetVisible()->FindString("Message"));
+        while (page->GetVisible()->GetSelection() > 0)
+            page->OnUp();
+        wxCommandEvent ok(wxEVT_BUTTON, wxID_OK);
+        dlg.ProcessWindowEvent(ok);
+    });
+    app.Command(ID_LOG_PREFERENCES_CMD);
+    EXPECT_EQ(app.Grid().GetColumn(1).header, "Message");
+    EXPECT_EQ(app.Grid().GetCellText(2, 1), "Disk low");
+    // Dragging the right border of the "Message" header stores its width.
+    const wxRect r = app.Grid().GetCellRect(0, 1);
+    wxMouseEvent down(wxEVT_LEFT_DOWN), move(wxEVT_MOTION), up(wxEVT_LEFT_UP);
+    down.SetPosition(wxPoint(r.GetRight() + 1, r.y + 5));
+    move.SetPosition(wxPoint(r.GetRight() + 61, r.y + 5));
+    move.SetLeftDown(true);
+    up.SetPosition(move.GetPosition());
+    for (wxMouseEvent* e : {&down, &move, &up})
+        app.Grid().ProcessWindowEvent(*e);
+    EXPECT_EQ(app.Grid().GetColWidth(1), r.width + 60);
+    EXPECT_EQ(CZMUtilWinRegistry("Scrollmere", "Config").GetInt("Message", 0), r.width + 60);
+}
+
+TEST(ScrollmereApp, PlacementIsRestoredAndNoArgumentShowsTheSplash) {
+    IsolatedHome home;
+    wxRect placed;
+    {
+        CScopedScriptedMessages msgs;
+        CScrollmereShell shell;
+        ASSERT_TRUE(shell.Start({}));
+        EXPECT_TRUE(QvSplash::GetSplashScreen());
+        QvSplash::HideSplashScreen();
+        EXPECT_EQ(shell.GetView()->GetGrid()->GetRowCount(), 0);
+        const wxRect work = CLogFrame::WorkArea();
+        shell.GetFrame()->SetSize(work.x + 40, work.y + 30, 700, 500);
+        PumpEvents();
+        placed = shell.GetFrame()->GetRect();
+        shell.GetFrame()->Close(true);
+        PumpEvents();
+        shell.Exit();
+    }
+    CScopedScriptedMessages msgs;
+    CScrollmereShell shell;
+    ASSERT_TRUE(shell.Start({Data("format1.log")}));
+    PumpEvents();
+    EXPECT_EQ(shell.GetFrame()->GetSize(), placed.GetSize());
+    shell.GetFrame()->Close(true);
+    PumpEvents();
+    shell.Exit();
+}
