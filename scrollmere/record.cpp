@@ -4,6 +4,10 @@
 #include <climits>
 #include <cstring>
 #include <ctime>
+#include <new>
+#include <type_traits>
+
+#include <sys/mman.h>
 
 namespace {
 
@@ -20,6 +24,9 @@ const SFieldInfo kFields[FIELD_COUNT] = {
     {"", 0, "BOD", 9},
     {"", 0, "Version", 10},
 };
+
+constexpr std::string_view kTags[FIELD_COUNT] = {"Time", "System", "Type", "MsgID", "SS", "FID",
+                                                 "Thread", "BO", "Mesg", "BOD", "Version"};
 
 constexpr std::string_view kBusObj = "BusObj";
 constexpr std::string_view kBlank = " ";
@@ -46,6 +53,24 @@ bool EqualNoCaseAscii(std::string_view a, std::string_view b) {
         if (Lower(a[i]) != Lower(b[i]))
             return false;
     return true;
+}
+
+// Position of `needle` in `hay` from `from`, or npos.
+std::size_t Search(std::string_view hay, std::string_view needle, std::size_t from = 0) {
+    // Short needles in short texts: find the first letter, then compare.
+    if (needle.empty() || from > hay.size() || hay.size() - from < needle.size())
+        return std::string_view::npos;
+    const char* p = hay.data() + from;
+    const char* last = hay.data() + hay.size() - needle.size();
+    while (p <= last) {
+        p = static_cast<const char*>(std::memchr(p, needle[0], static_cast<std::size_t>(last - p) + 1));
+        if (!p)
+            break;
+        if (std::memcmp(p + 1, needle.data() + 1, needle.size() - 1) == 0)
+            return static_cast<std::size_t>(p - hay.data());
+        ++p;
+    }
+    return std::string_view::npos;
 }
 
 bool IsAscii(std::string_view v) {
@@ -190,7 +215,13 @@ int CRecord::FieldFromTag(std::string_view tag) {
     for (signed char row : kByLetter[group]) {
         if (row < 0)
             break;
-        if (std::string_view(kFields[row].tag).starts_with(tag))
+        const std::string_view full = kTags[static_cast<int>(row)];
+        if (tag.size() > full.size())
+            continue;
+        std::size_t k = 1;  // the first letter is known to match
+        while (k < tag.size() && tag[k] == full[k])
+            ++k;
+        if (k == tag.size())
             return row;
     }
     return -1;
@@ -215,11 +246,22 @@ const SFieldInfo& CRecord::FieldFromHeader(const wxString& text) {
 // Kinds and dates
 
 int CRecord::KindFromType(std::string_view type) {
-    std::string copy(type);
-    std::size_t colon = copy.rfind(':');
-    if (colon != std::string::npos && colon != 0)
-        copy[colon] = ' ';
-    std::string_view t = Trim(copy);
+    if (type.empty())
+        return KIND_DEFAULT;
+    // The last ':' (unless it is the first character) reads as a blank.
+    std::string_view t = type;
+    std::string copy;
+    const std::size_t colon = type.rfind(':');
+    if (colon != std::string_view::npos && colon != 0) {
+        if (Trim(type.substr(colon + 1)).empty()) {
+            t = type.substr(0, colon);
+        } else {
+            copy.assign(type);
+            copy[colon] = ' ';
+            t = copy;
+        }
+    }
+    t = Trim(t);
     if (EqualNoCaseAscii(t, "Error"))
         return KIND_ERROR;
     if (EqualNoCaseAscii(t, "Warning"))
@@ -258,7 +300,7 @@ CLogTime CRecord::ParseDateTime(std::string_view text, int& ms) {
 }
 
 std::string_view CRecord::GetBOName(std::string_view dump) {
-    std::size_t s = dump.find("StartBO");
+    std::size_t s = Search(dump, "StartBO");
     if (s == std::string_view::npos)
         return kBusObj;
     std::size_t colon = dump.find(':', s);
@@ -508,8 +550,8 @@ int CRecord::Compare(const CRecord& a, const CRecord& b, const int* fields, cons
         int r = 0;
         switch (fields[k]) {
         case FIELD_TIME:
-            if (a.m_time.secs != b.m_time.secs)
-                r = a.m_time.secs > b.m_time.secs ? 1 : -1;
+            if (a.m_secs != b.m_secs)
+                r = a.m_secs > b.m_secs ? 1 : -1;
             else if (a.m_ms != b.m_ms)
                 r = a.m_ms > b.m_ms ? 1 : -1;
             break;
@@ -622,16 +664,17 @@ void CRecordBuilder::ReadTagged() {
     std::string_view t(m_text, m_len);
     std::size_t pos = 0;
     SLogToken tok;
+    const bool hasTabs = std::memchr(m_text, '\t', m_len) != nullptr;
     while (pos != CRecord::npos && pos < m_len) {
         pos = CRecord::ParseTaggedField(t, pos, tok);
         if (tok.index < 0 || tok.index >= FIELD_COUNT)
             continue;
-        if (tok.fromToken && !tok.value.empty()) {
+        if (hasTabs && tok.fromToken && !tok.value.empty()) {
             // Tabs inside a token read as blanks.
             char* w = Writable(tok.value);
-            for (std::size_t k = 0; k < tok.value.size(); ++k)
-                if (w[k] == '\t')
-                    w[k] = ' ';
+            char* end = w + tok.value.size();
+            while ((w = static_cast<char*>(std::memchr(w, '\t', static_cast<std::size_t>(end - w)))))
+                *w++ = ' ';
         }
         m_f[tok.index] = tok.value;
         switch (tok.index) {
@@ -656,20 +699,20 @@ void CRecordBuilder::ExtractBODump() {
     std::string_view& bod = m_f[FIELD_BOD];
     std::string_view& msg = m_f[FIELD_MESG];
     if (!bo.empty() && !bod.empty()) {
-        if (bo.find("StartBO") != std::string_view::npos) {
+        if (Search(bo, "StartBO") != std::string_view::npos) {
             bod = bo;
             bo = CRecord::GetBOName(bod);
         }
         return;
     }
-    const std::size_t s = msg.find("StartBO");
+    const std::size_t s = Search(msg, "StartBO");
     if (s == std::string_view::npos)
         return;
-    std::size_t start = msg.find("<StartHeader");
+    std::size_t start = Search(msg, "<StartHeader");
     if (start == std::string_view::npos)
         start = s;
     std::size_t e = s;
-    for (std::size_t p = msg.find("EndBO", s); p != std::string_view::npos; p = msg.find("EndBO", p + 1))
+    for (std::size_t p = Search(msg, "EndBO", s); p != std::string_view::npos; p = Search(msg, "EndBO", p + 1))
         e = p;
     std::size_t gt = msg.find('>', e);
     // With no '>' the dump runs to the end of the message.
@@ -690,6 +733,8 @@ void CRecordBuilder::FlattenMessage() {
     if (msg.empty() || msg.data() == kBlank.data() || msg.data() == kBusObj.data())
         return;
     char* w = Writable(msg);
+    if (!std::memchr(w, '\n', msg.size()) && !std::memchr(w, '\r', msg.size()))
+        return;
     for (std::size_t k = 0; k < msg.size(); ++k)
         if (w[k] == '\r' || w[k] == '\n')
             w[k] = ' ';
@@ -708,7 +753,8 @@ const CRecord& CRecordBuilder::Build() {
 
     CRecord& r = m_store.NewRecord();
     r.m_base = m_text;
-    r.m_time = m_time;
+    r.m_secs = m_time.secs;
+    r.m_timeStatus = m_time.status;
     r.m_ms = m_ms;
     r.m_msgNo = m_msgNo;
     r.m_kind = static_cast<std::uint8_t>(CRecord::KindFromType(m_f[FIELD_TYPE]));
@@ -737,25 +783,67 @@ const CRecord& CRecordBuilder::Build() {
 }
 
 // ---------------------------------------------------------------------------------------------
+// CBuffer
+
+CBuffer::CBuffer(std::size_t size) : m_size(size) {
+    if (size >= (1u << 20)) {
+        void* p = ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (p == MAP_FAILED)
+            throw std::bad_alloc();
+#ifdef MADV_HUGEPAGE
+        ::madvise(p, size, MADV_HUGEPAGE);
+#endif
+        m_data = static_cast<char*>(p);
+        m_mapped = true;
+    } else {
+        m_data = new char[size ? size : 1];
+    }
+}
+
+CBuffer::~CBuffer() {
+    if (!m_data)
+        return;
+    if (m_mapped)
+        ::munmap(m_data, m_size);
+    else
+        delete[] m_data;
+}
+
+CBuffer& CBuffer::operator=(CBuffer&& o) noexcept {
+    if (this != &o) {
+        CBuffer gone(std::move(*this));
+        m_data = o.m_data;
+        m_size = o.m_size;
+        m_mapped = o.m_mapped;
+        o.m_data = nullptr;
+        o.m_size = 0;
+    }
+    return *this;
+}
+
+// ---------------------------------------------------------------------------------------------
 // CRecordStore
+
+static_assert(std::is_trivially_destructible_v<CRecord>);
+static_assert(sizeof(CRecord) == 128);
 
 CRecordStore::CRecordStore() = default;
 CRecordStore::~CRecordStore() = default;
 CRecordStore::CRecordStore(CRecordStore&&) noexcept = default;
 CRecordStore& CRecordStore::operator=(CRecordStore&&) noexcept = default;
 
-char* CRecordStore::AdoptBuffer(std::unique_ptr<char[]> buffer, std::size_t size) {
-    char* p = buffer.get();
+char* CRecordStore::AdoptBuffer(CBuffer buffer) {
+    char* p = buffer.data();
+    m_bufferBytes += buffer.size();
     m_buffers.push_back(std::move(buffer));
-    m_bufferBytes += size;
     return p;
 }
 
 char* CRecordStore::CopyText(std::string_view text) {
-    auto buf = std::make_unique<char[]>(text.size() + 1);
-    std::memcpy(buf.get(), text.data(), text.size());
-    buf[text.size()] = 0;
-    return AdoptBuffer(std::move(buf), text.size() + 1);
+    CBuffer buf(text.size() + 1);
+    std::memcpy(buf.data(), text.data(), text.size());
+    buf.data()[text.size()] = 0;
+    return AdoptBuffer(std::move(buf));
 }
 
 const CRecord& CRecordStore::Add(char* text, std::size_t len, CParseContext& ctx) {
@@ -772,27 +860,29 @@ const CRecord& CRecordStore::AddText(std::string_view text, CParseContext& ctx) 
 
 CRecord& CRecordStore::NewRecord() {
     const std::uint32_t chunk = m_count >> kChunkBits;
-    if (chunk == m_chunks.size())
-        m_chunks.push_back(std::make_unique<CRecord[]>(kChunkSize));
-    CRecord& r = m_chunks[chunk][m_count & kChunkMask];
+    if (chunk == m_chunks.size()) {
+        m_chunkMem.emplace_back(kChunkSize * sizeof(CRecord));
+        m_chunks.push_back(reinterpret_cast<CRecord*>(m_chunkMem.back().data()));
+    }
+    CRecord* r = new (&m_chunks[chunk][m_count & kChunkMask]) CRecord();
     ++m_count;
-    return r;
+    return *r;
 }
 
 char* CRecordStore::ArenaAlloc(std::size_t size) {
     constexpr std::size_t kBlock = 1 << 20;
     if (size > kBlock / 4) {
-        m_bigArena.push_back(std::make_unique<char[]>(size));
+        m_bigArena.emplace_back(size);
         m_arenaBytes += size;
-        return m_bigArena.back().get();
+        return m_bigArena.back().data();
     }
     if (m_arena.empty() || m_arenaUsed + size > m_arenaCap) {
-        m_arena.push_back(std::make_unique<char[]>(kBlock));
+        m_arena.emplace_back(kBlock);
         m_arenaBytes += kBlock;
         m_arenaUsed = 0;
         m_arenaCap = kBlock;
     }
-    char* p = m_arena.back().get() + m_arenaUsed;
+    char* p = m_arena.back().data() + m_arenaUsed;
     m_arenaUsed += size;
     return p;
 }
@@ -808,7 +898,7 @@ void CRecordStore::Append(CRecordStore&& other) {
     for (std::uint32_t i = 0; i < other.m_count; ++i) {
         NewRecord() = other[i];
         if ((i & kChunkMask) == kChunkMask)
-            other.m_chunks[i >> kChunkBits].reset();
+            other.m_chunkMem[i >> kChunkBits] = CBuffer();
     }
     for (auto& b : other.m_buffers)
         m_buffers.push_back(std::move(b));
@@ -824,6 +914,7 @@ void CRecordStore::Append(CRecordStore&& other) {
 
 void CRecordStore::Clear() {
     m_chunks.clear();
+    m_chunkMem.clear();
     m_count = 0;
     m_buffers.clear();
     m_bufferBytes = 0;

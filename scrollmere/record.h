@@ -95,6 +95,30 @@ struct SLogToken {
 
 class CRecordStore;
 
+// A block of memory for texts and records. Large blocks are anonymous pages that the system may
+// back with huge pages, so reading a big file costs few page faults.
+class CBuffer {
+public:
+    CBuffer() = default;
+    explicit CBuffer(std::size_t size);
+    ~CBuffer();
+    CBuffer(CBuffer&& o) noexcept : m_data(o.m_data), m_size(o.m_size), m_mapped(o.m_mapped) {
+        o.m_data = nullptr;
+        o.m_size = 0;
+    }
+    CBuffer& operator=(CBuffer&& o) noexcept;
+    CBuffer(const CBuffer&) = delete;
+    CBuffer& operator=(const CBuffer&) = delete;
+    char* data() const { return m_data; }
+    std::size_t size() const { return m_size; }
+    explicit operator bool() const { return m_data != nullptr; }
+
+private:
+    char* m_data = nullptr;
+    std::size_t m_size = 0;
+    bool m_mapped = false;
+};
+
 class CRecord {
 public:
     // "no position": the reader reached the end of the text.
@@ -138,7 +162,7 @@ public:
     // Field text for display (UTF-8, or Latin-1 when the bytes are not UTF-8); "" above 10.
     wxString GetField(int index) const;
     int GetKind() const { return m_kind; }
-    const CLogTime& GetTime() const { return m_time; }
+    CLogTime GetTime() const { return {m_secs, m_timeStatus}; }
     int GetMilliseconds() const { return m_ms; }
     int GetMsgNumber() const { return m_msgNo; }
 
@@ -155,15 +179,17 @@ private:
     friend class CRecordStore;
     friend class CRecordBuilder;
 
+    // 128 bytes: offsets and lengths of the fields, and the values read from them.
     const char* m_base = nullptr;   // the record's text in the file buffer
     const char* m_extra = nullptr;  // the record's made-up texts in the store's arena
+    std::int64_t m_secs = 0;        // the record's time (CLogTime value)
     std::uint32_t m_off[FIELD_COUNT] = {};
     std::uint32_t m_len[FIELD_COUNT] = {};
-    CLogTime m_time;
     std::int32_t m_ms = 0;
     std::int32_t m_msgNo = 0;
     std::uint16_t m_extraMask = 0;  // bit i: field i lies in m_extra
     std::uint8_t m_kind = 0;
+    CLogTime::EStatus m_timeStatus = CLogTime::VALID;
 };
 
 // Owner of records and the texts they point into. Records are kept in fixed-size chunks, so their
@@ -178,7 +204,7 @@ public:
     CRecordStore& operator=(const CRecordStore&) = delete;
 
     // Keeps a text buffer alive for the records built on it; returns its start.
-    char* AdoptBuffer(std::unique_ptr<char[]> buffer, std::size_t size);
+    char* AdoptBuffer(CBuffer buffer);
     // Copies a text into a buffer of the store (tests, small inputs).
     char* CopyText(std::string_view text);
 
@@ -206,12 +232,13 @@ private:
     CRecord& NewRecord();
     char* ArenaAlloc(std::size_t size);
 
-    std::vector<std::unique_ptr<CRecord[]>> m_chunks;
+    std::vector<CBuffer> m_chunkMem;  // record chunks (records are trivially destructible)
+    std::vector<CRecord*> m_chunks;
     std::uint32_t m_count = 0;
-    std::vector<std::unique_ptr<char[]>> m_buffers;
+    std::vector<CBuffer> m_buffers;
     std::size_t m_bufferBytes = 0;
-    std::vector<std::unique_ptr<char[]>> m_arena;     // blocks filled one after the other
-    std::vector<std::unique_ptr<char[]>> m_bigArena;  // large texts, and blocks of merged stores
+    std::vector<CBuffer> m_arena;     // blocks filled one after the other
+    std::vector<CBuffer> m_bigArena;  // large texts, and blocks of merged stores
     std::size_t m_arenaUsed = 0, m_arenaCap = 0, m_arenaBytes = 0;
 };
 
