@@ -2,8 +2,10 @@
 
 #include <typeinfo>
 
+#include <wx/utils.h>
 #include <wx/window.h>
 
+#include "hbxserver.h"
 #include "korvathmsgs.h"
 #include "maputils.h"
 
@@ -146,11 +148,60 @@ bool CKorvathDoc::CloseMap(bool ask) {
     return true;
 }
 
-bool CKorvathDoc::SaveMapToServer(bool /*offerCompile*/) {
-    // No map storage is attached to the document yet: nothing can be saved.
-    if (CKorvathShell* shell = CKorvathShell::Get())
-        shell->AddOutput(773);
+CZMHBXServer* CKorvathDoc::GetServer() {
+    CKorvathShell* shell = CKorvathShell::Get();
+    return shell ? shell->GetServer() : nullptr;
+}
+
+bool CKorvathDoc::ReadModelFromStorage() {
+    return m_mapDoc.GetModel(m_mapProps, m_busObjs, m_operations, m_strMessage);
+}
+
+bool CKorvathDoc::WriteModelToStorage() {
+    return m_mapDoc.SetModel(m_mapProps, m_busObjs, m_operations, m_strMessage, true);
+}
+
+bool CKorvathDoc::SaveMapToServer(bool offerCompile) {
+    if (m_bNeedServerName)
+        return SaveMapAsToServer(offerCompile);
+    wxBusyCursor wait;
+    UpdateViews(nullptr, HINT_COMMIT_EDITS);
+    AddOutput(LoadResString(774));
+    CZMHBXServer* server = GetServer();
+    bool saved = false;
+    if (server && server->IsConnected() && WriteModelToStorage()) {
+        bool newMap = !server->IsMapOnServer(m_mapProps.m_strMapName);
+        saved = m_mapDoc.SaveToServer(newMap);
+    }
+    if (saved) {
+        m_bNeedServerName = false;
+        wxDocument::Modify(false);
+        AddOutput(LoadResString(772));
+    } else {
+        AddOutput(LoadResString(773));
+    }
+    AddOutput(wxString());
+    return saved;
+}
+
+bool CKorvathDoc::SaveMapAsToServer(bool /*offerCompile*/) {
+    AddOutput(LoadResString(773));
     return false;
+}
+
+bool CKorvathDoc::SaveMapToFile(const wxString& path) {
+    wxBusyCursor wait;
+    UpdateViews(nullptr, HINT_COMMIT_EDITS);
+    AddOutput(wxString());
+    AddOutput("Saving map to file...");
+    if (!WriteModelToStorage() || !m_mapDoc.SaveToFile(path)) {
+        AddOutput("Map cannot be saved to file.");
+        return false;
+    }
+    m_strLocalPath = path;
+    wxDocument::Modify(false);
+    AddOutput(wxString::Format("Map has been saved to file \"%s\"", path));
+    return true;
 }
 
 bool CKorvathDoc::IsTestRunning() {

@@ -13,6 +13,7 @@
 #include "busobjs.h"
 #include "mapproperties.h"
 #include "maphint.h"
+#include "mapdocument.h"
 #include "operations.h"
 #include "shellservices.h"
 
@@ -91,8 +92,26 @@ public:
     bool CloseMap(bool ask);
     // Question 751 for a modified open map when `ask` is on; true when closing may go on.
     bool PromptSaveModified(bool ask);
-    // Saves the map to the server; false when it was not saved.
+    // Saves the map to the server under its name (a map that needs a server name goes through
+    // SaveMapAsToServer): writes the model into the map storage, stores it as a new map or over
+    // the existing one, and reports 774, then 772 or 773, on the Output bar. Success clears the
+    // modified flag and needs-server-name; failure keeps both. False when it was not saved.
     virtual bool SaveMapToServer(bool offerCompile);
+    // Save As to the server (asks for the name). Without the dialog it reports 773 and saves
+    // nothing.
+    virtual bool SaveMapAsToServer(bool offerCompile);
+    // Writes the model into the map storage and saves it to the file, reporting on the Output
+    // bar. Success makes `path` the local file path and clears the modified flag; a failed write
+    // leaves the file as it was and the map modified.
+    bool SaveMapToFile(const wxString& path);
+    // Reads the model out of the map storage (after an open, create or conversion). False, the
+    // model unchanged, when the storage holds no map.
+    bool ReadModelFromStorage();
+    // Writes the model into the map storage with the server diagram; code-position numbers given
+    // to new rules and verb-code entries are written back into them.
+    bool WriteModelToStorage();
+    // The application's server session, or null.
+    static CZMHBXServer* GetServer();
     // A test run is active.
     virtual bool IsTestRunning();
     // Stops the active test run.
@@ -197,6 +216,7 @@ public:
     bool CheckIndexes() const;
 
     // --- the open map (read and edited in place by the views)
+    CZMMapDocument m_mapDoc;      // the map's XML document and its stores
     CMapProperties m_mapProps;
     CBusObjs m_busObjs;
     COperations m_operations;

@@ -17,6 +17,7 @@ class COperationSplit;
 class COperationSetValue;
 class COperationSubMap;
 class CBusObjTmp;
+class CZMHBXServer;
 
 // Drag key-state bits of the key settings; 0 means "no modifier key".
 enum { MK_SHIFT = 4, MK_CONTROL = 8, MK_ALT = 32 };
@@ -133,6 +134,8 @@ public:
     virtual wxString GetServerName() = 0;
     virtual wxString GetUserName() = 0;
     virtual wxString GetPassword() = 0;
+    // The application's one server session (it owns it); null before it exists.
+    virtual CZMHBXServer* GetServer() = 0;
     // The Connect command: login dialog, then the session connects; the caller tests the
     // session's state afterwards.
     virtual void OnServerConnect() = 0;

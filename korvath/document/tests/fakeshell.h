@@ -62,9 +62,11 @@ public:
     void FocusMainWindow() override { m_log.push_back("focus main"); }
 
     CKorvathPreferences GetPreferences() override { return m_prefs; }
+    CZMHBXServer* m_server = nullptr;
     wxString GetServerName() override { return "demo"; }
     wxString GetUserName() override { return "admin"; }
     wxString GetPassword() override { return wxString(); }
+    CZMHBXServer* GetServer() override { return m_server; }
     void OnServerConnect() override {}
 
     CCodeFrame* CreateOperationFrame(const wxString& path) override {

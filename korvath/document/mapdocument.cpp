@@ -1,0 +1,285 @@
+#include "mapdocument.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <wx/app.h>
+#include <wx/filefn.h>
+#include <wx/filename.h>
+#include <wx/utils.h>
+
+#include <duzodido.h>
+#include <kitbag.h>
+
+#include "hbxserver.h"
+#include "maputils.h"
+#include "shellservices.h"
+
+namespace {
+
+wxWindow* MainWindow() {
+    CKorvathShell* shell = CKorvathShell::Get();
+    return shell ? shell->GetMainWindow() : nullptr;
+}
+
+void Output(const wxString& line) {
+    if (CKorvathShell* shell = CKorvathShell::Get())
+        shell->AddOutput(line);
+}
+
+// The program file of a converter setting: a path is taken as it is, a plain name is looked up
+// on PATH. "" when there is no such executable file.
+wxString FindProgram(const wxString& setting) {
+    if (setting.empty())
+        return wxString();
+    if (setting.Find('/') != wxNOT_FOUND) {
+        wxFileName fn(setting);
+        fn.MakeAbsolute();
+        return fn.FileExists() && fn.IsFileExecutable() ? fn.GetFullPath() : wxString();
+    }
+    wxString path;
+    if (!wxGetEnv("PATH", &path))
+        return wxString();
+    for (const wxString& dir : wxSplit(path, ':', '\0')) {
+        if (dir.empty())
+            continue;
+        wxFileName fn(dir, setting);
+        if (fn.FileExists() && fn.IsFileExecutable())
+            return fn.GetFullPath();
+    }
+    return wxString();
+}
+
+}  // namespace
+
+CZMMapDocument::CZMMapDocument(CZMHBXServer* session) : m_pSession(session) {}
+
+CZMMapDocument::~CZMMapDocument() = default;
+
+CZMHBXServer* CZMMapDocument::Session() const {
+    if (m_pSession)
+        return m_pSession;
+    CKorvathShell* shell = CKorvathShell::Get();
+    return shell ? shell->GetServer() : nullptr;
+}
+
+bool CZMMapDocument::Fail(const wxString& why, bool outputLine) {
+    m_strError = why;
+    if (outputLine)
+        Output(why);
+    return false;
+}
+
+void CZMMapDocument::CreateNew(const wxString& mapName) {
+    m_dom.CreateNewDocument(mapName);
+    CMapProperties props;
+    props.m_strMapName = mapName;
+    props.m_strVersion = CMapProperties::NewMapVersion;
+    CBusObjs objs;
+    COperations rules;
+    SetModel(props, objs, rules, wxString(), true);
+}
+
+bool CZMMapDocument::GetModel(CMapProperties& props, CBusObjs& objs, COperations& rules,
+                              wxString& message) const {
+    // Read into temporaries first so that a failure changes none of the targets.
+    CMapProperties p;
+    CBusObjs o;
+    COperations r;
+    wxString m;
+    if (!m_dom.GetMapProperties(p) || !m_dom.GetGUIBusObjs(o) || !m_dom.GetGUIOperations(r) ||
+        !m_dom.GetMessages(m))
+        return false;
+    props = p;
+    objs = std::move(o);
+    rules = std::move(r);
+    message = m;
+    return true;
+}
+
+bool CZMMapDocument::SetModel(const CMapProperties& props, CBusObjs& objs, COperations& rules,
+                              const wxString& message, bool generateServerDiagram) {
+    if (!m_dom.HasDocument())
+        m_dom.CreateNewDocument(props.m_strMapName);
+    bool ok = m_dom.SetMapProperties(props);
+    if (generateServerDiagram)
+        ok = m_dom.GenerateServerDiagram(props, objs, rules) && ok;
+    ok = m_dom.SetGUIBusObjs(objs) && ok;
+    ok = m_dom.SetGUIOperations(rules) && ok;
+    ok = m_dom.SetMessages(message) && ok;
+    return ok;
+}
+
+bool CZMMapDocument::OpenFromFile(const wxString& path) {
+    if (!m_dom.PreDocumentOpen(path, wxString()) || !m_dom.SetDOMDocumentFromFile(path, true)) {
+        m_strError = m_dom.GetLastError();
+        AppMessageBoxText(MainWindow(), m_strError, wxOK | wxICON_ERROR);
+        return false;
+    }
+    return true;
+}
+
+bool CZMMapDocument::SaveToFile(const wxString& path) {
+    std::string bytes;
+    if (!m_dom.PrintDocumentToString(bytes, true))
+        return Fail(m_dom.GetLastError(), true);
+    if (!m_dom.GetDOMDocumentFromBuffer(bytes.data(), bytes.size(), true))
+        return Fail("The map's text does not read back as a map; the file was not written: " +
+                        m_dom.GetLastError(), true);
+    wxString why;
+    if (!ZMDOMDocBase::WriteFileAtomically(path, bytes, why))
+        return Fail(why, true);
+    return true;
+}
+
+bool CZMMapDocument::OpenFromServer(const wxString& mapName, bool quiet, bool ask,
+                                    bool showStatus) {
+    CZMHBXServer* session = Session();
+    if (!session)
+        return Fail("There is no server session.", true);
+    bool old = false;
+    if (!session->IsPreXMLMap(mapName, old))
+        return Fail(session->GetLastError(), session->IsConnected());
+    if (old) {
+        if (ask && !quiet) {
+            wxString question = wxString::Format(
+                "'%s' is an old map. Do you want to convert it to a new format?\nSave the "
+                "converted map if you want to replace the old one.", mapName);
+            if (AppMessageBoxText(MainWindow(), question, wxYES_NO | wxICON_QUESTION) != wxYES)
+                return Fail(wxString::Format("Map '%s' was not converted.", mapName), false);
+        }
+        std::unique_ptr<CStatusWindow> status;
+        if (showStatus && !quiet && MainWindow()) {
+            status = std::make_unique<CStatusWindow>(MainWindow(), false, false);
+            status->SetMsg("Converting map '%s' ...", mapName);
+        }
+        CKorvathShell* shell = CKorvathShell::Get();
+        wxString server = shell ? shell->GetServerName() : session->GetServerName();
+        wxString user = shell ? shell->GetUserName() : session->GetUserName();
+        wxString password = shell ? shell->GetPassword() : session->GetPassword();
+        wxString xmlPath;
+        bool converted = ConvertOldMap(mapName, server, user, password, xmlPath);
+        status.reset();
+        if (!converted)
+            return false;
+        if (!m_dom.SetDOMDocumentFromFile(xmlPath, true))
+            return Fail(wxString::Format("The converted map '%s' cannot be read: %s", mapName,
+                                         m_dom.GetLastError()),
+                        true);
+        return true;
+    }
+    wxString text;
+    if (!session->LoadMapText(mapName, text))
+        return Fail(session->GetLastError(), true);
+    std::string bytes = text.utf8_string();
+    if (!m_dom.SetDOMDocumentFromBuffer(bytes.data(), bytes.size(), true))
+        return Fail(wxString::Format("The server copy of map '%s' cannot be read: %s", mapName,
+                                     m_dom.GetLastError()),
+                    true);
+    return true;
+}
+
+bool CZMMapDocument::SaveToServer(bool newMap) {
+    CZMHBXServer* session = Session();
+    if (!session || !session->IsConnected())
+        return Fail(CZMHBXServer::NotReadyText, false);
+    wxString name = m_dom.GetDocumentName();
+    if (!IsValidMapName(name))
+        return Fail(wxString::Format("'%s' is not a valid map name: use letters, digits, '_', "
+                                     "'-', '.' and blanks, at most 128 characters.", name),
+                    true);
+    m_dom.SetModelVersion(session->GetDiagramModelVersion());
+    std::string bytes;
+    if (!m_dom.PrintDocumentToString(bytes, true))
+        return Fail(m_dom.GetLastError(), true);
+    if (!m_dom.GetDOMDocumentFromBuffer(bytes.data(), bytes.size(), true))
+        return Fail("The map's text does not read back as a map; it was not stored: " +
+                        m_dom.GetLastError(), true);
+    wxString text = wxString::FromUTF8(bytes.data(), bytes.size());
+    bool ok = newMap ? session->SaveNewMap(name, text) : session->SaveMapText(name, text);
+    if (!ok)
+        return Fail(session->GetLastError(), true);
+    return true;
+}
+
+bool CZMMapDocument::ConvertOldMap(const wxString& mapName, const wxString& server,
+                                   const wxString& user, const wxString& password,
+                                   wxString& xmlPath) {
+    wxWindow* main = MainWindow();
+    bool ok = false;
+    [&] {
+        if (!IsValidMapName(mapName)) {
+            m_strError = wxString::Format("'%s' is not a valid map name. Conversion failed!",
+                                          mapName);
+            AppMessageBoxText(main, m_strError, wxOK | wxICON_ERROR);
+            return;
+        }
+        wxString setting = GetConverterPath();
+        wxString converter = FindProgram(setting);
+        if (converter.empty()) {
+            m_strError = wxString::Format(
+                "Failed to locate the conversion program '%s'. Conversion failed!", setting);
+            AppMessageBoxText(main, m_strError, wxOK | wxICON_ERROR);
+            return;
+        }
+        wxString folder = GetConversionFolder();
+        if (!wxDirExists(folder) && !wxFileName::Mkdir(folder, 0700, wxPATH_MKDIR_FULL)) {
+            m_strError = wxString::Format("Directory '%s' creation failed. Conversion failed!",
+                                          folder);
+            AppMessageBoxText(main, m_strError, wxOK | wxICON_ERROR);
+            return;
+        }
+        xmlPath = folder + "/" + mapName + ".xml";
+        // An output of an earlier run must not pass for this run's.
+        if (wxFileExists(xmlPath))
+            wxRemoveFile(xmlPath);
+
+        std::vector<wxString> args = {converter,        "-s" + server, "-u" + user, "-h", "-q",
+                                      "-x" + xmlPath,   "-m" + mapName};
+        std::vector<const wxChar*> argv;
+        for (const wxString& a : args)
+            argv.push_back(a.wc_str());
+        argv.push_back(nullptr);
+        wxExecuteEnv env;
+        wxGetEnvMap(&env.env);
+        env.env["VOSTREL_PASSWORD"] = password;
+        int flags = wxEXEC_SYNC | wxEXEC_HIDE_CONSOLE;
+        if (!wxTheApp || !wxTheApp->IsGUI())
+            flags |= wxEXEC_NOEVENTS;
+        long code = wxExecute(argv.data(), flags, nullptr, &env);
+        if (code == -1) {
+            m_strError = wxString::Format(
+                "Failed to run converter program '%s'. Conversion failed!", converter);
+            AppMessageBoxText(main, m_strError, wxOK | wxICON_ERROR);
+            return;
+        }
+        if (code != 0) {
+            m_strError = wxString::Format("The converter ended with exit code %ld.", code);
+            return;
+        }
+        ok = true;
+    }();
+    if (!ok)
+        Output("Conversion of Map <" + mapName + "> failed.");
+    return ok;
+}
+
+wxString CZMMapDocument::GetConverterPath() {
+    CZMUtilWinRegistry registry("Korvath", "Map Storage");
+    return registry.GetString(ConverterPathKey, DefaultConverterPath);
+}
+
+void CZMMapDocument::SetConverterPath(const wxString& path) {
+    CZMUtilWinRegistry registry("Korvath", "Map Storage");
+    registry.SetString(ConverterPathKey, path);
+}
+
+wxString CZMMapDocument::GetConversionFolder() {
+    wxString base;
+    if (wxGetEnv("VOSTREL", &base) && !base.empty())
+        return base + "/" + ConversionFolderName;
+    if (!wxGetEnv("XDG_DATA_HOME", &base) || base.empty() || !wxIsAbsolutePath(base))
+        base = wxGetHomeDir() + "/.local/share";
+    return base + "/Vostrel/" + ConversionFolderName;
+}
