@@ -5,6 +5,8 @@
 #include <wx/checkbox.h>
 #include <wx/checklst.h>
 #include <wx/dcmemory.h>
+#include <wx/dnd.h>
+#include <wx/filehistory.h>
 #include <wx/listbox.h>
 
 #include "bodlg.h"
@@ -14,6 +16,7 @@
 #include "filterdlg.h"
 #include "kitbag.h"
 #include "logframe.h"
+#include "logprint.h"
 #include "loggridwnd.h"
 #include "logview.h"
 #include "scrollmereappids.h"
@@ -354,4 +357,71 @@ TEST(ScrollmereApp, PlacementIsRestoredAndNoArgumentShowsTheSplash) {
     shell.GetFrame()->Close(true);
     PumpEvents();
     shell.Exit();
+}
+
+TEST(ScrollmereApp, DroppedAndRecentFilesOpen) {
+    CApp app;
+    auto* target = static_cast<wxFileDropTarget*>(app.shell.GetFrame()->GetDropTarget());
+    ASSERT_TRUE(target);
+    wxArrayString files;
+    files.Add(Data("format1.log"));
+    target->OnDropFiles(10, 10, files);
+    PumpEvents();
+    EXPECT_EQ(app.Grid().GetRowCount(), 3);
+    wxFileHistory* history = app.shell.GetDocManager()->GetFileHistory();
+    ASSERT_GE(history->GetCount(), 1u);
+    EXPECT_EQ(history->GetHistoryFile(0), Data("format1.log"));
+    // The recent-file entry opens the file again (replacing, as answered).
+    AnswerNextModal(wxID_OK);
+    app.Command(ID_LOG_MRU_FIRST);
+    EXPECT_EQ(app.Grid().GetRowCount(), 3);
+    // A vanished recent file is reported and leaves the grid as it was.
+    TempDir dir;
+    const wxString gone = dir.Write("gone.log", "x");
+    history->AddFileToHistory(gone);
+    wxRemoveFile(gone);
+    app.msgs->shown.clear();
+    app.Command(ID_LOG_MRU_FIRST);
+    EXPECT_EQ(app.msgs->shown.size(), 1u);
+    EXPECT_EQ(app.Grid().GetRowCount(), 3);
+}
+
+TEST(ScrollmereApp, HelpContentsOpensItsPage) {
+    struct CFakeLauncher : CHelpLauncher {
+        std::vector<wxString>* opened;
+        explicit CFakeLauncher(std::vector<wxString>* o) : opened(o) {}
+        bool OpenInBrowser(const wxString& url) override {
+            opened->push_back(url);
+            return true;
+        }
+    };
+    std::vector<wxString> opened;
+    auto previous = QvHelp::SetLauncher(std::make_unique<CFakeLauncher>(&opened));
+    {
+        CApp app;
+        app.Command(ID_LOG_HELPCONTENTS);
+        EXPECT_TRUE(app.msgs->shown.empty());
+        ASSERT_EQ(opened.size(), 1u);
+        EXPECT_TRUE(opened[0].EndsWith("/help/operational-admin6.html")) << opened[0];
+    }
+    QvHelp::SetLauncher(std::move(previous));
+}
+
+TEST(ScrollmereApp, PrintoutPagesAndPlaceholders) {
+    EXPECT_EQ(CLogPrintSettings::Expand("$F - page $P of $N $$", "a.log", 2, 7), "a.log - page 2 of 7 $$");
+    CApp app({Data("tagged.log")});
+    CLogPrintSettings settings;
+    CLogPrintout printout(app.Grid(), settings, "tagged.log");
+    wxBitmap page(850, 1100);
+    wxMemoryDC dc(page);
+    printout.SetDC(&dc);
+    printout.SetPPIScreen(96, 96);
+    printout.SetPPIPrinter(96, 96);
+    printout.SetPageSizePixels(850, 1100);
+    printout.SetPageSizeMM(216, 279);
+    printout.SetPaperRectPixels(wxRect(0, 0, 850, 1100));
+    printout.OnPreparePrinting();
+    EXPECT_EQ(printout.GetPageCount(), 1);
+    EXPECT_TRUE(printout.OnPrintPage(1));
+    EXPECT_FALSE(printout.HasPage(2));
 }
