@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <wx/checkbox.h>
 #include <wx/checklst.h>
+#include <wx/clipbrd.h>
 #include <wx/dcmemory.h>
 #include <wx/dnd.h>
 #include <wx/filehistory.h>
@@ -424,4 +425,88 @@ TEST(ScrollmereApp, PrintoutPagesAndPlaceholders) {
     EXPECT_EQ(printout.GetPageCount(), 1);
     EXPECT_TRUE(printout.OnPrintPage(1));
     EXPECT_FALSE(printout.HasPage(2));
+}
+
+TEST(ScrollmereApp, LargeLogScrollsSelectsAndCopies) {
+    TempDir dir;
+    std::string text = "[Version:3.0.0]\r\n";
+    const int count = 100000;
+    for (int i = 1; i <= count; ++i)
+        text += "[Time:2002/04/23 11:22:33.123] [Type:" + std::string(i % 2 ? "Info" : "Error") +
+                "] [Mesg:message " + std::to_string(i) + "] \r\n";
+    const wxString path = dir.Write("large.log", text);
+    CApp app({path});
+    CLogGridWnd& grid = app.Grid();
+    ASSERT_EQ(grid.GetRowCount(), count);
+    grid.SetFocus();
+    auto key = [&](int code, bool ctrl = false, bool shift = false) {
+        wxKeyEvent e(wxEVT_KEY_DOWN);
+        e.m_keyCode = code;
+        e.SetControlDown(ctrl);
+        e.SetShiftDown(shift);
+        grid.ProcessWindowEvent(e);
+    };
+    key(WXK_END, true);
+    int row = 0, col = 0;
+    ASSERT_TRUE(grid.GetCurrentCell(row, col));
+    EXPECT_EQ(row, count);
+    EXPECT_EQ(col, grid.GetColCount());
+    EXPECT_FALSE(grid.GetCellRect(count, col).IsEmpty());  // scrolled into sight
+    EXPECT_EQ(grid.GetCellText(count, app.Col("Message")), "message 100000");
+    // The scroll bar's thumb moves the rows shown.
+    wxScrollWinEvent thumb(wxEVT_SCROLLWIN_THUMBTRACK, 50000, wxVERTICAL);
+    grid.ProcessWindowEvent(thumb);
+    EXPECT_EQ(grid.GetTopRow(), 50001);
+    wxScrollWinEvent pageDown(wxEVT_SCROLLWIN_PAGEDOWN, 0, wxVERTICAL);
+    grid.ProcessWindowEvent(pageDown);
+    EXPECT_GT(grid.GetTopRow(), 50001);
+    // Selecting two rows by their numbers (Shift for the second) and copying them.
+    grid.ScrollToRow(1);
+    app.Click(1, 0);
+    wxMouseEvent down(wxEVT_LEFT_DOWN), up(wxEVT_LEFT_UP);
+    const wxRect second = grid.GetCellRect(2, 0);
+    down.SetPosition(second.GetPosition() + wxPoint(2, 2));
+    down.SetShiftDown(true);
+    up.SetPosition(down.GetPosition());
+    grid.ProcessWindowEvent(down);
+    grid.ProcessWindowEvent(up);
+    int top, left, bottom, right;
+    ASSERT_TRUE(grid.GetSelection(top, left, bottom, right));
+    EXPECT_EQ(top, 1);
+    EXPECT_EQ(bottom, 2);
+    EXPECT_EQ(left, 1);
+    EXPECT_EQ(right, grid.GetColCount());
+    key('C', true);
+    wxTextDataObject data;
+    if (wxTheClipboard->Open()) {
+        wxTheClipboard->GetData(data);
+        wxTheClipboard->Close();
+        EXPECT_TRUE(data.GetText().Contains("message 1\n")) << data.GetText();
+        EXPECT_TRUE(data.GetText().Contains("message 2\n"));
+    }
+}
+
+TEST(ScrollmereApp, WrappedMessagesMakeTallerRowsAndMenusReachTheDocument) {
+    CApp app({Data("tagged.log")});
+    const int msg = app.Col("Message");
+    app.shell.GetConfig().SetWrapMessage(false);
+    app.Doc().SendHint(HINT_SETUP);
+    app.Grid().SetColWidth(msg, 40);
+    const int single = app.Grid().GetRowHeight(1);
+    app.shell.GetConfig().SetWrapMessage(true);
+    app.Doc().SendHint(HINT_SETUP);
+    app.Grid().SetColWidth(msg, 40);
+    EXPECT_GT(app.Grid().GetRowHeight(1), single);  // "Lost connection" on two lines
+    // Commands above 0x7FFE stand in the menus under a lower number and still reach the document.
+    app.Doc().GetFilter().SetActive(FIELD_TYPE, true);
+    app.Doc().GetFilter().SetValues(FIELD_TYPE, {"Error"});
+    app.Doc().GetFilter().m_setUp = 1;
+    app.Command(MenuId(ID_LOG_TOGGLEFILTER));
+    EXPECT_EQ(app.Grid().GetRowCount(), 1);
+    wxUpdateUIEvent state(MenuId(ID_LOG_SHOWALL));
+    app.shell.GetFrame()->ProcessWindowEvent(state);
+    EXPECT_TRUE(state.GetSetChecked());
+    EXPECT_FALSE(state.GetChecked());
+    app.Command(MenuId(ID_LOG_SHOWALL));
+    EXPECT_EQ(app.Grid().GetRowCount(), 5);
 }
