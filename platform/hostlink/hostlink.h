@@ -7,3 +7,4 @@
 #include "jdobj.h"
 #include "jdserver.h"
 #include "notices.h"
+#include "translator.h"

@@ -4,10 +4,14 @@
 #include <wx/string.h>
 
 #include "jdobj.h"
+#include "translator.h"
 
 class CJDServer : public CJDObj {
 public:
     CJDServer(CDataManager* manager, const wxString& name) : CJDObj(manager, JDOBJ_SERVER, name) {}
+
+    // The server's code translator. It belongs to the server object and needs no logon.
+    CJDTranslator* IGetTranslator() { return &m_translator; }
 
     // The version of the map diagram model that the server expects. False when not logged on to
     // this server or when it cannot be read.
@@ -28,4 +32,6 @@ private:
     // Adds to Bodkit's directory, from the server's definitions, the specifications of the types
     // that `text` names and of their child types, where the directory lacks them.
     bool RegisterSpecs(const wxString& text);
+
+    CJDTranslator m_translator;
 };
