@@ -1,0 +1,37 @@
+#pragma once
+// Korvath's command line: -s<server> -u<user> -p<password> -m<map> -n, the letters in either case
+// and "/" in place of "-". The value is the rest of the argument, taken as written. The password
+// may also come from the environment variable VOSTREL_PASSWORD (a -p on the command line wins).
+
+#include <vector>
+
+#include <wx/string.h>
+
+class CCmdLineInfoMap {
+public:
+    // One argument as the program received it (with its "-" or "/").
+    void ParseArgument(const wxString& arg);
+    // One argument without its flag character; `isFlag` says whether it had one. A later
+    // occurrence of a letter replaces an earlier one; unknown flags are ignored and plain
+    // arguments are kept in m_files.
+    void ParseParam(const wxString& param, bool isFlag);
+    // Every argument (the program's name not included), then the password from VOSTREL_PASSWORD
+    // when no -p carried one. The variable is removed from this process's environment once read,
+    // so that programs started later do not inherit it by accident.
+    void Parse(const std::vector<wxString>& args);
+
+    // Server, user and password all non-empty: the start-up logs on with them.
+    bool HasLogin() const {
+        return !m_strServer.empty() && !m_strUser.empty() && !m_strPassword.empty();
+    }
+
+    wxString m_strServer;
+    wxString m_strUser;
+    wxString m_strPassword;
+    wxString m_strMapName;
+    bool m_bNewMap = false;
+    std::vector<wxString> m_files;
+
+private:
+    bool m_bPasswordGiven = false;
+};

@@ -1,0 +1,140 @@
+#include "korvathshell.h"
+
+#include <wx/defs.h>
+
+#include "korvathapp.h"
+#include "mainframe.h"
+#include "mapdialogs.h"
+#include "newmapwizard.h"
+#include "shellsession.h"
+
+// The dialogs and windows that other parts of the shell build answer "cancelled" until they
+// exist.
+
+wxWindow* CKorvathShellImpl::GetMainWindow() {
+    return m_app.GetMainFrame();
+}
+
+void CKorvathShellImpl::AddOutput(const wxString& line) {
+    if (CMainFrame* f = m_app.GetMainFrame())
+        f->AddOutput(line);
+}
+
+void CKorvathShellImpl::ShowOutputWindow(bool show) {
+    if (CMainFrame* f = m_app.GetMainFrame())
+        f->ShowOutputWindow(show);
+}
+
+void CKorvathShellImpl::ClearOutput() {
+    if (CMainFrame* f = m_app.GetMainFrame())
+        f->ClearOutput();
+}
+
+int CKorvathShellImpl::GetActiveTab() {
+    CMainFrame* f = m_app.GetMainFrame();
+    return f ? f->GetActiveTab() : -1;
+}
+
+void CKorvathShellImpl::ShowMapTabs(bool show) {
+    if (CMainFrame* f = m_app.GetMainFrame())
+        f->ShowMapTabs(show);
+}
+
+void CKorvathShellImpl::LayoutMapTabs() {
+    if (CMainFrame* f = m_app.GetMainFrame())
+        f->LayoutMapTabs();
+}
+
+void CKorvathShellImpl::EnableServerTabs(bool enable) {
+    if (CMainFrame* f = m_app.GetMainFrame())
+        f->EnableServerTabs(enable);
+}
+
+void CKorvathShellImpl::ActivateDiagramView() {
+    if (CMainFrame* f = m_app.GetMainFrame())
+        f->ActivateDiagramView();
+}
+
+void CKorvathShellImpl::FocusMainWindow() {
+    if (CMainFrame* f = m_app.GetMainFrame())
+        f->SetFocus();
+}
+
+CKorvathPreferences CKorvathShellImpl::GetPreferences() {
+    return m_app.m_prefs;
+}
+
+wxString CKorvathShellImpl::GetServerName() {
+    return m_app.m_cmdInfo.m_strServer;
+}
+
+wxString CKorvathShellImpl::GetUserName() {
+    return m_app.m_cmdInfo.m_strUser;
+}
+
+wxString CKorvathShellImpl::GetPassword() {
+    return m_app.m_cmdInfo.m_strPassword;
+}
+
+CZMHBXServer* CKorvathShellImpl::GetServer() {
+    return m_app.GetServer();
+}
+
+void CKorvathShellImpl::OnServerConnect() {
+    m_app.OnServerConnect();
+}
+
+CCodeFrame* CKorvathShellImpl::CreateOperationFrame(const wxString&) { return nullptr; }
+CCodeFrame* CKorvathShellImpl::CreateBusObjFrame(const wxString&) { return nullptr; }
+
+CNewMapWizardResult CKorvathShellImpl::RunNewMapWizard(wxWindow* parent) {
+    return RunNewMapWizardDialog(parent);
+}
+
+CNamesDialogResult CKorvathShellImpl::RunMapPicker(bool openMode, wxWindow* parent) {
+    CDlgMap dlg(openMode, parent);
+    CNamesDialogResult result;
+    result.m_nResult = dlg.ShowModal();
+    if (result.m_nResult == wxID_OK)
+        result.m_names = dlg.m_mapNames;
+    return result;
+}
+
+CSaveMapAsResult CKorvathShellImpl::RunSaveMapAs(wxWindow* parent) {
+    CDlgSaveMapAs dlg(parent);
+    CSaveMapAsResult result;
+    result.m_nResult = dlg.ShowModal();
+    if (result.m_nResult == wxID_OK)
+        result.m_strMapName = dlg.m_strMapName;
+    return result;
+}
+
+CNamesDialogResult CKorvathShellImpl::RunDeleteBusObjs(wxWindow*) {
+    CNamesDialogResult r;
+    r.m_nResult = wxID_CANCEL;
+    return r;
+}
+int CKorvathShellImpl::RunAddBusObjSheet(wxWindow*, bool, CBusObjTmp*) { return wxID_CANCEL; }
+int CKorvathShellImpl::RunOptionsSheet(const wxString&, wxWindow*, int) { return wxID_CANCEL; }
+int CKorvathShellImpl::RunMapPropertiesSheet(wxWindow*, bool, const wxString&) {
+    return wxID_CANCEL;
+}
+int CKorvathShellImpl::RunJoinDialog(COperationJoin&, wxWindow*) { return RULEDLG_CANCEL; }
+int CKorvathShellImpl::RunSplitDialog(COperationSplit&, wxWindow*) { return RULEDLG_CANCEL; }
+int CKorvathShellImpl::RunSetValueDialog(COperationSetValue&, wxWindow*) { return RULEDLG_CANCEL; }
+int CKorvathShellImpl::RunSubmapDialog(COperationSubMap&, wxWindow*) { return RULEDLG_CANCEL; }
+int CKorvathShellImpl::RunMultiAttrDialog(COperationBase&, wxWindow*) { return wxID_CANCEL; }
+int CKorvathShellImpl::RunCompileAllDialog(const wxArrayString&, std::vector<int>&,
+                                           std::vector<int>&, wxWindow*) {
+    return wxID_CANCEL;
+}
+CBreakpointsResult CKorvathShellImpl::RunBreakpointsDialog(wxWindow*) {
+    CBreakpointsResult r;
+    r.m_nResult = wxID_CANCEL;
+    return r;
+}
+CCreateMapDocResult CKorvathShellImpl::RunCreateMapDocDialog(const wxString&, wxWindow*) {
+    CCreateMapDocResult r;
+    r.m_nResult = wxID_CANCEL;
+    return r;
+}

@@ -1,0 +1,744 @@
+#include "mainframe.h"
+
+#include <wx/artprov.h>
+#include <wx/dcmemory.h>
+#include <wx/display.h>
+#include <wx/menu.h>
+#include <wx/panel.h>
+#include <wx/sizer.h>
+#include <wx/statusbr.h>
+#include <wx/utils.h>
+
+#include <hostlink.h>
+#include <kitbag.h>
+#include <messageservice.h>
+
+#include "korvathapp.h"
+#include "korvathcmds.h"
+#include "korvathdoc.h"
+#include "korvathmsgs.h"
+#include "korvathview.h"
+#include "msgview.h"
+#include "outputwnd.h"
+#include "shellids.h"
+#include "shellsession.h"
+#include "shellstrings.h"
+#include "zmsplitter.h"
+
+wxDEFINE_EVENT(WM_TAB_ACTIVATED, wxCommandEvent);
+
+namespace {
+
+enum { ID_TAB_WINDOW = 0xE900 };
+enum { TOOLBAR_STANDARD = 0, TOOLBAR_DESIGNER = 1, TOOLBAR_PROGRAMS = 2 };
+const char* const kToolBarNames[3] = {"Standard", "Designer", "Programs"};
+const int kToolBarCommands[3] = {ID_VIEW_STANDARD_TOOLBAR, ID_VIEW_DESIGNER_TOOLBAR,
+                                 ID_VIEW_PROGRAMS_TOOLBAR};
+
+// Commands that another part handles; while nobody does they are shown disabled.
+const int kForeignCommands[] = {
+    ID_MAP_NEW, ID_MAP_OPEN_FROM_SERVER, ID_MAP_OPEN_FROM_FILE, ID_MAP_CLOSE,
+    ID_MAP_SAVE_TO_SERVER, ID_MAP_SAVE_TO_FILE, ID_MAP_SAVE_AS_TO_SERVER, ID_MAP_SAVE_AS_TO_FILE,
+    ID_MAP_VALIDATE, ID_MAP_COMPILE, 40053, 32802, 32803, 32785, 32786, 57606, 57609, 57607,
+    ID_EDIT_CUT_CMD, ID_EDIT_COPY_CMD, ID_EDIT_PASTE_CMD, ID_EDIT_DELETE_SELECTION,
+    ID_EDIT_SELECT_ALL_CMD, ID_EDIT_INSERT_ROW, ID_EDIT_ADD_BUSOBJ, ID_EDIT_DELETE_BUSOBJ,
+    ID_EDIT_FIND, ID_MAP_PROPERTIES, ID_VIEW_ALL_ATTRIBUTES, ID_VIEW_LINKED_ATTRIBUTES,
+    ID_VIEW_UNLINKED_ATTRIBUTES, ID_VIEW_PREFERENCES, 32867, ID_DEBUG_CONTINUE, 32868,
+    ID_DEBUG_TOGGLE_BREAKPOINT, 32810, 32869, ID_HELP_DOCUMENTATION, ID_TOOLBAR_CUSTOMIZE,
+    ID_VIEW_CLEAR_OUTPUT};
+
+// A 16 x 16 button image: a coloured square with a letter, for commands without a stock image.
+wxBitmap LetterBitmap(const wxString& letter, const wxColour& colour) {
+    wxBitmap bmp(16, 16);
+    wxMemoryDC dc(bmp);
+    dc.SetBackground(wxBrush(colour));
+    dc.Clear();
+    dc.SetTextForeground(*wxWHITE);
+    dc.SetFont(wxFontInfo(7).Bold());
+    wxSize ext = dc.GetTextExtent(letter);
+    dc.DrawText(letter, (16 - ext.x) / 2, (16 - ext.y) / 2);
+    dc.SelectObject(wxNullBitmap);
+    return bmp;
+}
+
+wxBitmap ButtonBitmap(int id) {
+    auto art = [](const wxArtID& a) { return wxArtProvider::GetBitmap(a, wxART_TOOLBAR, wxSize(16, 16)); };
+    switch (id) {
+    case ID_MAP_NEW: return art(wxART_NEW);
+    case ID_MAP_OPEN_FROM_SERVER: return art(wxART_FOLDER_OPEN);
+    case ID_MAP_SAVE_TO_SERVER: return art(wxART_FILE_SAVE);
+    case ID_MAP_OPEN_FROM_FILE: return art(wxART_FILE_OPEN);
+    case ID_MAP_SAVE_TO_FILE: return art(wxART_FILE_SAVE_AS);
+    case ID_EDIT_FIND: return art(wxART_FIND);
+    case 57608: return art(wxART_PRINT);
+    case ID_EDIT_CUT_CMD: return art(wxART_CUT);
+    case ID_EDIT_COPY_CMD: return art(wxART_COPY);
+    case ID_EDIT_PASTE_CMD: return art(wxART_PASTE);
+    case ID_EDIT_DELETE_SELECTION: return art(wxART_DELETE);
+    case ID_HELP_TOPICS: return art(wxART_HELP);
+    case ID_SERVER_CONNECT: return LetterBitmap("C", wxColour(0, 128, 0));
+    case ID_SERVER_DISCONNECT: return LetterBitmap("D", wxColour(160, 0, 0));
+    case ID_EDIT_ADD_BUSOBJ: return LetterBitmap("B", wxColour(0, 90, 160));
+    case ID_MAP_VALIDATE: return LetterBitmap("V", wxColour(90, 90, 90));
+    case ID_MAP_COMPILE: return LetterBitmap("J", wxColour(90, 90, 90));
+    case 32867: return LetterBitmap("R", wxColour(0, 110, 0));
+    case ID_DEBUG_CONTINUE: return LetterBitmap(">", wxColour(0, 110, 0));
+    case 32868: return LetterBitmap("O", wxColour(0, 110, 0));
+    case ID_DEBUG_TOGGLE_BREAKPOINT: return LetterBitmap("*", wxColour(170, 0, 0));
+    case 32869: return LetterBitmap("x", wxColour(170, 0, 0));
+    case ID_VIEW_ALL_ATTRIBUTES: return LetterBitmap("A", wxColour(120, 60, 0));
+    case ID_VIEW_LINKED_ATTRIBUTES: return LetterBitmap("L", wxColour(120, 60, 0));
+    case ID_VIEW_UNLINKED_ATTRIBUTES: return LetterBitmap("U", wxColour(120, 60, 0));
+    case ID_TOOLS_HELMDECK: return LetterBitmap("1", wxColour(70, 70, 140));
+    case ID_TOOLS_FLOWLOOM: return LetterBitmap("2", wxColour(70, 70, 140));
+    case ID_TOOLS_KORVATH: return LetterBitmap("3", wxColour(70, 70, 140));
+    case ID_TOOLS_SHAPEFORGE: return LetterBitmap("4", wxColour(70, 70, 140));
+    case ID_TOOLS_TESSELIN: return LetterBitmap("5", wxColour(70, 70, 140));
+    default: return LetterBitmap("?", wxColour(128, 128, 128));
+    }
+}
+
+// The menu text of a command without its mnemonic and accelerator (the button's tooltip).
+wxString ShortHelp(wxMenuBar* bar, int id) {
+    if (!bar)
+        return wxString();
+    wxMenuItem* item = bar->FindItem(id);
+    return item ? wxMenuItem::GetLabelText(item->GetItemLabelText()) : wxString();
+}
+
+wxRect WorkArea(const wxWindow* window) {
+    int index = window ? wxDisplay::GetFromWindow(window) : wxNOT_FOUND;
+    return wxDisplay(index == wxNOT_FOUND ? 0u : static_cast<unsigned>(index)).GetClientArea();
+}
+
+}  // namespace
+
+wxBEGIN_EVENT_TABLE(CMainFrame, wxFrame)
+    EVT_CLOSE(CMainFrame::OnClose)
+    EVT_SIZE(CMainFrame::OnSize)
+    EVT_MOVE(CMainFrame::OnMove)
+    EVT_IDLE(CMainFrame::OnIdle)
+    EVT_MENU(ID_VIEW_OUTPUT_WINDOW, CMainFrame::OnToggleOutput)
+    EVT_UPDATE_UI(ID_VIEW_OUTPUT_WINDOW, CMainFrame::OnUpdateToggleOutput)
+    EVT_MENU(ID_VIEW_BUSOBJ_PANE, CMainFrame::OnToggleBusObjPane)
+    EVT_UPDATE_UI(ID_VIEW_BUSOBJ_PANE, CMainFrame::OnUpdateToggleBusObjPane)
+    EVT_MENU(ID_VIEW_SERVER_PANE, CMainFrame::OnToggleServerPane)
+    EVT_UPDATE_UI(ID_VIEW_SERVER_PANE, CMainFrame::OnUpdateToggleServerPane)
+    EVT_MENU(ID_VIEW_STANDARD_TOOLBAR, CMainFrame::OnToggleToolBar)
+    EVT_MENU(ID_VIEW_DESIGNER_TOOLBAR, CMainFrame::OnToggleToolBar)
+    EVT_MENU(ID_VIEW_PROGRAMS_TOOLBAR, CMainFrame::OnToggleToolBar)
+    EVT_UPDATE_UI(ID_VIEW_STANDARD_TOOLBAR, CMainFrame::OnUpdateToggleToolBar)
+    EVT_UPDATE_UI(ID_VIEW_DESIGNER_TOOLBAR, CMainFrame::OnUpdateToggleToolBar)
+    EVT_UPDATE_UI(ID_VIEW_PROGRAMS_TOOLBAR, CMainFrame::OnUpdateToggleToolBar)
+    EVT_MENU(ID_VIEW_STATUS_BAR, CMainFrame::OnToggleStatusBar)
+    EVT_UPDATE_UI(ID_VIEW_STATUS_BAR, CMainFrame::OnUpdateToggleStatusBar)
+    EVT_MENU(ID_SERVER_REFRESH, CMainFrame::OnRefresh)
+    EVT_UPDATE_UI(ID_SERVER_REFRESH, CMainFrame::OnUpdateRefresh)
+    EVT_MENU(ID_APP_EXIT, CMainFrame::OnExit)
+    EVT_MENU(ID_SERVER_CONNECT, CMainFrame::OnAppCommand)
+    EVT_MENU(ID_SERVER_DISCONNECT, CMainFrame::OnAppCommand)
+    EVT_MENU(ID_MAP_DELETE, CMainFrame::OnAppCommand)
+    EVT_MENU(ID_APP_ABOUT, CMainFrame::OnAppCommand)
+    EVT_MENU(ID_HELP_TOPICS, CMainFrame::OnAppCommand)
+    EVT_MENU_RANGE(ID_TOOLS_HELMDECK, ID_TOOLS_TESSELIN, CMainFrame::OnAppCommand)
+    EVT_UPDATE_UI(ID_SERVER_CONNECT, CMainFrame::OnUpdateAppCommand)
+    EVT_UPDATE_UI(ID_SERVER_DISCONNECT, CMainFrame::OnUpdateAppCommand)
+    EVT_UPDATE_UI(ID_MAP_DELETE, CMainFrame::OnUpdateAppCommand)
+wxEND_EVENT_TABLE()
+
+CMainFrame::CMainFrame(wxDocManager* docManager, const wxRect& rect)
+    : wxFrame(nullptr, wxID_ANY, "Korvath", rect.GetPosition(), rect.GetSize()),
+      m_docManager(docManager), m_normalRect(rect) {
+    SetName("CMainFrame");
+    m_mgr.SetManagedWindow(this);
+    CreateMenus();
+
+    wxStatusBar* status = CreateStatusBar(4, wxSTB_DEFAULT_STYLE, 0xE801);
+    const int widths[4] = {-1, 40, 40, 40};
+    status->SetStatusWidths(4, widths);
+    SetStatusMessage(wxString());
+
+    CreateToolBars();
+
+    m_client = new wxPanel(this, wxID_ANY);
+    m_client->SetSizer(new wxBoxSizer(wxVERTICAL));
+    m_mgr.AddPane(m_client, wxAuiPaneInfo().Name("client").CenterPane().PaneBorder(false));
+
+    m_output = new COutputWnd(this);
+    m_mgr.AddPane(m_output, wxAuiPaneInfo().Name("output").Caption("Output").Bottom()
+                                .Layer(1).BestSize(-1, 320).MinSize(-1, 60)
+                                .CloseButton(true).Hide());
+    m_mgr.Update();
+
+    for (int id : kForeignCommands)
+        Bind(wxEVT_UPDATE_UI, &CMainFrame::OnUpdateUnhandled, this, id);
+    Bind(wxEVT_JD_OBJECT_CREATED, &CMainFrame::OnServerObjectChanged, this);
+    Bind(wxEVT_JD_OBJECT_CHANGED, &CMainFrame::OnServerObjectChanged, this);
+    Bind(wxEVT_JD_OBJECTS_RELOADED, &CMainFrame::OnServerObjectChanged, this);
+    Bind(wxEVT_JD_OBJECT_DELETED, &CMainFrame::OnServerObjectDeleted, this);
+    Bind(wxEVT_JD_SERVER_DOWN, &CMainFrame::OnServerDown, this);
+}
+
+CMainFrame::~CMainFrame() {
+    m_mgr.UnInit();
+}
+
+bool CMainFrame::TryBefore(wxEvent& event) {
+    // Menu commands reach the active view and the document first, as in the framework's own
+    // document frames.
+    if (m_docManager && (event.GetEventType() == wxEVT_MENU ||
+                         event.GetEventType() == wxEVT_UPDATE_UI)) {
+        if (m_docManager->ProcessEventLocally(event))
+            return true;
+    }
+    return wxFrame::TryBefore(event);
+}
+
+void CMainFrame::CreateMenus() {
+    auto* file = new wxMenu;
+    file->Append(ID_MAP_NEW, "&New...\tCtrl+N");
+    auto* open = new wxMenu;
+    open->Append(ID_MAP_OPEN_FROM_SERVER, "From Server...\tCtrl+O");
+    open->Append(ID_MAP_OPEN_FROM_FILE, "From File...\tCtrl+I");
+    file->AppendSubMenu(open, "&Open");
+    file->Append(ID_MAP_CLOSE, "&Close\tCtrl+W");
+    file->AppendSeparator();
+    auto* save = new wxMenu;
+    save->Append(ID_MAP_SAVE_TO_SERVER, "To &Server\tCtrl+S");
+    save->Append(ID_MAP_SAVE_TO_FILE, "To &File\tCtrl+E");
+    file->AppendSubMenu(save, "&Save");
+    auto* saveAs = new wxMenu;
+    saveAs->Append(ID_MAP_SAVE_AS_TO_SERVER, "To Server...\tCtrl+Alt+S");
+    saveAs->Append(ID_MAP_SAVE_AS_TO_FILE, "To File...\tCtrl+Alt+F");
+    file->AppendSubMenu(saveAs, "Save &As");
+    file->Append(ID_MAP_DELETE, "&Delete...");
+    file->AppendSeparator();
+    file->Append(ID_MAP_VALIDATE, "Validate Map");
+    file->Append(ID_MAP_COMPILE, "Compile\tCtrl+F7");
+    file->Append(40053, "Compile with Submap(s)");
+    file->Append(32802, "Compile All...\tF7");
+    file->Append(32803, "Regenerate Code");
+    file->AppendSeparator();
+    file->Append(32785, "Create Map Document...");
+    file->Append(32786, "View Map Document...\tCtrl+M");
+    file->AppendSeparator();
+    file->Append(57606, "P&rint Setup...\tCtrl+Shift+P");
+    file->Append(57609, "Print Pre&view");
+    file->Append(57607, "&Print...\tCtrl+P");
+    file->AppendSeparator();
+    file->Append(ID_APP_EXIT, "E&xit\tAlt+F4");
+
+    auto* edit = new wxMenu;
+    edit->Append(ID_EDIT_CUT_CMD, "Cu&t\tCtrl+X");
+    edit->Append(ID_EDIT_COPY_CMD, "&Copy\tCtrl+C");
+    edit->Append(ID_EDIT_PASTE_CMD, "&Paste\tCtrl+V");
+    edit->Append(ID_EDIT_DELETE_SELECTION, "Delete Current Selection\tDel");
+    edit->Append(ID_EDIT_SELECT_ALL_CMD, "Select All\tCtrl+A");
+    edit->AppendSeparator();
+    edit->Append(ID_EDIT_INSERT_ROW, "Insert Row");
+    edit->AppendSeparator();
+    edit->Append(ID_EDIT_ADD_BUSOBJ, "&Add Business Object...");
+    edit->Append(ID_EDIT_DELETE_BUSOBJ, "&Delete Business Object...");
+    edit->AppendSeparator();
+    edit->Append(ID_EDIT_FIND, "&Find...\tCtrl+F");
+    edit->Append(ID_MAP_PROPERTIES, "Map P&roperties...\tCtrl+Enter");
+
+    auto* view = new wxMenu;
+    view->AppendCheckItem(ID_VIEW_BUSOBJ_PANE, "Business Objects Pane");
+    view->AppendSeparator();
+    auto* diagram = new wxMenu;
+    diagram->Append(ID_VIEW_ALL_ATTRIBUTES, "All Attributes");
+    diagram->Append(ID_VIEW_LINKED_ATTRIBUTES, "Linked Attributes");
+    diagram->Append(ID_VIEW_UNLINKED_ATTRIBUTES, "Unlinked Attributes");
+    view->AppendSubMenu(diagram, "&Diagram");
+    view->AppendCheckItem(ID_VIEW_SERVER_PANE, "Server &Pane");
+    view->AppendSeparator();
+    view->Append(ID_VIEW_CLEAR_OUTPUT, "&Clear Output");
+    view->AppendSeparator();
+    view->AppendCheckItem(ID_VIEW_OUTPUT_WINDOW, "&Output Window");
+    auto* toolbars = new wxMenu;
+    toolbars->AppendCheckItem(ID_VIEW_STANDARD_TOOLBAR, "Standard");
+    toolbars->AppendCheckItem(ID_VIEW_DESIGNER_TOOLBAR, "Designer");
+    toolbars->AppendCheckItem(ID_VIEW_PROGRAMS_TOOLBAR, "Programs");
+    view->AppendSubMenu(toolbars, "Toolbars");
+    view->AppendCheckItem(ID_VIEW_STATUS_BAR, "&Status Bar");
+    view->AppendSeparator();
+    view->Append(ID_VIEW_PREFERENCES, "Preferences...\tCtrl+U");
+
+    auto* server = new wxMenu;
+    server->Append(ID_SERVER_CONNECT, "Connect...\tCtrl+K");
+    server->Append(ID_SERVER_DISCONNECT, "Disconnect\tCtrl+D");
+    server->Append(ID_SERVER_REFRESH, "Refresh\tF5");
+
+    auto* debug = new wxMenu;
+    debug->Append(32867, "&Run Test");
+    debug->Append(ID_DEBUG_CONTINUE, "Co&ntinue\tF8");
+    debug->Append(32868, "Step &Over\tF10");
+    debug->AppendSeparator();
+    debug->Append(ID_DEBUG_TOGGLE_BREAKPOINT, "To&ggle Breakpoint\tF9");
+    debug->Append(32810, "&Breakpoints...");
+    debug->Append(32869, "&Clear All Breakpoints");
+
+    auto* tools = new wxMenu;
+    tools->Append(ID_TOOLS_HELMDECK, "&Vostrel Helmdeck\tCtrl+1");
+    tools->Append(ID_TOOLS_FLOWLOOM, "&Flowloom\tCtrl+2");
+    tools->Append(ID_TOOLS_KORVATH, "&Korvath\tCtrl+3");
+    tools->Append(ID_TOOLS_SHAPEFORGE, "&Shapeforge\tCtrl+4");
+    tools->Append(ID_TOOLS_TESSELIN, "&Tesselin\tCtrl+5");
+
+    auto* help = new wxMenu;
+    help->Append(ID_HELP_TOPICS, "Help Topics");
+    help->Append(ID_HELP_DOCUMENTATION, "Documentation");
+    help->AppendSeparator();
+    help->Append(ID_APP_ABOUT, "&About Korvath...");
+
+    auto* bar = new wxMenuBar;
+    bar->Append(file, "&File");
+    bar->Append(edit, "&Edit");
+    bar->Append(view, "&View");
+    bar->Append(server, "&Server");
+    bar->Append(debug, "&Debug");
+    bar->Append(tools, "&Tools");
+    bar->Append(help, "&Help");
+    SetMenuBar(bar);
+}
+
+wxAuiToolBar* CMainFrame::MakeToolBar(const wxString& name, const std::vector<int>& buttons) {
+    auto* tb = new wxAuiToolBar(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                                wxAUI_TB_DEFAULT_STYLE | wxAUI_TB_PLAIN_BACKGROUND);
+    tb->SetName(name);
+    tb->SetToolBitmapSize(wxSize(16, 16));
+    for (int id : buttons) {
+        if (id == 0)
+            tb->AddSeparator();
+        else
+            tb->AddTool(id, ShortHelp(GetMenuBar(), id), ButtonBitmap(id),
+                        ShortHelp(GetMenuBar(), id));
+    }
+    tb->Realize();
+    return tb;
+}
+
+void CMainFrame::CreateToolBars() {
+    m_toolbars[TOOLBAR_STANDARD] = MakeToolBar(
+        "Standard", {ID_MAP_NEW, ID_MAP_OPEN_FROM_SERVER, ID_MAP_SAVE_TO_SERVER, 0,
+                     ID_MAP_OPEN_FROM_FILE, ID_MAP_SAVE_TO_FILE, 0, ID_EDIT_FIND, 57608, 0,
+                     ID_EDIT_CUT_CMD, ID_EDIT_COPY_CMD, ID_EDIT_PASTE_CMD,
+                     ID_EDIT_DELETE_SELECTION, 0, ID_SERVER_CONNECT, ID_SERVER_DISCONNECT, 0,
+                     ID_HELP_TOPICS});
+    m_toolbars[TOOLBAR_DESIGNER] = MakeToolBar(
+        "Designer", {ID_EDIT_ADD_BUSOBJ, 0, ID_MAP_VALIDATE, ID_MAP_COMPILE, 0, 32867,
+                     ID_DEBUG_CONTINUE, 32868, ID_DEBUG_TOGGLE_BREAKPOINT, 32869, 0,
+                     ID_VIEW_ALL_ATTRIBUTES, ID_VIEW_LINKED_ATTRIBUTES,
+                     ID_VIEW_UNLINKED_ATTRIBUTES});
+    m_toolbars[TOOLBAR_PROGRAMS] = MakeToolBar(
+        "Programs", {ID_TOOLS_HELMDECK, ID_TOOLS_FLOWLOOM, ID_TOOLS_KORVATH, ID_TOOLS_SHAPEFORGE,
+                     ID_TOOLS_TESSELIN});
+    for (int i = 0; i < 3; ++i)
+        m_mgr.AddPane(m_toolbars[i], wxAuiPaneInfo().Name(kToolBarNames[i])
+                                         .Caption(kToolBarNames[i]).ToolbarPane().Top()
+                                         .Row(0).Position(i));
+}
+
+wxWindow* CMainFrame::MakePane(wxWindow* parent, const wxString& viewName) {
+    // The map view that will live here is created by its own part; until then an empty pane in
+    // the view's name holds its place.
+    auto* pane = new wxPanel(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                             wxBORDER_SUNKEN | wxTAB_TRAVERSAL, viewName);
+    pane->SetBackgroundColour(*wxWHITE);
+    return pane;
+}
+
+void CMainFrame::CreateClient(CKorvathDoc* doc, wxView* placeholder) {
+    m_doc = doc;
+    m_tabs = new wxNotebook(m_client, ID_TAB_WINDOW, wxDefaultPosition, wxDefaultSize,
+                            wxNB_BOTTOM | wxBORDER_STATIC);
+    m_tabs->Hide();
+
+    m_tableSplitter = new CZmSplitter(m_tabs, true);
+    m_tableSplitter->SetPanes(MakePane(m_tableSplitter, "CTableView"),
+                              MakePane(m_tableSplitter, "CTableBoView"), 400);
+    m_tabs->AddPage(m_tableSplitter, "Table");
+
+    m_diagramSplitter = new CZmSplitter(m_tabs, false);
+    m_diagView = MakePane(m_diagramSplitter, "CDiagView");
+    m_diagramSplitter->SetPanes(MakePane(m_diagramSplitter, "CBusObjTreeView"), m_diagView, 100);
+    m_tabs->AddPage(m_diagramSplitter, "Diagram");
+
+    m_tabs->AddPage(MakePane(m_tabs, "CVerbView"), "Verbs");
+
+    m_msgView = new CMsgView;
+    m_tabs->AddPage(m_msgView->Create(m_tabs, doc), "Messages");
+
+    m_testSplitter = new CZmSplitter(m_tabs, true);
+    m_innerTestSplitter = new CZmSplitter(m_testSplitter, false, wxID_ANY, wxSP_3D | wxBORDER_SIMPLE);
+    m_innerTestSplitter->SetPanes(MakePane(m_innerTestSplitter, "CTestSrcView"),
+                                  MakePane(m_innerTestSplitter, "CTestDestView"), 300);
+    m_testSplitter->SetPanes(MakePane(m_testSplitter, "CTestPathView"), m_innerTestSplitter, 100);
+    m_tabs->AddPage(m_testSplitter, "Test");
+
+    m_tabs->Bind(wxEVT_NOTEBOOK_PAGE_CHANGING, &CMainFrame::OnTabChanging, this);
+    m_tabs->Bind(wxEVT_NOTEBOOK_PAGE_CHANGED, &CMainFrame::OnTabChanged, this);
+
+    if (auto* kv = wxDynamicCast(placeholder, CKorvathView))
+        m_placeholder = kv->CreatePlaceholder(m_client);
+    else
+        m_placeholder = new wxPanel(m_client, wxID_ANY);
+    m_client->GetSizer()->Add(m_placeholder, 1, wxEXPAND);
+    m_client->GetSizer()->Add(m_tabs, 1, wxEXPAND);
+    m_client->Layout();
+    EnableServerTabs(shellsession::IsConnected());
+}
+
+// --- map tabs
+
+bool CMainFrame::AreMapTabsShown() const {
+    return m_tabs && m_tabs->IsShown();
+}
+
+int CMainFrame::GetActiveTab() const {
+    if (!m_tabs || !m_tabs->IsShown())
+        return -1;
+    return m_tabs->GetSelection();
+}
+
+bool CMainFrame::ActivateTab(int tab) {
+    if (!m_tabs || tab < 0 || tab >= static_cast<int>(m_tabs->GetPageCount()))
+        return false;
+    if (!m_bServerTabs && (tab == TAB_DIAGRAM || tab == TAB_TEST))
+        return false;
+    if (m_tabs->GetSelection() != tab)
+        m_tabs->SetSelection(tab);  // sends the change events
+    return true;
+}
+
+void CMainFrame::EnableServerTabs(bool enable) {
+    if (!m_tabs)
+        return;
+    if (!enable) {
+        if (m_tabs->GetSelection() == TAB_DIAGRAM)
+            m_tabs->SetSelection(TAB_TABLE);
+        else if (m_tabs->GetSelection() == TAB_TEST)
+            m_tabs->SetSelection(TAB_MESSAGES);
+    }
+    m_bServerTabs = enable;
+    m_tabs->GetPage(TAB_DIAGRAM)->Enable(enable);
+    m_tabs->GetPage(TAB_TEST)->Enable(enable);
+    // A notebook tab cannot be greyed out: the label tells that the tab needs the server.
+    m_tabs->SetPageText(TAB_DIAGRAM, enable ? "Diagram" : "Diagram (offline)");
+    m_tabs->SetPageText(TAB_TEST, enable ? "Test" : "Test (offline)");
+}
+
+void CMainFrame::OnTabChanging(wxBookCtrlEvent& event) {
+    int tab = event.GetSelection();
+    if (!m_bServerTabs && (tab == TAB_DIAGRAM || tab == TAB_TEST))
+        event.Veto();
+}
+
+void CMainFrame::OnTabChanged(wxBookCtrlEvent& event) {
+    event.Skip();
+    if (event.GetEventObject() != m_tabs)
+        return;
+    int tab = event.GetSelection();
+    if (m_nActiveTab >= 0 && m_nActiveTab < static_cast<int>(m_tabs->GetPageCount())) {
+        wxCommandEvent off(WM_TAB_ACTIVATED);
+        off.SetInt(tab);
+        off.SetExtraLong(0);
+        SendToDescendants(m_tabs->GetPage(m_nActiveTab), off);
+    }
+    if (tab >= 0) {
+        wxCommandEvent on(WM_TAB_ACTIVATED);
+        on.SetInt(tab);
+        on.SetExtraLong(1);
+        SendToDescendants(m_tabs->GetPage(tab), on);
+    }
+    m_nActiveTab = tab;
+    if (tab == TAB_DIAGRAM)
+        ActivateDiagramView();
+}
+
+void CMainFrame::ActivateDiagramView() {
+    if (m_diagView && m_diagView->IsShownOnScreen())
+        m_diagView->SetFocus();
+}
+
+void CMainFrame::LayoutMapTabs() {
+    if (!m_tabs)
+        return;
+    m_client->Layout();
+    for (int tab = 0; tab < static_cast<int>(m_tabs->GetPageCount()); ++tab)
+        if (m_bServerTabs || (tab != TAB_DIAGRAM && tab != TAB_TEST))
+            m_tabs->ChangeSelection(tab);
+    m_tabs->ChangeSelection(TAB_TABLE);
+
+    wxSize size = m_tableSplitter->GetClientSize();
+    if (size.x <= 0 || size.y <= 0)
+        size = m_tabs->GetClientSize();
+    auto atLeast5 = [](double v) { return std::max(5, static_cast<int>(v)); };
+    if (m_tableSplitter->GetRowCount() == 2)
+        m_tableSplitter->SetSashPosition(atLeast5(size.y * 0.75));
+    if (m_diagramSplitter->GetColumnCount() == 2)
+        m_diagramSplitter->SetSashPosition(atLeast5(size.x * 0.1));
+    m_testSplitter->SetSashPosition(atLeast5(size.y * 0.15));
+    m_innerTestSplitter->SetSashPosition(std::max(5, size.x / 3));
+    SendKorvathMessage(this, WM_RESET_COLUMN_WIDTHS);
+}
+
+void CMainFrame::ShowMapTabs(bool show) {
+    if (!m_tabs)
+        return;
+    if (show) {
+        if (m_placeholder)
+            m_placeholder->Hide();
+        EnableServerTabs(shellsession::IsConnected());
+        m_tabs->Show();
+        m_client->Layout();
+        ActivateTab(TAB_TABLE);
+        SendKorvathMessage(this, WM_PANES_SHOWN);
+    } else {
+        m_tabs->Hide();
+        if (m_placeholder)
+            m_placeholder->Show();
+        m_client->Layout();
+    }
+    UpdateTitle();
+}
+
+// --- output
+
+void CMainFrame::ShowOutputWindow(bool show) {
+    wxAuiPaneInfo& pane = m_mgr.GetPane(m_output);
+    if (pane.IsShown() == show)
+        return;
+    pane.Show(show);
+    m_mgr.Update();
+}
+
+bool CMainFrame::IsOutputWindowShown() const {
+    return const_cast<wxAuiManager&>(m_mgr).GetPane(m_output).IsShown();
+}
+
+void CMainFrame::ClearOutput() {
+    m_output->Clear();
+}
+
+void CMainFrame::AddOutput(const wxString& text) {
+    ShowOutputWindow(true);
+    m_output->AddText(text);
+}
+
+// --- status bar
+
+void CMainFrame::SetStatusMessage(const wxString& text) {
+    wxString shown = text.empty() ? ShellString(IDS_READY) : text.Left(2047);
+    if (GetStatusBar())
+        SetStatusText(shown, 0);
+}
+
+wxString CMainFrame::GetStatusMessage() const {
+    return GetStatusBar() ? GetStatusBar()->GetStatusText(0) : wxString();
+}
+
+void CMainFrame::UpdateKeyIndicators() {
+    wxStatusBar* bar = GetStatusBar();
+    if (!bar)
+        return;
+    int state = (wxGetKeyState(WXK_CAPITAL) ? 1 : 0) | (wxGetKeyState(WXK_NUMLOCK) ? 2 : 0) |
+                (wxGetKeyState(WXK_SCROLL) ? 4 : 0);
+    if (state == m_keyState)
+        return;
+    m_keyState = state;
+    bar->SetStatusText(state & 1 ? "CAP" : "", 1);
+    bar->SetStatusText(state & 2 ? "NUM" : "", 2);
+    bar->SetStatusText(state & 4 ? "SCRL" : "", 3);
+}
+
+void CMainFrame::UpdateTitle() {
+    wxString title = "Korvath";
+    if (m_doc && m_doc->m_bMapOpen)
+        title = m_doc->GetUserReadableName() + " - Korvath";
+    if (title != m_lastTitle) {
+        m_lastTitle = title;
+        SetTitle(title);
+    }
+}
+
+void CMainFrame::OnIdle(wxIdleEvent& event) {
+    event.Skip();
+    UpdateTitle();
+    UpdateKeyIndicators();
+}
+
+// --- placement
+
+void CMainFrame::OnSize(wxSizeEvent& event) {
+    event.Skip();
+    if (!IsMaximized() && !IsIconized() && !IsFullScreen())
+        m_normalRect = GetRect();
+}
+
+void CMainFrame::OnMove(wxMoveEvent& event) {
+    event.Skip();
+    if (!IsMaximized() && !IsIconized() && !IsFullScreen())
+        m_normalRect = GetRect();
+}
+
+wxRect CMainFrame::GetNormalRect() const {
+    return m_normalRect;
+}
+
+// --- commands
+
+void CMainFrame::OnAppCommand(wxCommandEvent& event) {
+    if (CKorvathApp* app = CKorvathApp::Get())
+        app->OnAppCommand(event.GetId());
+}
+
+void CMainFrame::OnUpdateAppCommand(wxUpdateUIEvent& event) {
+    CKorvathApp* app = CKorvathApp::Get();
+    event.Enable(app && app->IsAppCommandEnabled(event.GetId()));
+}
+
+void CMainFrame::OnUpdateUnhandled(wxUpdateUIEvent& event) {
+    event.Enable(false);
+}
+
+void CMainFrame::OnToggleOutput(wxCommandEvent& /*event*/) {
+    ShowOutputWindow(!IsOutputWindowShown());
+}
+
+void CMainFrame::OnUpdateToggleOutput(wxUpdateUIEvent& event) {
+    event.Check(IsOutputWindowShown());
+}
+
+void CMainFrame::OnToggleBusObjPane(wxCommandEvent& /*event*/) {
+    if (!m_tableSplitter)
+        return;
+    if (m_tableSplitter->GetHiddenPane())
+        m_tableSplitter->ShowRow(1, 0);
+    else
+        m_tableSplitter->HideRow(1, 0);
+}
+
+void CMainFrame::OnUpdateToggleBusObjPane(wxUpdateUIEvent& event) {
+    event.Enable(m_tableSplitter != nullptr);
+    event.Check(m_tableSplitter && !m_tableSplitter->GetHiddenPane());
+}
+
+void CMainFrame::OnToggleServerPane(wxCommandEvent& /*event*/) {
+    if (!m_diagramSplitter)
+        return;
+    if (m_diagramSplitter->GetHiddenPane())
+        m_diagramSplitter->ShowColumn(0, 0);
+    else
+        m_diagramSplitter->HideColumn(0, 0);
+}
+
+void CMainFrame::OnUpdateToggleServerPane(wxUpdateUIEvent& event) {
+    event.Enable(m_diagramSplitter != nullptr);
+    event.Check(m_diagramSplitter && !m_diagramSplitter->GetHiddenPane());
+}
+
+void CMainFrame::OnToggleToolBar(wxCommandEvent& event) {
+    for (int i = 0; i < 3; ++i) {
+        if (kToolBarCommands[i] != event.GetId())
+            continue;
+        wxAuiPaneInfo& pane = m_mgr.GetPane(m_toolbars[i]);
+        pane.Show(!pane.IsShown());
+        m_mgr.Update();
+    }
+}
+
+void CMainFrame::OnUpdateToggleToolBar(wxUpdateUIEvent& event) {
+    for (int i = 0; i < 3; ++i)
+        if (kToolBarCommands[i] == event.GetId())
+            event.Check(m_mgr.GetPane(m_toolbars[i]).IsShown());
+}
+
+void CMainFrame::OnToggleStatusBar(wxCommandEvent& /*event*/) {
+    if (wxStatusBar* bar = GetStatusBar()) {
+        bar->Show(!bar->IsShown());
+        SendSizeEvent();
+    }
+}
+
+void CMainFrame::OnUpdateToggleStatusBar(wxUpdateUIEvent& event) {
+    event.Check(GetStatusBar() && GetStatusBar()->IsShown());
+}
+
+void CMainFrame::SendCommandToDescendants(int id) {
+    wxCommandEvent cmd(wxEVT_MENU, id);
+    SendToDescendants(this, cmd);
+}
+
+void CMainFrame::OnRefresh(wxCommandEvent& /*event*/) {
+    if (!shellsession::IsConnected())
+        return;
+    shellsession::Refresh();
+    SendCommandToDescendants(ID_REFRESH_ALL);
+}
+
+void CMainFrame::OnUpdateRefresh(wxUpdateUIEvent& event) {
+    event.Enable(shellsession::IsConnected());
+}
+
+void CMainFrame::OnExit(wxCommandEvent& /*event*/) {
+    Close();
+}
+
+// --- server notices
+
+void CMainFrame::OnServerObjectChanged(CJDNoticeEvent& event) {
+    if (event.GetObjectType() == JDOBJ_BUSOBJ || event.GetMessage() == WM_JD_OBJECTS_RELOADED)
+        SendCommandToDescendants(ID_REFRESH_ALL);
+}
+
+void CMainFrame::OnServerObjectDeleted(CJDNoticeEvent& event) {
+    const int type = event.GetObjectType();
+    const wxString name = event.GetObjectName();
+    // The document's question whether to drop that business object from the map comes with the
+    // document's map commands; until then the map keeps it.
+    shellsession::DeleteServerObject(type, name);
+    if (type == JDOBJ_BUSOBJ)
+        SendCommandToDescendants(ID_REFRESH_ALL);
+}
+
+void CMainFrame::OnServerDown(CJDNoticeEvent& /*event*/) {
+    if (!shellsession::IsConnected())
+        return;
+    CMessageService::Get().MessageBox("Server is disconnected. This will close connection to server.",
+                                      "Korvath", wxOK | wxICON_EXCLAMATION, this);
+    if (CKorvathApp* app = CKorvathApp::Get())
+        app->OnServerDisconnect();
+}
+
+// --- closing
+
+bool CMainFrame::CloseProgram() {
+    if (m_doc && !m_doc->CloseMap(true))
+        return false;
+    if (shellsession::IsConnected())
+        shellsession::Disconnect();
+    if (CKorvathApp* app = CKorvathApp::Get()) {
+        CKorvathSettings::SavePreferences(app->m_prefs);
+        CKorvathSettings::SavePlacement(GetNormalRect(), IsMaximized(), WorkArea(this));
+    }
+    return true;
+}
+
+void CMainFrame::OnClose(wxCloseEvent& event) {
+    if (m_bClosing) {
+        event.Veto();
+        return;
+    }
+    m_bClosing = true;
+    bool go = CloseProgram() || !event.CanVeto();
+    m_bClosing = false;
+    if (!go) {
+        event.Veto();
+        return;
+    }
+    if (CKorvathApp* app = CKorvathApp::Get(); app && app->GetMainFrame() == this)
+        app->OnMainFrameClosed();
+    Destroy();
+}

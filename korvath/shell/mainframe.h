@@ -1,0 +1,133 @@
+#pragma once
+// Korvath's main window: menus, accelerators, three toolbars, the status bar, the Output bar, and
+// as its client either the document's placeholder view (no map open) or the tab window with the
+// map's five tabs ("Table", "Diagram", "Verbs", "Messages", "Test") and their splitters. It relays
+// the server's notices, keeps the tabs in step with the connection, and on close closes the map,
+// ends the session and stores the preferences and its placement.
+
+#include <wx/aui/aui.h>
+#include <wx/aui/auibar.h>
+#include <wx/docview.h>
+#include <wx/frame.h>
+#include <wx/notebook.h>
+#include <wx/weakref.h>
+
+#include "korvathsettings.h"
+
+class CJDNoticeEvent;
+class CKorvathApp;
+class CKorvathDoc;
+class CMsgView;
+class COutputWnd;
+class CZmSplitter;
+
+class CMainFrame : public wxFrame {
+public:
+    // Creates the frame at the stored placement; `docManager` routes the menu commands to the
+    // document and its views (not owned).
+    CMainFrame(wxDocManager* docManager, const wxRect& rect);
+    ~CMainFrame() override;
+
+    // Builds the tab window's pages for `doc` and puts the placeholder view's window in place.
+    void CreateClient(CKorvathDoc* doc, wxView* placeholder);
+
+    // --- map tabs
+    void ShowMapTabs(bool show);
+    void LayoutMapTabs();
+    void EnableServerTabs(bool enable);
+    bool IsServerTabsEnabled() const { return m_bServerTabs; }
+    // The active tab, -1 while the tabs are hidden.
+    int GetActiveTab() const;
+    // Makes `tab` the active tab; refused (false) for a disabled server tab.
+    bool ActivateTab(int tab);
+    void ActivateDiagramView();
+    bool AreMapTabsShown() const;
+
+    // --- output
+    void ShowOutputWindow(bool show);
+    bool IsOutputWindowShown() const;
+    void ClearOutput();
+    void AddOutput(const wxString& text);
+    COutputWnd* GetOutputWnd() const { return m_output; }
+
+    // The message pane's text; "" shows "Ready". Cut to 2047 characters.
+    void SetStatusMessage(const wxString& text);
+    wxString GetStatusMessage() const;
+
+    // The placement to store: the normal (restored) rectangle and whether maximized now.
+    wxRect GetNormalRect() const;
+
+    wxNotebook* GetTabWindow() const { return m_tabs; }
+    CZmSplitter* GetTableSplitter() const { return m_tableSplitter; }
+    CZmSplitter* GetDiagramSplitter() const { return m_diagramSplitter; }
+    CZmSplitter* GetTestSplitter() const { return m_testSplitter; }
+    CZmSplitter* GetInnerTestSplitter() const { return m_innerTestSplitter; }
+    CMsgView* GetMsgView() const { return m_msgView; }
+    wxAuiManager& GetAuiManager() { return m_mgr; }
+    wxAuiToolBar* GetToolBar(int which) const { return m_toolbars[which]; }
+    wxWindow* GetPlaceholderWindow() const { return m_placeholder; }
+
+    // Sends the command to every window of the frame (Refresh All to the business-object tree).
+    void SendCommandToDescendants(int id);
+
+    // Closes the program as the close box does; false when the user cancelled.
+    bool CloseProgram();
+
+private:
+    bool TryBefore(wxEvent& event) override;
+    void CreateMenus();
+    void CreateToolBars();
+    wxAuiToolBar* MakeToolBar(const wxString& name, const std::vector<int>& buttons);
+    wxWindow* MakePane(wxWindow* parent, const wxString& viewName);
+
+    void OnClose(wxCloseEvent& event);
+    void OnSize(wxSizeEvent& event);
+    void OnMove(wxMoveEvent& event);
+    void OnIdle(wxIdleEvent& event);
+    void OnTabChanging(wxBookCtrlEvent& event);
+    void OnTabChanged(wxBookCtrlEvent& event);
+    void OnAppCommand(wxCommandEvent& event);
+    void OnUpdateAppCommand(wxUpdateUIEvent& event);
+    void OnToggleOutput(wxCommandEvent& event);
+    void OnUpdateToggleOutput(wxUpdateUIEvent& event);
+    void OnToggleBusObjPane(wxCommandEvent& event);
+    void OnUpdateToggleBusObjPane(wxUpdateUIEvent& event);
+    void OnToggleServerPane(wxCommandEvent& event);
+    void OnUpdateToggleServerPane(wxUpdateUIEvent& event);
+    void OnToggleToolBar(wxCommandEvent& event);
+    void OnUpdateToggleToolBar(wxUpdateUIEvent& event);
+    void OnToggleStatusBar(wxCommandEvent& event);
+    void OnUpdateToggleStatusBar(wxUpdateUIEvent& event);
+    void OnRefresh(wxCommandEvent& event);
+    void OnUpdateRefresh(wxUpdateUIEvent& event);
+    void OnUpdateUnhandled(wxUpdateUIEvent& event);
+    void OnExit(wxCommandEvent& event);
+    void OnServerObjectChanged(CJDNoticeEvent& event);
+    void OnServerObjectDeleted(CJDNoticeEvent& event);
+    void OnServerDown(CJDNoticeEvent& event);
+    void UpdateTitle();
+    void UpdateKeyIndicators();
+
+    wxDocManager* m_docManager;
+    wxAuiManager m_mgr;
+    wxAuiToolBar* m_toolbars[3] = {nullptr, nullptr, nullptr};
+    COutputWnd* m_output = nullptr;
+    wxPanel* m_client = nullptr;
+    wxNotebook* m_tabs = nullptr;
+    wxWindow* m_placeholder = nullptr;
+    CZmSplitter* m_tableSplitter = nullptr;
+    CZmSplitter* m_diagramSplitter = nullptr;
+    CZmSplitter* m_testSplitter = nullptr;
+    CZmSplitter* m_innerTestSplitter = nullptr;
+    wxWindow* m_diagView = nullptr;
+    CMsgView* m_msgView = nullptr;
+    CKorvathDoc* m_doc = nullptr;
+    int m_nActiveTab = -1;
+    bool m_bServerTabs = false;
+    bool m_bClosing = false;
+    wxRect m_normalRect;
+    wxString m_lastTitle;
+    int m_keyState = -1;
+
+    wxDECLARE_EVENT_TABLE();
+};

@@ -1,0 +1,86 @@
+#include "msgview.h"
+
+#include "maphint.h"
+
+wxIMPLEMENT_DYNAMIC_CLASS(CMsgView, wxView);
+
+wxTextCtrl* CMsgView::Create(wxWindow* parent, CKorvathDoc* doc) {
+    m_text = new wxTextCtrl(parent, wxID_ANY, wxString(), wxDefaultPosition, wxDefaultSize,
+                            wxTE_MULTILINE | wxTE_RICH2 | wxTE_DONTWRAP | wxHSCROLL | wxBORDER_SUNKEN);
+    m_text->SetName("CMsgView");
+    m_text->SetFont(wxFont(wxFontInfo(12).Family(wxFONTFAMILY_ROMAN).FaceName("Times New Roman")));
+    m_text->Bind(wxEVT_MENU, &CMsgView::OnDelete, this, ID_EDIT_DELETE_SELECTION);
+    SetDocument(doc);
+    return m_text.get();
+}
+
+bool CMsgView::IsModified() const {
+    return m_text && m_text->IsModified();
+}
+
+void CMsgView::LoadText() {
+    auto* doc = wxDynamicCast(GetDocument(), CKorvathDoc);
+    if (!m_text || !doc)
+        return;
+    m_text->ChangeValue(doc->m_strMessage);
+    m_text->DiscardEdits();
+}
+
+wxString CMsgView::TextToStore(const wxString& shown) {
+    if (!shown.empty() && shown.Last() != '\n')
+        return shown + '\n';
+    return shown;
+}
+
+void CMsgView::StoreText() {
+    auto* doc = wxDynamicCast(GetDocument(), CKorvathDoc);
+    if (!m_text || !doc)
+        return;
+    doc->m_strMessage = TextToStore(m_text->GetValue());
+    m_text->DiscardEdits();
+}
+
+void CMsgView::DeleteSelection() {
+    if (!m_text)
+        return;
+    long from = 0, to = 0;
+    m_text->GetSelection(&from, &to);
+    if (from != to) {
+        m_text->Remove(from, to);
+        return;
+    }
+    long caret = m_text->GetInsertionPoint();
+    if (caret >= m_text->GetLastPosition())
+        return;
+    // The control's text positions count a line break as one character, so removing one removes
+    // the whole break.
+    m_text->Remove(caret, caret + 1);
+}
+
+void CMsgView::OnDelete(wxCommandEvent& /*event*/) {
+    DeleteSelection();
+}
+
+void CMsgView::OnDraw(wxDC* /*dc*/) {
+}
+
+void CMsgView::OnUpdate(wxView* /*sender*/, wxObject* hint) {
+    switch (CUpdateHint::HintOf(hint)) {
+    case HINT_MAP_LOADED:
+    case HINT_BUSOBJS_RENAMED:
+        LoadText();
+        break;
+    case HINT_COMMIT_EDITS:
+    case HINT_MAP_CLOSING:
+        if (IsModified())
+            StoreText();
+        break;
+    default:
+        break;
+    }
+}
+
+bool CMsgView::OnClose(bool /*deleteWindow*/) {
+    // The window belongs to the tab window; the map is closed by the document's own commands.
+    return true;
+}
