@@ -258,11 +258,15 @@ bool CJDTranslator::IsJavaIdentifier(const wxString& name) {
     return true;
 }
 
+wxString CJDTranslator::RuntimeSourceDir() {
+    return HOSTLINK_JAVA_DIR;
+}
+
 wxString CJDTranslator::JavaStringLiteral(const wxString& text) {
     return "\"" + Escape(text) + "\"";
 }
 
-wxString CJDTranslator::JavaCommentText(const wxString& text) {
+wxString CJDTranslator::JavaEscapedText(const wxString& text) {
     return Escape(text);
 }
 
@@ -401,7 +405,7 @@ bool CJDTranslator::Icopy(const CJDBusObjAttrList& sources, const CJDBusObjAttrL
                                          value),
                         code);
         }
-        w.Line(1, "// Set value " + JavaCommentText(value) + " into " + JavaCommentText(dest.name));
+        w.Line(1, "// Set value " + JavaEscapedText(value) + " into " + JavaEscapedText(dest.name));
         if (isNull) {
             if (dest.path.empty())
                 w.Line(1, dest.object + ".assign(null);");
@@ -423,7 +427,7 @@ bool CJDTranslator::Icopy(const CJDBusObjAttrList& sources, const CJDBusObjAttrL
         return Fail(wxString::Format("Cannot convert '%s' of type %s to '%s' of type %s.", source.name,
                                      src.GetType(), dest.name, destType),
                     code);
-    w.Line(1, "// Move " + JavaCommentText(source.name) + " to " + JavaCommentText(dest.name));
+    w.Line(1, "// Move " + JavaEscapedText(source.name) + " to " + JavaEscapedText(dest.name));
     w.Line(1, "Object _zm_value = " + ReadExpr(source) + ";");
     w.Line(1, "if (_zm_value == null)");
     w.Line(1, "{");
@@ -467,7 +471,7 @@ bool CJDTranslator::Ijoin(const CJDBusObjAttrList& sources, const CJDBusObjAttrL
 
     CodeWriter w;
     w.Line(0, "{");
-    w.Line(1, "// Join " + JavaCommentText(names) + " to " + JavaCommentText(dest.name));
+    w.Line(1, "// Join " + JavaEscapedText(names) + " to " + JavaEscapedText(dest.name));
     wxString allNull;
     for (size_t i = 0; i < parts.size(); ++i) {
         w.Line(1, wxString::Format("Object _zm_part%d = ", static_cast<int>(i)) + ReadExpr(parts[i]) + ";");
@@ -526,8 +530,8 @@ bool CJDTranslator::Isplit(const CJDBusObjAttrList& sources, const CJDBusObjAttr
 
     CodeWriter w;
     w.Line(0, "{");
-    w.Line(1, wxString::Format("// Split %s at %s, part %d, to %s", JavaCommentText(source.name),
-                               JavaStringLiteral(cuts), index, JavaCommentText(dest.name)));
+    w.Line(1, wxString::Format("// Split %s at %s, part %d, to %s", JavaEscapedText(source.name),
+                               JavaStringLiteral(cuts), index, JavaEscapedText(dest.name)));
     w.Line(1, "Object _zm_value = MapConversion.splitPart(" + ReadExpr(source) + ", " +
                   JavaStringLiteral(cuts) + wxString::Format(", %d);", index));
     w.Line(1, "if (_zm_value == null)");
@@ -579,8 +583,8 @@ bool CJDTranslator::CallSubMap(const CJDBusObjAttrList& sources, const CJDBusObj
 
     CodeWriter w;
     w.Line(0, "{");
-    w.Line(1, "// Submap " + JavaCommentText(submapName) + " from " + JavaCommentText(names) + " to " +
-                  JavaCommentText(dest.name));
+    w.Line(1, "// Submap " + JavaEscapedText(submapName) + " from " + JavaEscapedText(names) + " to " +
+                  JavaEscapedText(dest.name));
     int tabs = 1;
     if (!cond.empty()) {
         w.Line(1, "if ((" + cond + "))");

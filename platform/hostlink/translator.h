@@ -121,12 +121,14 @@ public:
 
     // The Java package of the map runtime library.
     static wxString RuntimePackage() { return "vostrel.map"; }
+    // The folder that holds the runtime library's source (vostrel/map/*.java below it).
+    static wxString RuntimeSourceDir();
     // The text as a Java string literal with its quotes. Only printable ASCII is written as it
     // is; quotes, backslashes and every other character are escaped, so that no text can end the
     // literal, break the line or form a unicode escape.
     static wxString JavaStringLiteral(const wxString& text);
-    // The text for a Java line comment: the same escaping without the quotes.
-    static wxString JavaCommentText(const wxString& text);
+    // The same escaping without the quotes: for text inside a string literal or a line comment.
+    static wxString JavaEscapedText(const wxString& text);
     // A Java identifier of ASCII letters, digits, "_" and "$" that is not a keyword or literal.
     static bool IsJavaIdentifier(const wxString& name);
 

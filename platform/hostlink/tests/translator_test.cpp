@@ -22,7 +22,7 @@ using vostrel::test::TempDir;
 
 namespace {
 
-const wxString kRuntimeDir = wxString(VOSTREL_SOURCE_DIR) + "/platform/hostlink/java/vostrel/map";
+const wxString kRuntimeDir = CJDTranslator::RuntimeSourceDir() + "/vostrel/map";
 
 // javac and java from JAVA_HOME or PATH.
 wxString FindJdkTool(const wxString& tool) {
