@@ -75,7 +75,7 @@ bool CZMHBXServer::Connect(const wxString& server, const wxString& user,
 void CZMHBXServer::Disconnect() {
     if (!IsConnected())
         return;
-    wxBusyCursor wait;
+    CAppBusyCursor wait;
     CDataManager* manager = Manager();
     if (wxWindow* main = MainWindow())
         manager->DisbandObject(nullptr, main);

@@ -164,7 +164,7 @@ bool CKorvathDoc::WriteModelToStorage() {
 bool CKorvathDoc::SaveMapToServer(bool offerCompile) {
     if (m_bNeedServerName)
         return SaveMapAsToServer(offerCompile);
-    wxBusyCursor wait;
+    CAppBusyCursor wait;
     UpdateViews(nullptr, HINT_COMMIT_EDITS);
     AddOutput(LoadResString(774));
     CZMHBXServer* server = GetServer();
@@ -190,7 +190,7 @@ bool CKorvathDoc::SaveMapAsToServer(bool /*offerCompile*/) {
 }
 
 bool CKorvathDoc::SaveMapToFile(const wxString& path) {
-    wxBusyCursor wait;
+    CAppBusyCursor wait;
     UpdateViews(nullptr, HINT_COMMIT_EDITS);
     AddOutput(wxString());
     AddOutput("Saving map to file...");

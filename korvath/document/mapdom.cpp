@@ -1254,7 +1254,7 @@ bool IsValidMapName(const wxString& name) {
         char32_t c = ch.GetValue();
         bool ok = (c < 0x80 && (std::isalnum(static_cast<int>(c)) || c == '_' || c == '-' ||
                                 c == '.' || c == ' ')) ||
-                  (c >= 0x80 && wxIsalnum(ch));
+                  (c >= 0xA0 && c != 0x2028 && c != 0x2029 && c != 0xFEFF && c < 0xFFFE);
         if (!ok)
             return false;
     }

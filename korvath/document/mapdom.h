@@ -141,7 +141,7 @@ protected:
     bool AcceptDocument(xercesc_3_2::DOMDocument* doc, wxString& why) override;
 };
 
-// True when `name` may name a map: 1 to 128 characters, letters (any script), digits, '_', '-',
-// '.' and blanks, not starting with '.', '-' or a blank. Such a name is safe as a file name and as a
+// True when `name` may name a map: 1 to 128 characters, ASCII letters and digits, '_', '-', '.',
+// blanks and printable characters beyond ASCII, not starting with '.', '-' or a blank. Such a name is safe as a file name and as a
 // command-line value.
 bool IsValidMapName(const wxString& name);

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <climits>
 
+#include <wx/app.h>
+#include <wx/utils.h>
+
 #include <messageservice.h>
 
 #include "busobjs.h"
@@ -142,4 +145,16 @@ bool LessBusObjIndex(const CBusObjBase* a, const CBusObjBase* b) {
 
 void SortNoCase(wxArrayString& names) {
     std::stable_sort(names.begin(), names.end(), LessNoCase);
+}
+
+CAppBusyCursor::CAppBusyCursor() {
+    if (wxTheApp && wxTheApp->IsGUI()) {
+        wxBeginBusyCursor();
+        m_bShown = true;
+    }
+}
+
+CAppBusyCursor::~CAppBusyCursor() {
+    if (m_bShown)
+        wxEndBusyCursor();
 }

@@ -12,6 +12,17 @@ class wxWindow;
 class COperationBase;
 class CBusObjBase;
 
+// The wait cursor for the life of the object; nothing when no GUI runs (headless tests, tools).
+class CAppBusyCursor {
+public:
+    CAppBusyCursor();
+    ~CAppBusyCursor();
+    CAppBusyCursor(const CAppBusyCursor&) = delete;
+    CAppBusyCursor& operator=(const CAppBusyCursor&) = delete;
+private:
+    bool m_bShown = false;
+};
+
 // Caption of Korvath's message boxes.
 inline constexpr const char* KORVATH_APP_NAME = "Korvath";
 
