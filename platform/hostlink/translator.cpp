@@ -217,6 +217,25 @@ bool IsSafeCondition(const wxString& text) {
     return any && open.empty();
 }
 
+// A checked condition with every character outside ASCII (only possible inside its string and
+// character literals) written as a unicode escape, so that all generated code is ASCII.
+wxString AsciiCondition(const wxString& text) {
+    wxString out;
+    for (wxUniChar c : text) {
+        const wxUint32 v = c.GetValue();
+        if (v < 0x80) {
+            out += c;
+        } else if (v <= 0xffff) {
+            out += wxString::Format("\\u%04x", static_cast<unsigned>(v));
+        } else {
+            const wxUint32 u = v - 0x10000;
+            out += wxString::Format("\\u%04x\\u%04x", static_cast<unsigned>(0xd800 + (u >> 10)),
+                                    static_cast<unsigned>(0xdc00 + (u & 0x3ff)));
+        }
+    }
+    return out;
+}
+
 // Lines of generated code with their indentation (in tabs).
 class CodeWriter {
 public:
@@ -587,7 +606,7 @@ bool CJDTranslator::CallSubMap(const CJDBusObjAttrList& sources, const CJDBusObj
                   JavaEscapedText(dest.name));
     int tabs = 1;
     if (!cond.empty()) {
-        w.Line(1, "if ((" + cond + "))");
+        w.Line(1, "if ((" + AsciiCondition(cond) + "))");
         w.Line(1, "{");
         tabs = 2;
     }

@@ -316,7 +316,7 @@ TEST(TranslatorTest, RuleAndVerbCodeCompilesAndRuns) {
         {"submap to child with condition", [&](wxString& c) {
              return t.CallSubMap({Attr("ObjCustomer", "Customer", "Address[0]", "Address")},
                                  {Attr("ObjContact", "Contact", "Sub", "Contact")}, "Sub\"Map\\u000a", "ZmMap",
-                                 "ObjCustomer.get(\"First\") != null && \"a)\".length() == 2", c); },
+                                 wxString::FromUTF8("ObjCustomer.get(\"First\") != null && \"a)\xc3\xa9\".length() == 3"), c); },
          "m.ObjContact.get(\"Sub.GivenName\")", "Sub\"Map\\u000a:Address"},
         {"submap to top-level object", [&](wxString& c) {
              return t.CallSubMap({Attr("ObjCustomer", "Customer", "", "Customer")},
@@ -342,6 +342,8 @@ TEST(TranslatorTest, RuleAndVerbCodeCompilesAndRuns) {
         wxString code;
         ASSERT_TRUE(rules[i].generate(code)) << rules[i].label << ": " << t.GetLastError();
         ASSERT_FALSE(code.empty()) << rules[i].label;
+        for (wxUniChar ch : code)
+            ASSERT_LT(ch.GetValue(), 0x80u) << rules[i].label << ": the code is not ASCII";
         methods += wxString::Format("\t// %s\n\tvoid rule%d()\n\t{\n", rules[i].label, static_cast<int>(i)) + code +
                    "\n\t}\n\n";
         calls += wxString::Format("\t\tm.rule%d();\n", static_cast<int>(i));
