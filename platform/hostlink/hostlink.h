@@ -7,4 +7,4 @@
 #include "jdobj.h"
 #include "jdserver.h"
 #include "notices.h"
-#include "translator.h"
+#include "jdtranslator.h"

@@ -4,7 +4,7 @@
 #include <wx/string.h>
 
 #include "jdobj.h"
-#include "translator.h"
+#include "jdtranslator.h"
 
 class CJDServer : public CJDObj {
 public:

@@ -1,4 +1,4 @@
-#include "translator.h"
+#include "jdtranslator.h"
 
 #include <array>
 #include <utility>
