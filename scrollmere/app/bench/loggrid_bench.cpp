@@ -139,7 +139,7 @@ void BM_HeaderSort(benchmark::State& state) {
     state.SetLabel(CRecord::FieldInfo(field).header);
 }
 BENCHMARK(BM_HeaderSort)->Arg(FIELD_TIME)->Arg(FIELD_MSGID)->Arg(FIELD_TYPE)->Arg(FIELD_MESG)
-    ->Iterations(4)->Unit(benchmark::kMillisecond);
+    ->Iterations(2)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -147,8 +147,10 @@ int main(int argc, char** argv) {
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
     wxApp::SetInstance(new wxApp);
-    if (!wxEntryStart(argc, argv) || !wxTheApp->CallOnInit())
+    if (!wxEntryStart(argc, argv) || !wxTheApp->CallOnInit()) {
+        std::fprintf(stderr, "The grid benchmark needs a display (run it under xvfb-run).\n");
         return 2;
+    }
     const char* env = std::getenv("SCROLLMERE_BENCH_ROWS");
     const int count = env ? std::max(std::atoi(env), 1) : 10000000;
     auto rows = std::make_unique<CRows>();
