@@ -342,6 +342,7 @@ TEST(ScrollmereApp, PlacementIsRestoredAndNoArgumentShowsTheSplash) {
         EXPECT_TRUE(QvSplash::GetSplashScreen());
         QvSplash::HideSplashScreen();
         EXPECT_EQ(shell.GetView()->GetGrid()->GetRowCount(), 0);
+        EXPECT_TRUE(shell.OpenFile(Data("tagged.log")));
         const wxRect work = CLogFrame::WorkArea();
         shell.GetFrame()->SetSize(work.x + 40, work.y + 30, 700, 500);
         PumpEvents();
@@ -355,6 +356,11 @@ TEST(ScrollmereApp, PlacementIsRestoredAndNoArgumentShowsTheSplash) {
     ASSERT_TRUE(shell.Start({Data("format1.log")}));
     PumpEvents();
     EXPECT_EQ(shell.GetFrame()->GetSize(), placed.GetSize());
+    // The recent files came back too, the latest first.
+    wxFileHistory* history = shell.GetDocManager()->GetFileHistory();
+    ASSERT_EQ(history->GetCount(), 2u);
+    EXPECT_EQ(history->GetHistoryFile(0), Data("format1.log"));
+    EXPECT_EQ(history->GetHistoryFile(1), Data("tagged.log"));
     shell.GetFrame()->Close(true);
     PumpEvents();
     shell.Exit();
