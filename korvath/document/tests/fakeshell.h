@@ -63,9 +63,10 @@ public:
 
     CKorvathPreferences GetPreferences() override { return m_prefs; }
     CZMHBXServer* m_server = nullptr;
-    wxString GetServerName() override { return "demo"; }
-    wxString GetUserName() override { return "admin"; }
-    wxString GetPassword() override { return wxString(); }
+    wxString m_strServerName = "demo", m_strUserName = "admin", m_strPassword;
+    wxString GetServerName() override { return m_strServerName; }
+    wxString GetUserName() override { return m_strUserName; }
+    wxString GetPassword() override { return m_strPassword; }
     CZMHBXServer* GetServer() override { return m_server; }
     void OnServerConnect() override {}
 
