@@ -9,12 +9,16 @@
 #include <wx/dnd.h>
 #include <wx/filehistory.h>
 #include <wx/listbox.h>
+#include <wx/textctrl.h>
+#include <wx/choice.h>
+#include <wx/radiobut.h>
 
 #include "bodlg.h"
 #include "config.h"
 #include "configsheet.h"
 #include "duzodido.h"
 #include "filterdlg.h"
+#include "sortdlg.h"
 #include "kitbag.h"
 #include "logframe.h"
 #include "logprint.h"
@@ -410,6 +414,13 @@ TEST(ScrollmereApp, HelpContentsOpensItsPage) {
         EXPECT_TRUE(app.msgs->shown.empty());
         ASSERT_EQ(opened.size(), 1u);
         EXPECT_TRUE(opened[0].EndsWith("/help/operational-admin6.html")) << opened[0];
+        // F1 anywhere in the window opens the program's help page.
+        wxKeyEvent f1(wxEVT_CHAR_HOOK);
+        f1.m_keyCode = WXK_F1;
+        f1.SetEventObject(&app.Grid());
+        app.Grid().ProcessWindowEvent(f1);
+        ASSERT_EQ(opened.size(), 2u);
+        EXPECT_TRUE(opened[1].EndsWith("/help/Scrollmere.html")) << opened[1];
     }
     QvHelp::SetLauncher(std::move(previous));
 }
@@ -515,4 +526,28 @@ TEST(ScrollmereApp, WrappedMessagesMakeTallerRowsAndMenusReachTheDocument) {
     EXPECT_FALSE(state.GetChecked());
     app.Command(MenuId(ID_LOG_SHOWALL));
     EXPECT_EQ(app.Grid().GetRowCount(), 5);
+}
+
+TEST(ScrollmereApp, SortCommandMovesTheArrowAndHeaderFooterIsKept) {
+    CApp app({Data("tagged.log")});
+    OnNextModal([](wxDialog& dlg) {
+        auto& sort = static_cast<CSort&>(dlg);
+        sort.GetKeyChoice(0)->SetStringSelection("Type");
+        sort.GetDescending(0)->SetValue(true);
+        wxCommandEvent ok(wxEVT_BUTTON, wxID_OK);
+        dlg.ProcessWindowEvent(ok);
+    });
+    app.Command(ID_LOG_SORT);
+    EXPECT_EQ(app.Grid().GetSortColumn(), app.Col("Type"));
+    EXPECT_FALSE(app.Grid().GetSortAscending());
+    EXPECT_EQ(app.Cell(1, "Type"), "Warning");
+
+    OnNextModal([](wxDialog& dlg) {
+        static_cast<wxTextCtrl*>(dlg.FindWindow(CHeaderFooterDlg::IDC_HEADER))->SetValue("Log $F");
+        static_cast<wxCheckBox*>(dlg.FindWindow(CHeaderFooterDlg::IDC_SAVE))->SetValue(true);
+        dlg.EndModal(wxID_OK);
+    });
+    app.Command(ID_LOG_HEADERFOOTER);
+    EXPECT_EQ(app.shell.GetView()->GetPrintSettings().m_header, "Log $F");
+    EXPECT_EQ(CZMUtilWinRegistry("Scrollmere", "Print").GetString("Header", ""), "Log $F");
 }
