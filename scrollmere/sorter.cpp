@@ -119,6 +119,8 @@ bool SortRows(const CRecordStore& store, std::vector<std::uint32_t>& rows, const
             return false;
     }
     done += step;
+    if (keepGoing && !keepGoing(0.1 + done))
+        return false;
     b.resize(n);
     for (std::size_t w = kRun; w < n; w *= 2) {
         for (std::size_t lo = 0; lo < n; lo += 2 * w) {

@@ -129,7 +129,8 @@ CBODump::CBODump(const wxString& text) : m_text(text), m_raw(MakeRawText(text)) 
     }
 }
 
-std::size_t CBODump::AddChildBO(SNode& parent, std::size_t pos, wxString& name, wxString& verb) {
+std::size_t CBODump::AddChildBO(SNode& parent, std::size_t pos, wxString& name, wxString& verb,
+                                bool* named) {
     SNode* lastAttr = &m_root;
     SToken tok;
     while (pos != npos) {
@@ -137,6 +138,8 @@ std::size_t CBODump::AddChildBO(SNode& parent, std::size_t pos, wxString& name, 
         switch (tok.type) {
         case TOKEN_BUSINESSOBJECT:
             name = tok.value;
+            if (named)
+                *named = true;
             break;
         case TOKEN_VERB:
             verb = tok.value;
@@ -148,10 +151,11 @@ std::size_t CBODump::AddChildBO(SNode& parent, std::size_t pos, wxString& name, 
         case TOKEN_STARTBO: {
             SNode* child = lastAttr->Add(tok.value, wxString());
             wxString childName, childVerb;
+            bool childNamed = false;
             if (pos != npos)
-                pos = AddChildBO(*child, pos, childName, childVerb);
+                pos = AddChildBO(*child, pos, childName, childVerb, &childNamed);
             if (lastAttr != &m_root) {
-                if (!childName.empty()) {
+                if (childNamed) {
                     lastAttr->label = wxString::Format("%s[%d].%s", childName, 0, childVerb);
                 } else {
                     lastAttr->label = tok.value;

@@ -64,7 +64,9 @@ public:
 
 private:
     // Reads one object's body into `parent` up to its "EndBO"; returns the position after it.
-    std::size_t AddChildBO(SNode& parent, std::size_t pos, wxString& name, wxString& verb);
+    // `named` tells whether the body had a "BusinessObject" line.
+    std::size_t AddChildBO(SNode& parent, std::size_t pos, wxString& name, wxString& verb,
+                           bool* named = nullptr);
 
     wxString m_text, m_raw, m_name, m_verb, m_version;
     bool m_rawOnly = false;

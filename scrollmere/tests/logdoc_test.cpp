@@ -304,3 +304,27 @@ TEST_F(DocTest, ExplanationsFromTheMessageFile) {
     // Lines without any character between entries do not end the search.
     EXPECT_EQ(FindExplanation(dir.Write("m.txt", "1 a\n\n2 b\n[EXPL]\nx\n"), 2), "x");
 }
+
+TEST_F(DocTest, NothingIsDeletedWhileSortingAndACancelledSortKeepsTheOrder) {
+    doc.OpenFile(Data("tagged.log"));
+    doc.OpenFile(Data("v2.log"));
+    const std::vector<std::string> before = Rows(doc);
+    CSortKeys::Current().SetSingle(FIELD_TYPE, true);
+    bool removed = true, closed = true, opened = true;
+    EXPECT_FALSE(doc.SortRecords([&](double) {
+        EXPECT_TRUE(doc.IsBusy());
+        removed = doc.RemoveAllRecords();
+        closed = doc.OnNewDocument();
+        opened = doc.OpenFile(Data("v1.log"));
+        return false;  // the user cancels
+    }));
+    EXPECT_FALSE(removed);
+    EXPECT_FALSE(closed);
+    EXPECT_FALSE(opened);
+    EXPECT_FALSE(doc.IsBusy());
+    EXPECT_EQ(Rows(doc), before);
+    EXPECT_TRUE(doc.SortRecords([](double) { return true; }));
+    EXPECT_EQ(Row(doc, 1, FIELD_TYPE), "");  // no type sorts first
+    EXPECT_EQ(Row(doc, 2, FIELD_TYPE), "Error");
+    EXPECT_EQ(Rows(doc).size(), before.size());
+}

@@ -528,7 +528,7 @@ TEST(ScrollmereApp, WrappedMessagesMakeTallerRowsAndMenusReachTheDocument) {
     EXPECT_EQ(app.Grid().GetRowCount(), 5);
 }
 
-TEST(ScrollmereApp, SortCommandMovesTheArrowAndHeaderFooterIsKept) {
+TEST(ScrollmereApp, SortCommandHeaderFooterAndAbout) {
     CApp app({Data("tagged.log")});
     OnNextModal([](wxDialog& dlg) {
         auto& sort = static_cast<CSort&>(dlg);
@@ -549,5 +549,15 @@ TEST(ScrollmereApp, SortCommandMovesTheArrowAndHeaderFooterIsKept) {
     });
     app.Command(ID_LOG_HEADERFOOTER);
     EXPECT_EQ(app.shell.GetView()->GetPrintSettings().m_header, "Log $F");
+
+    wxString title, version;
+    OnNextModal([&](wxDialog& dlg) {
+        title = dlg.GetTitle();
+        version = static_cast<wxTextCtrl*>(dlg.FindWindow(CAboutDlg::IDC_VERSION))->GetValue();
+        dlg.EndModal(wxID_OK);
+    });
+    app.Command(wxID_ABOUT);
+    EXPECT_EQ(title, "About Scrollmere");
+    EXPECT_EQ(version, "Version 4.0.0.0 (Build 199)");
     EXPECT_EQ(CZMUtilWinRegistry("Scrollmere", "Print").GetString("Header", ""), "Log $F");
 }
