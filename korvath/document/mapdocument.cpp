@@ -100,8 +100,15 @@ bool CZMMapDocument::GetModel(CMapProperties& props, CBusObjs& objs, COperations
 
 bool CZMMapDocument::SetModel(const CMapProperties& props, CBusObjs& objs, COperations& rules,
                               const wxString& message, bool generateServerDiagram) {
-    if (!m_dom.HasDocument())
-        m_dom.CreateNewDocument(props.m_strMapName);
+    // The model goes into a fresh document (a DOM keeps the memory of nodes it replaced), which
+    // takes over the diagram model version and the code-number counter of the old one.
+    wxString modelVersion = m_dom.GetModelVersion();
+    int nextNumber = m_dom.GetNextCodeNumber();
+    m_dom.CreateNewDocument(props.m_strMapName);
+    if (!modelVersion.empty())
+        m_dom.SetModelVersion(modelVersion);
+    m_dom.SetNextCodeNumber(nextNumber);
+    m_dom.ReserveCodeNumbers(objs, rules);
     bool ok = m_dom.SetMapProperties(props);
     if (generateServerDiagram)
         ok = m_dom.GenerateServerDiagram(props, objs, rules) && ok;

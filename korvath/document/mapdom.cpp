@@ -1237,6 +1237,36 @@ bool CZMMapDOM::SetMessages(const wxString& text) {
     return true;
 }
 
+bool CZMMapDOM::ReserveCodeNumbers(const CBusObjs& objs, const COperations& rules) {
+    if (!Root())
+        return false;
+    int next = GetNextCodeNumber();
+    for (const auto& rule : rules)
+        next = std::max(next, rule->m_nCodeNumber + 1);
+    for (const auto& obj : objs)
+        if (auto* out = dynamic_cast<const CBusObjOut*>(obj.get()))
+            for (const CVerbCode& code : out->m_verbCodes)
+                next = std::max(next, code.m_nCodeNumber + 1);
+    SetNextCodeNumber(next);
+    return true;
+}
+
+int CZMMapDOM::GetNextCodeNumber() const {
+    DOMElement* root = Root();
+    if (!root)
+        return 1;
+    try {
+        return std::max(1, GetAttrInt(root, kNextCodeNumber, 1));
+    } catch (const CFormatError&) {
+        return 1;
+    }
+}
+
+void CZMMapDOM::SetNextCodeNumber(int next) {
+    if (DOMElement* root = Root())
+        SetAttrInt(root, kNextCodeNumber, std::max(1, next));
+}
+
 bool CZMMapDOM::ReadServerDiagram(const wxString& text, CZMServerDiagram& diagram) {
     CZMMapDOM dom;
     if (!dom.SetDOMDocumentFromString(text, false))

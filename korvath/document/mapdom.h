@@ -132,6 +132,12 @@ public:
     // The same for the rules; numbers of the verb-code entries written before are respected.
     bool SetGUIOperations(COperations& rules);
     bool SetMessages(const wxString& text);
+    // Raises the document's next fresh code-position number above every number the model holds,
+    // so that a fresh number never meets one that the model brought along.
+    bool ReserveCodeNumbers(const CBusObjs& objs, const COperations& rules);
+    // The next fresh code-position number (1 for a new document).
+    int GetNextCodeNumber() const;
+    void SetNextCodeNumber(int next);
 
     // Reads the server diagram out of a map's text without keeping it (the server's view of a
     // stored map). False when the text is not a map.
