@@ -29,7 +29,6 @@ wxDEFINE_EVENT(WM_TAB_ACTIVATED, wxCommandEvent);
 
 namespace {
 
-enum { ID_TAB_WINDOW = 0xE900 };
 enum { TOOLBAR_STANDARD = 0, TOOLBAR_DESIGNER = 1, TOOLBAR_PROGRAMS = 2 };
 const char* const kToolBarNames[3] = {"Standard", "Designer", "Programs"};
 const int kToolBarCommands[3] = {ID_VIEW_STANDARD_TOOLBAR, ID_VIEW_DESIGNER_TOOLBAR,
@@ -102,7 +101,7 @@ wxBitmap ButtonBitmap(int id) {
 wxString ShortHelp(wxMenuBar* bar, int id) {
     if (!bar)
         return wxString();
-    wxMenuItem* item = bar->FindItem(id);
+    wxMenuItem* item = bar->FindItem(CMainFrame::MenuIdOf(id));
     return item ? wxMenuItem::GetLabelText(item->GetItemLabelText()) : wxString();
 }
 
@@ -153,7 +152,7 @@ CMainFrame::CMainFrame(wxDocManager* docManager, const wxRect& rect)
     m_mgr.SetManagedWindow(this);
     CreateMenus();
 
-    wxStatusBar* status = CreateStatusBar(4, wxSTB_DEFAULT_STYLE, 0xE801);
+    wxStatusBar* status = CreateStatusBar(4);
     const int widths[4] = {-1, 40, 40, 40};
     status->SetStatusWidths(4, widths);
     SetStatusMessage(wxString());
@@ -183,114 +182,123 @@ CMainFrame::~CMainFrame() {
     m_mgr.UnInit();
 }
 
+int CMainFrame::MenuIdOf(int command) {
+    return command >= 0x7fff ? (command & 0x7fff) : command;
+}
+
 bool CMainFrame::TryBefore(wxEvent& event) {
+    const bool command = event.GetEventType() == wxEVT_MENU ||
+                         event.GetEventType() == wxEVT_UPDATE_UI;
+    if (command) {
+        // A menu item carries its command's menu id: the handlers see the command itself.
+        auto it = m_menuCommands.find(event.GetId());
+        if (it != m_menuCommands.end())
+            event.SetId(it->second);
+    }
     // Menu commands reach the active view and the document first, as in the framework's own
     // document frames.
-    if (m_docManager && (event.GetEventType() == wxEVT_MENU ||
-                         event.GetEventType() == wxEVT_UPDATE_UI)) {
-        if (m_docManager->ProcessEventLocally(event))
-            return true;
-    }
+    if (command && m_docManager && m_docManager->ProcessEventLocally(event))
+        return true;
     return wxFrame::TryBefore(event);
 }
 
 void CMainFrame::CreateMenus() {
     auto* file = new wxMenu;
-    file->Append(ID_MAP_NEW, "&New...\tCtrl+N");
+    file->Append(MenuId(ID_MAP_NEW), "&New...\tCtrl+N");
     auto* open = new wxMenu;
-    open->Append(ID_MAP_OPEN_FROM_SERVER, "From Server...\tCtrl+O");
-    open->Append(ID_MAP_OPEN_FROM_FILE, "From File...\tCtrl+I");
+    open->Append(MenuId(ID_MAP_OPEN_FROM_SERVER), "From Server...\tCtrl+O");
+    open->Append(MenuId(ID_MAP_OPEN_FROM_FILE), "From File...\tCtrl+I");
     file->AppendSubMenu(open, "&Open");
-    file->Append(ID_MAP_CLOSE, "&Close\tCtrl+W");
+    file->Append(MenuId(ID_MAP_CLOSE), "&Close\tCtrl+W");
     file->AppendSeparator();
     auto* save = new wxMenu;
-    save->Append(ID_MAP_SAVE_TO_SERVER, "To &Server\tCtrl+S");
-    save->Append(ID_MAP_SAVE_TO_FILE, "To &File\tCtrl+E");
+    save->Append(MenuId(ID_MAP_SAVE_TO_SERVER), "To &Server\tCtrl+S");
+    save->Append(MenuId(ID_MAP_SAVE_TO_FILE), "To &File\tCtrl+E");
     file->AppendSubMenu(save, "&Save");
     auto* saveAs = new wxMenu;
-    saveAs->Append(ID_MAP_SAVE_AS_TO_SERVER, "To Server...\tCtrl+Alt+S");
-    saveAs->Append(ID_MAP_SAVE_AS_TO_FILE, "To File...\tCtrl+Alt+F");
+    saveAs->Append(MenuId(ID_MAP_SAVE_AS_TO_SERVER), "To Server...\tCtrl+Alt+S");
+    saveAs->Append(MenuId(ID_MAP_SAVE_AS_TO_FILE), "To File...\tCtrl+Alt+F");
     file->AppendSubMenu(saveAs, "Save &As");
-    file->Append(ID_MAP_DELETE, "&Delete...");
+    file->Append(MenuId(ID_MAP_DELETE), "&Delete...");
     file->AppendSeparator();
-    file->Append(ID_MAP_VALIDATE, "Validate Map");
-    file->Append(ID_MAP_COMPILE, "Compile\tCtrl+F7");
-    file->Append(40053, "Compile with Submap(s)");
-    file->Append(32802, "Compile All...\tF7");
-    file->Append(32803, "Regenerate Code");
+    file->Append(MenuId(ID_MAP_VALIDATE), "Validate Map");
+    file->Append(MenuId(ID_MAP_COMPILE), "Compile\tCtrl+F7");
+    file->Append(MenuId(40053), "Compile with Submap(s)");
+    file->Append(MenuId(32802), "Compile All...\tF7");
+    file->Append(MenuId(32803), "Regenerate Code");
     file->AppendSeparator();
-    file->Append(32785, "Create Map Document...");
-    file->Append(32786, "View Map Document...\tCtrl+M");
+    file->Append(MenuId(32785), "Create Map Document...");
+    file->Append(MenuId(32786), "View Map Document...\tCtrl+M");
     file->AppendSeparator();
-    file->Append(57606, "P&rint Setup...\tCtrl+Shift+P");
-    file->Append(57609, "Print Pre&view");
-    file->Append(57607, "&Print...\tCtrl+P");
+    file->Append(MenuId(57606), "P&rint Setup...\tCtrl+Shift+P");
+    file->Append(MenuId(57609), "Print Pre&view");
+    file->Append(MenuId(57607), "&Print...\tCtrl+P");
     file->AppendSeparator();
-    file->Append(ID_APP_EXIT, "E&xit\tAlt+F4");
+    file->Append(MenuId(ID_APP_EXIT), "E&xit\tAlt+F4");
 
     auto* edit = new wxMenu;
-    edit->Append(ID_EDIT_CUT_CMD, "Cu&t\tCtrl+X");
-    edit->Append(ID_EDIT_COPY_CMD, "&Copy\tCtrl+C");
-    edit->Append(ID_EDIT_PASTE_CMD, "&Paste\tCtrl+V");
-    edit->Append(ID_EDIT_DELETE_SELECTION, "Delete Current Selection\tDel");
-    edit->Append(ID_EDIT_SELECT_ALL_CMD, "Select All\tCtrl+A");
+    edit->Append(MenuId(ID_EDIT_CUT_CMD), "Cu&t\tCtrl+X");
+    edit->Append(MenuId(ID_EDIT_COPY_CMD), "&Copy\tCtrl+C");
+    edit->Append(MenuId(ID_EDIT_PASTE_CMD), "&Paste\tCtrl+V");
+    edit->Append(MenuId(ID_EDIT_DELETE_SELECTION), "Delete Current Selection\tDel");
+    edit->Append(MenuId(ID_EDIT_SELECT_ALL_CMD), "Select All\tCtrl+A");
     edit->AppendSeparator();
-    edit->Append(ID_EDIT_INSERT_ROW, "Insert Row");
+    edit->Append(MenuId(ID_EDIT_INSERT_ROW), "Insert Row");
     edit->AppendSeparator();
-    edit->Append(ID_EDIT_ADD_BUSOBJ, "&Add Business Object...");
-    edit->Append(ID_EDIT_DELETE_BUSOBJ, "&Delete Business Object...");
+    edit->Append(MenuId(ID_EDIT_ADD_BUSOBJ), "&Add Business Object...");
+    edit->Append(MenuId(ID_EDIT_DELETE_BUSOBJ), "&Delete Business Object...");
     edit->AppendSeparator();
-    edit->Append(ID_EDIT_FIND, "&Find...\tCtrl+F");
-    edit->Append(ID_MAP_PROPERTIES, "Map P&roperties...\tCtrl+Enter");
+    edit->Append(MenuId(ID_EDIT_FIND), "&Find...\tCtrl+F");
+    edit->Append(MenuId(ID_MAP_PROPERTIES), "Map P&roperties...\tCtrl+Enter");
 
     auto* view = new wxMenu;
-    view->AppendCheckItem(ID_VIEW_BUSOBJ_PANE, "Business Objects Pane");
+    view->AppendCheckItem(MenuId(ID_VIEW_BUSOBJ_PANE), "Business Objects Pane");
     view->AppendSeparator();
     auto* diagram = new wxMenu;
-    diagram->Append(ID_VIEW_ALL_ATTRIBUTES, "All Attributes");
-    diagram->Append(ID_VIEW_LINKED_ATTRIBUTES, "Linked Attributes");
-    diagram->Append(ID_VIEW_UNLINKED_ATTRIBUTES, "Unlinked Attributes");
+    diagram->Append(MenuId(ID_VIEW_ALL_ATTRIBUTES), "All Attributes");
+    diagram->Append(MenuId(ID_VIEW_LINKED_ATTRIBUTES), "Linked Attributes");
+    diagram->Append(MenuId(ID_VIEW_UNLINKED_ATTRIBUTES), "Unlinked Attributes");
     view->AppendSubMenu(diagram, "&Diagram");
-    view->AppendCheckItem(ID_VIEW_SERVER_PANE, "Server &Pane");
+    view->AppendCheckItem(MenuId(ID_VIEW_SERVER_PANE), "Server &Pane");
     view->AppendSeparator();
-    view->Append(ID_VIEW_CLEAR_OUTPUT, "&Clear Output");
+    view->Append(MenuId(ID_VIEW_CLEAR_OUTPUT), "&Clear Output");
     view->AppendSeparator();
-    view->AppendCheckItem(ID_VIEW_OUTPUT_WINDOW, "&Output Window");
+    view->AppendCheckItem(MenuId(ID_VIEW_OUTPUT_WINDOW), "&Output Window");
     auto* toolbars = new wxMenu;
-    toolbars->AppendCheckItem(ID_VIEW_STANDARD_TOOLBAR, "Standard");
-    toolbars->AppendCheckItem(ID_VIEW_DESIGNER_TOOLBAR, "Designer");
-    toolbars->AppendCheckItem(ID_VIEW_PROGRAMS_TOOLBAR, "Programs");
+    toolbars->AppendCheckItem(MenuId(ID_VIEW_STANDARD_TOOLBAR), "Standard");
+    toolbars->AppendCheckItem(MenuId(ID_VIEW_DESIGNER_TOOLBAR), "Designer");
+    toolbars->AppendCheckItem(MenuId(ID_VIEW_PROGRAMS_TOOLBAR), "Programs");
     view->AppendSubMenu(toolbars, "Toolbars");
-    view->AppendCheckItem(ID_VIEW_STATUS_BAR, "&Status Bar");
+    view->AppendCheckItem(MenuId(ID_VIEW_STATUS_BAR), "&Status Bar");
     view->AppendSeparator();
-    view->Append(ID_VIEW_PREFERENCES, "Preferences...\tCtrl+U");
+    view->Append(MenuId(ID_VIEW_PREFERENCES), "Preferences...\tCtrl+U");
 
     auto* server = new wxMenu;
-    server->Append(ID_SERVER_CONNECT, "Connect...\tCtrl+K");
-    server->Append(ID_SERVER_DISCONNECT, "Disconnect\tCtrl+D");
-    server->Append(ID_SERVER_REFRESH, "Refresh\tF5");
+    server->Append(MenuId(ID_SERVER_CONNECT), "Connect...\tCtrl+K");
+    server->Append(MenuId(ID_SERVER_DISCONNECT), "Disconnect\tCtrl+D");
+    server->Append(MenuId(ID_SERVER_REFRESH), "Refresh\tF5");
 
     auto* debug = new wxMenu;
-    debug->Append(32867, "&Run Test");
-    debug->Append(ID_DEBUG_CONTINUE, "Co&ntinue\tF8");
-    debug->Append(32868, "Step &Over\tF10");
+    debug->Append(MenuId(32867), "&Run Test");
+    debug->Append(MenuId(ID_DEBUG_CONTINUE), "Co&ntinue\tF8");
+    debug->Append(MenuId(32868), "Step &Over\tF10");
     debug->AppendSeparator();
-    debug->Append(ID_DEBUG_TOGGLE_BREAKPOINT, "To&ggle Breakpoint\tF9");
-    debug->Append(32810, "&Breakpoints...");
-    debug->Append(32869, "&Clear All Breakpoints");
+    debug->Append(MenuId(ID_DEBUG_TOGGLE_BREAKPOINT), "To&ggle Breakpoint\tF9");
+    debug->Append(MenuId(32810), "&Breakpoints...");
+    debug->Append(MenuId(32869), "&Clear All Breakpoints");
 
     auto* tools = new wxMenu;
-    tools->Append(ID_TOOLS_HELMDECK, "&Vostrel Helmdeck\tCtrl+1");
-    tools->Append(ID_TOOLS_FLOWLOOM, "&Flowloom\tCtrl+2");
-    tools->Append(ID_TOOLS_KORVATH, "&Korvath\tCtrl+3");
-    tools->Append(ID_TOOLS_SHAPEFORGE, "&Shapeforge\tCtrl+4");
-    tools->Append(ID_TOOLS_TESSELIN, "&Tesselin\tCtrl+5");
+    tools->Append(MenuId(ID_TOOLS_HELMDECK), "&Vostrel Helmdeck\tCtrl+1");
+    tools->Append(MenuId(ID_TOOLS_FLOWLOOM), "&Flowloom\tCtrl+2");
+    tools->Append(MenuId(ID_TOOLS_KORVATH), "&Korvath\tCtrl+3");
+    tools->Append(MenuId(ID_TOOLS_SHAPEFORGE), "&Shapeforge\tCtrl+4");
+    tools->Append(MenuId(ID_TOOLS_TESSELIN), "&Tesselin\tCtrl+5");
 
     auto* help = new wxMenu;
-    help->Append(ID_HELP_TOPICS, "Help Topics");
-    help->Append(ID_HELP_DOCUMENTATION, "Documentation");
+    help->Append(MenuId(ID_HELP_TOPICS), "Help Topics");
+    help->Append(MenuId(ID_HELP_DOCUMENTATION), "Documentation");
     help->AppendSeparator();
-    help->Append(ID_APP_ABOUT, "&About Korvath...");
+    help->Append(MenuId(ID_APP_ABOUT), "&About Korvath...");
 
     auto* bar = new wxMenuBar;
     bar->Append(file, "&File");
@@ -301,6 +309,13 @@ void CMainFrame::CreateMenus() {
     bar->Append(tools, "&Tools");
     bar->Append(help, "&Help");
     SetMenuBar(bar);
+}
+
+int CMainFrame::MenuId(int command) {
+    int id = MenuIdOf(command);
+    if (id != command)
+        m_menuCommands[id] = command;
+    return id;
 }
 
 wxAuiToolBar* CMainFrame::MakeToolBar(const wxString& name, const std::vector<int>& buttons) {
@@ -351,13 +366,14 @@ wxWindow* CMainFrame::MakePane(wxWindow* parent, const wxString& viewName) {
 
 void CMainFrame::CreateClient(CKorvathDoc* doc, wxView* placeholder) {
     m_doc = doc;
-    m_tabs = new wxNotebook(m_client, ID_TAB_WINDOW, wxDefaultPosition, wxDefaultSize,
+    m_tabs = new wxNotebook(m_client, wxID_ANY, wxDefaultPosition, wxDefaultSize,
                             wxNB_BOTTOM | wxBORDER_STATIC);
     m_tabs->Hide();
 
     m_tableSplitter = new CZmSplitter(m_tabs, true);
     m_tableSplitter->SetPanes(MakePane(m_tableSplitter, "CTableView"),
                               MakePane(m_tableSplitter, "CTableBoView"), 400);
+    m_tableSplitter->SetSashGravity(0.75);
     m_tabs->AddPage(m_tableSplitter, "Table");
 
     m_diagramSplitter = new CZmSplitter(m_tabs, false);
@@ -375,6 +391,8 @@ void CMainFrame::CreateClient(CKorvathDoc* doc, wxView* placeholder) {
     m_innerTestSplitter->SetPanes(MakePane(m_innerTestSplitter, "CTestSrcView"),
                                   MakePane(m_innerTestSplitter, "CTestDestView"), 300);
     m_testSplitter->SetPanes(MakePane(m_testSplitter, "CTestPathView"), m_innerTestSplitter, 100);
+    m_testSplitter->SetSashGravity(0.15);
+    m_innerTestSplitter->SetSashGravity(0.33);
     m_tabs->AddPage(m_testSplitter, "Test");
 
     m_tabs->Bind(wxEVT_NOTEBOOK_PAGE_CHANGING, &CMainFrame::OnTabChanging, this);
@@ -465,15 +483,17 @@ void CMainFrame::ActivateDiagramView() {
 void CMainFrame::LayoutMapTabs() {
     if (!m_tabs)
         return;
-    m_client->Layout();
+    // The hidden tab window gets the client area's size now, so that its pages are laid out at
+    // the size they will be shown at.
+    m_tabs->SetSize(m_client->GetClientSize());
     for (int tab = 0; tab < static_cast<int>(m_tabs->GetPageCount()); ++tab)
         if (m_bServerTabs || (tab != TAB_DIAGRAM && tab != TAB_TEST))
             m_tabs->ChangeSelection(tab);
     m_tabs->ChangeSelection(TAB_TABLE);
+    m_nActiveTab = TAB_TABLE;
 
+    m_tableSplitter->SetSize(m_tabs->GetPage(TAB_TABLE)->GetSize());
     wxSize size = m_tableSplitter->GetClientSize();
-    if (size.x <= 0 || size.y <= 0)
-        size = m_tabs->GetClientSize();
     auto atLeast5 = [](double v) { return std::max(5, static_cast<int>(v)); };
     if (m_tableSplitter->GetRowCount() == 2)
         m_tableSplitter->SetSashPosition(atLeast5(size.y * 0.75));
@@ -493,7 +513,10 @@ void CMainFrame::ShowMapTabs(bool show) {
         EnableServerTabs(shellsession::IsConnected());
         m_tabs->Show();
         m_client->Layout();
-        ActivateTab(TAB_TABLE);
+        if (m_tabs->GetSelection() == TAB_TABLE)
+            m_nActiveTab = TAB_TABLE;
+        else
+            ActivateTab(TAB_TABLE);
         SendKorvathMessage(this, WM_PANES_SHOWN);
     } else {
         m_tabs->Hide();

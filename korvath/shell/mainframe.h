@@ -5,6 +5,9 @@
 // the server's notices, keeps the tabs in step with the connection, and on close closes the map,
 // ends the session and stores the preferences and its placement.
 
+#include <map>
+#include <vector>
+
 #include <wx/aui/aui.h>
 #include <wx/aui/auibar.h>
 #include <wx/docview.h>
@@ -70,12 +73,17 @@ public:
     // Sends the command to every window of the frame (Refresh All to the business-object tree).
     void SendCommandToDescendants(int id);
 
+    // The id of a command's menu item: menu item ids stay below 0x7fff, so a larger command id
+    // is folded into that range; the frame hands its handlers the command id again.
+    static int MenuIdOf(int command);
+
     // Closes the program as the close box does; false when the user cancelled.
     bool CloseProgram();
 
 private:
     bool TryBefore(wxEvent& event) override;
     void CreateMenus();
+    int MenuId(int command);
     void CreateToolBars();
     wxAuiToolBar* MakeToolBar(const wxString& name, const std::vector<int>& buttons);
     wxWindow* MakePane(wxWindow* parent, const wxString& viewName);
@@ -128,6 +136,7 @@ private:
     wxRect m_normalRect;
     wxString m_lastTitle;
     int m_keyState = -1;
+    std::map<int, int> m_menuCommands;  // menu item id -> command id
 
     wxDECLARE_EVENT_TABLE();
 };

@@ -1,0 +1,176 @@
+// Korvath started as a user starts it: with and without a command line, logging on to a
+// repository made by the repository tool, the Connect and Disconnect commands, the Tools programs,
+// and the settings written at exit.
+#include <sys/stat.h>
+
+#include <wx/filename.h>
+#include <wx/stopwatch.h>
+#include <wx/utils.h>
+
+#include <duzodido.h>
+#include <hostlink.h>
+#include <kitbag.h>
+
+#include "hbxserver.h"
+#include "korvathcmds.h"
+#include "mainframe.h"
+#include "shellids.h"
+#include "shelltest.h"
+
+using vostrel::test::OnNextModal;
+using vostrel::test::PumpEvents;
+using vostrel::test::ReadFile;
+using vostrel::test::ScopedEnv;
+using vostrel::test::TempDir;
+
+namespace {
+
+bool HasLine(const std::string& text, const std::string& line) {
+    return ("\n" + text + "\n").find("\n" + line + "\n") != std::string::npos;
+}
+
+}  // namespace
+
+TEST_F(CShellTest, StartWithoutArgumentsShowsSplashAndAnEmptyFrameThenStoresSettings) {
+    Start({});
+    CMainFrame* frame = app->GetMainFrame();
+    EXPECT_TRUE(app->m_bSplashShown);
+    EXPECT_NE(QvSplash::GetSplashScreen(), nullptr);
+    EXPECT_TRUE(frame->IsShown());
+    EXPECT_EQ(frame->GetTitle(), "Korvath");
+    EXPECT_TRUE(frame->GetPlaceholderWindow()->IsShown());
+    EXPECT_FALSE(frame->AreMapTabsShown());
+    EXPECT_EQ(frame->GetActiveTab(), -1);
+    EXPECT_EQ(frame->GetStatusMessage(), "Ready");
+    EXPECT_FALSE(app->IsConnected());
+    EXPECT_TRUE(IsEnabled(ID_SERVER_CONNECT));
+    EXPECT_FALSE(IsEnabled(ID_SERVER_DISCONNECT));
+    EXPECT_FALSE(IsEnabled(ID_MAP_DELETE));
+    EXPECT_FALSE(IsEnabled(ID_SERVER_REFRESH));
+    EXPECT_TRUE(IsEnabled(ID_TOOLS_TESSELIN));
+    EXPECT_EQ(frame->GetMenuBar()->FindItem(CMainFrame::MenuIdOf(ID_TOOLS_TESSELIN))->GetItemLabel(), "&Tesselin\tCtrl+5");
+    EXPECT_EQ(app->m_strHelpDir, app->m_strProgramDir + "help");
+    EXPECT_FALSE(app->m_bHelpAuthor);
+    EXPECT_TRUE(frame->IsMaximized()) << "an empty profile opens maximized";
+    app->m_prefs.m_nTabSize = 6;
+    Close();
+    std::string conf = ReadFile(CZMUtilWinRegistry::ProfilePath("Korvath"));
+    EXPECT_TRUE(HasLine(conf, "[Preferences]")) << conf;
+    EXPECT_TRUE(HasLine(conf, "TabSize=6")) << conf;
+    EXPECT_TRUE(HasLine(conf, "Copy_Key=8")) << conf;
+    EXPECT_TRUE(HasLine(conf, "[Settings]")) << conf;
+    EXPECT_TRUE(HasLine(conf, "mPos=1")) << conf;
+}
+
+TEST_F(CShellTest, WindowPlacementComesBackAtTheNextStart) {
+    CZMUtilWinRegistry("Korvath", "Settings").SetInt("mPos", 0);
+    Start({"-x"});
+    EXPECT_FALSE(app->GetMainFrame()->IsMaximized());
+    app->GetMainFrame()->SetSize(wxRect(40, 60, 700, 500));
+    PumpEvents();
+    Close();
+    std::string conf = ReadFile(CZMUtilWinRegistry::ProfilePath("Korvath"));
+    EXPECT_TRUE(HasLine(conf, "wPos=700")) << conf;
+    EXPECT_TRUE(HasLine(conf, "hPos=500")) << conf;
+    EXPECT_TRUE(HasLine(conf, "mPos=0")) << conf;
+
+    Start({"-x"});
+    EXPECT_EQ(app->GetMainFrame()->GetSize(), wxSize(700, 500));
+}
+
+TEST_F(CShellTest, HelpAuthorModeFollowsTheCommonUserNameCaseBlind) {
+    CZMUtilWinRegistry common("Common");
+    common.SetUserInfo("admin", {"", "", "dodeza"});
+    Start({"-x"});
+    EXPECT_TRUE(app->m_bHelpAuthor);
+    EXPECT_TRUE(app->GetHelp()->IsAuthorMode());
+    EXPECT_FALSE(app->m_bSplashShown) << "any argument: no splash screen";
+}
+
+TEST_F(CShellTest, CommandLineLogsOnWithThePasswordFromTheEnvironment) {
+    std::string password = MakeDemoRepository();
+    ScopedEnv env("VOSTREL_PASSWORD", wxString::FromUTF8(password));
+    Start({"-Sdemo", "/udemo"});
+    ASSERT_TRUE(app->IsConnected()) << (messages->shown.empty() ? wxString() : messages->shown[0].text);
+    EXPECT_EQ(app->GetServer()->GetServerName(), "demo");
+    EXPECT_TRUE(messages->shown.empty());
+    EXPECT_FALSE(IsEnabled(ID_SERVER_CONNECT));
+    EXPECT_TRUE(IsEnabled(ID_SERVER_DISCONNECT));
+    EXPECT_TRUE(IsEnabled(ID_SERVER_REFRESH));
+
+    // A server-down notice: the message, then the Disconnect command.
+    CJDNoticeEvent down(wxEVT_JD_SERVER_DOWN, 0, wxString(), 0);
+    app->GetMainFrame()->ProcessWindowEvent(down);
+    ASSERT_EQ(messages->shown.size(), 1u);
+    EXPECT_EQ(messages->shown[0].text, "Server is disconnected. This will close connection to server.");
+    EXPECT_FALSE(app->IsConnected());
+    EXPECT_FALSE(app->GetMainFrame()->IsServerTabsEnabled());
+}
+
+TEST_F(CShellTest, RefusedLogOnAtStartShowsTheFailureAndRunsOn) {
+    MakeDemoRepository();
+    Start({"-sdemo", "-udemo", "-pwrong"});
+    EXPECT_FALSE(app->IsConnected());
+    ASSERT_EQ(messages->shown.size(), 1u);
+    EXPECT_EQ(messages->shown[0].text, "Connection to server 'demo' failed!");
+    EXPECT_EQ(app->GetMainFrame()->GetStatusMessage(), "Ready");
+    EXPECT_TRUE(app->GetMainFrame()->IsShown());
+}
+
+TEST_F(CShellTest, ConnectAndDisconnectCommands) {
+    std::string password = MakeDemoRepository();
+    Start({"-x"});
+    auto fill = [](const wxString& server, const wxString& user, const std::string& pw) {
+        OnNextModal([=](wxDialog& dlg) {
+            auto* login = dynamic_cast<CLogin*>(&dlg);
+            ASSERT_NE(login, nullptr);
+            login->ServerCtrl()->SetValue(server);
+            login->UserCtrl()->SetValue(user);
+            login->PasswordCtrl()->SetValue(wxString::FromUTF8(pw));
+            wxCommandEvent ok(wxEVT_BUTTON, wxID_OK);
+            ok.SetEventObject(login->OkButton());
+            login->OkButton()->ProcessWindowEvent(ok);
+        });
+    };
+    fill("demo", "demo", "not-it");
+    Command(ID_SERVER_CONNECT);
+    EXPECT_FALSE(app->IsConnected());
+    ASSERT_EQ(messages->shown.size(), 1u);
+    EXPECT_EQ(messages->shown[0].text, "Connection to server 'demo' failed!");
+    EXPECT_FALSE(app->GetMainFrame()->IsServerTabsEnabled());
+
+    fill(" demo ", "demo", password);
+    Command(ID_SERVER_CONNECT);
+    EXPECT_TRUE(app->IsConnected());
+    EXPECT_EQ(app->m_cmdInfo.m_strServer, "demo") << "the dialog's login is the current login";
+    EXPECT_TRUE(app->GetMainFrame()->IsServerTabsEnabled());
+    Command(ID_SERVER_DISCONNECT);
+    EXPECT_FALSE(app->IsConnected());
+    EXPECT_FALSE(app->GetMainFrame()->IsServerTabsEnabled());
+}
+
+TEST_F(CShellTest, ToolsStartTheProgramsWithTheLoginAndReportAMissingOne) {
+    std::string password = MakeDemoRepository();
+    TempDir dir;
+    wxString out = dir.File("args.txt");
+    wxString script = dir.Write(
+        "tesselin.sh", "#!/bin/sh\n{ for a in \"$@\"; do echo \"[$a]\"; done; "
+                       "echo \"env=${VOSTREL_PASSWORD-unset}\"; } > \"" + out.utf8_string() +
+                           ".tmp\"\nmv \"" + out.utf8_string() + ".tmp\" \"" + out.utf8_string() + "\"\n");
+    chmod(script.utf8_string().c_str(), 0700);
+    CKorvathSettings::SetToolPath("Tesselin", script);
+    CKorvathSettings::SetToolPath("Shapeforge", dir.File("no-such-program"));
+
+    ScopedEnv env("VOSTREL_PASSWORD", wxString::FromUTF8(password));
+    Start({"-sdemo", "-udemo"});
+    ASSERT_TRUE(app->IsConnected());
+    Command(ID_TOOLS_TESSELIN);
+    wxStopWatch sw;
+    while (!wxFileName::FileExists(out) && sw.Time() < 10000)
+        wxMilliSleep(20);
+    EXPECT_EQ(ReadFile(out), "[-sdemo]\n[-udemo]\nenv=" + password + "\n");
+
+    Command(ID_TOOLS_SHAPEFORGE);
+    ASSERT_EQ(messages->shown.size(), 1u);
+    EXPECT_NE(messages->shown[0].text.Find("Shapeforge cannot be found"), wxNOT_FOUND);
+}

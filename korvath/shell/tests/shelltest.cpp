@@ -1,0 +1,76 @@
+#include "shelltest.h"
+
+#include <wx/utils.h>
+
+#include <hostlink.h>
+
+#include "hbxserver.h"
+#include "mainframe.h"
+#include "repository.h"
+
+using vostrel::test::PumpEvents;
+using vostrel::test::ReadFile;
+
+void CShellTest::TearDown() {
+    if (app) {
+        if (CMainFrame* frame = app->GetMainFrame())
+            frame->Close(true);
+        app->ExitInstance();
+        app.reset();
+    }
+    PumpEvents();
+    CDataManager::ExitInstance();
+}
+
+std::string CShellTest::MakeDemoRepository() {
+    wxString tool = wxString(VOSTREL_BINARY_DIR) + "/bin/vostrel-repo";
+    const wchar_t* argv[] = {tool.wc_str(), L"init-demo", nullptr};
+    wxArrayString out, err;
+    long rc = wxExecute(const_cast<wchar_t**>(argv), wxEXEC_SYNC | wxEXEC_NODISABLE, nullptr);
+    EXPECT_EQ(rc, 0) << "vostrel-repo init-demo";
+    std::string password = ReadFile(CRepository::RepositoryDir() + "/demo-demo.password");
+    if (!password.empty() && password.back() == '\n')
+        password.pop_back();
+    EXPECT_FALSE(password.empty());
+    return password;
+}
+
+void CShellTest::Start(const std::vector<wxString>& args) {
+    app = std::make_unique<CKorvathApp>();
+    ASSERT_TRUE(app->InitInstance(args));
+    ASSERT_NE(app->GetMainFrame(), nullptr);
+    PumpEvents();
+}
+
+void CShellTest::Close() {
+    ASSERT_NE(app->GetMainFrame(), nullptr);
+    app->GetMainFrame()->Close();
+    PumpEvents();
+    app->ExitInstance();
+    app.reset();
+    PumpEvents();
+}
+
+void CShellTest::AddServerMap(const wxString& name) {
+    ASSERT_TRUE(app->GetServer()->SaveNewMap(name, "<map/>")) << app->GetServer()->GetLastError();
+}
+
+bool CShellTest::IsEnabled(int id) {
+    wxUpdateUIEvent ev(id);
+    ev.SetEventObject(app->GetMainFrame());
+    app->GetMainFrame()->ProcessWindowEvent(ev);
+    return ev.GetSetEnabled() ? ev.GetEnabled() : true;
+}
+
+bool CShellTest::IsChecked(int id) {
+    wxUpdateUIEvent ev(id);
+    ev.SetEventObject(app->GetMainFrame());
+    app->GetMainFrame()->ProcessWindowEvent(ev);
+    return ev.GetSetChecked() && ev.GetChecked();
+}
+
+void CShellTest::Command(int id) {
+    wxCommandEvent ev(wxEVT_MENU, id);
+    ev.SetEventObject(app->GetMainFrame());
+    app->GetMainFrame()->ProcessWindowEvent(ev);
+}

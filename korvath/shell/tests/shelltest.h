@@ -1,0 +1,39 @@
+#pragma once
+// The fixture of the shell's window tests: an isolated home, scripted message boxes, the demo
+// repository made by the repository tool, and a running application object.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include <wx/string.h>
+
+#include <messageservice.h>
+#include <testsupport.h>
+
+#include "korvathapp.h"
+
+class CShellTest : public ::testing::Test {
+protected:
+    void TearDown() override;
+
+    // Runs the repository tool's init-demo in the isolated home; the demo user's password.
+    std::string MakeDemoRepository();
+    // Starts the application with the arguments.
+    void Start(const std::vector<wxString>& args);
+    // Closes the main frame as the user does and ends the application.
+    void Close();
+    // Stores a map on the server of the running session.
+    void AddServerMap(const wxString& name);
+    // Whether the command is enabled now (the frame's enabling handlers).
+    bool IsEnabled(int id);
+    bool IsChecked(int id);
+    // Sends a menu command to the frame.
+    void Command(int id);
+
+    vostrel::test::IsolatedHome home;
+    CScopedScriptedMessages messages;
+    std::unique_ptr<CKorvathApp> app;
+};
