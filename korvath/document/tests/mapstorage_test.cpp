@@ -82,6 +82,23 @@ TEST(MapFile, FixtureOpensWithEveryKind) {
     EXPECT_EQ(doc.GetDOM().GetModelVersion(), "4.0.0");
 }
 
+TEST(MapFile, DocumentedExampleOpens) {
+    std::string doc = ReadFile(wxString(VOSTREL_SOURCE_DIR) + "/docs/map-format.md");
+    size_t start = doc.find("```xml\n");
+    ASSERT_NE(start, std::string::npos);
+    start += 7;
+    std::string xml = doc.substr(start, doc.find("```", start) - start);
+    CZMMapDocument map;
+    ASSERT_TRUE(map.GetDOM().SetDOMDocumentFromBuffer(xml.data(), xml.size(), true))
+        << map.GetDOM().GetLastError();
+    CTestModel m = ReadModel(map);
+    EXPECT_EQ(m.props.m_strMapName, "CustomerToAccount");
+    ASSERT_EQ(m.rules.GetCount(), 2);
+    EXPECT_EQ(dynamic_cast<COperationJoin*>(m.rules.GetAt(0))->m_delimiters,
+              (std::vector<wxString>{"", " ", ""}));
+    EXPECT_EQ(m.message, "1000\tError\tCustomer %1 has no name");
+}
+
 TEST(MapFile, CodeNumbersAreUniqueStableAndWrittenBack) {
     CTestModel m = MakeRichModel();
     // Two rules claim the same number: the first keeps it, the second gets a fresh one.
