@@ -14,6 +14,7 @@
 #include <wx/filename.h>
 
 #include "definitionfile.h"
+#include "demomaps.h"
 #include "repository.h"
 
 extern const char* const kDemoDefinitions;
@@ -260,6 +261,8 @@ int InitDemo(const wxString& server) {
     if (!ok)
         why = repo.Error();
     else
+        ok = StoreDemoMaps(repo, changes, why);
+    if (ok)
         ok = WritePrivateFile(passwordFile, password.text + "\n", why);
     wxString path = repo.Path();
     repo.Close();
@@ -268,7 +271,8 @@ int InitDemo(const wxString& server) {
         return Error(why + " The demo repository was not made.");
     }
     Print(wxString::Format("Created the demo repository of server '%s': %s", server, path));
-    Print(wxString::Format("%zu business-object definitions; user '%s'.", defs.size(), user));
+    Print(wxString::Format("%zu business-object definitions, %d maps; user '%s'.", defs.size(),
+                           DemoMapCount(), user));
     Print(wxString::Format("The password of user '%s' is in %s (readable by you only).", user,
                            passwordFile));
     return 0;

@@ -10,6 +10,10 @@
 #include <repository.h>
 #include <testsupport.h>
 
+#include <map>
+#include <set>
+#include <typeinfo>
+
 #include "fakeshell.h"
 #include "hbxserver.h"
 #include "../../../platform/hostlink/tests/hostlinktest.h"
@@ -308,4 +312,63 @@ TEST_F(MapServer, OldMapsGoThroughTheConverter) {
         EXPECT_FALSE(doc.ConvertOldMap("../Legacy", "srv", "alice", "s3cret", xml));
         EXPECT_EQ(messages->shown.size(), 2u);
     }
+}
+
+TEST(DemoMaps, InitDemoStoresMapsOverTheDemoBusinessObjects) {
+    IsolatedHome home;
+    CFakeShell shell;
+    auto r = hostlinktest::RunProgram("vostrel-repo", {"init-demo"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    std::string password = ReadFile(CRepository::RepositoryDir() + "/demo-demo.password");
+    ASSERT_FALSE(password.empty());
+    password.pop_back();
+    CZMHBXServer session;
+    shell.m_server = &session;
+    ASSERT_TRUE(session.Connect("demo", "demo", wxString::FromUTF8(password)));
+
+    wxArrayString names;
+    ASSERT_TRUE(session.GetMapNames(names));
+    EXPECT_EQ(wxJoin(names, ','), "CustomerAddressLabel,OrderLineCopy,SalesOrderToInvoice");
+    std::set<std::string> kinds;
+    bool temporary = false, verbCode = false;
+    for (const wxString& name : names) {
+        CZMMapDocument doc(&session);
+        CTestModel m;
+        ASSERT_TRUE(doc.OpenFromServer(name, true, false, false)) << doc.GetLastError();
+        ASSERT_TRUE(doc.GetModel(m.props, m.objs, m.rules, m.message));
+        EXPECT_EQ(doc.GetDOM().GetModelVersion(), "4.0.0");
+        std::map<wxString, wxString> types;
+        for (const auto& obj : m.objs) {
+            types[obj->m_strVarName] = obj->m_strBOType;
+            if (dynamic_cast<CBusObjTmp*>(obj.get())) {
+                temporary = true;
+                continue;
+            }
+            EXPECT_TRUE(session.IsBusObjOnServer(obj->m_strBOType, false)) << obj->m_strBOType;
+            if (auto* out = dynamic_cast<CBusObjOut*>(obj.get()))
+                verbCode = verbCode || !out->m_verbCodes.empty();
+        }
+        // Every rule end names an attribute of its business object's definition.
+        for (const auto& rule : m.rules) {
+            kinds.insert(typeid(*rule).name());
+            std::vector<COperationBase::BOAttrPath> ends = rule->m_sources;
+            ends.push_back(rule->m_dest);
+            for (const auto& end : ends) {
+                if (end.m_bTmpAttr)
+                    continue;
+                CJDBusObjDef* def = nullptr;
+                ASSERT_TRUE(session.GetBusObjDef(types[end.GetBOVarName()], def)) << end.m_strPath;
+                wxString attr = end.m_strPath.AfterFirst('.').BeforeFirst('.').BeforeFirst('[');
+                EXPECT_NE(def->GetAttribute(attr), nullptr) << name << ": " << end.m_strPath;
+            }
+        }
+    }
+    EXPECT_EQ(kinds.size(), 6u);
+    EXPECT_TRUE(temporary);
+    EXPECT_TRUE(verbCode);
+    wxArrayString deps;
+    ASSERT_TRUE(session.GetDependentMaps("SalesOrderToInvoice", deps));
+    EXPECT_EQ(wxJoin(deps, ','), "SalesOrderToInvoice,OrderLineCopy");
+    session.Disconnect();
+    CDataManager::ExitInstance();
 }
