@@ -8,19 +8,18 @@
 
 #include "korvathapp.h"
 
+namespace {
+// The arguments as given, read before the password is blanked in the process's own arguments.
+std::vector<wxString> g_args;
+}  // namespace
+
 class CKorvathWxApp : public wxApp {
 public:
     bool OnInit() override {
         SetAppName("Korvath");
         SetAppDisplayName("Korvath");
-        std::vector<wxString> args;
-        for (int i = 1; i < argc; ++i)
-            args.push_back(argv[i]);
-        // The password does not stay readable in the process's arguments.
-        char** raw = argv;
-        CCommandLine::ScrubOption(argc, raw, 'p');
         m_app = std::make_unique<CKorvathApp>();
-        return m_app->InitInstance(args);
+        return m_app->InitInstance(g_args);
     }
     int OnExit() override {
         if (m_app)
@@ -33,4 +32,12 @@ private:
     std::unique_ptr<CKorvathApp> m_app;
 };
 
-wxIMPLEMENT_APP(CKorvathWxApp);
+wxIMPLEMENT_APP_NO_MAIN(CKorvathWxApp);
+
+int main(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i)
+        g_args.push_back(wxString(argv[i]));
+    // A password given with -p does not stay readable in the process's arguments.
+    CCommandLine::ScrubOption(argc, argv, 'p');
+    return wxEntry(argc, argv);
+}

@@ -46,6 +46,16 @@ const int kForeignCommands[] = {
     ID_DEBUG_TOGGLE_BREAKPOINT, 32810, 32869, ID_HELP_DOCUMENTATION, ID_TOOLBAR_CUSTOMIZE,
     ID_VIEW_CLEAR_OUTPUT};
 
+// The place of a map view that is not built yet: an empty white pane that takes no focus.
+class CEmptyPane : public wxPanel {
+public:
+    CEmptyPane(wxWindow* parent, const wxString& name)
+        : wxPanel(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxBORDER_SUNKEN, name) {
+        SetCanFocus(false);
+    }
+    bool AcceptsFocus() const override { return false; }
+};
+
 // A 16 x 16 button image: a coloured square with a letter, for commands without a stock image.
 wxBitmap LetterBitmap(const wxString& letter, const wxColour& colour) {
     wxBitmap bmp(16, 16);
@@ -358,8 +368,7 @@ void CMainFrame::CreateToolBars() {
 wxWindow* CMainFrame::MakePane(wxWindow* parent, const wxString& viewName) {
     // The map view that will live here is created by its own part; until then an empty pane in
     // the view's name holds its place.
-    auto* pane = new wxPanel(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize,
-                             wxBORDER_SUNKEN | wxTAB_TRAVERSAL, viewName);
+    auto* pane = new CEmptyPane(parent, viewName);
     pane->SetBackgroundColour(*wxWHITE);
     return pane;
 }

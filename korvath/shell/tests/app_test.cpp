@@ -174,3 +174,16 @@ TEST_F(CShellTest, ToolsStartTheProgramsWithTheLoginAndReportAMissingOne) {
     ASSERT_EQ(messages->shown.size(), 1u);
     EXPECT_NE(messages->shown[0].text.Find("Shapeforge cannot be found"), wxNOT_FOUND);
 }
+
+TEST_F(CShellTest, AboutBoxShowsTheVersion) {
+    Start({"-x"});
+    wxString version;
+    OnNextModal([&](wxDialog& d) {
+        auto* about = dynamic_cast<CAboutDlg*>(&d);
+        ASSERT_NE(about, nullptr);
+        version = about->VersionCtrl()->GetValue();
+        d.EndModal(wxID_OK);
+    });
+    Command(ID_APP_ABOUT);
+    EXPECT_EQ(version, "Version 4.0.0.0 (Build 199)");
+}

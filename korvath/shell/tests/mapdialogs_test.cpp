@@ -5,6 +5,7 @@
 #include <hostlink.h>
 
 #include "hbxserver.h"
+#include "korvathdoc.h"
 #include "mainframe.h"
 #include "mapdialogs.h"
 #include "newmapwizard.h"
@@ -197,4 +198,29 @@ TEST_F(CMapDialogsTest, DeleteMapStopsARunningMapAndSkipsARefusedOne) {
     EXPECT_EQ(messages->shown[1].text, "Map \"abd\" is running.  To delete the map, it will have to "
                                        "be stopped first.  Stop the map now?");
     EXPECT_EQ(app->GetMainFrame()->GetStatusMessage(), "Map \"abd\" deleted.");
+}
+
+TEST_F(CMapDialogsTest, DeletingTheOpenMapAsksToCloseItFirst) {
+    app->m_prefs.m_bCloseMapBeforeDelete = false;
+    app->m_prefs.m_bDisplayDeleteMapWarning = false;
+    CKorvathDoc* doc = app->GetDocument();
+    doc->m_mapProps.m_strMapName = "abd";
+    doc->m_bMapOpen = true;
+    doc->Modify(true);
+    // 777 No skips it; the second run: 777 Yes closes it without saving and deletes it.
+    for (int answer : {wxNO, wxYES}) {
+        messages->answers = {answer};
+        OnNextModal([&](wxDialog& d) {
+            auto& dlg = dynamic_cast<CDlgMap&>(d);
+            dlg.List()->SetItemState(1, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+            Click(&dlg, wxID_OK);
+        });
+        Command(ID_MAP_DELETE);
+    }
+    ASSERT_EQ(messages->shown.size(), 2u);
+    EXPECT_EQ(messages->shown[0].text, "Map 'abd' is currently open. To delete it from the server, "
+                                       "you must close it first. Close map?");
+    EXPECT_FALSE(doc->m_bMapOpen);
+    EXPECT_FALSE(app->GetServer()->IsMapOnServer("abd"));
+    EXPECT_TRUE(app->GetServer()->IsMapOnServer("Abc"));
 }
