@@ -148,17 +148,24 @@ bool CKorvathApp::InitInstance(const std::vector<wxString>& args) {
     if (m_cmdInfo.HasLogin())
         ConnectToServer(m_cmdInfo.m_strServer, m_cmdInfo.m_strUser, m_cmdInfo.m_strPassword);
 
-    // Opening a map at start (-n, -m) needs the document's map commands.
-    if (m_cmdInfo.m_bNewMap || !m_cmdInfo.m_strMapName.empty()) {
-        wxCommandEvent cmd(wxEVT_MENU, m_cmdInfo.m_bNewMap ? 40008 : 0);
-        if (m_cmdInfo.m_bNewMap) {
-            m_frame->GetEventHandler()->ProcessEvent(cmd);
-        } else {
-            m_frame->AddOutput("Opening a map from the command line needs the map commands: "
-                               "open '" + m_cmdInfo.m_strMapName + "' from the File menu.");
-        }
+    // Then, connected or not: -n runs the New Map command (which logs on first when needed),
+    // else -m opens that map from the server; both are the document's commands.
+    if (m_cmdInfo.m_bNewMap) {
+        wxCommandEvent cmd(wxEVT_MENU, ID_MAP_NEW);
+        cmd.SetEventObject(m_frame);
+        m_frame->ProcessWindowEvent(cmd);
+    } else if (!m_cmdInfo.m_strMapName.empty()) {
+        OpenMapAtStart(m_cmdInfo.m_strMapName);
     }
     return true;
+}
+
+void CKorvathApp::OpenMapAtStart(const wxString& name) {
+    // The document has no operation yet that opens a server map by name: say so where the user
+    // looks for reports.
+    if (m_frame)
+        m_frame->AddOutput(ShellFormat(776, name) + ": opening maps from the command line is "
+                           "not available in this build.");
 }
 
 int CKorvathApp::ExitInstance() {

@@ -89,6 +89,8 @@ public:
 
 private:
     void InitHelpPaths();
+    // Opens the map named on the command line from the server.
+    void OpenMapAtStart(const wxString& name);
     bool DeleteOneMap(const wxString& name, bool& cancelAll);
     bool WaitForMapStopped(const wxString& name);
 

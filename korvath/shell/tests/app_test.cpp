@@ -187,3 +187,23 @@ TEST_F(CShellTest, AboutBoxShowsTheVersion) {
     Command(ID_APP_ABOUT);
     EXPECT_EQ(version, "Version 4.0.0.0 (Build 199)");
 }
+
+TEST_F(CShellTest, TheProgramBlanksAPasswordGivenOnItsCommandLine) {
+    std::string password = MakeDemoRepository();
+    wxString exe = wxString(VOSTREL_BINARY_DIR) + "/bin/korvath";
+    wxString pw = "-p" + wxString::FromUTF8(password);
+    const wchar_t* argv[] = {exe.wc_str(), L"-sdemo", L"-udemo", pw.wc_str(), nullptr};
+    long pid = wxExecute(const_cast<wchar_t**>(argv), wxEXEC_ASYNC | wxEXEC_MAKE_GROUP_LEADER);
+    ASSERT_GT(pid, 0);
+    std::string cmdline;
+    wxStopWatch sw;
+    do {
+        wxMilliSleep(100);
+        cmdline = ReadFile(wxString::Format("/proc/%ld/cmdline", pid));
+    } while (sw.Time() < 10000 && cmdline.find("-udemo") == std::string::npos);
+    wxMilliSleep(300);
+    cmdline = ReadFile(wxString::Format("/proc/%ld/cmdline", pid));
+    wxKill(pid, wxSIGTERM, nullptr, wxKILL_CHILDREN);
+    EXPECT_NE(cmdline.find("-sdemo"), std::string::npos);
+    EXPECT_EQ(cmdline.find(password), std::string::npos) << "the password stays in the arguments";
+}
