@@ -35,6 +35,7 @@ bool HaveGui() { return wxTheApp && wxTheApp->IsGUI(); }
 }  // namespace
 
 CLogDoc::CLogDoc() {
+    CParseContext::Current();  // the earliest record time starts at the program's start
     m_columns = MakeColumns(GetConfig());
     Bind(wxEVT_MENU, [this](wxCommandEvent&) { OnRefresh(); }, ID_LOG_REFRESH);
     Bind(wxEVT_MENU, [this](wxCommandEvent&) { OnFileProperties(); }, ID_LOG_PROPERTIES);

@@ -171,6 +171,9 @@ public:
     std::string ToTaggedLine() const;
     void AppendTaggedLine(std::string& out) const;
 
+    // Compares two records by the sort keys in force (CSortKeys::Current()); <0, 0, >0. Time
+    // compares with its milliseconds, MsgID as numbers, other fields as case-blind text.
+    static int CompareRecords(const CRecord& a, const CRecord& b);
     // Compares two records by the given keys (field, ascending); <0, 0, >0.
     static int Compare(const CRecord& a, const CRecord& b, const int* fields, const bool* ascending,
                        int keyCount);

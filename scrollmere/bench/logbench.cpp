@@ -5,7 +5,8 @@
 //  - reading format 2 and format 1 logs of a quarter of that size;
 //  - filtering and sorting 5 million records by three keys.
 // The logs are written to SCROLLMERE_BENCH_DIR (default the temporary folder) and removed at
-// the end unless SCROLLMERE_BENCH_KEEP is set.
+// the end unless SCROLLMERE_BENCH_KEEP is set; SCROLLMERE_BENCH_FILE names an existing tagged log
+// to use instead of generating one.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -47,6 +48,9 @@ std::vector<std::string>& Created() {
 const std::string& LogFile(int format) {
     static std::string paths[4];
     std::string& path = paths[format];
+    const char* given = std::getenv("SCROLLMERE_BENCH_FILE");
+    if (path.empty() && format == 3 && given && *given)
+        path = given;  // an existing tagged log
     if (path.empty()) {
         const std::uint64_t mb = EnvMB("SCROLLMERE_BENCH_MB", 1024) / (format == 3 ? 1 : 4);
         path = Dir() + "/scrollmere-bench-" + std::to_string(getpid()) + "-f" + std::to_string(format) + ".log";

@@ -89,7 +89,7 @@ TEST(Sort, ThreeKeysOnManyRecordsMatchAReferenceSortAndCancelLosesNothing) {
     // Stopped half-way: the rows are exactly as before.
     auto rows = r.rows;
     int calls = 0;
-    EXPECT_FALSE(SortRows(r.store, rows, keys, [&](double) { return ++calls < 3; }));
+    EXPECT_FALSE(SortRows(r.store, rows, keys, [&](double) { return ++calls < 2; }));
     EXPECT_EQ(rows, r.rows);
 
     double last = 0;
@@ -106,4 +106,21 @@ TEST(Sort, ThreeKeysOnManyRecordsMatchAReferenceSortAndCancelLosesNothing) {
     std::vector<std::uint32_t> all(n);
     std::iota(all.begin(), all.end(), 0u);
     EXPECT_EQ(sorted, all);
+}
+
+TEST(Sort, LongCommonPrefixesAndLateNonAsciiMatchAReferenceSort) {
+    Records r;
+    std::mt19937 rng(11);
+    const char* heads[] = {"Business object moved to the next state; subscribers ", "business OBJECT moved to the next state; ",
+                           "Order \xc3\x89t\xc3\xa9 ", "Order \xc3\xa9T\xc3\x89 ", "short"};
+    for (int i = 0; i < 20000; ++i)
+        r.Add(std::string("[Type:") + (rng() % 2 ? "Error" : "ERROR") + "] [Mesg:" + heads[rng() % 5] +
+              std::to_string(rng() % 300) + "] [MsgID:" + std::to_string(rng() % 4) + "]");
+    const CSortKeys keys = Keys({{FIELD_MESG, false}, {FIELD_TYPE, true}, {FIELD_MSGID, true}});
+    auto reference = r.rows;
+    std::stable_sort(reference.begin(), reference.end(), [&](std::uint32_t a, std::uint32_t b) {
+        return CRecord::Compare(r.store[a], r.store[b], keys.fields, keys.ascending, keys.count) < 0;
+    });
+    ASSERT_TRUE(SortRows(r.store, r.rows, keys));
+    EXPECT_EQ(r.rows, reference);
 }
