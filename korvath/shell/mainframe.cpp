@@ -482,6 +482,8 @@ void CMainFrame::OnTabChanged(wxBookCtrlEvent& event) {
     m_nActiveTab = tab;
     if (tab == TAB_DIAGRAM)
         ActivateDiagramView();
+    if (tab == TAB_MESSAGES && m_msgView && m_docManager)
+        m_docManager->ActivateView(m_msgView, true);
 }
 
 void CMainFrame::ActivateDiagramView() {

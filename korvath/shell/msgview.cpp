@@ -9,7 +9,9 @@ wxTextCtrl* CMsgView::Create(wxWindow* parent, CKorvathDoc* doc) {
                             wxTE_MULTILINE | wxTE_RICH2 | wxTE_DONTWRAP | wxHSCROLL | wxBORDER_SUNKEN);
     m_text->SetName("CMsgView");
     m_text->SetFont(wxFont(wxFontInfo(12).Family(wxFONTFAMILY_ROMAN).FaceName("Times New Roman")));
-    m_text->Bind(wxEVT_MENU, &CMsgView::OnDelete, this, ID_EDIT_DELETE_SELECTION);
+    Bind(wxEVT_MENU, &CMsgView::OnDelete, this, ID_EDIT_DELETE_SELECTION);
+    Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& e) { e.Enable(IsEditorShown()); },
+         ID_EDIT_DELETE_SELECTION);
     SetDocument(doc);
     return m_text.get();
 }
@@ -57,7 +59,17 @@ void CMsgView::DeleteSelection() {
     m_text->Remove(caret, caret + 1);
 }
 
-void CMsgView::OnDelete(wxCommandEvent& /*event*/) {
+bool CMsgView::IsEditorShown() const {
+    return m_text && m_text->IsShownOnScreen();
+}
+
+void CMsgView::OnDelete(wxCommandEvent& event) {
+    // The view stays the document's current view after its tab was left; then the command is
+    // not its own.
+    if (!IsEditorShown()) {
+        event.Skip();
+        return;
+    }
     DeleteSelection();
 }
 

@@ -29,6 +29,8 @@ public:
     bool OnClose(bool deleteWindow) override;
 
     wxTextCtrl* GetEditor() const { return m_text.get(); }
+    // The editor is on the screen (its tab is the active one).
+    bool IsEditorShown() const;
 
     // The text stored into the document: "" stays empty, otherwise it ends with a line feed.
     static wxString TextToStore(const wxString& shown);

@@ -209,3 +209,33 @@ TEST_F(CShellTest, PictureOfTheMainFrameWithAMap) {
                                wxBITMAP_TYPE_PNG));
     EXPECT_EQ(frame->GetTabWindow()->GetPageText(TAB_MESSAGES), "Messages");
 }
+
+TEST_F(CShellTest, DeleteCommandReachesTheMessagesViewOnlyOnItsTab) {
+    Start({"-x"});
+    CMainFrame* frame = app->GetMainFrame();
+    ShowMap(*app, "Orders", "abc");
+    wxTextCtrl* editor = frame->GetMsgView()->GetEditor();
+    ASSERT_TRUE(frame->ActivateTab(TAB_MESSAGES));
+    PumpEvents();
+    editor->SetInsertionPoint(0);
+    EXPECT_TRUE(IsEnabled(ID_EDIT_DELETE_SELECTION));
+    Command(ID_EDIT_DELETE_SELECTION);
+    EXPECT_EQ(editor->GetValue(), "bc");
+    ASSERT_TRUE(frame->ActivateTab(TAB_VERBS));
+    PumpEvents();
+    Command(ID_EDIT_DELETE_SELECTION);
+    EXPECT_EQ(editor->GetValue(), "bc");
+    EXPECT_FALSE(IsEnabled(ID_EDIT_DELETE_SELECTION));
+
+    // The Del key in the Output pane edits the pane's own text.
+    frame->AddOutput("xyz");
+    wxTextCtrl* output = frame->GetOutputWnd()->TextPane();
+    output->SetFocus();
+    output->SetInsertionPoint(0);
+    PumpEvents(20);
+    wxUIActionSimulator sim;
+    sim.Char(WXK_DELETE);
+    PumpEvents(20);
+    EXPECT_TRUE(output->HasFocus());
+    EXPECT_EQ(output->GetValue(), "yz\n");
+}
