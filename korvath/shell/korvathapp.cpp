@@ -17,6 +17,7 @@
 #include "hbxserver.h"
 #include "korvathcmds.h"
 #include "korvathdoc.h"
+#include "korvathmsgs.h"
 #include "korvathshell.h"
 #include "korvathview.h"
 #include "mainframe.h"
@@ -231,6 +232,21 @@ void CKorvathApp::OnAppCommand(int id) {
     case ID_HELP_TOPICS: OnHelpTopics(); break;
     default: LaunchTool(id); break;
     }
+}
+
+void CKorvathApp::ApplyPreferences(const CKorvathAppPreferences& prefs) {
+    const CKorvathAppPreferences old = m_prefs;
+    m_prefs = prefs;
+    CKorvathDoc* doc = GetDocument();
+    if (!doc || !doc->m_bMapOpen)
+        return;
+    if (m_frame && (old.m_bShowFullAttrPath != prefs.m_bShowFullAttrPath ||
+                    old.m_bShowBoVarName != prefs.m_bShowBoVarName))
+        SendKorvathMessage(m_frame, WM_OPTIONS_CHANGED);
+    if (old.m_bShareCodeWnd != prefs.m_bShareCodeWnd)
+        doc->LimitCodeFrames(prefs.m_bShareCodeWnd);
+    if (old.m_nTabSize != prefs.m_nTabSize)
+        doc->SetCodeFramesTabSize(prefs.m_nTabSize);
 }
 
 bool CKorvathApp::IsConnected() const {

@@ -9,6 +9,7 @@
 
 #include "korvathcmds.h"
 #include "korvathdoc.h"
+#include "korvathmsgs.h"
 #include "mainframe.h"
 #include "maphint.h"
 #include "msgview.h"
@@ -238,4 +239,23 @@ TEST_F(CShellTest, DeleteCommandReachesTheMessagesViewOnlyOnItsTab) {
     PumpEvents(20);
     EXPECT_TRUE(output->HasFocus());
     EXPECT_EQ(output->GetValue(), "yz\n");
+}
+
+TEST_F(CShellTest, ChangedDisplayPreferencesReachTheOpenMapsWindows) {
+    Start({"-x"});
+    int told = 0;
+    app->GetMainFrame()->GetTableSplitter()->GetPane(0)->Bind(WM_OPTIONS_CHANGED,
+                                                              [&](wxCommandEvent&) { ++told; });
+    CKorvathAppPreferences prefs = app->m_prefs;
+    prefs.m_bShowFullAttrPath = !prefs.m_bShowFullAttrPath;
+    app->ApplyPreferences(prefs);
+    EXPECT_EQ(told, 0) << "nothing while no map is open";
+    ShowMap(*app, "Orders", wxString());
+    prefs.m_bShowBoVarName = !prefs.m_bShowBoVarName;
+    app->ApplyPreferences(prefs);
+    EXPECT_EQ(told, 1);
+    prefs.m_nTabSize = 8;
+    app->ApplyPreferences(prefs);
+    EXPECT_EQ(told, 1) << "the tab size is not a display change of the map's views";
+    EXPECT_EQ(app->m_prefs.m_nTabSize, 8);
 }
