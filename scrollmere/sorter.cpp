@@ -2,6 +2,10 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
+#include <numeric>
+#include <type_traits>
+#include <unordered_map>
 
 #include "record.h"
 
@@ -17,14 +21,19 @@ int CRecord::CompareRecords(const CRecord& a, const CRecord& b) {
 
 namespace {
 
-// One row to sort: per sort key a 16-byte prefix that orders like the full comparison, and per
-// key whether equal prefixes still need the full comparison.
+// One row to sort: per sort key an 8-byte code that orders like the full comparison, and per key
+// whether equal codes still need a closer look (a text longer than its prefix, a time whose
+// milliseconds do not fit).
 struct SItem {
-    std::uint64_t key[6];  // key k: key[2k] then key[2k+1]
+    std::uint64_t key[3];
     std::uint32_t row;
-    std::uint32_t inexact : 3;  // bit k: key k's prefix does not hold the whole text
-    std::uint32_t pos : 29;     // place before the sort within its run (keeps equal rows in order)
+    std::uint32_t inexact : 3;
+    std::uint32_t pos : 29;  // place before the sort within its run (keeps equal rows in order)
 };
+static_assert(sizeof(SItem) == 32);
+static_assert(std::is_trivially_copyable_v<SItem> && std::is_trivially_destructible_v<SItem>);
+
+constexpr std::size_t kChunk = 7;  // text bytes per code
 
 bool IsAsciiText(std::string_view v) {
     for (char c : v)
@@ -33,51 +42,68 @@ bool IsAsciiText(std::string_view v) {
     return true;
 }
 
-std::uint64_t Fold(unsigned char c) {
-    return (c >= 'A' && c <= 'Z') ? c - 'A' + 'a' : c;
-}
-
-// Fifteen lower-cased bytes, then the length (16 for "longer, or not ASCII from somewhere in the
-// prefix": compare in full). Bytes that are not ASCII sort after every ASCII byte.
-void TextKey(std::string_view v, std::uint64_t& hi, std::uint64_t& lo, bool& inexact) {
-    hi = lo = 0;
-    const std::size_t n = std::min<std::size_t>(v.size(), 15);
-    std::size_t i = 0;
-    for (; i < n; ++i) {
-        const unsigned char c = static_cast<unsigned char>(v[i]);
-        const std::uint64_t b = c >= 0x80 ? 0xFF : Fold(c);
-        if (i < 8)
-            hi |= b << (56 - 8 * i);
-        else
-            lo |= b << (56 - 8 * (i - 8));
+// Seven lower-cased bytes, then the length (8 for "longer, or not ASCII": look closer). Bytes
+// that are not ASCII sort after every ASCII byte.
+std::uint64_t TextCode(std::string_view v, bool& inexact) {
+    std::uint64_t k = 0;
+    const std::size_t n = std::min(v.size(), kChunk);
+    for (std::size_t i = 0; i < n; ++i) {
+        unsigned char c = static_cast<unsigned char>(v[i]);
         if (c >= 0x80) {
             inexact = true;
-            lo |= 16;
-            return;
+            return k | (std::uint64_t(0xFF) << (56 - 8 * i)) | 8;
         }
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<unsigned char>(c - 'A' + 'a');
+        k |= std::uint64_t(c) << (56 - 8 * i);
     }
-    if (v.size() > 15) {
+    if (v.size() > kChunk) {
         inexact = true;
-        lo |= 16;
-        return;
+        return k | 8;
     }
-    lo |= v.size();
+    return k | v.size();
 }
 
-void KeyOf(const CRecord& r, int field, std::uint64_t& hi, std::uint64_t& lo, bool& inexact) {
-    switch (field) {
-    case FIELD_TIME:
-        hi = static_cast<std::uint64_t>(r.GetTime().secs) ^ (std::uint64_t(1) << 63);
-        lo = static_cast<std::uint64_t>(static_cast<std::int64_t>(r.GetMilliseconds())) ^ (std::uint64_t(1) << 63);
-        return;
-    case FIELD_MSGID:
-        hi = static_cast<std::uint64_t>(static_cast<std::int64_t>(r.GetMsgNumber())) ^ (std::uint64_t(1) << 63);
-        lo = 0;
-        return;
-    default:
-        TextKey(r.Field(field), hi, lo, inexact);
-        return;
+// FNV-1a: short field texts hash fast inline.
+struct SHashText {
+    std::size_t operator()(std::string_view v) const noexcept {
+        std::uint64_t h = 1469598103934665603ull;
+        for (char c : v)
+            h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+        return static_cast<std::size_t>(h ^ (h >> 29));
     }
+};
+
+// Exact ranks of a text field when it has few distinct values (types, systems, threads): equal
+// ranks for texts equal without regard to case. Empty when the field has too many values.
+std::vector<std::uint32_t> RankField(const CRecordStore& store, const std::vector<std::uint32_t>& rows, int field) {
+    constexpr std::size_t kMaxDistinct = 1 << 16;
+    std::unordered_map<std::string_view, std::uint32_t, SHashText> ids;
+    std::vector<std::uint32_t> id(rows.size());
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        auto [it, added] = ids.try_emplace(store[rows[i]].Field(field), static_cast<std::uint32_t>(ids.size()));
+        id[i] = it->second;
+        if (added && (ids.size() > kMaxDistinct || (i >= 100000 && ids.size() > i / 8)))
+            return {};
+    }
+    std::vector<std::string_view> values(ids.size());
+    for (const auto& [text, n] : ids)
+        values[n] = text;
+    std::vector<std::uint32_t> order(values.size());
+    std::iota(order.begin(), order.end(), 0u);
+    std::sort(order.begin(), order.end(), [&](std::uint32_t x, std::uint32_t y) {
+        return logtext::CompareNoCase(values[x], values[y]) < 0;
+    });
+    std::vector<std::uint32_t> rank(values.size());
+    std::uint32_t r = 0;
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        if (i > 0 && logtext::CompareNoCase(values[order[i - 1]], values[order[i]]) != 0)
+            ++r;
+        rank[order[i]] = r;
+    }
+    for (std::uint32_t& x : id)
+        x = rank[x];
+    return id;
 }
 
 }  // namespace
@@ -89,44 +115,69 @@ bool SortRows(const CRecordStore& store, std::vector<std::uint32_t>& rows, const
         return true;
     const std::size_t n = rows.size();
     constexpr std::size_t kRun = 1 << 17;
-    std::vector<SItem> a(n), b;
+    const int* fields = keys.fields;
+    const bool* asc = keys.ascending;
+
+    // How each key is coded: time and number exactly, a text by its rank or by its prefix.
+    std::vector<std::uint32_t> ranks[3];
+    for (int k = 0; k < nk; ++k)
+        if (fields[k] != FIELD_TIME && fields[k] != FIELD_MSGID) {
+            ranks[k] = RankField(store, rows, fields[k]);
+            if (keepGoing && !keepGoing(0.05 * (k + 1) / nk))
+                return false;
+        }
+
+    // Two item arrays (the merge writes from one into the other), in pages of their own.
+    CBuffer bufA(n * sizeof(SItem)), bufB;
+    SItem* a = reinterpret_cast<SItem*>(bufA.data());
+    SItem* b = nullptr;
     for (std::size_t i = 0; i < n; ++i) {
         const CRecord& r = store[rows[i]];
-        SItem& it = a[i];
+        SItem& it = *new (&a[i]) SItem;
         it.inexact = 0;
         for (int k = 0; k < 3; ++k) {
+            std::uint64_t code = 0;
             bool inexact = false;
-            std::uint64_t hi = 0, lo = 0;
-            if (k < nk)
-                KeyOf(r, keys.fields[k], hi, lo, inexact);
-            const bool desc = k < nk && !keys.ascending[k];
-            it.key[2 * k] = desc ? ~hi : hi;
-            it.key[2 * k + 1] = desc ? ~lo : lo;
+            if (k < nk) {
+                switch (fields[k]) {
+                case FIELD_TIME: {
+                    // Seconds and milliseconds; milliseconds beyond 1022 (or negative) look closer.
+                    const int ms = r.GetMilliseconds();
+                    std::uint64_t m = ms < 0 ? 0 : ms > 1022 ? 1023 : static_cast<std::uint64_t>(ms) + 1;
+                    inexact = ms < 0 || ms > 1022;
+                    code = (static_cast<std::uint64_t>(r.GetTime().secs + (std::int64_t(1) << 42)) << 10) | m;
+                    break;
+                }
+                case FIELD_MSGID:
+                    code = static_cast<std::uint64_t>(static_cast<std::int64_t>(r.GetMsgNumber()) + (std::int64_t(1) << 32));
+                    break;
+                default:
+                    code = ranks[k].empty() ? TextCode(r.Field(fields[k]), inexact) : ranks[k][i];
+                    break;
+                }
+                if (!asc[k])
+                    code = ~code;
+            }
+            it.key[k] = code;
             it.inexact |= inexact ? 1u << k : 0u;
         }
         it.row = rows[i];
         it.pos = static_cast<std::uint32_t>(i % kRun);
-        if ((i & 0xFFFFF) == 0xFFFFF && keepGoing && !keepGoing(0.1 * double(i) / double(n)))
+        if ((i & 0xFFFFF) == 0xFFFFF && keepGoing && !keepGoing(0.05 + 0.05 * double(i) / double(n)))
             return false;
     }
-    const int* fields = keys.fields;
-    const bool* asc = keys.ascending;
-    // Prefixes decide in key order. Rows equal on a prefix that does not hold the whole text are
-    // left together (later keys must not decide before that text does) for the runs below.
+
+    // Codes decide in key order. Rows equal on a code that does not hold the whole value stay
+    // together (a later key must not decide before that value does) for the runs below.
     auto less = [](const SItem& x, const SItem& y) {
         for (int k = 0; k < 3; ++k) {
-            if (x.key[2 * k] != y.key[2 * k])
-                return x.key[2 * k] < y.key[2 * k];
-            if (x.key[2 * k + 1] != y.key[2 * k + 1])
-                return x.key[2 * k + 1] < y.key[2 * k + 1];
+            if (x.key[k] != y.key[k])
+                return x.key[k] < y.key[k];
             if (x.inexact & (1u << k))
                 return false;
         }
         return false;
     };
-
-    // Sorted runs (equal rows ordered by their place, so the result is as a stable sort's), then
-    // merge passes; the caller may stop between any two steps.
     auto lessInRun = [&less](const SItem& x, const SItem& y) {
         if (less(x, y))
             return true;
@@ -134,33 +185,37 @@ bool SortRows(const CRecordStore& store, std::vector<std::uint32_t>& rows, const
             return false;
         return x.pos < y.pos;
     };
+
+    // Sorted runs (equal rows by their place, so the result is a stable sort's), then merge
+    // passes; the caller may stop between any two steps.
     std::size_t passes = 1;
     for (std::size_t w = kRun; w < n; w *= 2)
         ++passes;
-    double done = 0, step = 0.9 / double(passes);
+    double done = 0.1;
+    const double step = 0.85 / double(passes);
     for (std::size_t s = 0; s < n; s += kRun) {
-        std::sort(a.begin() + s, a.begin() + std::min(n, s + kRun), lessInRun);
-        if (keepGoing && !keepGoing(0.1 + done + step * double(s) / double(n)))
+        std::sort(a + s, a + std::min(n, s + kRun), lessInRun);
+        if (keepGoing && !keepGoing(done + step * double(s) / double(n)))
             return false;
     }
     done += step;
-    if (keepGoing && !keepGoing(0.1 + done))
-        return false;
-    b.resize(n);
+    if (n > kRun) {
+        bufB = CBuffer(n * sizeof(SItem));
+        b = reinterpret_cast<SItem*>(bufB.data());
+    }
     for (std::size_t w = kRun; w < n; w *= 2) {
         for (std::size_t lo = 0; lo < n; lo += 2 * w) {
             const std::size_t mid = std::min(n, lo + w), hi = std::min(n, lo + 2 * w);
-            std::merge(a.begin() + lo, a.begin() + mid, a.begin() + mid, a.begin() + hi,
-                       b.begin() + lo, less);
-            if (keepGoing && !keepGoing(0.1 + done + step * double(hi) / double(n)))
+            std::merge(a + lo, a + mid, a + mid, a + hi, b + lo, less);
+            if (keepGoing && !keepGoing(done + step * double(hi) / double(n)))
                 return false;
         }
-        a.swap(b);
+        std::swap(a, b);
         done += step;
     }
-    // Rows whose prefixes are all equal but do not hold the whole text are sorted further on
-    // the next fifteen bytes of the first such key, run by run, reading each text only as deep
-    // as the rows differ.
+
+    // Rows whose codes are equal but not whole are sorted further, run by run: a text on its next
+    // seven bytes (reading each text only as deep as the rows differ), anything else in full.
     struct SRun {
         std::size_t begin, end;
         std::uint32_t depth[3];
@@ -168,7 +223,7 @@ bool SortRows(const CRecordStore& store, std::vector<std::uint32_t>& rows, const
     std::vector<SRun> work;
     auto sameKeys = [](const SItem& x, const SItem& y) {
         for (int k = 0; k < 3; ++k) {
-            if (x.key[2 * k] != y.key[2 * k] || x.key[2 * k + 1] != y.key[2 * k + 1])
+            if (x.key[k] != y.key[k])
                 return false;
             if (x.inexact & (1u << k))
                 return true;
@@ -185,8 +240,8 @@ bool SortRows(const CRecordStore& store, std::vector<std::uint32_t>& rows, const
             i = j;
         }
     };
-    const std::uint32_t none[3] = {0, 0, 0};
-    pushRuns(0, n, none);
+    const std::uint32_t start[3] = {0, 0, 0};
+    pushRuns(0, n, start);
     std::size_t handled = 0;
     while (!work.empty()) {
         const SRun run = work.back();
@@ -194,25 +249,22 @@ bool SortRows(const CRecordStore& store, std::vector<std::uint32_t>& rows, const
         int k = 0;
         while (!(a[run.begin].inexact & (1u << k)))
             ++k;
-        const std::uint32_t depth = run.depth[k] + 15;
-        bool full = false;
+        const std::uint32_t depth = run.depth[k] + kChunk;
+        bool full = fields[k] == FIELD_TIME;
         for (std::size_t i = run.begin; i < run.end && !full; ++i) {
             std::string_view v = store[a[i].row].Field(fields[k]);
-            full = !IsAsciiText(v.substr(std::min<std::size_t>(run.depth[k], v.size()), 15));
+            full = !IsAsciiText(v.substr(std::min<std::size_t>(run.depth[k], v.size()), kChunk));
             bool inexact = false;
-            std::uint64_t hi, lo;
-            TextKey(v.substr(std::min<std::size_t>(depth, v.size())), hi, lo, inexact);
-            a[i].key[2 * k] = asc[k] ? hi : ~hi;
-            a[i].key[2 * k + 1] = asc[k] ? lo : ~lo;
+            std::uint64_t code = TextCode(v.substr(std::min<std::size_t>(depth, v.size())), inexact);
+            a[i].key[k] = asc[k] ? code : ~code;
             a[i].inexact = inexact ? (a[i].inexact | (1u << k)) : (a[i].inexact & ~(1u << k) & 7u);
         }
         if (full) {
-            // Text that is not ASCII: compare in full from this key on.
-            std::stable_sort(a.begin() + run.begin, a.begin() + run.end, [&](const SItem& x, const SItem& y) {
+            std::stable_sort(a + run.begin, a + run.end, [&](const SItem& x, const SItem& y) {
                 return CRecord::Compare(store[x.row], store[y.row], fields + k, asc + k, nk - k) < 0;
             });
         } else {
-            std::stable_sort(a.begin() + run.begin, a.begin() + run.end, less);
+            std::stable_sort(a + run.begin, a + run.end, less);
             std::uint32_t next[3] = {run.depth[0], run.depth[1], run.depth[2]};
             next[k] = depth;
             pushRuns(run.begin, run.end, next);
@@ -220,7 +272,7 @@ bool SortRows(const CRecordStore& store, std::vector<std::uint32_t>& rows, const
         handled += run.end - run.begin;
         if (keepGoing && handled > (1u << 16)) {
             handled = 0;
-            if (!keepGoing(0.99))
+            if (!keepGoing(0.97))
                 return false;
         }
     }
