@@ -194,6 +194,27 @@ const SFieldInfo& CRecord::FieldInfo(int index) {
 int CRecord::FieldFromTag(std::string_view tag) {
     if (tag.empty())
         return -1;
+    // The whole tags the writer puts: found at once when no earlier row starts with them.
+    switch (tag.size()) {
+    case 4:
+        if (std::memcmp(tag.data(), "Time", 4) == 0) return 0;
+        if (std::memcmp(tag.data(), "Type", 4) == 0) return 2;
+        if (std::memcmp(tag.data(), "Mesg", 4) == 0) return 8;
+        break;
+    case 6:
+        if (std::memcmp(tag.data(), "System", 6) == 0) return 1;
+        if (std::memcmp(tag.data(), "Thread", 6) == 0) return 6;
+        break;
+    case 5:
+        if (std::memcmp(tag.data(), "MsgID", 5) == 0) return 3;
+        break;
+    case 3:
+        if (std::memcmp(tag.data(), "FID", 3) == 0) return 5;
+        if (std::memcmp(tag.data(), "BOD", 3) == 0) return 9;
+        break;
+    default:
+        break;
+    }
     // Only rows whose tag starts with the same letter can match; try them in table order.
     static const signed char kByLetter[5][4] = {
         {0, 2, 6, -1},    // T: Time, Type, Thread
@@ -275,7 +296,35 @@ int CRecord::KindFromType(std::string_view type) {
     return KIND_DEFAULT;
 }
 
+namespace {
+inline bool Digits(const char* p, int n, int& out) {
+    int v = 0;
+    for (int i = 0; i < n; ++i) {
+        const unsigned d = static_cast<unsigned char>(p[i]) - '0';
+        if (d > 9)
+            return false;
+        v = v * 10 + static_cast<int>(d);
+    }
+    out = v;
+    return true;
+}
+}  // namespace
+
 CLogTime CRecord::ParseDateTime(std::string_view text, int& ms) {
+    // The form the server writes, "yyyy/mm/dd hh:mm:ss.mmm", read directly; any other form by
+    // the general rule below (which reads this form the same way).
+    if (text.size() == 23 && text[4] == '/' && text[7] == '/' && text[10] == ' ' && text[13] == ':' &&
+        text[16] == ':' && text[19] == '.') {
+        int y, mo, d, h, mi, se, m;
+        const char* p = text.data();
+        if (Digits(p, 4, y) && Digits(p + 5, 2, mo) && Digits(p + 8, 2, d) && Digits(p + 11, 2, h) &&
+            Digits(p + 14, 2, mi) && Digits(p + 17, 2, se) && Digits(p + 20, 3, m)) {
+            ms = m;
+            if (y == 0)
+                return {0, CLogTime::INVALID};
+            return CLogTime::FromParts(y, mo, d, h, mi, se);
+        }
+    }
     long parts[6] = {0, 0, 0, 0, 0, 0};
     int n = 0;
     std::size_t segStart = 0;
