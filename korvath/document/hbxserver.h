@@ -9,6 +9,10 @@
 #include <wx/arrstr.h>
 #include <wx/string.h>
 
+#include <jdtranslator.h>
+
+#include "operations.h"
+
 class CJDServer;
 class CJDMap;
 class CJDBusObjDef;
@@ -100,6 +104,62 @@ public:
     // Stores a new map, always plain.
     bool SaveNewMap(const wxString& name, const wxString& text);
     bool DeleteMap(const wxString& name);
+
+    // --- rule code
+    // The standard code of a Move, Join, Split, Submap or Set Value rule, written by the
+    // server's code translator. `sourceType` and `destType` are the business-object types of the
+    // rule's source and destination instances (read for Submap rules only). Unless `quiet`,
+    // conversions between attribute types that may lose data are asked about and incompatible
+    // ones are reported. False with empty code (the reason in GetLastError) for a Custom or
+    // incomplete rule, a rule whose sources do not fit its kind, or code the translator cannot
+    // write.
+    bool GenerateRuleCode(const COperationBase& rule, wxString& code, bool quiet,
+                          const wxString& sourceType, const wxString& destType);
+
+    // One code request: the translator and the rule's ends as the translator takes them.
+    class CCodeTranslator {
+    public:
+        explicit CCodeTranslator(CJDServer* server) : m_pServer(server) {}
+
+        // Takes the server's translator; without a server object shows the not-ready message
+        // (when `force`) and fails.
+        bool FetchTranslator(bool force);
+        // Appends one end. A non-empty type name needs an attribute name and type. Delimiters:
+        // one per character of `first` at `level` (1 when -1), then one per character of
+        // `second` at `level` (2 when -1); one empty one at `level` (1 when -1) when both are
+        // empty.
+        bool AddAttribute(bool isSource, const wxString& varName, const wxString& typeName,
+                          const wxString& attrName, const wxString& attrType,
+                          const wxString& first, const wxString& second, int level);
+        // Appends the end of an attribute path: its instance, the business-object type, the
+        // attribute's path inside its business object and its type.
+        bool AddPathAttribute(bool isSource, const COperationBase::BOAttrPath& path,
+                              const wxString& first, const wxString& second, int level);
+        // Appends a Submap end: `boType` is the type of the business object it names.
+        bool AddSubmapAttribute(bool isSource, const COperationBase::BOAttrPath& path,
+                                const wxString& boType);
+        // Judges the conversion of every source type to every destination type (see
+        // GenerateRuleCode).
+        bool CheckConversion(bool quiet);
+
+        bool TranslateCopy(const COperationBase& rule, bool quiet, wxString& code);
+        bool TranslateJoin(const COperationJoin& rule, bool quiet, wxString& code);
+        bool TranslateSplit(const COperationSplit& rule, bool quiet, wxString& code);
+        bool TranslateSubMap(const COperationSubMap& rule, const wxString& sourceType,
+                             const wxString& destType, wxString& code);
+        bool TranslateSetValue(const COperationSetValue& rule, wxString& code);
+
+        // Why the request failed.
+        wxString m_strError;
+
+    private:
+        bool Fail(const wxString& why);
+
+        CJDServer* m_pServer;
+        CJDTranslator* m_pTranslator = nullptr;
+        CJDBusObjAttrList m_sources;
+        CJDBusObjAttrList m_dests;
+    };
 
 private:
     // False (after the not-ready message) while disconnected.

@@ -6,6 +6,7 @@
 #include <wx/window.h>
 
 #include "hbxserver.h"
+#include "korvathcmds.h"
 #include "korvathmsgs.h"
 #include "maputils.h"
 
@@ -17,6 +18,32 @@ wxBEGIN_EVENT_TABLE(CKorvathDoc, wxDocument)
                         CKorvathDoc::OnUpdatePrintCommand)
     EVT_MENU(ID_VIEW_CLEAR_OUTPUT, CKorvathDoc::OnClearOutput)
     EVT_UPDATE_UI(ID_VIEW_CLEAR_OUTPUT, CKorvathDoc::OnUpdateClearOutput)
+    EVT_MENU(ID_MAP_NEW, CKorvathDoc::OnMapNew)
+    EVT_MENU(ID_MAP_OPEN_FROM_SERVER, CKorvathDoc::OnMapOpenFromServer)
+    EVT_MENU(ID_MAP_OPEN_FROM_FILE, CKorvathDoc::OnMapOpenFromFile)
+    EVT_MENU(ID_MAP_CLOSE, CKorvathDoc::OnMapClose)
+    EVT_MENU(ID_MAP_SAVE_TO_SERVER, CKorvathDoc::OnMapSaveToServer)
+    EVT_MENU(ID_MAP_SAVE_TO_FILE, CKorvathDoc::OnMapSaveToFile)
+    EVT_MENU(ID_MAP_SAVE_AS_TO_SERVER, CKorvathDoc::OnMapSaveAsToServer)
+    EVT_MENU(ID_MAP_SAVE_AS_TO_FILE, CKorvathDoc::OnMapSaveAsToFile)
+    EVT_MENU(ID_MAP_REGENERATE_CODE, CKorvathDoc::OnMapRegenerateCode)
+    EVT_MENU(ID_EDIT_ADD_BUSOBJ, CKorvathDoc::OnAddBusObj)
+    EVT_MENU(ID_EDIT_DELETE_BUSOBJ, CKorvathDoc::OnDeleteBusObj)
+    EVT_MENU(ID_MAP_PROPERTIES, CKorvathDoc::OnMapProperties)
+    EVT_MENU(ID_DOC_PREFERENCES, CKorvathDoc::OnPreferences)
+    EVT_UPDATE_UI(ID_MAP_NEW, CKorvathDoc::OnUpdateMapCommand)
+    EVT_UPDATE_UI(ID_MAP_OPEN_FROM_SERVER, CKorvathDoc::OnUpdateMapCommand)
+    EVT_UPDATE_UI(ID_MAP_OPEN_FROM_FILE, CKorvathDoc::OnUpdateMapCommand)
+    EVT_UPDATE_UI(ID_MAP_CLOSE, CKorvathDoc::OnUpdateMapCommand)
+    EVT_UPDATE_UI(ID_MAP_SAVE_TO_SERVER, CKorvathDoc::OnUpdateMapCommand)
+    EVT_UPDATE_UI(ID_MAP_SAVE_TO_FILE, CKorvathDoc::OnUpdateMapCommand)
+    EVT_UPDATE_UI(ID_MAP_SAVE_AS_TO_SERVER, CKorvathDoc::OnUpdateMapCommand)
+    EVT_UPDATE_UI(ID_MAP_SAVE_AS_TO_FILE, CKorvathDoc::OnUpdateMapCommand)
+    EVT_UPDATE_UI(ID_MAP_REGENERATE_CODE, CKorvathDoc::OnUpdateMapCommand)
+    EVT_UPDATE_UI(ID_EDIT_ADD_BUSOBJ, CKorvathDoc::OnUpdateMapCommand)
+    EVT_UPDATE_UI(ID_EDIT_DELETE_BUSOBJ, CKorvathDoc::OnUpdateMapCommand)
+    EVT_UPDATE_UI(ID_MAP_PROPERTIES, CKorvathDoc::OnUpdateMapCommand)
+    EVT_UPDATE_UI(ID_DOC_PREFERENCES, CKorvathDoc::OnUpdateMapCommand)
 wxEND_EVENT_TABLE()
 
 namespace {
@@ -159,34 +186,6 @@ bool CKorvathDoc::ReadModelFromStorage() {
 
 bool CKorvathDoc::WriteModelToStorage() {
     return m_mapDoc.SetModel(m_mapProps, m_busObjs, m_operations, m_strMessage, true);
-}
-
-bool CKorvathDoc::SaveMapToServer(bool offerCompile) {
-    if (m_bNeedServerName)
-        return SaveMapAsToServer(offerCompile);
-    CAppBusyCursor wait;
-    UpdateViews(nullptr, HINT_COMMIT_EDITS);
-    AddOutput(LoadResString(774));
-    CZMHBXServer* server = GetServer();
-    bool saved = false;
-    if (server && server->IsConnected() && WriteModelToStorage()) {
-        bool newMap = !server->IsMapOnServer(m_mapProps.m_strMapName);
-        saved = m_mapDoc.SaveToServer(newMap);
-    }
-    if (saved) {
-        m_bNeedServerName = false;
-        wxDocument::Modify(false);
-        AddOutput(LoadResString(772));
-    } else {
-        AddOutput(LoadResString(773));
-    }
-    AddOutput(wxString());
-    return saved;
-}
-
-bool CKorvathDoc::SaveMapAsToServer(bool /*offerCompile*/) {
-    AddOutput(LoadResString(773));
-    return false;
 }
 
 bool CKorvathDoc::SaveMapToFile(const wxString& path) {

@@ -6,6 +6,7 @@
 
 #include <map>
 #include <memory>
+#include <typeinfo>
 
 #include <wx/docview.h>
 #include <wx/imaglist.h>
@@ -18,6 +19,7 @@
 #include "shellservices.h"
 
 class BusinessObject;
+class CBODefAttr;
 
 // Deletes a test-data instance (the document owns them).
 struct CBusinessObjectDeleter {
@@ -39,7 +41,12 @@ enum {
     ID_FILE_PRINT_DIRECT_CMD = 57608,
     ID_FILE_PRINT_PREVIEW_CMD = 57609,
     ID_VIEW_CLEAR_OUTPUT = 40019,
+    ID_MAP_REGENERATE_CODE = 32803,
+    ID_DOC_PREFERENCES = 32809,   // View > Preferences...
 };
+
+// A rule kind: the run-time type of its class (typeid(COperationJoin)).
+using COperationKind = std::type_info;
 
 // Images of the shared image list.
 enum {
@@ -97,9 +104,30 @@ public:
     // the existing one, and reports 774, then 772 or 773, on the Output bar. Success clears the
     // modified flag and needs-server-name; failure keeps both. False when it was not saved.
     virtual bool SaveMapToServer(bool offerCompile);
-    // Save As to the server (asks for the name). Without the dialog it reports 773 and saves
-    // nothing.
+    // Save As to the server: asks for the name (Cancel reports 773), renames the map and stores
+    // it under that name as a new map or over the existing one, reporting 774, then 772 or 773.
     virtual bool SaveMapAsToServer(bool offerCompile);
+    // Starts the storage's XML document under `mapName` and writes the model into it (hints 4
+    // before, 3 after); the title becomes the name.
+    void RenameMapDocument(const wxString& mapName);
+    // Creates a map through the new-map wizard (connecting first when needed) and adds the
+    // business objects chosen in it.
+    void NewMap();
+    // Opens the server's map; string 776 when it cannot be opened.
+    bool OpenMapFromServer(const wxString& mapName);
+    // The processing after every open and New: model, indexes, the check of the business-object
+    // types on the server (question 796: No leaves the map not open and returns false), title,
+    // hint 3 and the Output lines.
+    bool AfterMapOpened(bool showTabs);
+    // Commits the views' pending edits (hint 4) and checks that the map can be saved. The full
+    // checks of the map belong to the validator; here a map is refused only for what would make
+    // its stored form unreadable: an empty map name.
+    virtual bool ValidateMap();
+    // True when every non-temporary business-object type of the map is on the server; otherwise
+    // `report` lists the missing types, one a line.
+    bool CheckBusObjsOnServer(wxString& report);
+    // Validation of a freshly opened map against the server: the business-object types.
+    virtual bool ValidateWithServer(wxString& report, bool& busObjsExist);
     // Writes the model into the map storage and saves it to the file, reporting on the Output
     // bar. Success makes `path` the local file path and clears the modified flag; a failed write
     // leaves the file as it was and the map modified.
@@ -212,6 +240,80 @@ public:
     // The shared 16 x 16 image list (built on first use; needs the GUI).
     wxImageList* GetImageList();
 
+    // --- business objects
+    // Adds a business object of `type`: kind 1 source, 2 destination, 3 temporary. `name`
+    // receives its unique instance name. With `askWhenUsed`, a type already in the map first
+    // asks 756 (Cancel: false, empty name). The caller sends hint 8.
+    bool AddBusObj(const wxString& type, int kind, wxString& name, bool askWhenUsed);
+    // Completes `tmp` (instance name, index, type, version, rectangle) and adds it.
+    bool AddTmpBusObj(std::unique_ptr<CBusObjTmp> tmp, wxString& name);
+    // True when the name is free; otherwise appends the first free number and returns false.
+    bool MakeUniqueBusObjName(wxString& name) const;
+    void EditTmpBusObj(CBusObjTmp* tmp);
+    static int FindTmpAttrKey(int id, const CBusObjTmp* tmp);
+    // Deletes the object, the rules using it (exact instance name), its test data and code
+    // windows, with Output lines; with `ask`, question 758 first.
+    bool DeleteBusObj(CBusObjBase* obj, bool ask);
+    bool DeleteBusObjByName(const wxString& name, bool ask);
+    // Output warnings for code that still names the instance.
+    void WarnCodeUsingBusObj(const wxString& name);
+    void ShowMapProperties(bool withBusObjPage, const wxString& busObjName);
+    // A business-object definition was deleted on the server (question 799).
+    void OnServerBusObjDeleted(const wxString& type);
+    void RefreshRuleViews();
+    void RefreshDiagramViews();
+
+    // --- rules (keyed by destination path)
+    void InitNewOperation(COperationBase* rule);
+    bool AddOperation(std::unique_ptr<COperationBase> rule);
+    bool DeleteOperation(const wxString& path);
+    bool DeleteOperationsUsingAttr(const wxString& path);
+    // A new rule of `kind` with the rule's fields (the base part only for another kind); null
+    // for null or an unknown kind.
+    static std::unique_ptr<COperationBase> CloneOperation(const COperationBase* rule,
+                                                          const COperationKind& kind);
+    // The kind of a rule-menu id (500 Join ... 508 Set value), null for other ids.
+    static const COperationKind* OperationTypeFromMenuId(int id);
+    bool CreateSourcelessOperation(const wxString& path, const COperationKind& kind,
+                                   bool& openCode);
+    // Edits a rule through its kind's dialog. A changed rule whose code cannot be generated
+    // keeps its settings and code as they were (an Output line says so) and gives false.
+    bool EditOperation(const wxString& path, bool& openCode);
+    bool ChangeOperationType(const wxString& path, const COperationKind& kind, bool& openCode);
+
+    // --- rule code
+    bool ConvertOperationToCustom(const wxString& path, bool dropSources);
+    bool GenerateOperationCode(COperationBase* rule, bool quiet);
+    // `slot` holds a rule of the list; on a converted failure it receives the Custom clone (the
+    // caller rebuilds the indexes).
+    bool RegenerateOperationCode(std::unique_ptr<COperationBase>& slot, bool force,
+                                 bool convertOnFailure, bool quiet);
+    bool RegenerateOperationWithPrompt(COperationBase* rule, bool force, bool convertOnFailure,
+                                       bool ask, bool quiet);
+    bool RegenerateSubmapOperation(COperationBase* rule, bool convertOnFailure, bool quiet);
+    bool ConfirmCustomCodeLoss(const wxString& path);
+    bool ResolveAttrPath(const wxString& path, COperationBase::BOAttrPath& info);
+    bool SetAttrTypeInOperations(const wxString& path, const wxString& type, bool regenerate);
+    bool RetypeTmpAttr(const wxString& path, bool regenerate);
+    bool FindServerAttr(const wxString& type, const wxString& attrName, CBODefAttr*& attr);
+
+    // --- commands (menu ids of korvathcmds.h reach them through the document manager)
+    void OnMapNew(wxCommandEvent& event);
+    void OnMapOpenFromServer(wxCommandEvent& event);
+    void OnMapOpenFromFile(wxCommandEvent& event);
+    void OnMapClose(wxCommandEvent& event);
+    void OnMapSaveToServer(wxCommandEvent& event);
+    void OnMapSaveToFile(wxCommandEvent& event);
+    void OnMapSaveAsToServer(wxCommandEvent& event);
+    void OnMapSaveAsToFile(wxCommandEvent& event);
+    void OnMapRegenerateCode(wxCommandEvent& event);
+    void OnAddBusObj(wxCommandEvent& event);
+    void OnDeleteBusObj(wxCommandEvent& event);
+    void OnMapProperties(wxCommandEvent& event);
+    void OnPreferences(wxCommandEvent& event);
+    // Compiles the saved map when the user agrees (question 854); the compile command's work.
+    virtual void OfferCompile();
+
     // The indexes agree with the lists (the invariants of an open map).
     bool CheckIndexes() const;
 
@@ -229,6 +331,12 @@ public:
     bool m_bNeedServerName = true;
 
 private:
+    void OnUpdateMapCommand(wxUpdateUIEvent& event);
+    bool IsConnected() const;
+    void SaveToFileChecked();
+    // Regenerates after a type change: deletes the rule (hint 7 removed) when it fails.
+    void RegenerateOrDelete(COperationBase* rule);
+
     void OnPrintCommand(wxCommandEvent& event);
     void OnUpdatePrintCommand(wxUpdateUIEvent& event);
     void OnClearOutput(wxCommandEvent& event);

@@ -9,16 +9,30 @@ const CStringTable& KorvathStrings() {
         {609, "Map Properties"},
         {751, "Map has been changed.  Do you want to save it?"},
         {756, "Business object type \"%1\" already exists in map. Continue adding it in map?"},
+        {758, "Deleting business object \"%1\" from map will also remove all the "
+              "transformations that are related to this business object.  Continue?"},
+        {769, "Regenerating the code modifies all transformation code to its default value. Any "
+              "customized code is lost. Continue?"},
         {772, "Map has been successfully saved."},
         {773, "Map cannot be saved."},
         {774, "Saving map ...."},
         {776, "Cannot open map '%1'"},
+        {796, "Map \"%1\" contains business object(s) not found in server:\n\n%2\n Do you wish "
+              "to continue opening the map? (Some data in the map may not be available.)"},
         {799, "The business object \"%1\" currently used in this map has been deleted from the "
               "server. Do you want to delete this business object and all related "
               "transformation rules from map now? (If not, some data in the map may not be "
               "available.) "},
         {800, "Cannot modify map during test run. This will stop the debugger."},
+        {854, "Map is not active until it is compiled.  Compile the map now?"},
+        {865, "This will regenerate code for this transformation rule. Any custom code will be "
+              "lost.  Continue?"},
+        {866, "This will regenerate code for this transformation rule.  Continue?"},
         {867, "Cannot regenerate transformation rule's code."},
+        {870, "Transformation contains custom code. Cannot regenerate code for this "
+              "transfomation."},
+        {871, "Transformation contains custom code.  Any custom code will be lost if you "
+              "continue with the current operation.  Continue?  "},
     };
     return table;
 }

@@ -2,6 +2,7 @@
 // A shell for the document's tests: records what the document asks of the main frame and hands
 // out code frames that record their calls.
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -68,7 +69,11 @@ public:
     wxString GetUserName() override { return m_strUserName; }
     wxString GetPassword() override { return m_strPassword; }
     CZMHBXServer* GetServer() override { return m_server; }
-    void OnServerConnect() override {}
+    void OnServerConnect() override {
+        m_log.push_back("connect");
+        if (m_connect)
+            m_connect();
+    }
 
     CCodeFrame* CreateOperationFrame(const wxString& path) override {
         return Make(CCodeFrame::OperationFrame, path);
@@ -77,17 +82,34 @@ public:
         return Make(CCodeFrame::BusObjFrame, name);
     }
 
-    CNewMapWizardResult RunNewMapWizard(wxWindow*) override { return {}; }
-    CNamesDialogResult RunMapPicker(bool, wxWindow*) override { return {}; }
-    CSaveMapAsResult RunSaveMapAs(wxWindow*) override { return {}; }
-    CNamesDialogResult RunDeleteBusObjs(wxWindow*) override { return {}; }
+    CNewMapWizardResult RunNewMapWizard(wxWindow*) override {
+        m_log.push_back("wizard");
+        return m_wizard ? m_wizard() : CNewMapWizardResult{};
+    }
+    CNamesDialogResult RunMapPicker(bool, wxWindow*) override {
+        m_log.push_back("picker");
+        return m_picker ? m_picker() : CNamesDialogResult{};
+    }
+    CSaveMapAsResult RunSaveMapAs(wxWindow*) override {
+        m_log.push_back("save as");
+        return m_saveAs ? m_saveAs() : CSaveMapAsResult{};
+    }
+    CNamesDialogResult RunDeleteBusObjs(wxWindow*) override {
+        m_log.push_back("delete business objects");
+        return m_deleteBusObjs ? m_deleteBusObjs() : CNamesDialogResult{};
+    }
     int RunAddBusObjSheet(wxWindow*, bool, CBusObjTmp*) override { return 0; }
     int RunOptionsSheet(const wxString&, wxWindow*, int) override { return 0; }
     int RunMapPropertiesSheet(wxWindow*, bool, const wxString&) override { return 0; }
-    int RunJoinDialog(COperationJoin&, wxWindow*) override { return RULEDLG_CANCEL; }
-    int RunSplitDialog(COperationSplit&, wxWindow*) override { return RULEDLG_CANCEL; }
-    int RunSetValueDialog(COperationSetValue&, wxWindow*) override { return RULEDLG_CANCEL; }
-    int RunSubmapDialog(COperationSubMap&, wxWindow*) override { return RULEDLG_CANCEL; }
+    // The rule dialogs answer through the hooks (Cancel without one) and log their kind.
+    int RunJoinDialog(COperationJoin& r, wxWindow*) override { return Rule("join", m_join, r); }
+    int RunSplitDialog(COperationSplit& r, wxWindow*) override { return Rule("split", m_split, r); }
+    int RunSetValueDialog(COperationSetValue& r, wxWindow*) override {
+        return Rule("set value", m_setValue, r);
+    }
+    int RunSubmapDialog(COperationSubMap& r, wxWindow*) override {
+        return Rule("submap", m_submap, r);
+    }
     int RunMultiAttrDialog(COperationBase&, wxWindow*) override { return RULEDLG_CANCEL; }
     int RunCompileAllDialog(const wxArrayString&, std::vector<int>&, std::vector<int>&,
                             wxWindow*) override {
@@ -104,6 +126,15 @@ public:
         return nullptr;
     }
 
+    std::function<void()> m_connect;
+    std::function<CNewMapWizardResult()> m_wizard;
+    std::function<CNamesDialogResult()> m_picker, m_deleteBusObjs;
+    std::function<CSaveMapAsResult()> m_saveAs;
+    std::function<int(COperationJoin&)> m_join;
+    std::function<int(COperationSplit&)> m_split;
+    std::function<int(COperationSetValue&)> m_setValue;
+    std::function<int(COperationSubMap&)> m_submap;
+
     wxWindow* m_mainWindow = nullptr;
     std::vector<wxString> m_output;
     std::vector<wxString> m_log;
@@ -113,6 +144,11 @@ public:
     std::vector<std::unique_ptr<CFakeCodeFrame>> m_frames;
 
 private:
+    template <class R>
+    int Rule(const char* kind, const std::function<int(R&)>& hook, R& rule) {
+        m_log.push_back(wxString("dialog ") + kind);
+        return hook ? hook(rule) : RULEDLG_CANCEL;
+    }
     CCodeFrame* Make(CCodeFrame::Kind kind, const wxString& key) {
         m_frames.push_back(std::make_unique<CFakeCodeFrame>(kind, key, m_log));
         return m_frames.back().get();

@@ -1,0 +1,423 @@
+// The map commands, business objects and rules of the document, walked end to end on the demo
+// repository that the repository tool makes: the dialogs are the fake shell's, the questions are
+// answered by the scripted message service, and the Output lines are checked.
+#include <gtest/gtest.h>
+
+#include <wx/dir.h>
+#include <wx/filename.h>
+#include <wx/tokenzr.h>
+
+#include <duzodido.h>
+#include <hostlink.h>
+#include <repository.h>
+#include <testsupport.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+
+#include "../../../platform/hostlink/tests/hostlinktest.h"
+#include "fakeshell.h"
+#include "hbxserver.h"
+#include "korvathcmds.h"
+#include "korvathdoc.h"
+#include "maputils.h"
+
+using namespace vostrel::test;
+
+namespace {
+
+using Lines = std::vector<wxString>;
+
+wxArrayString Names(std::initializer_list<const char*> names) {
+    wxArrayString out;
+    for (const char* name : names)
+        out.push_back(name);
+    return out;
+}
+
+class DocCommands : public ::testing::Test {
+protected:
+    void SetUp() override {
+        auto r = hostlinktest::RunProgram("vostrel-repo", {"init-demo"});
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        std::string password = ReadFile(CRepository::RepositoryDir() + "/demo-demo.password");
+        ASSERT_FALSE(password.empty());
+        password.pop_back();
+        m_password = wxString::FromUTF8(password);
+        m_shell.m_server = &m_session;
+        m_shell.m_connect = [this] { m_session.Connect("demo", "demo", m_password); };
+        ASSERT_TRUE(m_session.Connect("demo", "demo", m_password)) << m_session.GetLastError();
+        m_view = m_doc.AddView();
+    }
+    void TearDown() override {
+        m_session.Disconnect();
+        CDataManager::ExitInstance();
+    }
+
+    void Command(int id) {
+        wxCommandEvent event(wxEVT_MENU, id);
+        m_doc->ProcessEvent(event);
+    }
+    bool Enabled(int id) {
+        wxUpdateUIEvent event(id);
+        m_doc->ProcessEvent(event);
+        return event.GetEnabled();
+    }
+    // The Output lines since the last call.
+    Lines Output() {
+        if (m_shell.m_clears != m_clears) {
+            m_clears = m_shell.m_clears;
+            m_seen = 0;
+        }
+        Lines lines(m_shell.m_output.begin() + std::min(m_seen, m_shell.m_output.size()),
+                    m_shell.m_output.end());
+        m_seen = m_shell.m_output.size();
+        return lines;
+    }
+    Lines Hints() {
+        Lines hints = m_view->m_updates;
+        m_view->m_updates.clear();
+        return hints;
+    }
+    wxArrayString ServerMaps() {
+        wxArrayString names;
+        m_session.GetMapNames(names);
+        return names;
+    }
+
+    // A rule built from attribute paths as the diagram builds one by drag and drop.
+    template <class Rule>
+    Rule* AddRule(const std::vector<wxString>& sources, const wxString& dest,
+                  std::function<void(Rule&)> settings = {}) {
+        auto rule = std::make_unique<Rule>();
+        m_doc->InitNewOperation(rule.get());
+        for (const wxString& source : sources) {
+            COperationBase::BOAttrPath info;
+            EXPECT_TRUE(m_doc->ResolveAttrPath(source, info)) << source;
+            rule->m_sources.push_back(info);
+        }
+        EXPECT_TRUE(m_doc->ResolveAttrPath(dest, rule->m_dest)) << dest;
+        if (settings)
+            settings(*rule);
+        EXPECT_TRUE(m_doc->GenerateOperationCode(rule.get(), false)) << m_session.GetLastError();
+        Rule* raw = rule.get();
+        m_doc->AddOperation(std::move(rule));
+        return raw;
+    }
+
+    IsolatedHome m_home;
+    CFakeShell m_shell;
+    CZMHBXServer m_session;
+    wxString m_password;
+    CDocFixture<> m_doc;
+    CRecordingView* m_view = nullptr;
+    size_t m_seen = 0;
+    int m_clears = 0;
+};
+
+wxString Kind(const COperationBase* rule) {
+    return GetOperationTypeName(rule);
+}
+
+}  // namespace
+
+TEST_F(DocCommands, CreateBuildSaveCloseReopenAndEditAMap) {
+    CScopedScriptedMessages messages;
+    EXPECT_FALSE(Enabled(ID_MAP_CLOSE));
+    EXPECT_TRUE(Enabled(ID_MAP_OPEN_FROM_SERVER));
+
+    // New: the wizard's business objects are added, the second SalesOrder after question 756.
+    m_shell.m_wizard = [] {
+        CNewMapWizardResult r;
+        r.m_nResult = ID_WIZFINISH;
+        r.m_strMapName = "OrderToInvoice";
+        r.m_sources = Names({"SalesOrder", "SalesOrder"});
+        r.m_destinations = Names({"Invoice"});
+        return r;
+    };
+    Command(ID_MAP_NEW);
+    ASSERT_TRUE(m_doc->m_bMapOpen);
+    EXPECT_EQ(Output(), (Lines{"", "Map <OrderToInvoice> opened.", ""}));
+    EXPECT_EQ(Hints(), (Lines{"3", "8 0 ObjSalesOrder", "8 0 ObjSalesOrder1", "8 0 ObjInvoice"}));
+    ASSERT_EQ(messages->shown.size(), 1u);
+    EXPECT_EQ(messages->shown[0].text,
+              "Business object type \"SalesOrder\" already exists in map. Continue adding it in map?");
+    EXPECT_EQ(m_doc->FindBusObj("ObjSalesOrder1")->m_nIndex, 1);
+    EXPECT_EQ(m_doc->FindBusObj("ObjInvoice")->m_rect, (CBusObjRect{-1, -1, 350, 300}));
+    EXPECT_TRUE(m_doc->IsModified());
+    EXPECT_FALSE(m_doc->m_bNeedServerName);
+
+    // Temporary objects: unique names, exact case.
+    wxString tmpName, lowerName;
+    ASSERT_TRUE(m_doc->AddBusObj("", 3, tmpName, true));
+    auto lower = std::make_unique<CBusObjTmp>();
+    lower->m_strVarName = "objtemporary";
+    ASSERT_TRUE(m_doc->AddTmpBusObj(std::move(lower), lowerName));
+    wxString third;
+    ASSERT_TRUE(m_doc->AddTmpBusObj(std::make_unique<CBusObjTmp>(), third));
+    EXPECT_EQ(tmpName + " " + lowerName + " " + third, "ObjTemporary objtemporary ObjTemporary1");
+    for (const wxString& name : {tmpName, lowerName})
+        static_cast<CBusObjTmp*>(m_doc->FindBusObj(name))->m_attrs.push_back({1, "Integer", "Count"});
+    EXPECT_TRUE(m_doc->DeleteBusObjByName(third, false));
+
+    // Attribute paths resolve through the server's definitions.
+    COperationBase::BOAttrPath info;
+    ASSERT_TRUE(m_doc->ResolveAttrPath("ObjSalesOrder.Lines.Quantity", info));
+    EXPECT_EQ(info.m_strPath, "ObjSalesOrder.Lines[0].Quantity");
+    EXPECT_EQ(info.m_strAttrType, "Integer");
+    EXPECT_FALSE(m_doc->ResolveAttrPath("ObjSalesOrder", info));
+    EXPECT_FALSE(m_doc->ResolveAttrPath("ObjSalesOrder.NoSuch", info));
+
+    // Rules of every kind.
+    messages->shown.clear();
+    AddRule<COperationCopy>({"ObjSalesOrder.OrderId"}, "ObjInvoice.OrderId");
+    messages->answers = {wxYES};  // the loss question of Double to Integer
+    AddRule<COperationCopy>({"ObjSalesOrder.Total"}, "ObjTemporary.Count");
+    ASSERT_EQ(messages->shown.size(), 1u);
+    EXPECT_TRUE(messages->shown[0].text.StartsWith("Whenever data is converted"));
+    AddRule<COperationCopy>({"objtemporary.Count"}, "ObjInvoice.Items.Quantity");
+    AddRule<COperationJoin>({"ObjSalesOrder.OrderId", "ObjSalesOrder.CustomerId"},
+                            "ObjInvoice.InvoiceId",
+                            [](COperationJoin& j) { j.m_delimiters = {"", "-", ""}; });
+    AddRule<COperationSplit>({"ObjSalesOrder1.CustomerId"}, "ObjInvoice.Billed.CustomerId",
+                             [](COperationSplit& s) { s.m_strDelimiter = ",;"; s.m_nSubStrIndex = 1; });
+    bool openCode = true;
+    m_shell.m_setValue = [](COperationSetValue& r) {
+        r.m_bIsString = true;
+        r.m_strValue = "Walk-in \"guest\"";
+        return RULEDLG_EDITCODE;
+    };
+    ASSERT_TRUE(m_doc->CreateSourcelessOperation("ObjInvoice.Billed.Name", typeid(COperationSetValue),
+                                                 openCode));
+    EXPECT_TRUE(openCode);
+    ASSERT_TRUE(m_doc->CreateSourcelessOperation("ObjInvoice.Billed.Status", typeid(COperationCustom),
+                                                 openCode));
+    EXPECT_FALSE(openCode);
+    // A Submap made from an incomplete rule by changing its kind.
+    auto incomplete = std::make_unique<COperationBase>();
+    m_doc->InitNewOperation(incomplete.get());
+    ASSERT_TRUE(m_doc->ResolveAttrPath("ObjSalesOrder.Lines", info));
+    incomplete->m_sources.push_back(info);
+    ASSERT_TRUE(m_doc->ResolveAttrPath("ObjInvoice.Items", incomplete->m_dest));
+    EXPECT_EQ(incomplete->m_dest.m_strPath, "ObjInvoice.Items");
+    m_doc->AddOperation(std::move(incomplete));
+    m_shell.m_submap = [](COperationSubMap& r) {
+        r.m_strSubMapName = "OrderLineCopy";
+        r.m_strSubMapType = COperationSubMap::SubMapTypeMap;
+        return RULEDLG_OK;
+    };
+    ASSERT_TRUE(m_doc->ChangeOperationType("ObjInvoice.Items", typeid(COperationSubMap), openCode));
+    ASSERT_EQ(m_doc->m_operations.GetCount(), 8);
+    for (const auto& rule : m_doc->m_operations) {
+        if (Kind(rule.get()) == "Custom")
+            continue;
+        EXPECT_FALSE(rule->m_strCode.empty()) << rule->m_dest.m_strPath;
+        EXPECT_TRUE(rule->m_bGenerated) << rule->m_dest.m_strPath;
+    }
+    EXPECT_TRUE(m_doc->CheckIndexes());
+    std::map<wxString, wxString> codeBefore;
+    for (const auto& rule : m_doc->m_operations)
+        codeBefore[rule->m_dest.m_strPath] = Kind(rule.get()) + ":" + rule->m_strCode;
+
+    // Save to the server, then to a file; then Close asks nothing.
+    Output();
+    Command(ID_MAP_SAVE_TO_SERVER);
+    EXPECT_EQ(Output(), (Lines{"Saving map ....", "Map has been successfully saved.", ""}));
+    EXPECT_NE(ServerMaps().Index("OrderToInvoice"), wxNOT_FOUND);
+    EXPECT_FALSE(m_doc->IsModified());
+    TempDir dir;
+    const wxString file = dir.File("order.zmm");
+    messages->files = {{file}};
+    Command(ID_MAP_SAVE_TO_FILE);
+    EXPECT_EQ(Output(), (Lines{"", "Saving map to file...",
+                               "Map has been saved to file \"" + file + "\""}));
+    EXPECT_TRUE(wxFileExists(file));
+    messages->shown.clear();
+    Hints();
+    Command(ID_MAP_CLOSE);
+    EXPECT_FALSE(m_doc->m_bMapOpen);
+    EXPECT_TRUE(messages->shown.empty());
+    EXPECT_EQ(Hints(), Lines{"5"});
+
+    // Reopen from the server: the same rules with the same code.
+    m_shell.m_picker = [] { return CNamesDialogResult{wxID_OK, Names({"OrderToInvoice"})}; };
+    Command(ID_MAP_OPEN_FROM_SERVER);
+    ASSERT_TRUE(m_doc->m_bMapOpen);
+    EXPECT_EQ(Output(), (Lines{"", "Map <OrderToInvoice> opened.", ""}));
+    std::map<wxString, wxString> codeAfter;
+    for (const auto& rule : m_doc->m_operations)
+        codeAfter[rule->m_dest.m_strPath] = Kind(rule.get()) + ":" + rule->m_strCode;
+    EXPECT_EQ(codeAfter, codeBefore);
+    EXPECT_EQ(m_doc->GetTitle(), "OrderToInvoice");
+
+    // Re-kind: Join to Split (sub-string index 0 before the dialog; Cancel keeps the Join).
+    int indexSeen = -1;
+    m_shell.m_split = [&](COperationSplit& s) {
+        indexSeen = s.m_nSubStrIndex;
+        return RULEDLG_CANCEL;
+    };
+    const int order = m_doc->FindOperation("ObjInvoice.InvoiceId")->m_nExecOrder;
+    EXPECT_FALSE(m_doc->ChangeOperationType("ObjInvoice.InvoiceId", typeid(COperationSplit), openCode));
+    EXPECT_EQ(indexSeen, 0);
+    EXPECT_EQ(Kind(m_doc->FindOperation("ObjInvoice.InvoiceId")), "Join");
+    m_shell.m_split = [](COperationSplit& s) { s.m_strDelimiter = "-"; return RULEDLG_OK; };
+    // The Join's first source stays its only source.
+    m_doc->FindOperation("ObjInvoice.InvoiceId")->m_sources.resize(1);
+    ASSERT_TRUE(m_doc->ChangeOperationType("ObjInvoice.InvoiceId", typeid(COperationSplit), openCode));
+    COperationBase* split = m_doc->FindOperation("ObjInvoice.InvoiceId");
+    EXPECT_EQ(Kind(split), "Split");
+    EXPECT_EQ(split->m_nExecOrder, order);
+    EXPECT_TRUE(split->m_strCode.Contains("-")) << split->m_strCode;
+    // Move to Custom keeps the code; a customized Join-like edit opens no dialog.
+    const wxString moveCode = m_doc->FindOperation("ObjInvoice.OrderId")->m_strCode;
+    ASSERT_TRUE(m_doc->ChangeOperationType("ObjInvoice.OrderId", typeid(COperationCustom), openCode));
+    EXPECT_EQ(Kind(m_doc->FindOperation("ObjInvoice.OrderId")), "Custom");
+    EXPECT_EQ(m_doc->FindOperation("ObjInvoice.OrderId")->m_strCode, moveCode);
+    // Editing the Set Value writes new code for the new value.
+    m_shell.m_setValue = [](COperationSetValue& r) { r.m_strValue = "Counter"; return RULEDLG_OK; };
+    ASSERT_TRUE(m_doc->EditOperation("ObjInvoice.Billed.Name", openCode));
+    EXPECT_FALSE(openCode);
+    EXPECT_TRUE(m_doc->FindOperation("ObjInvoice.Billed.Name")->m_strCode.Contains("Counter"));
+    EXPECT_TRUE(m_doc->DeleteOperation("ObjInvoice.Billed.Status"));
+    EXPECT_EQ(m_doc->FindOperation("ObjInvoice.Billed.Status"), nullptr);
+
+    // Deleting a business object takes only the rules of that exact instance name.
+    Output();
+    Hints();
+    m_shell.m_deleteBusObjs = [] { return CNamesDialogResult{wxID_OK, Names({"objtemporary"})}; };
+    Command(ID_EDIT_DELETE_BUSOBJ);
+    EXPECT_EQ(m_doc->FindBusObj("objtemporary"), nullptr);
+    EXPECT_EQ(m_doc->FindOperation("ObjInvoice.Items[0].Quantity"), nullptr);
+    EXPECT_NE(m_doc->FindOperation("ObjTemporary.Count"), nullptr);
+    EXPECT_EQ(Hints(), (Lines{"7 1 ObjInvoice.Items[0].Quantity", "8 1 objtemporary"}));
+    // Names inside code are compared case-blind, so the code of ObjTemporary is pointed out.
+    EXPECT_EQ(Output(), (Lines{"", "Business Object 'objtemporary' is deleted from map.",
+                               "Warning: code at destination attribute <ObjTemporary.Count> uses "
+                               "'objtemporary'."}));
+    // The server's notice of a deleted definition: question 799, Yes deletes both SalesOrders.
+    messages->answers = {wxYES};
+    m_doc->OnServerBusObjDeleted("salesorder");
+    EXPECT_EQ(m_doc->FindBusObjIndexByType("SalesOrder"), -1);
+    EXPECT_EQ(m_doc->FindOperation("ObjTemporary.Count"), nullptr);
+    EXPECT_EQ(m_doc->FindOperation("ObjInvoice.Items"), nullptr);
+    EXPECT_TRUE(m_doc->CheckIndexes());
+
+    // Close of the changed map: question 751, No closes without saving.
+    messages->shown.clear();
+    messages->answers = {wxNO};
+    Command(ID_MAP_CLOSE);
+    ASSERT_EQ(messages->shown.size(), 1u);
+    EXPECT_EQ(messages->shown[0].text, "Map has been changed.  Do you want to save it?");
+    EXPECT_FALSE(m_doc->m_bMapOpen);
+
+    // Open the file; its first save to the server goes through Save As.
+    messages->files = {{file}};
+    Command(ID_MAP_OPEN_FROM_FILE);
+    ASSERT_TRUE(m_doc->m_bMapOpen);
+    EXPECT_EQ(m_doc->m_strLocalPath, file);
+    EXPECT_EQ(m_doc->m_operations.GetCount(), 8);
+    m_shell.m_log.clear();
+    m_shell.m_saveAs = [] { return CSaveMapAsResult{wxID_OK, "OrderToInvoiceCopy"}; };
+    Output();
+    Command(ID_MAP_SAVE_TO_SERVER);
+    EXPECT_EQ(m_shell.m_log, Lines{"save as"});
+    EXPECT_EQ(Output(), (Lines{"Saving map ....", "Map has been successfully saved."}));
+    EXPECT_NE(ServerMaps().Index("OrderToInvoiceCopy"), wxNOT_FOUND);
+    EXPECT_EQ(m_doc->GetTitle(), "OrderToInvoiceCopy");
+    EXPECT_FALSE(m_doc->m_bNeedServerName);
+    // Save As cancelled: 773.
+    m_shell.m_saveAs = [] { return CSaveMapAsResult{wxID_CANCEL, ""}; };
+    Command(ID_MAP_SAVE_AS_TO_SERVER);
+    EXPECT_EQ(Output(), Lines{"Map cannot be saved."});
+}
+
+TEST_F(DocCommands, RulesThatCannotBeRegeneratedSayWhatHappened) {
+    CScopedScriptedMessages messages;
+    m_shell.m_wizard = [] {
+        return CNewMapWizardResult{ID_WIZFINISH, "", Names({"SalesOrder"}), Names({"Invoice"})};
+    };
+    Command(ID_MAP_NEW);
+    ASSERT_TRUE(m_doc->m_bMapOpen);
+    EXPECT_EQ(m_doc->m_mapProps.m_strMapName, "Untitled");
+    EXPECT_TRUE(m_doc->m_bNeedServerName);
+
+    auto* join = AddRule<COperationJoin>({"ObjSalesOrder.OrderId", "ObjSalesOrder.CustomerId"},
+                                         "ObjInvoice.InvoiceId",
+                                         [](COperationJoin& j) { j.m_delimiters = {"", "/", ""}; });
+    const wxString joinCode = join->m_strCode;
+    // An edit whose settings cannot give code (a delimiter too few) leaves the rule as it was.
+    m_shell.m_join = [](COperationJoin& j) { j.m_delimiters = {"+"}; return RULEDLG_OK; };
+    Output();
+    bool openCode = false;
+    EXPECT_FALSE(m_doc->EditOperation("ObjInvoice.InvoiceId", openCode));
+    EXPECT_EQ(join->m_delimiters, (std::vector<wxString>{"", "/", ""}));
+    EXPECT_EQ(join->m_strCode, joinCode);
+    Lines out = Output();
+    ASSERT_EQ(out.size(), 1u);
+    EXPECT_TRUE(out[0].StartsWith("The transformation rule at <ObjInvoice.InvoiceId> was not "
+                                  "changed: its code cannot be generated"))
+        << out[0];
+    // Customized code: no dialog, the code window is asked for.
+    join->m_bGenerated = false;
+    m_shell.m_log.clear();
+    EXPECT_TRUE(m_doc->EditOperation("ObjInvoice.InvoiceId", openCode));
+    EXPECT_TRUE(openCode);
+    EXPECT_TRUE(m_shell.m_log.empty());
+    messages->shown.clear();
+    messages->answers = {wxNO};
+    EXPECT_FALSE(m_doc->ConfirmCustomCodeLoss("ObjInvoice.InvoiceId"));
+    EXPECT_EQ(messages->shown.size(), 1u);
+    join->m_bGenerated = true;
+
+    // Disconnected: a Set Value is discarded after its dialog, a Move becomes Custom keeping
+    // its code and sources.
+    auto* move = AddRule<COperationCopy>({"ObjSalesOrder.OrderId"}, "ObjInvoice.OrderId");
+    const wxString moveCode = move->m_strCode;
+    m_session.Disconnect();
+    m_shell.m_setValue = [](COperationSetValue& r) { r.m_strValue = "1"; return RULEDLG_OK; };
+    EXPECT_FALSE(m_doc->CreateSourcelessOperation("ObjInvoice.Amount", typeid(COperationSetValue),
+                                                  openCode));
+    EXPECT_EQ(m_doc->FindOperation("ObjInvoice.Amount"), nullptr);
+    Hints();
+    EXPECT_FALSE(m_doc->RegenerateOperationWithPrompt(move, false, true, false, false));
+    COperationBase* custom = m_doc->FindOperation("ObjInvoice.OrderId");
+    EXPECT_EQ(Kind(custom), "Custom");
+    EXPECT_EQ(custom->m_strCode, moveCode);
+    EXPECT_EQ(custom->m_sources.size(), 1u);
+    EXPECT_EQ(Hints(), (Lines{"7 1 ObjInvoice.OrderId", "7 0 ObjInvoice.OrderId"}));
+    EXPECT_TRUE(m_doc->CheckIndexes());
+}
+
+TEST_F(DocCommands, OpeningAMapWithAMissingBusinessObjectTypeAsks) {
+    CScopedScriptedMessages messages;
+    m_shell.m_wizard = [] {
+        return CNewMapWizardResult{ID_WIZFINISH, "Orphan", Names({"Customer"}), {}};
+    };
+    Command(ID_MAP_NEW);
+    wxString name;
+    ASSERT_TRUE(m_doc->AddBusObj("Vanished", 2, name, true));
+    ASSERT_TRUE(m_doc->SaveMapToServer(false));
+    ASSERT_TRUE(m_doc->CloseMap(true));
+    Hints();
+    messages->answers = {wxNO};
+    EXPECT_FALSE(m_doc->OpenMapFromServer("Orphan"));
+    ASSERT_EQ(messages->shown.size(), 1u);
+    EXPECT_EQ(messages->shown[0].text,
+              "Map \"Orphan\" contains business object(s) not found in server:\n\nVanished\n\n Do "
+              "you wish to continue opening the map? (Some data in the map may not be "
+              "available.)");
+    EXPECT_FALSE(m_doc->m_bMapOpen);
+    EXPECT_TRUE(Hints().empty());
+    // Yes opens it with the server tabs disabled.
+    messages->answers = {wxYES};
+    EXPECT_TRUE(m_doc->OpenMapFromServer("Orphan"));
+    EXPECT_TRUE(m_doc->m_bMapOpen);
+    EXPECT_FALSE(m_shell.m_serverTabs);
+    // A map that is not there: 776.
+    ASSERT_TRUE(m_doc->CloseMap(false));
+    messages->shown.clear();
+    EXPECT_FALSE(m_doc->OpenMapFromServer("NoSuchMap"));
+    ASSERT_FALSE(messages->shown.empty());
+    EXPECT_EQ(messages->shown.back().text, "Cannot open map 'NoSuchMap'");
+}
