@@ -291,7 +291,7 @@ int CRecord::KindFromType(std::string_view type) {
         return KIND_TRACE;
     if (EqualNoCaseAscii(t, "Info"))
         return KIND_INFO;
-    if (t.find("Flow") != std::string_view::npos && t.find("Trace") != std::string_view::npos)
+    if (t.size() >= 9 && Search(t, "Flow") != std::string_view::npos && Search(t, "Trace") != std::string_view::npos)
         return KIND_FLOWTRACE;
     return KIND_DEFAULT;
 }
@@ -715,7 +715,35 @@ void CRecordBuilder::ReadTagged() {
     SLogToken tok;
     const bool hasTabs = std::memchr(m_text, '\t', m_len) != nullptr;
     while (pos != CRecord::npos && pos < m_len) {
-        pos = CRecord::ParseTaggedField(t, pos, tok);
+        // The usual token, "[Tag:value]", read directly; anything else by the general reader,
+        // which reads this form the same way.
+        bool direct = false;
+        if (t[pos] == '[') {
+            std::size_t j = pos + 1;
+            const std::size_t tagEnd = std::min(m_len, pos + 9);
+            while (j < tagEnd && t[j] != ':' && t[j] != '[' && t[j] != ']' && t[j] != '\t')
+                ++j;
+            if (j < tagEnd && t[j] == ':') {
+                const std::size_t v = j + 1;
+                std::size_t e = v;
+                const std::size_t quick = std::min(m_len, v + 24);
+                while (e < quick && t[e] != ']')
+                    ++e;
+                if (e == quick && e < m_len) {
+                    const void* hit = std::memchr(m_text + e, ']', m_len - e);
+                    e = hit ? static_cast<std::size_t>(static_cast<const char*>(hit) - m_text) : m_len;
+                }
+                if (e < m_len) {
+                    tok.index = CRecord::FieldFromTag(t.substr(pos + 1, j - pos - 1));
+                    tok.value = Trim(t.substr(v, e - v));
+                    tok.fromToken = true;
+                    pos = e + 2 < m_len ? e + 2 : CRecord::npos;
+                    direct = true;
+                }
+            }
+        }
+        if (!direct)
+            pos = CRecord::ParseTaggedField(t, pos, tok);
         if (tok.index < 0 || tok.index >= FIELD_COUNT)
             continue;
         if (hasTabs && tok.fromToken && !tok.value.empty()) {

@@ -121,6 +121,16 @@ void BM_ReadTagged(benchmark::State& state) {
     const std::uint64_t size = FileSize(path);
     const double wc = WcSeconds(path);
     std::size_t records = 0;
+    // One untimed read first, timed as "cold_MBps": the first large allocation of a fresh process
+    // (on a virtual machine, the host backing fresh memory) is not what reading a file costs later.
+    {
+        const auto start = std::chrono::steady_clock::now();
+        CRecordStore store;
+        CParseContext ctx;
+        CLogReader::Read(wxString::FromUTF8(path), store, ctx);
+        state.counters["cold_MBps"] =
+            double(size) / (1 << 20) / std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    }
     const long base = RssKb();
     ResetPeakRss();
     for (auto _ : state) {
@@ -244,12 +254,12 @@ void BM_Sort3KeysLongTexts(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_WcL)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(2);
-BENCHMARK(BM_ReadTagged)->Unit(benchmark::kMillisecond)->Iterations(2);
-BENCHMARK(BM_OpenDocumentTagged)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_ReadTagged)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_OpenDocumentTagged)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ReadFormat2)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_ReadFormat1)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_Filter3Keys)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_Sort3Keys)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_Sort3Keys)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_Sort3KeysLongTexts)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 int main(int argc, char** argv) {
