@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <set>
 #include <string>
 
 #include "../../../platform/hostlink/tests/hostlinktest.h"
@@ -420,4 +421,96 @@ TEST_F(DocCommands, OpeningAMapWithAMissingBusinessObjectTypeAsks) {
     EXPECT_FALSE(m_doc->OpenMapFromServer("NoSuchMap"));
     ASSERT_FALSE(messages->shown.empty());
     EXPECT_EQ(messages->shown.back().text, "Cannot open map 'NoSuchMap'");
+}
+
+namespace {
+
+// javac from JAVA_HOME or PATH.
+wxString FindJavac() {
+    wxString home;
+    if (wxGetEnv("JAVA_HOME", &home) && wxFileExists(home + "/bin/javac"))
+        return home + "/bin/javac";
+    wxString path;
+    wxGetEnv("PATH", &path);
+    wxStringTokenizer dirs(path, ":");
+    while (dirs.HasMoreTokens()) {
+        const wxString candidate = dirs.GetNextToken() + "/javac";
+        if (wxFileExists(candidate))
+            return candidate;
+    }
+    return "";
+}
+
+wxString Quote(const wxString& arg) {
+    wxString quoted = arg;
+    quoted.Replace("'", "'\\''");
+    return "'" + quoted + "'";
+}
+
+}  // namespace
+
+TEST_F(DocCommands, RegeneratedCodeOfTheSavedDemoMapsCompiles) {
+    CScopedScriptedMessages messages;
+    TempDir dir;
+    std::vector<wxString> files;
+    std::set<wxString> kinds;
+    const wxArrayString maps = ServerMaps();
+    ASSERT_EQ(maps.size(), 3u);
+    for (const wxString& map : maps) {
+        ASSERT_TRUE(m_doc->OpenMapFromServer(map));
+        messages->shown.clear();
+        Command(ID_MAP_REGENERATE_CODE);
+        ASSERT_FALSE(messages->shown.empty());
+        EXPECT_EQ(messages->shown[0].text, "Regenerating the code modifies all transformation "
+                                           "code to its default value. Any customized code is "
+                                           "lost. Continue?");
+        ASSERT_TRUE(m_doc->SaveMapToServer(false));
+        ASSERT_TRUE(m_doc->CloseMap(true));
+        ASSERT_TRUE(m_doc->OpenMapFromServer(map));
+
+        const wxString className = "Map" + map;
+        wxString fields, methods;
+        for (const auto& obj : m_doc->m_busObjs)
+            if (!dynamic_cast<CBusObjTmp*>(obj.get()))
+                fields += "\tBusObj " + obj->m_strVarName + " = new BusObj(\"" + obj->m_strBOType +
+                          "\");\n";
+        int n = 0;
+        for (const auto& rule : m_doc->m_operations) {
+            if (Kind(rule.get()) == "Custom" || Kind(rule.get()).empty())
+                continue;
+            EXPECT_TRUE(rule->m_bGenerated) << rule->m_dest.m_strPath;
+            ASSERT_FALSE(rule->m_strCode.empty()) << map << ": " << rule->m_dest.m_strPath;
+            kinds.insert(Kind(rule.get()));
+            methods += wxString::Format("\tvoid rule%d()\n\t{\n", n++) + rule->m_strCode + "\n\t}\n\n";
+        }
+        const wxString source = "import vostrel.map.*;\n\npublic class " + className +
+                                " extends BaseMap\n{\n" + fields + "\n\t" + className +
+                                "()\n\t{\n\t\tsuper(\"" + map + "\");\n\t}\n\n" + methods + "}\n";
+        files.push_back(dir.Write(className + ".java", source.utf8_string()));
+        ASSERT_TRUE(m_doc->CloseMap(false));
+    }
+    EXPECT_EQ(kinds, (std::set<wxString>{"Join", "Move", "Set Value", "Split", "Submap"}));
+
+    const wxString javac = FindJavac();
+    ASSERT_FALSE(javac.empty()) << "javac not found (install default-jdk-headless)";
+    const wxString classes = dir.File("classes");
+    wxMkdir(classes);
+    wxString command = Quote(javac) + " -encoding UTF-8 -Xlint:all -Werror -d " + Quote(classes);
+    wxArrayString runtime;
+    wxDir::GetAllFiles(CJDTranslator::RuntimeSourceDir() + "/vostrel/map", &runtime, "*.java");
+    ASSERT_FALSE(runtime.empty());
+    for (const wxString& f : runtime)
+        command += " " + Quote(f);
+    for (const wxString& f : files)
+        command += " " + Quote(f);
+    command += " 2>&1";
+    std::string output;
+    FILE* pipe = popen(command.utf8_string().c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    char buffer[4096];
+    for (size_t got; (got = fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+        output.append(buffer, got);
+    EXPECT_EQ(pclose(pipe), 0) << output;
+    for (const wxString& map : maps)
+        EXPECT_TRUE(wxFileExists(classes + "/Map" + map + ".class")) << map;
 }
