@@ -514,3 +514,64 @@ TEST_F(DocCommands, RegeneratedCodeOfTheSavedDemoMapsCompiles) {
     for (const wxString& map : maps)
         EXPECT_TRUE(wxFileExists(classes + "/Map" + map + ".class")) << map;
 }
+
+TEST_F(DocCommands, EdgesOfTheCommandsAndRules) {
+    CScopedScriptedMessages messages;
+    // Rule-menu ids to kinds.
+    struct Case { int id; const std::type_info* kind; };
+    for (const Case& c : {Case{500, &typeid(COperationJoin)}, Case{501, &typeid(COperationCopy)},
+                          Case{502, &typeid(COperationSplit)}, Case{503, nullptr},
+                          Case{504, &typeid(COperationSubMap)}, Case{505, nullptr},
+                          Case{506, &typeid(COperationCustom)}, Case{507, nullptr},
+                          Case{508, &typeid(COperationSetValue)}})
+        EXPECT_EQ(CKorvathDoc::OperationTypeFromMenuId(c.id), c.kind) << c.id;
+    COperationJoin join;
+    join.m_strCode = "code";
+    EXPECT_EQ(CKorvathDoc::CloneOperation(&join, typeid(int)), nullptr);
+    EXPECT_EQ(CKorvathDoc::CloneOperation(&join, typeid(COperationSplit))->m_strCode, "code");
+
+    // The picker cancelled: the map closed before it stays closed.
+    m_shell.m_wizard = [] { return CNewMapWizardResult{ID_WIZFINISH, "Edges", Names({"Customer"}), {}}; };
+    Command(ID_MAP_NEW);
+    ASSERT_TRUE(m_doc->m_bMapOpen);
+    wxString name = "ObjCustomer";
+    EXPECT_FALSE(m_doc->MakeUniqueBusObjName(name));
+    EXPECT_EQ(name, "ObjCustomer1");
+    // Regenerate Code without rules leaves the map unchanged.
+    ASSERT_TRUE(m_doc->SaveMapToServer(false));
+    Command(ID_MAP_REGENERATE_CODE);
+    EXPECT_FALSE(m_doc->IsModified());
+    // Generated code is lost without a question; customized code kept without force.
+    ASSERT_TRUE(m_doc->AddBusObj("Customer", 2, name, false));
+    auto* move = AddRule<COperationCopy>({"ObjCustomer.Name"}, name + ".Name");
+    messages->shown.clear();
+    EXPECT_TRUE(m_doc->ConfirmCustomCodeLoss(move->m_dest.m_strPath));
+    EXPECT_TRUE(messages->shown.empty());
+    move->m_bGenerated = false;
+    move->m_strCode = "// mine";
+    std::unique_ptr<COperationBase> slot = move->Clone();
+    EXPECT_TRUE(m_doc->RegenerateOperationCode(slot, false, true, true));
+    EXPECT_EQ(slot->m_strCode, "// mine");
+    // A map without a name cannot be saved to a file.
+    m_doc->m_mapProps.m_strMapName.clear();
+    m_doc->m_strLocalPath = "/nonexistent/edges.zmm";
+    Output();
+    Command(ID_MAP_SAVE_TO_FILE);
+    EXPECT_EQ(Output(), Lines{"Map cannot be saved to file."});
+    m_doc->m_mapProps.m_strMapName = "Edges";
+
+    messages->answers = {wxNO};
+    m_shell.m_picker = [] { return CNamesDialogResult{wxID_CANCEL, {}}; };
+    Command(ID_MAP_OPEN_FROM_SERVER);
+    EXPECT_FALSE(m_doc->m_bMapOpen);
+
+    // New while disconnected logs on first; a failed logon ends New with no map.
+    m_session.Disconnect();
+    m_shell.m_connect = nullptr;
+    m_shell.m_log.clear();
+    Command(ID_MAP_NEW);
+    EXPECT_EQ(m_shell.m_log, Lines{"connect"});
+    EXPECT_FALSE(m_doc->m_bMapOpen);
+    EXPECT_FALSE(Enabled(ID_MAP_OPEN_FROM_SERVER));
+    EXPECT_TRUE(Enabled(ID_MAP_OPEN_FROM_FILE));
+}
