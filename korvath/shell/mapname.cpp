@@ -4,30 +4,20 @@
 
 #include <messageservice.h>
 
-namespace {
-bool IsAsciiLetter(wxUniChar c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-}
-}  // namespace
+#include "mapdom.h"
 
 bool ValidateMapName(const wxString& name, wxString& why) {
     if (name.empty()) {
         why = "The map name is empty.";
         return false;
     }
-    if (name.length() > 80) {
-        why = "The map name is longer than 80 characters.";
+    if (name.length() > 128) {
+        why = "The map name is longer than 128 characters.";
         return false;
     }
-    if (!IsAsciiLetter(name[0])) {
-        why = "The map name must begin with a letter.";
+    if (!IsValidMapName(name)) {
+        why = wxString::Format("'%s' cannot name a map.", name);
         return false;
-    }
-    for (wxUniChar c : name) {
-        if (!IsAsciiLetter(c) && !(c >= '0' && c <= '9') && c != '_' && c != '-') {
-            why = wxString::Format("The map name may not contain the character '%s'.", wxString(c));
-            return false;
-        }
     }
     return true;
 }
@@ -37,7 +27,8 @@ bool ValidateMapNameReport(const wxString& name, wxWindow* owner) {
     if (ValidateMapName(name, why))
         return true;
     CMessageService::Get().MessageBox(
-        why + " Use letters, digits, \"_\" and \"-\", beginning with a letter.", "Korvath",
-        wxOK | wxICON_EXCLAMATION, owner);
+        why + " A map name uses letters, digits, blanks, \"_\", \"-\" and \".\", and does not "
+              "begin with a blank, \"-\" or \".\".",
+        "Korvath", wxOK | wxICON_EXCLAMATION, owner);
     return false;
 }

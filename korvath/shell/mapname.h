@@ -1,6 +1,6 @@
 #pragma once
-// The rule for map names that the server accepts: 1 to 80 characters, a letter first, then
-// letters, digits, "_" and "-".
+// The check of a map name typed in the shell's dialogs: the map storage's own rule (1 to 128
+// characters; letters, digits, "_", "-", ".", blanks; not beginning with ".", "-" or a blank).
 
 #include <wx/string.h>
 

@@ -25,6 +25,11 @@ protected:
         ScopedEnv env("VOSTREL_PASSWORD", wxString::FromUTF8(password));
         Start({"-sdemo", "-udemo"});
         ASSERT_TRUE(app->IsConnected());
+        // Only the maps of the test: the demo's own maps go.
+        std::vector<CShellMapInfo> demoMaps;
+        ASSERT_TRUE(shellsession::GetMapInfos(demoMaps));
+        for (const CShellMapInfo& map : demoMaps)
+            ASSERT_TRUE(shellsession::DeleteMap(map.m_strName));
         for (const char* name : {"xab", "abd", "Abc"})
             AddServerMap(name);
     }
@@ -105,7 +110,7 @@ TEST_F(CMapDialogsTest, SaveAsChecksTheNameAndAsksBeforeReplacing) {
         dlg.NameEdit()->SetValue("AB");
         EXPECT_EQ(Selected(dlg.List()), std::vector<long>{0}) << "typing selects the first match";
         EXPECT_EQ(dlg.NameEdit()->GetValue(), "AB") << "the typed text stays";
-        dlg.NameEdit()->SetValue("1st map");
+        dlg.NameEdit()->SetValue("orders/2024");
         Click(&dlg, wxID_OK);
         EXPECT_TRUE(dlg.IsModal()) << "a rejected name keeps the dialog";
         dlg.NameEdit()->SetValue("ABC");

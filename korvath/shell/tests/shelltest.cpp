@@ -5,6 +5,7 @@
 #include <hostlink.h>
 
 #include "hbxserver.h"
+#include "korvathdoc.h"
 #include "mainframe.h"
 #include "repository.h"
 
@@ -13,6 +14,9 @@ using vostrel::test::ReadFile;
 
 void CShellTest::TearDown() {
     if (app) {
+        // A map a test left open is closed without the save question.
+        if (CKorvathDoc* doc = app->GetDocument())
+            doc->CloseMap(false);
         if (CMainFrame* frame = app->GetMainFrame())
             frame->Close(true);
         app->ExitInstance();
