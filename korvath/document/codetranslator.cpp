@@ -66,6 +66,10 @@ bool CZMHBXServer::CCodeTranslator::Fail(const wxString& why) {
     return false;
 }
 
+bool CZMHBXServer::CCodeTranslator::Ready() {
+    return m_pTranslator != nullptr || Fail(NotReadyText);
+}
+
 bool CZMHBXServer::CCodeTranslator::FetchTranslator(bool force) {
     if (!m_pServer) {
         if (force)
@@ -165,7 +169,8 @@ bool CZMHBXServer::CCodeTranslator::TranslateCopy(const COperationBase& rule, bo
         !AddPathAttribute(false, rule.m_dest, wxString(), wxString(), -1) ||
         !CheckConversion(quiet))
         return false;
-    return m_pTranslator->Icopy(m_sources, m_dests, code) || Fail(m_pTranslator->GetLastError());
+    return Ready() && (m_pTranslator->Icopy(m_sources, m_dests, code) ||
+                       Fail(m_pTranslator->GetLastError()));
 }
 
 bool CZMHBXServer::CCodeTranslator::TranslateJoin(const COperationJoin& rule, bool quiet,
@@ -181,7 +186,8 @@ bool CZMHBXServer::CCodeTranslator::TranslateJoin(const COperationJoin& rule, bo
     if (!AddPathAttribute(false, rule.m_dest, wxString(), wxString(), -1) ||
         !CheckConversion(quiet))
         return false;
-    return m_pTranslator->Ijoin(m_sources, m_dests, code) || Fail(m_pTranslator->GetLastError());
+    return Ready() && (m_pTranslator->Ijoin(m_sources, m_dests, code) ||
+                       Fail(m_pTranslator->GetLastError()));
 }
 
 bool CZMHBXServer::CCodeTranslator::TranslateSplit(const COperationSplit& rule, bool quiet,
@@ -192,7 +198,8 @@ bool CZMHBXServer::CCodeTranslator::TranslateSplit(const COperationSplit& rule, 
         !AddPathAttribute(false, rule.m_dest, wxString(), wxString(), rule.m_nSubStrIndex) ||
         !CheckConversion(quiet))
         return false;
-    return m_pTranslator->Isplit(m_sources, m_dests, code) || Fail(m_pTranslator->GetLastError());
+    return Ready() && (m_pTranslator->Isplit(m_sources, m_dests, code) ||
+                       Fail(m_pTranslator->GetLastError()));
 }
 
 bool CZMHBXServer::CCodeTranslator::TranslateSubMap(const COperationSubMap& rule,
@@ -203,9 +210,10 @@ bool CZMHBXServer::CCodeTranslator::TranslateSubMap(const COperationSubMap& rule
     if (!AddSubmapAttribute(true, rule.m_sources[0], sourceType) ||
         !AddSubmapAttribute(false, rule.m_dest, destType))
         return false;
-    return m_pTranslator->CallSubMap(m_sources, m_dests, rule.m_strSubMapName,
-                                     rule.m_strSubMapType, rule.m_strCondition, code) ||
-           Fail(m_pTranslator->GetLastError());
+    return Ready() && (m_pTranslator->CallSubMap(m_sources, m_dests, rule.m_strSubMapName,
+                                                 rule.m_strSubMapType, rule.m_strCondition,
+                                                 code) ||
+                       Fail(m_pTranslator->GetLastError()));
 }
 
 bool CZMHBXServer::CCodeTranslator::TranslateSetValue(const COperationSetValue& rule,
@@ -214,5 +222,6 @@ bool CZMHBXServer::CCodeTranslator::TranslateSetValue(const COperationSetValue& 
     if (!AddAttribute(true, wxString(), wxString(), value, wxString(), wxString(), wxString(), -1) ||
         !AddPathAttribute(false, rule.m_dest, wxString(), wxString(), -1))
         return false;
-    return m_pTranslator->Icopy(m_sources, m_dests, code) || Fail(m_pTranslator->GetLastError());
+    return Ready() && (m_pTranslator->Icopy(m_sources, m_dests, code) ||
+                       Fail(m_pTranslator->GetLastError()));
 }

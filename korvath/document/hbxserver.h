@@ -149,11 +149,16 @@ public:
                              const wxString& destType, wxString& code);
         bool TranslateSetValue(const COperationSetValue& rule, wxString& code);
 
+        const CJDBusObjAttrList& GetSources() const { return m_sources; }
+        const CJDBusObjAttrList& GetDests() const { return m_dests; }
+
         // Why the request failed.
         wxString m_strError;
 
     private:
         bool Fail(const wxString& why);
+        // False (not ready) before FetchTranslator found the translator.
+        bool Ready();
 
         CJDServer* m_pServer;
         CJDTranslator* m_pTranslator = nullptr;

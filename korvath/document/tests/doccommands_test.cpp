@@ -575,3 +575,63 @@ TEST_F(DocCommands, EdgesOfTheCommandsAndRules) {
     EXPECT_FALSE(Enabled(ID_MAP_OPEN_FROM_SERVER));
     EXPECT_TRUE(Enabled(ID_MAP_OPEN_FROM_FILE));
 }
+
+TEST(CodeTranslatorEnds, DelimitersAndValuesAsTheTranslatorTakesThem) {
+    auto path = [](const wxString& p, const wxString& type) {
+        COperationBase::BOAttrPath info;
+        info.m_strPath = p;
+        info.m_strAttrType = type;
+        info.m_strBOType = p.StartsWith("Tmp") ? "" : "Order";
+        info.m_bTmpAttr = p.StartsWith("Tmp");
+        return info;
+    };
+    auto texts = [](const CJDBusObjAttr& a) {
+        wxString out;
+        for (const CJDDelimiter& d : a.GetDelimiters())
+            out += wxString::Format("[%s]%d", d.GetText(), d.GetLevel());
+        return out;
+    };
+    wxString code;
+    {
+        // Join: delimiter i before source i, the final one after the last source.
+        COperationJoin join;
+        join.m_sources = {path("O.A", "String"), path("O.B", "String"), path("O.C[0].D", "String")};
+        join.m_delimiters = {"", "-", "/", ""};
+        join.m_dest = path("Tmp.X", "String");
+        CZMHBXServer::CCodeTranslator t(nullptr);
+        EXPECT_FALSE(t.TranslateJoin(join, true, code));  // no server: stops before the translator
+        ASSERT_EQ(t.GetSources().size(), 3u);
+        EXPECT_EQ(texts(t.GetSources()[0]), "[]1");
+        EXPECT_EQ(texts(t.GetSources()[1]), "[-]1");
+        EXPECT_EQ(texts(t.GetSources()[2]), "[/]1");
+        EXPECT_EQ(t.GetSources()[2].GetAttrName(), "C[0].D");
+        EXPECT_EQ(t.GetSources()[2].GetBODefName(), "Order");
+        ASSERT_EQ(t.GetDests().size(), 1u);
+        EXPECT_EQ(t.GetDests()[0].GetBOName(), "Tmp");
+        EXPECT_TRUE(t.GetDests()[0].IsTemporary());
+    }
+    {
+        // Split: one cut character a delimiter, the part index the destination's level.
+        COperationSplit split;
+        split.m_sources = {path("O.A", "String")};
+        split.m_strDelimiter = ",;";
+        split.m_nSubStrIndex = 2;
+        split.m_dest = path("O.B", "Integer");
+        CZMHBXServer::CCodeTranslator t(nullptr);
+        EXPECT_FALSE(t.TranslateSplit(split, true, code));
+        EXPECT_EQ(texts(t.GetSources()[0]), "[,]1[;]1");
+        EXPECT_EQ(texts(t.GetDests()[0]), "[]2");
+    }
+    {
+        // Set Value: a text value in quotes, a constant source.
+        COperationSetValue set;
+        set.m_bIsString = true;
+        set.m_strValue = "abc";
+        set.m_dest = path("O.B", "String");
+        CZMHBXServer::CCodeTranslator t(nullptr);
+        t.TranslateSetValue(set, code);
+        ASSERT_EQ(t.GetSources().size(), 1u);
+        EXPECT_EQ(t.GetSources()[0].GetAttrName(), "\"abc\"");
+        EXPECT_TRUE(t.GetSources()[0].IsConstant());
+    }
+}
