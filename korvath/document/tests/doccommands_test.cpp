@@ -635,3 +635,30 @@ TEST(CodeTranslatorEnds, DelimitersAndValuesAsTheTranslatorTakesThem) {
         EXPECT_TRUE(t.GetSources()[0].IsConstant());
     }
 }
+
+TEST_F(DocCommands, AttributeTypesInRulesFollowTheTemporaryAttributes) {
+    CScopedScriptedMessages messages;
+    m_shell.m_wizard = [] {
+        return CNewMapWizardResult{ID_WIZFINISH, "Types", Names({"SalesOrder"}), {}};
+    };
+    Command(ID_MAP_NEW);
+    wxString tmpName;
+    ASSERT_TRUE(m_doc->AddBusObj("", 3, tmpName, false));
+    auto* tmp = static_cast<CBusObjTmp*>(m_doc->FindBusObj(tmpName));
+    tmp->m_attrs = {{1, "String", "Id"}, {2, "String", "Note"}};
+    EXPECT_EQ(CKorvathDoc::FindTmpAttrKey(2, tmp), 1);
+    EXPECT_EQ(CKorvathDoc::FindTmpAttrKey(3, tmp), -1);
+    AddRule<COperationCopy>({"ObjSalesOrder.OrderId"}, "ObjTemporary.Id");
+    AddRule<COperationCopy>({"ObjSalesOrder.CustomerId"}, "ObjTemporary.Note");
+    Hints();
+    // A new simple type: the rule is regenerated for it.
+    tmp->m_attrs[0].m_strType = "LongText";
+    ASSERT_TRUE(m_doc->RetypeTmpAttr("ObjTemporary.Id", true));
+    EXPECT_EQ(m_doc->FindOperation("ObjTemporary.Id")->m_dest.m_strAttrType, "LongText");
+    // A type no string converts to: the rule can no longer be written and goes.
+    ASSERT_TRUE(m_doc->SetAttrTypeInOperations("ObjTemporary.Note", "Address", true));
+    EXPECT_EQ(m_doc->FindOperation("ObjTemporary.Note"), nullptr);
+    EXPECT_EQ(Hints(), (Lines{"7 2 ObjTemporary.Id", "7 1 ObjTemporary.Note"}));
+    EXPECT_FALSE(m_doc->SetAttrTypeInOperations("", "String", true));
+    EXPECT_TRUE(m_doc->CheckIndexes());
+}
