@@ -42,6 +42,8 @@ bool IsAsciiText(std::string_view v) {
     return true;
 }
 
+std::uint64_t Fold(unsigned char c) { return (c >= 'A' && c <= 'Z') ? c - 'A' + 'a' : c; }
+
 // Seven lower-cased bytes, then the length (8 for "longer, or not ASCII": look closer). Bytes
 // that are not ASCII sort after every ASCII byte.
 std::uint64_t TextCode(std::string_view v, bool& inexact) {
@@ -104,6 +106,90 @@ std::vector<std::uint32_t> RankField(const CRecordStore& store, const std::vecto
     for (std::uint32_t& x : id)
         x = rank[x];
     return id;
+}
+
+// Orders the rows of a run whose texts of one field agree up to `depth`, by the rest of those
+// texts without regard to case, and codes key k of each row with the number of its group of equal
+// texts (reversed for a descending key), so that later keys decide within a group. Each text is
+// read once per fifteen bytes that rows share; rows keep their order within a group.
+void ResolveText(const CRecordStore& store, SItem* items, std::size_t m, int field, std::uint32_t depth,
+                 bool ascending, int k) {
+    struct SLoc {
+        const char* p;
+        std::uint32_t len;
+        std::uint32_t at;
+        std::uint64_t hi, lo;
+    };
+    auto suffix = [](const SLoc& l, std::size_t d) {
+        return std::string_view(l.p, l.len).substr(std::min<std::size_t>(d, l.len));
+    };
+    std::vector<SLoc> loc(m);
+    for (std::size_t i = 0; i < m; ++i) {
+        std::string_view v = store[items[i].row].Field(field);
+        loc[i] = {v.data(), static_cast<std::uint32_t>(v.size()), static_cast<std::uint32_t>(i), 0, 0};
+    }
+    std::vector<std::uint8_t> starts(m, 0);
+    starts[0] = 1;
+    struct SSeg {
+        std::size_t lo, hi;
+        std::size_t depth;
+    };
+    std::vector<SSeg> todo{{0, m, depth}};
+    while (!todo.empty()) {
+        const SSeg seg = todo.back();
+        todo.pop_back();
+        bool ascii = true;
+        for (std::size_t j = seg.lo; j < seg.hi && ascii; ++j) {
+            SLoc& l = loc[j];
+            const std::string_view part = suffix(l, seg.depth).substr(0, 15);
+            if (!IsAsciiText(part)) {
+                ascii = false;
+                break;
+            }
+            std::uint64_t hi = 0, lo = 0;
+            for (std::size_t b = 0; b < part.size(); ++b) {
+                const std::uint64_t c = Fold(static_cast<unsigned char>(part[b]));
+                if (b < 8)
+                    hi |= c << (56 - 8 * b);
+                else
+                    lo |= c << (56 - 8 * (b - 8));
+            }
+            const std::size_t rest = l.len > seg.depth ? l.len - seg.depth : 0;
+            l.hi = hi;
+            l.lo = lo | (rest > 15 ? 16 : rest);
+        }
+        if (!ascii) {
+            std::stable_sort(loc.begin() + seg.lo, loc.begin() + seg.hi, [&](const SLoc& x, const SLoc& y) {
+                return logtext::CompareNoCase(suffix(x, seg.depth), suffix(y, seg.depth)) < 0;
+            });
+            for (std::size_t j = seg.lo + 1; j < seg.hi; ++j)
+                if (logtext::CompareNoCase(suffix(loc[j - 1], seg.depth), suffix(loc[j], seg.depth)) != 0)
+                    starts[j] = 1;
+            continue;
+        }
+        std::stable_sort(loc.begin() + seg.lo, loc.begin() + seg.hi, [](const SLoc& x, const SLoc& y) {
+            return x.hi != y.hi ? x.hi < y.hi : x.lo < y.lo;
+        });
+        for (std::size_t j = seg.lo; j < seg.hi;) {
+            std::size_t e = j + 1;
+            while (e < seg.hi && loc[e].hi == loc[j].hi && loc[e].lo == loc[j].lo)
+                ++e;
+            starts[j] = 1;
+            if (e - j > 1 && (loc[j].lo & 0xFF) == 16)
+                todo.push_back({j, e, seg.depth + 15});
+            j = e;
+        }
+    }
+    std::vector<SItem> copy(items, items + m);
+    std::uint64_t group = 0;
+    for (std::size_t j = 0; j < m; ++j) {
+        if (j > 0 && starts[j])
+            ++group;
+        SItem it = copy[loc[j].at];
+        it.key[k] = ascending ? group : ~group;
+        it.inexact = it.inexact & ~(1u << k) & 7u;
+        items[j] = it;
+    }
 }
 
 }  // namespace
@@ -249,25 +335,15 @@ bool SortRows(const CRecordStore& store, std::vector<std::uint32_t>& rows, const
         int k = 0;
         while (!(a[run.begin].inexact & (1u << k)))
             ++k;
-        const std::uint32_t depth = run.depth[k] + kChunk;
-        bool full = fields[k] == FIELD_TIME;
-        for (std::size_t i = run.begin; i < run.end && !full; ++i) {
-            std::string_view v = store[a[i].row].Field(fields[k]);
-            full = !IsAsciiText(v.substr(std::min<std::size_t>(run.depth[k], v.size()), kChunk));
-            bool inexact = false;
-            std::uint64_t code = TextCode(v.substr(std::min<std::size_t>(depth, v.size())), inexact);
-            a[i].key[k] = asc[k] ? code : ~code;
-            a[i].inexact = inexact ? (a[i].inexact | (1u << k)) : (a[i].inexact & ~(1u << k) & 7u);
-        }
-        if (full) {
+        if (fields[k] == FIELD_TIME) {
+            // Milliseconds that do not fit the code: compare in full from this key on.
             std::stable_sort(a + run.begin, a + run.end, [&](const SItem& x, const SItem& y) {
                 return CRecord::Compare(store[x.row], store[y.row], fields + k, asc + k, nk - k) < 0;
             });
         } else {
+            ResolveText(store, a + run.begin, run.end - run.begin, fields[k], run.depth[k], asc[k], k);
             std::stable_sort(a + run.begin, a + run.end, less);
-            std::uint32_t next[3] = {run.depth[0], run.depth[1], run.depth[2]};
-            next[k] = depth;
-            pushRuns(run.begin, run.end, next);
+            pushRuns(run.begin, run.end, run.depth);
         }
         handled += run.end - run.begin;
         if (keepGoing && handled > (1u << 16)) {
