@@ -162,11 +162,8 @@ bool CKorvathApp::InitInstance(const std::vector<wxString>& args) {
 }
 
 void CKorvathApp::OpenMapAtStart(const wxString& name) {
-    // The document has no operation yet that opens a server map by name: say so where the user
-    // looks for reports.
-    if (m_frame)
-        m_frame->AddOutput(ShellFormat(776, name) + ": opening maps from the command line is "
-                           "not available in this build.");
+    if (CKorvathDoc* doc = GetDocument())
+        doc->OpenMapFromServer(name);
 }
 
 int CKorvathApp::ExitInstance() {

@@ -730,8 +730,8 @@ void CMainFrame::OnServerObjectChanged(CJDNoticeEvent& event) {
 void CMainFrame::OnServerObjectDeleted(CJDNoticeEvent& event) {
     const int type = event.GetObjectType();
     const wxString name = event.GetObjectName();
-    // The document's question whether to drop that business object from the map comes with the
-    // document's map commands; until then the map keeps it.
+    if (type == JDOBJ_BUSOBJ && m_doc)
+        m_doc->OnServerBusObjDeleted(name);
     shellsession::DeleteServerObject(type, name);
     if (type == JDOBJ_BUSOBJ)
         SendCommandToDescendants(ID_REFRESH_ALL);

@@ -1,0 +1,147 @@
+// The map commands from the menus of the real main frame: a map made with the wizard, saved to
+// the server and to a file, opened again through the picker and from the file; and a map opened
+// or made at start from the command line.
+#include <wx/filename.h>
+
+#include <hostlink.h>
+
+#include "hbxserver.h"
+#include "korvathcmds.h"
+#include "korvathdoc.h"
+#include "mainframe.h"
+#include "mapdialogs.h"
+#include "msgview.h"
+#include "newmapwizard.h"
+#include "outputwnd.h"
+#include "shellids.h"
+#include "shelltest.h"
+
+using vostrel::test::OnNextModal;
+using vostrel::test::PumpEvents;
+using vostrel::test::ScopedEnv;
+using vostrel::test::TempDir;
+
+namespace {
+
+void Click(wxWindow* parent, int id) {
+    auto* button = wxDynamicCast(parent->FindWindow(id), wxButton);
+    ASSERT_NE(button, nullptr) << id;
+    wxCommandEvent ev(wxEVT_BUTTON, id);
+    ev.SetEventObject(button);
+    button->ProcessWindowEvent(ev);
+}
+
+// Answers the next wizard: the first business object as source, the second as destination,
+// and the name.
+void AnswerWizard(const wxString& name) {
+    OnNextModal([name](wxDialog& d) {
+        auto& wizard = dynamic_cast<CPSNewMapWizard&>(d);
+        wizard.m_pSourcePage->ToggleMark(0);
+        Click(&wizard, wxID_FORWARD);
+        wizard.m_pDestPage->ToggleMark(1);
+        Click(&wizard, wxID_FORWARD);
+        wizard.m_pNamePage->NameEdit()->SetValue(name);
+        Click(&wizard, wxID_FORWARD);
+    });
+}
+
+// Picks `name` in the next map picker.
+void AnswerPicker(const wxString& name) {
+    OnNextModal([name](wxDialog& d) {
+        auto& dlg = dynamic_cast<CDlgMap&>(d);
+        long row = dlg.List()->FindItem(-1, name);
+        ASSERT_GE(row, 0) << name;
+        dlg.List()->SetItemState(row, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+        Click(&dlg, wxID_OK);
+    });
+}
+
+}  // namespace
+
+TEST_F(CShellTest, MakeSaveAndReopenAMapFromTheMenus) {
+    std::string password = MakeDemoRepository();
+    TempDir dir;
+    {
+        ScopedEnv env("VOSTREL_PASSWORD", wxString::FromUTF8(password));
+        Start({"-sdemo", "-udemo"});
+    }
+    ASSERT_TRUE(app->IsConnected());
+    CMainFrame* frame = app->GetMainFrame();
+    CKorvathDoc* doc = app->GetDocument();
+
+    AnswerWizard("NewOrders");
+    Command(ID_MAP_NEW);
+    ASSERT_TRUE(doc->m_bMapOpen);
+    EXPECT_EQ(doc->m_mapProps.m_strMapName, "NewOrders");
+    EXPECT_EQ(doc->m_busObjs.GetCount(), 2);
+    EXPECT_TRUE(frame->AreMapTabsShown());
+    EXPECT_TRUE(frame->IsServerTabsEnabled());
+    PumpEvents();
+    EXPECT_EQ(frame->GetTitle(), "NewOrders - Korvath");
+
+    // A message typed on the Messages tab travels with the map.
+    ASSERT_TRUE(frame->ActivateTab(TAB_MESSAGES));
+    frame->GetMsgView()->GetEditor()->ChangeValue("Sent by the order desk.");
+    frame->GetMsgView()->GetEditor()->MarkDirty();
+
+    Command(ID_MAP_SAVE_TO_SERVER);
+    EXPECT_TRUE(app->GetServer()->IsMapOnServer("NewOrders"));
+    EXPECT_FALSE(doc->IsModified());
+    EXPECT_NE(frame->GetOutputWnd()->GetText().Find("Map has been successfully saved."), wxNOT_FOUND);
+
+    const wxString file = dir.File("neworders.zmm");
+    messages->files = {{file}};
+    Command(ID_MAP_SAVE_AS_TO_FILE);
+    EXPECT_TRUE(wxFileName::FileExists(file));
+
+    Command(ID_MAP_CLOSE);
+    EXPECT_FALSE(doc->m_bMapOpen);
+    EXPECT_FALSE(frame->AreMapTabsShown());
+    EXPECT_EQ(frame->GetTitle(), "Korvath");
+
+    AnswerPicker("NewOrders");
+    Command(ID_MAP_OPEN_FROM_SERVER);
+    ASSERT_TRUE(doc->m_bMapOpen);
+    EXPECT_EQ(doc->m_mapProps.m_strMapName, "NewOrders");
+    EXPECT_EQ(doc->m_busObjs.GetCount(), 2);
+    EXPECT_EQ(frame->GetMsgView()->GetEditor()->GetValue(), "Sent by the order desk.\n");
+
+    Command(ID_MAP_CLOSE);
+    messages->files = {{file}};
+    Command(ID_MAP_OPEN_FROM_FILE);
+    ASSERT_TRUE(doc->m_bMapOpen);
+    EXPECT_EQ(doc->m_mapProps.m_strMapName, "NewOrders");
+    EXPECT_EQ(doc->m_busObjs.GetCount(), 2);
+    EXPECT_TRUE(frame->AreMapTabsShown());
+}
+
+TEST_F(CShellTest, CommandLineOpensAMapOrMakesANewOne) {
+    std::string password = MakeDemoRepository();
+    wxString demoMap;
+    {
+        ScopedEnv env("VOSTREL_PASSWORD", wxString::FromUTF8(password));
+        Start({"-sdemo", "-udemo"});
+        std::vector<CShellMapInfo> maps;
+        ASSERT_TRUE(shellsession::GetMapInfos(maps));
+        ASSERT_FALSE(maps.empty());
+        demoMap = maps[0].m_strName;
+        Close();
+    }
+    {
+        ScopedEnv env("VOSTREL_PASSWORD", wxString::FromUTF8(password));
+        Start({"-sdemo", "-udemo", "-m" + demoMap});
+    }
+    ASSERT_TRUE(app->GetDocument()->m_bMapOpen);
+    EXPECT_EQ(app->GetDocument()->m_mapProps.m_strMapName, demoMap);
+    EXPECT_TRUE(app->GetMainFrame()->AreMapTabsShown());
+    Close();
+
+    // -n with -m: only the wizard runs.
+    AnswerWizard(wxString());
+    {
+        ScopedEnv env("VOSTREL_PASSWORD", wxString::FromUTF8(password));
+        Start({"-sdemo", "-udemo", "-N", "-m" + demoMap});
+    }
+    ASSERT_TRUE(app->GetDocument()->m_bMapOpen);
+    EXPECT_EQ(app->GetDocument()->m_mapProps.m_strMapName, "Untitled");
+}
