@@ -17,7 +17,6 @@
 #include "hbxserver.h"
 #include "korvathcmds.h"
 #include "korvathdoc.h"
-#include "korvathmsgs.h"
 #include "korvathshell.h"
 #include "korvathview.h"
 #include "mainframe.h"
@@ -237,9 +236,10 @@ void CKorvathApp::ApplyPreferences(const CKorvathAppPreferences& prefs) {
     CKorvathDoc* doc = GetDocument();
     if (!doc || !doc->m_bMapOpen)
         return;
-    if (m_frame && (old.m_bShowFullAttrPath != prefs.m_bShowFullAttrPath ||
-                    old.m_bShowBoVarName != prefs.m_bShowBoVarName))
-        SendKorvathMessage(m_frame, WM_OPTIONS_CHANGED);
+    if (old.m_bShowFullAttrPath != prefs.m_bShowFullAttrPath)
+        doc->RefreshRuleViews();
+    if (old.m_bShowBoVarName != prefs.m_bShowBoVarName)
+        doc->RefreshDiagramViews();
     if (old.m_bShareCodeWnd != prefs.m_bShareCodeWnd)
         doc->LimitCodeFrames(prefs.m_bShareCodeWnd);
     if (old.m_nTabSize != prefs.m_nTabSize)

@@ -59,9 +59,9 @@ public:
     void OnMapDelete();
     bool IsConnected() const;
     // Takes new preferences (the Preferences sheet applies them); they reach the settings at the
-    // next close. Changes that show in the open map act at once: attribute-path and
-    // business-object display (WM_OPTIONS_CHANGED to the map's windows), code-window sharing and
-    // the code windows' tab size.
+    // next close. Changes that show in the open map act at once: attribute-path display (the
+    // rule views), business-object display (the business-object, diagram and verb views),
+    // code-window sharing and the code windows' tab size.
     void ApplyPreferences(const CKorvathAppPreferences& prefs);
     // Whether the application handles the command, and whether it is enabled now.
     static bool IsAppCommand(int id);

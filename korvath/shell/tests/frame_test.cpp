@@ -241,21 +241,18 @@ TEST_F(CShellTest, DeleteCommandReachesTheMessagesViewOnlyOnItsTab) {
     EXPECT_EQ(output->GetValue(), "yz\n");
 }
 
-TEST_F(CShellTest, ChangedDisplayPreferencesReachTheOpenMapsWindows) {
+TEST_F(CShellTest, AppliedPreferencesAreKeptAndWrittenAtClose) {
     Start({"-x"});
-    int told = 0;
-    app->GetMainFrame()->GetTableSplitter()->GetPane(0)->Bind(WM_OPTIONS_CHANGED,
-                                                              [&](wxCommandEvent&) { ++told; });
-    CKorvathAppPreferences prefs = app->m_prefs;
-    prefs.m_bShowFullAttrPath = !prefs.m_bShowFullAttrPath;
-    app->ApplyPreferences(prefs);
-    EXPECT_EQ(told, 0) << "nothing while no map is open";
     ShowMap(*app, "Orders", wxString());
+    CKorvathAppPreferences prefs = app->m_prefs;
     prefs.m_bShowBoVarName = !prefs.m_bShowBoVarName;
-    app->ApplyPreferences(prefs);
-    EXPECT_EQ(told, 1);
+    prefs.m_bShareCodeWnd = true;
     prefs.m_nTabSize = 8;
     app->ApplyPreferences(prefs);
-    EXPECT_EQ(told, 1) << "the tab size is not a display change of the map's views";
     EXPECT_EQ(app->m_prefs.m_nTabSize, 8);
+    EXPECT_EQ(CKorvathShell::Get()->GetPreferences().m_bShowBoVarName, prefs.m_bShowBoVarName);
+    EXPECT_EQ(CKorvathSettings::LoadPreferences().m_nTabSize, 4) << "written only at close";
+    Close();
+    EXPECT_EQ(CKorvathSettings::LoadPreferences().m_nTabSize, 8);
+    EXPECT_TRUE(CKorvathSettings::LoadPreferences().m_bShareCodeWnd);
 }
