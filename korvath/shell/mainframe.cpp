@@ -503,14 +503,29 @@ void CMainFrame::LayoutMapTabs() {
     m_tabs->ChangeSelection(TAB_TABLE);
     m_nActiveTab = TAB_TABLE;
 
-    m_tableSplitter->SetSize(m_tabs->GetPage(TAB_TABLE)->GetSize());
-    wxSize size = m_tableSplitter->GetClientSize();
+    ApplyPaneProportions();
+}
+
+void CMainFrame::ApplyPaneProportions() {
+    // The tab pages get their sizes from the windowing system later; the splitters are given
+    // the page size now so that their sash positions are not cut to a size they do not keep.
+    m_tabs->SetSize(m_client->GetClientSize());
+    const wxSize border = m_tabs->CalcSizeFromPage(wxSize(0, 0));
+    const wxSize size(m_tabs->GetSize().x - border.x, m_tabs->GetSize().y - border.y);
+    if (size.x <= 0 || size.y <= 0)
+        return;
+    for (wxWindow* page : {static_cast<wxWindow*>(m_tableSplitter),
+                           static_cast<wxWindow*>(m_diagramSplitter),
+                           static_cast<wxWindow*>(m_testSplitter)})
+        page->SetSize(size);
     auto atLeast5 = [](double v) { return std::max(5, static_cast<int>(v)); };
     if (m_tableSplitter->GetRowCount() == 2)
         m_tableSplitter->SetSashPosition(atLeast5(size.y * 0.75));
     if (m_diagramSplitter->GetColumnCount() == 2)
         m_diagramSplitter->SetSashPosition(atLeast5(size.x * 0.1));
-    m_testSplitter->SetSashPosition(atLeast5(size.y * 0.15));
+    const int testTop = atLeast5(size.y * 0.15);
+    m_testSplitter->SetSashPosition(testTop);
+    m_innerTestSplitter->SetSize(size.x, std::max(5, size.y - testTop));
     m_innerTestSplitter->SetSashPosition(std::max(5, size.x / 3));
     SendKorvathMessage(this, WM_RESET_COLUMN_WIDTHS);
 }
@@ -528,6 +543,9 @@ void CMainFrame::ShowMapTabs(bool show) {
             m_nActiveTab = TAB_TABLE;
         else
             ActivateTab(TAB_TABLE);
+        // The hidden tab window had no size of its own when the map was laid out: the pane
+        // proportions are set again now that it has one.
+        ApplyPaneProportions();
         SendKorvathMessage(this, WM_PANES_SHOWN);
     } else {
         m_tabs->Hide();

@@ -83,6 +83,8 @@ public:
 private:
     bool TryBefore(wxEvent& event) override;
     void CreateMenus();
+    // Sets the panes of the Table, Diagram and Test tabs to their proportions of the tab size.
+    void ApplyPaneProportions();
     int MenuId(int command);
     void CreateToolBars();
     wxAuiToolBar* MakeToolBar(const wxString& name, const std::vector<int>& buttons);

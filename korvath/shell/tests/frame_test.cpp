@@ -15,6 +15,7 @@
 #include "msgview.h"
 #include "outputwnd.h"
 #include "shellids.h"
+#include "shellsession.h"
 #include "shelltest.h"
 #include "zmsplitter.h"
 
@@ -183,20 +184,28 @@ TEST_F(CShellTest, BusinessObjectNoticesRefreshTheTree) {
 }
 
 TEST_F(CShellTest, PictureOfTheMainFrameWithAMap) {
-    Start({"-x"});
+    std::string password = MakeDemoRepository();
+    {
+        vostrel::test::ScopedEnv env("VOSTREL_PASSWORD", wxString::FromUTF8(password));
+        Start({"-sdemo", "-udemo"});
+    }
     CMainFrame* frame = app->GetMainFrame();
     frame->SetSize(wxRect(0, 0, 1100, 760));
-    ShowMap(*app, "OrdersToInvoices", "Map messages go here.");
-    frame->AddOutput("Map 'OrdersToInvoices' opened.");
-    frame->EnableServerTabs(true);
-    frame->ActivateTab(TAB_TEST);
-    frame->LayoutMapTabs();
+    std::vector<CShellMapInfo> maps;
+    ASSERT_TRUE(shellsession::GetMapInfos(maps));
+    ASSERT_FALSE(maps.empty());
+    ASSERT_TRUE(app->GetDocument()->OpenMapFromServer(maps[0].m_strName));
+    EXPECT_TRUE(frame->AreMapTabsShown());
+    EXPECT_TRUE(frame->IsServerTabsEnabled());
     frame->ActivateTab(TAB_TABLE);
     frame->Raise();
     PumpEvents(30);
     wxMilliSleep(300);
     PumpEvents(30);
 
+    // The rule table takes three quarters of the Table tab, the business-object table the rest.
+    CZmSplitter* table = frame->GetTableSplitter();
+    EXPECT_NEAR(table->GetSashPosition(), table->GetSize().y * 0.75, table->GetSize().y * 0.1);
     wxClientDC dc(frame);
     wxSize size = frame->GetClientSize();
     wxBitmap bmp(size);
