@@ -105,3 +105,11 @@ void CKorvathSettings::SetToolPath(const wxString& tool, const wxString& path) {
     CZMUtilWinRegistry reg(Profile, kSettings);
     reg.SetString("Tool" + tool, path);
 }
+
+wxString CKorvathSettings::GetBarLayout() {
+    return CZMUtilWinRegistry(Profile, kSettings).GetString("BarLayout", wxString());
+}
+
+void CKorvathSettings::SetBarLayout(const wxString& layout) {
+    CZMUtilWinRegistry(Profile, kSettings).SetString("BarLayout", layout);
+}

@@ -45,6 +45,11 @@ public:
     // "mPos": whether the window opens maximized (default yes).
     static bool LoadMaximized();
 
+    // The layout of the toolbars and docking bars ("BarLayout" of section "Settings"); "" when
+    // none was stored.
+    static wxString GetBarLayout();
+    static void SetBarLayout(const wxString& layout);
+
     // The program file of a Tools entry ("Helmdeck", "Flowloom", "Korvath", "Shapeforge",
     // "Tesselin"), from the setting "Tool<name>" of section "Settings"; `fallback` when unset.
     static wxString GetToolPath(const wxString& tool, const wxString& fallback);

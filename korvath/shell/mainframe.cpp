@@ -177,6 +177,10 @@ CMainFrame::CMainFrame(wxDocManager* docManager, const wxRect& rect)
     m_mgr.AddPane(m_output, wxAuiPaneInfo().Name("output").Caption("Output").Bottom()
                                 .Layer(1).BestSize(-1, 320).MinSize(-1, 60)
                                 .CloseButton(true).Hide());
+    // The toolbars and bars as the user left them; the Output bar starts hidden all the same.
+    wxString layout = CKorvathSettings::GetBarLayout();
+    if (!layout.empty() && m_mgr.LoadPerspective(layout, false))
+        m_mgr.GetPane(m_output).Hide();
     m_mgr.Update();
 
     for (int id : kForeignCommands)
@@ -774,6 +778,7 @@ bool CMainFrame::CloseProgram() {
     if (CKorvathApp* app = CKorvathApp::Get()) {
         CKorvathSettings::SavePreferences(app->m_prefs);
         CKorvathSettings::SavePlacement(GetNormalRect(), IsMaximized(), WorkArea(this));
+        CKorvathSettings::SetBarLayout(m_mgr.SavePerspective());
     }
     return true;
 }

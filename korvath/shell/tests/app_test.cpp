@@ -78,6 +78,19 @@ TEST_F(CShellTest, WindowPlacementComesBackAtTheNextStart) {
     EXPECT_EQ(app->GetMainFrame()->GetSize(), wxSize(700, 500));
 }
 
+TEST_F(CShellTest, HiddenToolbarStaysHiddenAtTheNextStart) {
+    Start({"-x"});
+    EXPECT_TRUE(IsChecked(ID_VIEW_PROGRAMS_TOOLBAR));
+    Command(ID_VIEW_PROGRAMS_TOOLBAR);
+    EXPECT_FALSE(IsChecked(ID_VIEW_PROGRAMS_TOOLBAR));
+    app->GetMainFrame()->AddOutput("shown at close");
+    Close();
+    Start({"-x"});
+    EXPECT_FALSE(IsChecked(ID_VIEW_PROGRAMS_TOOLBAR));
+    EXPECT_TRUE(IsChecked(ID_VIEW_DESIGNER_TOOLBAR));
+    EXPECT_FALSE(app->GetMainFrame()->IsOutputWindowShown()) << "the Output bar starts hidden";
+}
+
 TEST_F(CShellTest, HelpAuthorModeFollowsTheCommonUserNameCaseBlind) {
     CZMUtilWinRegistry common("Common");
     common.SetUserInfo("admin", {"", "", "dodeza"});
