@@ -174,6 +174,7 @@ int CKorvathApp::ExitInstance() {
         // An end without the frame's close (a test, a failed start): leave the map unsaved.
         if (CKorvathDoc* doc = GetDocument())
             doc->CloseMap(false);
+        m_frame->DetachDocument();
         m_frame->Destroy();
     }
     m_frame = nullptr;

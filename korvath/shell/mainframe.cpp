@@ -770,6 +770,12 @@ void CMainFrame::OnServerDown(CJDNoticeEvent& /*event*/) {
 
 // --- closing
 
+void CMainFrame::DetachDocument() {
+    m_doc = nullptr;
+    m_msgView = nullptr;
+    m_docManager = nullptr;
+}
+
 bool CMainFrame::CloseProgram() {
     if (m_doc && !m_doc->CloseMap(true))
         return false;
@@ -797,5 +803,6 @@ void CMainFrame::OnClose(wxCloseEvent& event) {
     }
     if (CKorvathApp* app = CKorvathApp::Get(); app && app->GetMainFrame() == this)
         app->OnMainFrameClosed();
+    DetachDocument();
     Destroy();
 }

@@ -77,6 +77,10 @@ public:
     // is folded into that range; the frame hands its handlers the command id again.
     static int MenuIdOf(int command);
 
+    // Forgets the document, its views and the document manager, which may be deleted before this
+    // window (it is destroyed later, when events are next processed).
+    void DetachDocument();
+
     // Closes the program as the close box does; false when the user cancelled.
     bool CloseProgram();
 
