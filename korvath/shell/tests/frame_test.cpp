@@ -248,6 +248,16 @@ TEST_F(CShellTest, DeleteCommandReachesTheMessagesViewOnlyOnItsTab) {
     PumpEvents(20);
     EXPECT_TRUE(output->HasFocus());
     EXPECT_EQ(output->GetValue(), "yz\n");
+
+    // Also while the Messages tab is the active one, Del in the Output pane stays there.
+    ASSERT_TRUE(frame->ActivateTab(TAB_MESSAGES));
+    output->SetFocus();
+    output->SetInsertionPoint(0);
+    PumpEvents(20);
+    sim.Char(WXK_DELETE);
+    PumpEvents(20);
+    EXPECT_EQ(output->GetValue(), "z\n");
+    EXPECT_EQ(editor->GetValue(), "bc");
 }
 
 TEST_F(CShellTest, AppliedPreferencesAreKeptAndWrittenAtClose) {
