@@ -15,6 +15,7 @@
 #include "outputwnd.h"
 #include "shellids.h"
 #include "shelltest.h"
+#include "zmsplitter.h"
 
 using vostrel::test::OnNextModal;
 using vostrel::test::PumpEvents;
@@ -144,4 +145,28 @@ TEST_F(CShellTest, CommandLineOpensAMapOrMakesANewOne) {
     }
     ASSERT_TRUE(app->GetDocument()->m_bMapOpen);
     EXPECT_EQ(app->GetDocument()->m_mapProps.m_strMapName, "Untitled");
+}
+
+TEST_F(CShellTest, ADefinitionDeletedOnTheServerLeavesTheOpenMapAfterTheQuestion) {
+    std::string password = MakeDemoRepository();
+    {
+        ScopedEnv env("VOSTREL_PASSWORD", wxString::FromUTF8(password));
+        Start({"-sdemo", "-udemo"});
+    }
+    AnswerWizard("Deletions");
+    Command(ID_MAP_NEW);
+    CKorvathDoc* doc = app->GetDocument();
+    ASSERT_EQ(doc->m_busObjs.GetCount(), 2);
+    const wxString type = doc->m_busObjs.GetAt(0)->m_strBOType;
+    int refreshes = 0;
+    app->GetMainFrame()->GetDiagramSplitter()->GetPane(0)->Bind(
+        wxEVT_MENU, [&](wxCommandEvent&) { ++refreshes; }, ID_REFRESH_ALL);
+
+    messages->answers = {wxYES};
+    CJDNoticeEvent deleted(wxEVT_JD_OBJECT_DELETED, JDOBJ_BUSOBJ, type, 0);
+    app->GetMainFrame()->ProcessWindowEvent(deleted);
+    ASSERT_FALSE(messages->shown.empty());
+    EXPECT_NE(messages->shown.back().text.Find(type), wxNOT_FOUND);
+    EXPECT_EQ(doc->m_busObjs.GetCount(), 1);
+    EXPECT_EQ(refreshes, 1);
 }
