@@ -1,6 +1,8 @@
 #include "scrollmereshell.h"
 
 #include <wx/filehistory.h>
+#include <wx/print.h>
+#include <wx/stdpaths.h>
 
 #include "assist.h"
 #include "bodlg.h"
@@ -12,7 +14,9 @@
 #include "logframe.h"
 #include "logview.h"
 #include "objgrid.h"
+#include "logprint.h"
 #include "scrollmereappids.h"
+#include "shelltype.h"
 
 namespace {
 const char* const kTitle = "Scrollmere";
@@ -60,6 +64,8 @@ bool CScrollmereShell::Start(const std::vector<wxString>& args) {
     m_docManager->SetMaxDocsOpen(1);
     m_frame = new CLogFrame(m_docManager.get(), *m_config);
     new CLogDocTemplate(m_docManager.get(), m_frame);
+    // The desktop opens .log files here and prints them with "/p"; a failure costs only that.
+    RegisterLogFileType(wxStandardPaths::Get().GetExecutablePath());
     wxFileHistory* history = m_docManager->GetFileHistory();
     history->UseMenu(m_frame->GetFileMenu());
     LoadRecentFiles();
@@ -82,14 +88,44 @@ bool CScrollmereShell::Start(const std::vector<wxString>& args) {
     m_frame->Bind(wxEVT_MENU, [this](wxCommandEvent&) { OnPreferences(); }, ID_LOG_PREFERENCES_CMD);
     m_frame->onFileDropped = [this](const wxString& path) { OpenFile(path); };
     m_help->BindKeys(m_frame);
+    m_frame->Bind(wxEVT_DESTROY, [this](wxWindowDestroyEvent& e) {
+        if (e.GetEventObject() == m_frame)
+            m_frame = nullptr;
+        e.Skip();
+    });
     m_frame->Show();
     if (QvSplash::GetSplashScreen())
         QvSplash::GetSplashScreen()->Raise();
 
+    wxString printPath;
+    if (IsPrintCommand(args, &printPath)) {
+        PrintAndClose(printPath);
+        return true;
+    }
     CCommandLine cmd(args, "");
     for (const wxString& path : cmd.Plain())
         OpenFile(path);
     return true;
+}
+
+void CScrollmereShell::PrintAndClose(const wxString& path) {
+    if (OpenFile(path)) {
+        std::unique_ptr<wxPrintout> printout(GetView()->OnCreatePrintout());
+        bool printed;
+        if (m_printSilently) {
+            printed = m_printSilently(m_frame, *printout);
+        } else {
+            wxPrintDialogData data(GetView()->GetPrintSettings().m_pageSetup.GetPrintData());
+            wxPrinter printer(&data);
+            printed = printer.Print(m_frame, printout.get(), false);
+        }
+        if (!printed && wxPrinter::GetLastError() != wxPRINTER_CANCELLED)
+            CMessageService::Get().MessageBox("The log " + path + " could not be printed.",
+                                              kTitle, wxOK | wxICON_ERROR);
+    }
+    // Printing from the desktop ends the program, as the print command asks.
+    CLogFrame* frame = m_frame;
+    frame->CallAfter([frame] { frame->Close(true); });
 }
 
 void CScrollmereShell::Exit() {

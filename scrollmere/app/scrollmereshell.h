@@ -2,6 +2,7 @@
 // Scrollmere's start-up and exit, the application commands (About, Preferences) and the tie to the
 // test agent. The program's thin wxApp runs one; tests run one in their own process.
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -16,6 +17,8 @@ class CLogFrame;
 class CLogView;
 class QvHelp;
 class wxDocManager;
+class wxPrintout;
+class wxWindow;
 
 class CAboutDlg : public CAboutDlgBase {
 public:
@@ -35,6 +38,10 @@ public:
     // (none: the splash screen shows). A file that can't be opened leaves the program running on
     // an empty grid. False when the main window could not be made.
     bool Start(const std::vector<wxString>& args);
+    // How "/p FILE" prints: without a dialog, to the default printer. Tests replace it.
+    using SilentPrinter = std::function<bool(wxWindow* parent, wxPrintout& printout)>;
+    void SetSilentPrinter(SilentPrinter printer) { m_printSilently = std::move(printer); }
+
     // Saves the preferences and the recent files and ends the tie to the test agent. Called once,
     // after the main frame is gone (or to end a program that did not start).
     void Exit();
@@ -61,6 +68,7 @@ private:
     void LoadRecentFiles();
     void SaveRecentFiles();
     void ShowDump(const wxString& text);
+    void PrintAndClose(const wxString& path);
 
     std::unique_ptr<CConfig> m_config;
     std::unique_ptr<QvHelp> m_help;
@@ -68,4 +76,5 @@ private:
     CLogFrame* m_frame = nullptr;
     bool m_agent = false;
     bool m_exited = false;
+    SilentPrinter m_printSilently;
 };

@@ -26,6 +26,7 @@
 #include "logview.h"
 #include "scrollmereappids.h"
 #include "scrollmereshell.h"
+#include "shelltype.h"
 #include "testsupport.h"
 
 using namespace vostrel::test;
@@ -442,6 +443,36 @@ TEST(ScrollmereApp, PrintoutPagesAndPlaceholders) {
     EXPECT_EQ(printout.GetPageCount(), 1);
     EXPECT_TRUE(printout.OnPrintPage(1));
     EXPECT_FALSE(printout.HasPage(2));
+}
+
+TEST(ScrollmereApp, PrintCommandPrintsTheFileAndEnds) {
+    struct Case { const char* file; bool printerWorks; int printed; const char* message; };
+    for (const Case& c : {Case{"tagged.log", true, 1, nullptr},
+                          Case{"tagged.log", false, 1, "could not be printed"},
+                          Case{"missing.log", true, 0, "missing.log"}}) {
+        IsolatedHome home;
+        CScopedScriptedMessages msgs;
+        CScrollmereShell shell;
+        int printed = 0;
+        shell.SetSilentPrinter([&](wxWindow*, wxPrintout& printout) {
+            ++printed;
+            EXPECT_EQ(printout.GetTitle().empty(), false);
+            return c.printerWorks;
+        });
+        ASSERT_TRUE(shell.Start({"/p", Data(c.file)}));
+        PumpEvents();
+        EXPECT_EQ(printed, c.printed) << c.file;
+        EXPECT_EQ(shell.GetFrame(), nullptr) << "the program ends after printing";
+        if (c.message) {
+            ASSERT_FALSE(msgs->shown.empty()) << c.file;
+            EXPECT_NE(msgs->shown.back().text.find(c.message), wxString::npos) << msgs->shown.back().text;
+        } else {
+            EXPECT_TRUE(msgs->shown.empty());
+        }
+        shell.Exit();
+        // Start-up registered the log file type with the desktop.
+        EXPECT_TRUE(wxFileExists(LogFileTypeEntryPath()));
+    }
 }
 
 TEST(ScrollmereApp, LargeLogScrollsSelectsAndCopies) {
