@@ -28,29 +28,6 @@ void Output(const wxString& line) {
         shell->AddOutput(line);
 }
 
-// The program file of a converter setting: a path is taken as it is, a plain name is looked up
-// on PATH. "" when there is no such executable file.
-wxString FindProgram(const wxString& setting) {
-    if (setting.empty())
-        return wxString();
-    if (setting.Find('/') != wxNOT_FOUND) {
-        wxFileName fn(setting);
-        fn.MakeAbsolute();
-        return fn.FileExists() && fn.IsFileExecutable() ? fn.GetFullPath() : wxString();
-    }
-    wxString path;
-    if (!wxGetEnv("PATH", &path))
-        return wxString();
-    for (const wxString& dir : wxSplit(path, ':', '\0')) {
-        if (dir.empty())
-            continue;
-        wxFileName fn(dir, setting);
-        if (fn.FileExists() && fn.IsFileExecutable())
-            return fn.GetFullPath();
-    }
-    return wxString();
-}
-
 }  // namespace
 
 CZMMapDocument::CZMMapDocument(CZMHBXServer* session) : m_pSession(session) {}
@@ -244,17 +221,10 @@ bool CZMMapDocument::ConvertOldMap(const wxString& mapName, const wxString& serv
 
         std::vector<wxString> args = {converter,        "-s" + server, "-u" + user, "-h", "-q",
                                       "-x" + xmlPath,   "-m" + mapName};
-        std::vector<const wxChar*> argv;
-        for (const wxString& a : args)
-            argv.push_back(a.wc_str());
-        argv.push_back(nullptr);
-        wxExecuteEnv env;
-        wxGetEnvMap(&env.env);
-        env.env["VOSTREL_PASSWORD"] = password;
         int flags = wxEXEC_SYNC | wxEXEC_HIDE_CONSOLE;
         if (!wxTheApp || !wxTheApp->IsGUI())
             flags |= wxEXEC_NOEVENTS;
-        long code = wxExecute(argv.data(), flags, nullptr, &env);
+        long code = ExecuteWithPassword(args, password, flags);
         if (code == -1) {
             m_strError = wxString::Format(
                 "Failed to run converter program '%s'. Conversion failed!", converter);

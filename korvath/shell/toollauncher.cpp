@@ -4,6 +4,7 @@
 #include <wx/utils.h>
 
 #include "korvathsettings.h"
+#include "program.h"
 
 const std::vector<CToolEntry>& ToolEntries() {
     static const std::vector<CToolEntry> entries = {
@@ -41,51 +42,21 @@ std::vector<wxString> ToolArguments(const CToolLogin& login, const std::vector<w
     return args;
 }
 
-namespace {
-
-bool IsRunnable(const wxString& path) {
-    return wxFileName::FileExists(path) && wxFileName::IsFileExecutable(path);
-}
-
-}  // namespace
-
 wxString ResolveToolProgram(const CToolEntry& entry, const wxString& programDir) {
     wxString configured = CKorvathSettings::GetToolPath(entry.m_name, wxString());
     if (!configured.empty())
-        return IsRunnable(configured) ? configured : wxString();
+        return FindProgram(configured);
     if (entry.m_bSuite) {
         wxFileName beside(programDir, entry.m_program);
-        if (IsRunnable(beside.GetFullPath()))
+        if (beside.FileExists() && beside.IsFileExecutable())
             return beside.GetFullPath();
     }
-    wxString path;
-    if (!wxGetEnv("PATH", &path))
-        return wxString();
-    for (const wxString& dir : wxSplit(path, ':', '\0')) {
-        if (dir.empty())
-            continue;
-        wxFileName candidate(dir, entry.m_program);
-        if (IsRunnable(candidate.GetFullPath()))
-            return candidate.GetFullPath();
-    }
-    return wxString();
+    return FindProgram(entry.m_program);
 }
 
 long StartTool(const wxString& program, const std::vector<wxString>& args,
                const wxString& password) {
-    std::vector<wxString> all;
-    all.push_back(program);
-    all.insert(all.end(), args.begin(), args.end());
-    std::vector<const wchar_t*> argv;
-    for (const wxString& a : all)
-        argv.push_back(a.wc_str());
-    argv.push_back(nullptr);
-
-    wxExecuteEnv env;
-    wxGetEnvMap(&env.env);
-    if (password.empty())
-        env.env.erase("VOSTREL_PASSWORD");
-    else
-        env.env["VOSTREL_PASSWORD"] = password;
-    return wxExecute(argv.data(), wxEXEC_ASYNC | wxEXEC_MAKE_GROUP_LEADER, nullptr, &env);
+    std::vector<wxString> argv{program};
+    argv.insert(argv.end(), args.begin(), args.end());
+    return ExecuteWithPassword(argv, password, wxEXEC_ASYNC | wxEXEC_MAKE_GROUP_LEADER);
 }
