@@ -124,3 +124,68 @@ TEST(Sort, LongCommonPrefixesAndLateNonAsciiMatchAReferenceSort) {
     ASSERT_TRUE(SortRows(r.store, r.rows, keys));
     EXPECT_EQ(r.rows, reference);
 }
+
+namespace {
+// Records with few types, many equal messages and times, in random order.
+void AddMixed(Records& r, int n, unsigned seed) {
+    std::mt19937 rng(seed);
+    const char* types[] = {"Error", "error", "Warning", "Info", "Trace"};
+    const char* heads[] = {"Time-out while waiting for reply ", "time-out WHILE waiting for reply ", "Order ",
+                           "Connection to the database was re-established after ", "x"};
+    for (int i = 0; i < n; ++i)
+        r.Add("[Time:2002/04/23 11:" + std::to_string(rng() % 60) + ":" + std::to_string(rng() % 60) + "." +
+              std::to_string(rng() % 4) + "] [Type:" + types[rng() % 5] + "] [MsgID:" + std::to_string(rng() % 40) +
+              "] [Mesg:" + heads[rng() % 5] + std::to_string(rng() % 500) + "]");
+}
+
+std::vector<std::uint32_t> Reference(const Records& r, std::vector<std::uint32_t> rows, const CSortKeys& keys) {
+    std::stable_sort(rows.begin(), rows.end(), [&](std::uint32_t a, std::uint32_t b) {
+        return CRecord::Compare(r.store[a], r.store[b], keys.fields, keys.ascending, keys.count) < 0;
+    });
+    return rows;
+}
+}  // namespace
+
+// Turning the direction of the keys of a sorted table only reverses the order of its groups of
+// equal rows: each group keeps its order, exactly as a full stable sort leaves it. Small tables
+// run on the calling thread, large ones on worker threads.
+TEST(Sort, TurningTheDirectionGivesTheOrderOfAFullSort) {
+    for (int n : {40, 200000}) {
+        Records r;
+        AddMixed(r, n, 5);
+        for (const CSortKeys& keys : {Keys({{FIELD_TYPE, true}}), Keys({{FIELD_MESG, true}}),
+                                      Keys({{FIELD_TIME, true}}), Keys({{FIELD_TYPE, true}, {FIELD_MSGID, false}})}) {
+            ASSERT_TRUE(SortRows(r.store, r.rows, keys));
+            ASSERT_EQ(r.rows, Reference(r, r.rows, keys)) << n;
+            // Already in order: nothing moves.
+            auto before = r.rows;
+            ASSERT_TRUE(SortRows(r.store, r.rows, keys));
+            EXPECT_EQ(r.rows, before) << n;
+            CSortKeys turned = keys;
+            for (int k = 0; k < turned.count; ++k)
+                turned.ascending[k] = !turned.ascending[k];
+            const auto expected = Reference(r, r.rows, turned);
+            ASSERT_NE(expected, r.rows);
+            ASSERT_TRUE(SortRows(r.store, r.rows, turned));
+            EXPECT_EQ(r.rows, expected) << n << " field " << keys.fields[0];
+        }
+    }
+}
+
+// The sort on worker threads gives exactly the stable order, and a stop at any point, from the
+// first report to the last, leaves every row where it was.
+TEST(Sort, ThreadedSortMatchesAReferenceSortAndStopsAnywhere) {
+    Records r;
+    AddMixed(r, 300000, 9);
+    const CSortKeys keys = Keys({{FIELD_MESG, false}, {FIELD_TYPE, true}, {FIELD_TIME, true}});
+    const auto reference = Reference(r, r.rows, keys);
+    const auto original = r.rows;
+    auto rows = original;
+    ASSERT_TRUE(SortRows(r.store, rows, keys));
+    EXPECT_EQ(rows, reference);
+    for (double stopAt : {0.0, 0.04, 0.07, 0.5, 0.95, 1.0}) {
+        rows = original;
+        EXPECT_FALSE(SortRows(r.store, rows, keys, [&](double f) { return f < stopAt; })) << stopAt;
+        EXPECT_EQ(rows, original) << stopAt;
+    }
+}

@@ -121,13 +121,38 @@ void BM_SelectAll(benchmark::State& state) {
 }
 BENCHMARK(BM_SelectAll)->Unit(benchmark::kMillisecond);
 
-// A header click: the shown rows sorted by one column, ascending and descending by turns, then
-// the first page drawn.
+// A header click on a column: the shown rows, in reading order, sorted by it; then the first page
+// drawn.
 void BM_HeaderSort(benchmark::State& state) {
     const int field = static_cast<int>(state.range(0));
-    bool ascending = true;
+    const std::vector<std::uint32_t> readingOrder = g_rows->rows;
     for (auto _ : state) {
         CSortKeys keys;
+        keys.SetSingle(field, true);
+        SortRows(g_rows->store, g_rows->rows, keys);
+        g_grid->SetSortMarker(1, true);
+        g_grid->RowsChanged();
+        g_grid->ScrollToRow(1);
+        Paint();
+        state.PauseTiming();
+        g_rows->rows = readingOrder;
+        state.ResumeTiming();
+    }
+    state.SetLabel(CRecord::FieldInfo(field).header);
+}
+BENCHMARK(BM_HeaderSort)->Arg(FIELD_TIME)->Arg(FIELD_MSGID)->Arg(FIELD_TYPE)->Arg(FIELD_MESG)
+    ->Iterations(2)->Unit(benchmark::kMillisecond);
+
+// A second click on the column the rows are sorted by: the direction turns, descending and
+// ascending by turns.
+void BM_HeaderSortTurn(benchmark::State& state) {
+    const int field = static_cast<int>(state.range(0));
+    const std::vector<std::uint32_t> readingOrder = g_rows->rows;
+    CSortKeys keys;
+    keys.SetSingle(field, true);
+    SortRows(g_rows->store, g_rows->rows, keys);
+    bool ascending = false;
+    for (auto _ : state) {
         keys.SetSingle(field, ascending);
         SortRows(g_rows->store, g_rows->rows, keys);
         g_grid->SetSortMarker(1, ascending);
@@ -136,9 +161,10 @@ void BM_HeaderSort(benchmark::State& state) {
         Paint();
         ascending = !ascending;
     }
+    g_rows->rows = readingOrder;
     state.SetLabel(CRecord::FieldInfo(field).header);
 }
-BENCHMARK(BM_HeaderSort)->Arg(FIELD_TIME)->Arg(FIELD_MSGID)->Arg(FIELD_TYPE)->Arg(FIELD_MESG)
+BENCHMARK(BM_HeaderSortTurn)->Arg(FIELD_TIME)->Arg(FIELD_MSGID)->Arg(FIELD_TYPE)->Arg(FIELD_MESG)
     ->Iterations(2)->Unit(benchmark::kMillisecond);
 }  // namespace
 
