@@ -95,8 +95,9 @@ struct SLogToken {
 
 class CRecordStore;
 
-// A block of memory for texts and records. Large blocks are anonymous pages that the system may
-// back with huge pages, so reading a big file costs few page faults.
+// A block of memory for texts, records and sort work. Large blocks are anonymous pages that the
+// system may back with huge pages, so reading a big file costs few page faults. The contents of a
+// new block are undefined.
 class CBuffer {
 public:
     CBuffer() = default;
@@ -112,6 +113,9 @@ public:
     char* data() const { return m_data; }
     std::size_t size() const { return m_size; }
     explicit operator bool() const { return m_data != nullptr; }
+    // Large blocks that were given back are kept for the next large block (fresh pages cost the
+    // kernel zeroing them); this returns every kept block to the system.
+    static void ReleaseKept();
 
 private:
     char* m_data = nullptr;

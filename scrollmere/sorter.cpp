@@ -371,7 +371,8 @@ bool ResolveText(CParallel* par, const CRecordStore& store, SItem* items, SItem*
             len);
     };
     static_assert(sizeof(SLoc) == sizeof(SItem));
-    std::vector<SLoc> loc(m);
+    CBuffer locBuffer(m * sizeof(SLoc));
+    SLoc* loc = reinterpret_cast<SLoc*>(locBuffer.data());
     SLoc* tmp = reinterpret_cast<SLoc*>(spare);  // free until the items are copied at the end
     if (!forBlocks(0, m, [&](std::size_t lo, std::size_t hi) {
             for (std::size_t i = lo; i < hi; ++i) {
@@ -388,7 +389,7 @@ bool ResolveText(CParallel* par, const CRecordStore& store, SItem* items, SItem*
                 return less(x, y) || (!less(y, x) && x.at < y.at);
             });
         };
-        return StableSort(p, loc.data() + lo, tmp + lo, hi - lo, less, blockSort, 0.95, 0.95);
+        return StableSort(p, loc + lo, tmp + lo, hi - lo, less, blockSort, 0.95, 0.95);
     };
     std::vector<std::uint8_t> starts(m, 0);
     starts[0] = 1;

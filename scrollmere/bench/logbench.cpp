@@ -121,6 +121,11 @@ void BM_ReadTagged(benchmark::State& state) {
     const std::uint64_t size = FileSize(path);
     const double wc = WcSeconds(path);
     std::size_t records = 0;
+    // The peak is taken from before the first read: blocks that a finished read gives back are
+    // kept for the next one, so they count once, as the memory that reading needs.
+    CBuffer::ReleaseKept();
+    const long base = RssKb();
+    ResetPeakRss();
     // One untimed read first, timed as "cold_MBps": the first large allocation of a fresh process
     // (on a virtual machine, the host backing fresh memory) is not what reading a file costs later.
     {
@@ -131,8 +136,6 @@ void BM_ReadTagged(benchmark::State& state) {
         state.counters["cold_MBps"] =
             double(size) / (1 << 20) / std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     }
-    const long base = RssKb();
-    ResetPeakRss();
     for (auto _ : state) {
         CRecordStore store;
         CParseContext ctx;
@@ -150,6 +153,7 @@ void BM_ReadTagged(benchmark::State& state) {
 void BM_OpenDocumentTagged(benchmark::State& state) {
     const std::string& path = LogFile(3);
     const std::uint64_t size = FileSize(path);
+    CBuffer::ReleaseKept();
     const long base = RssKb();
     ResetPeakRss();
     for (auto _ : state) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "record.h"
 
 namespace {
@@ -275,4 +277,23 @@ TEST(RecordText, CaseBlindHelpers) {
     EXPECT_FALSE(logtext::ContainsNoCase("time", "timeout"));
     EXPECT_TRUE(logtext::ContainsNoCase("gro\xc3\x9f \xc3\x84RGER", "\xc3\xa4rger"));
     EXPECT_EQ(logtext::ToWx("caf\xe9"), wxString::FromUTF8("caf\xc3\xa9"));  // Latin-1 bytes
+}
+
+// Large blocks given back are used again, cut down or grown to the size asked for; every byte of
+// the new block can be written and read back.
+TEST(Buffer, KeptBlocksServeLargerAndSmallerBlocks) {
+    CBuffer::ReleaseKept();
+    for (std::size_t size : {std::size_t(3) << 20, std::size_t(5) << 20, (std::size_t(3) << 19) + 7, std::size_t(4) << 20}) {
+        CBuffer a(size), b(size / 2 + (1 << 20));
+        ASSERT_GE(a.size(), size);
+        std::memset(a.data(), 0x5A, size);
+        std::memset(b.data(), 0x33, b.size());
+        EXPECT_EQ(a.data()[0], 0x5A);
+        EXPECT_EQ(a.data()[size - 1], 0x5A);
+        EXPECT_EQ(b.data()[b.size() - 1], 0x33);
+    }
+    CBuffer::ReleaseKept();
+    CBuffer c(std::size_t(2) << 20);
+    c.data()[(std::size_t(2) << 20) - 1] = 1;
+    EXPECT_EQ(c.data()[(std::size_t(2) << 20) - 1], 1);
 }
