@@ -285,7 +285,7 @@ bool RankField(CParallel& par, const CRecordStore& store, const std::vector<std:
             for (std::size_t i = s; i < e; ++i) {
                 auto [it, added] = ids.try_emplace(store[rows[i]].Field(field), static_cast<std::uint32_t>(ids.size()));
                 id[i] = it->second;
-                if (added && (ids.size() > kMaxDistinct || (i - s >= 100000 && ids.size() > (i - s) / 8))) {
+                if (added && (ids.size() > kMaxDistinct || (i - s >= 16384 && ids.size() > (i - s) / 8))) {
                     tooMany = true;
                     return;
                 }
@@ -448,17 +448,31 @@ bool ResolveText(CParallel* par, const CRecordStore& store, SItem* items, SItem*
             j = e;
         }
     }
-    std::memcpy(static_cast<void*>(spare), items, m * sizeof(SItem));  // the sorts are done with tmp
-    std::uint64_t group = 0;
-    for (std::size_t j = 0; j < m; ++j) {
-        if (j > 0 && starts[j])
-            ++group;
-        SItem it = spare[loc[j].at];
-        it.key[k] = ascending ? group : ~group;
-        it.inexact = it.inexact & ~(1u << k) & 7u;
-        items[j] = it;
+    // The items in text order, coded with their group numbers; each block of rows counts the
+    // groups that begin in it first, so the blocks can be written side by side.
+    if (!forBlocks(0, m, [&](std::size_t lo, std::size_t hi) {
+            std::memcpy(static_cast<void*>(spare + lo), items + lo, (hi - lo) * sizeof(SItem));  // tmp is free again
+        }))
+        return false;
+    const std::size_t blocks = (m + kBlock - 1) / kBlock;
+    std::vector<std::uint64_t> firstGroup(blocks + 1, 0);
+    for (std::size_t b = 0; b < blocks; ++b) {
+        std::uint64_t begun = 0;
+        for (std::size_t j = std::max<std::size_t>(1, b * kBlock), e = std::min(m, (b + 1) * kBlock); j < e; ++j)
+            begun += starts[j];
+        firstGroup[b + 1] = firstGroup[b] + begun;
     }
-    return true;
+    return forBlocks(0, m, [&](std::size_t lo, std::size_t hi) {
+        std::uint64_t group = firstGroup[lo / kBlock];
+        for (std::size_t j = lo; j < hi; ++j) {
+            if (j > 0 && starts[j])
+                ++group;
+            SItem it = spare[loc[j].at];
+            it.key[k] = ascending ? group : ~group;
+            it.inexact = it.inexact & ~(1u << k) & 7u;
+            items[j] = it;
+        }
+    });
 }
 
 // Rows already in the order of the keys need no sort; rows in the reverse order (a header click
@@ -696,16 +710,19 @@ bool SortRows(const CRecordStore& store, std::vector<std::uint32_t>& rows, const
         work.swap(next);
     }
 
-    // The rows in their new order; `rows` changes only once nothing can stop the sort.
-    std::vector<std::uint32_t> out(n);
-    if (!par.Run(
-            (n + kBlock - 1) / kBlock,
-            [&](std::size_t blk) {
-                for (std::size_t i = blk * kBlock, e = std::min(n, (blk + 1) * kBlock); i < e; ++i)
-                    out[i] = a[i].row;
-            },
-            0.99, 1.0, n))
+    // The rows in their new order, written by threads that nothing stops once they begin.
+    if (!par.Report(0.99))
         return false;
-    rows.swap(out);
+    const KeepGoingFn noStop;
+    CParallel writer(noStop);
+    writer.Run(
+        (n + kBlock - 1) / kBlock,
+        [&](std::size_t blk) {
+            for (std::size_t i = blk * kBlock, e = std::min(n, (blk + 1) * kBlock); i < e; ++i)
+                rows[i] = a[i].row;
+        },
+        1.0, 1.0, n);
+    if (keepGoing)
+        keepGoing(1.0);
     return true;
 }

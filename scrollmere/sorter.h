@@ -32,6 +32,9 @@ using KeepGoingFn = std::function<bool(double)>;
 
 // Sorts `rows` (indexes into `store`) by `keys`. Records equal on every key keep their order.
 // Returns false when `keepGoing` stopped it; `rows` is then unchanged. With no keys nothing
-// changes and the result is true.
+// changes and the result is true. The work runs on one thread per processor while the calling
+// thread waits; `keepGoing` is called on the calling thread only. Rows already in the order of the
+// keys cost one look at each pair of neighbours, and so do rows in the opposite order (a second
+// click on the same column header), which get their groups of equal rows in reverse order.
 bool SortRows(const CRecordStore& store, std::vector<std::uint32_t>& rows, const CSortKeys& keys,
               const KeepGoingFn& keepGoing = {});

@@ -3,7 +3,7 @@
 //    memory of the process beside the file size, and the time of `wc -l` on the same file;
 //  - opening it as the document does (record indexes and the filter test included);
 //  - reading format 2 and format 1 logs of a quarter of that size;
-//  - filtering and sorting 5 million records by three keys.
+//  - filtering and sorting 5 million records by three keys, and turning the direction of a sort.
 // The logs are written to SCROLLMERE_BENCH_DIR (default the temporary folder) and removed at
 // the end unless SCROLLMERE_BENCH_KEEP is set; SCROLLMERE_BENCH_FILE names an existing tagged log
 // to use instead of generating one.
@@ -255,6 +255,23 @@ void BM_Sort3KeysLongTexts(benchmark::State& state) {
     state.counters["records"] = double(data.rows.size());
 }
 
+// A second click on the header of the column the rows are sorted by: the direction turns.
+void BM_SortTurn(benchmark::State& state) {
+    SFiveMillion& data = SFiveMillion::Get();
+    const int field = static_cast<int>(state.range(0));
+    std::vector<std::uint32_t> rows = data.rows;
+    CSortKeys keys;
+    keys.SetSingle(field, true);
+    SortRows(data.store, rows, keys);
+    for (auto _ : state) {
+        keys.ascending[0] = !keys.ascending[0];
+        SortRows(data.store, rows, keys);
+        benchmark::DoNotOptimize(rows.data());
+    }
+    state.counters["records"] = double(data.rows.size());
+    state.SetLabel(CRecord::FieldInfo(field).header);
+}
+
 }  // namespace
 
 BENCHMARK(BM_WcL)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(2);
@@ -265,6 +282,7 @@ BENCHMARK(BM_ReadFormat1)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_Filter3Keys)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_Sort3Keys)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_Sort3KeysLongTexts)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_SortTurn)->Arg(FIELD_TYPE)->Arg(FIELD_MESG)->Unit(benchmark::kMillisecond)->Iterations(4);
 
 int main(int argc, char** argv) {
     wxInitializer wx;

@@ -272,6 +272,12 @@ TEST(RecordText, CaseBlindHelpers) {
     EXPECT_LT(logtext::CompareNoCase("abc", "abd"), 0);
     EXPECT_LT(logtext::CompareNoCase("ab", "abc"), 0);
     EXPECT_EQ(logtext::CompareNoCase("\xc3\x89t\xc3\xa9", "\xc3\xa9T\xc3\x89"), 0);
+    // Long shared beginnings (passed over eight bytes at a time) before the difference.
+    EXPECT_EQ(logtext::CompareNoCase("connection to the Database lost", "CONNECTION TO THE DATABASE LOST"), 0);
+    EXPECT_LT(logtext::CompareNoCase("connection to the database 12a", "connection to the database 12B"), 0);
+    EXPECT_GT(logtext::CompareNoCase("connection to the database 123", "connection to the database 12"), 0);
+    EXPECT_EQ(logtext::CompareNoCase("Order \xc3\x89t\xc3\xa9 and more text", "Order \xc3\xa9T\xc3\x89 AND more text"), 0);
+    EXPECT_LT(logtext::CompareNoCase("Order of 16 bytes\xc3\xa9" "a", "Order of 16 bytes\xc3\x89" "B"), 0);
     EXPECT_TRUE(logtext::ContainsNoCase("a TIME-OUT here", "Time-out"));
     EXPECT_TRUE(logtext::ContainsNoCase("x", ""));
     EXPECT_FALSE(logtext::ContainsNoCase("time", "timeout"));

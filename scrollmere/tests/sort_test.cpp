@@ -173,17 +173,17 @@ TEST(Sort, TurningTheDirectionGivesTheOrderOfAFullSort) {
 }
 
 // The sort on worker threads gives exactly the stable order, and a stop at any point, from the
-// first report to the last, leaves every row where it was.
+// first report to the last before the rows are written, leaves every row where it was.
 TEST(Sort, ThreadedSortMatchesAReferenceSortAndStopsAnywhere) {
     Records r;
-    AddMixed(r, 300000, 9);
+    AddMixed(r, 400000, 9);  // 160,000 messages share their first seven letters
     const CSortKeys keys = Keys({{FIELD_MESG, false}, {FIELD_TYPE, true}, {FIELD_TIME, true}});
     const auto reference = Reference(r, r.rows, keys);
     const auto original = r.rows;
     auto rows = original;
     ASSERT_TRUE(SortRows(r.store, rows, keys));
     EXPECT_EQ(rows, reference);
-    for (double stopAt : {0.0, 0.04, 0.07, 0.5, 0.95, 1.0}) {
+    for (double stopAt : {0.0, 0.04, 0.07, 0.5, 0.95, 0.99}) {
         rows = original;
         EXPECT_FALSE(SortRows(r.store, rows, keys, [&](double f) { return f < stopAt; })) << stopAt;
         EXPECT_EQ(rows, original) << stopAt;
