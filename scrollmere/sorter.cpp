@@ -450,8 +450,9 @@ bool ResolveText(CParallel* par, const CRecordStore& store, SItem* items, SItem*
     }
     // The items in text order, coded with their group numbers; each block of rows counts the
     // groups that begin in it first, so the blocks can be written side by side.
+    // (The sorts are done with tmp, which shares the spare items.)
     if (!forBlocks(0, m, [&](std::size_t lo, std::size_t hi) {
-            std::memcpy(static_cast<void*>(spare + lo), items + lo, (hi - lo) * sizeof(SItem));  // tmp is free again
+            std::memcpy(static_cast<void*>(spare + lo), items + lo, (hi - lo) * sizeof(SItem));
         }))
         return false;
     const std::size_t blocks = (m + kBlock - 1) / kBlock;
