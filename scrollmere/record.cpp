@@ -11,6 +11,10 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 const SFieldInfo kFields[FIELD_COUNT] = {
@@ -98,6 +102,61 @@ long AtoL(std::string_view v) {
             n = INT_MAX;
     }
     return static_cast<long>(neg ? -n : n);
+}
+
+#if defined(__SSE2__)
+inline unsigned Mask16(__m128i v, char c) {
+    return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8(c))));
+}
+#endif
+
+// Length of the tag of the token that starts at t[pos] == '[' when a ':' ends it within eight
+// characters, with no '[', ']' or tab before it; npos otherwise.
+inline std::size_t PlainTagLength(const char* t, std::size_t pos, std::size_t len) {
+#if defined(__SSE2__)
+    if (pos + 17 <= len) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t + pos + 1));
+        const unsigned m = (Mask16(v, ':') | Mask16(v, '[') | Mask16(v, ']') | Mask16(v, '\t')) & 0xFFu;
+        if (!m)
+            return std::string_view::npos;
+        const unsigned k = static_cast<unsigned>(__builtin_ctz(m));
+        return t[pos + 1 + k] == ':' ? k : std::string_view::npos;
+    }
+#endif
+    const std::size_t tagEnd = std::min(len, pos + 9);
+    std::size_t j = pos + 1;
+    while (j < tagEnd && t[j] != ':' && t[j] != '[' && t[j] != ']' && t[j] != '\t')
+        ++j;
+    return j < tagEnd && t[j] == ':' ? j - pos - 1 : std::string_view::npos;
+}
+
+// Position of the first ']' in t[from, len), or len when there is none; `tab` is set when a tab
+// lies before it. Sixteen bytes at a time where the text allows.
+inline std::size_t FindClose(const char* t, std::size_t from, std::size_t len, bool& tab) {
+    std::size_t i = from;
+#if defined(__SSE2__)
+    while (i + 16 <= len) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t + i));
+        const unsigned mc = Mask16(v, ']');
+        const unsigned mt = Mask16(v, '\t');
+        if (mc) {
+            const unsigned k = static_cast<unsigned>(__builtin_ctz(mc));
+            if (mt & ((1u << k) - 1))
+                tab = true;
+            return i + k;
+        }
+        if (mt)
+            tab = true;
+        i += 16;
+    }
+#endif
+    for (; i < len; ++i) {
+        if (t[i] == ']')
+            return i;
+        if (t[i] == '\t')
+            tab = true;
+    }
+    return len;
 }
 
 // Days from 1970-01-01 of a civil date.
@@ -269,8 +328,17 @@ const SFieldInfo& CRecord::FieldFromHeader(const wxString& text) {
 // Kinds and dates
 
 int CRecord::KindFromType(std::string_view type) {
-    if (type.empty())
-        return KIND_DEFAULT;
+    // The types the server writes, as it writes them.
+    switch (type.size()) {
+    case 0: return KIND_DEFAULT;
+    case 4: if (std::memcmp(type.data(), "Info", 4) == 0) return KIND_INFO; break;
+    case 5:
+        if (std::memcmp(type.data(), "Error", 5) == 0) return KIND_ERROR;
+        if (std::memcmp(type.data(), "Trace", 5) == 0) return KIND_TRACE;
+        break;
+    case 7: if (std::memcmp(type.data(), "Warning", 7) == 0) return KIND_WARNING; break;
+    default: break;
+    }
     // The last ':' (unless it is the first character) reads as a blank.
     std::string_view t = type;
     std::string copy;
@@ -715,28 +783,18 @@ void CRecordBuilder::ReadTagged() {
     std::string_view t(m_text, m_len);
     std::size_t pos = 0;
     SLogToken tok;
-    const bool hasTabs = std::memchr(m_text, '\t', m_len) != nullptr;
     while (pos != CRecord::npos && pos < m_len) {
         // The usual token, "[Tag:value]", read directly; anything else by the general reader,
         // which reads this form the same way.
         bool direct = false;
+        bool tab = false;
         if (t[pos] == '[') {
-            std::size_t j = pos + 1;
-            const std::size_t tagEnd = std::min(m_len, pos + 9);
-            while (j < tagEnd && t[j] != ':' && t[j] != '[' && t[j] != ']' && t[j] != '\t')
-                ++j;
-            if (j < tagEnd && t[j] == ':') {
-                const std::size_t v = j + 1;
-                std::size_t e = v;
-                const std::size_t quick = std::min(m_len, v + 24);
-                while (e < quick && t[e] != ']')
-                    ++e;
-                if (e == quick && e < m_len) {
-                    const void* hit = std::memchr(m_text + e, ']', m_len - e);
-                    e = hit ? static_cast<std::size_t>(static_cast<const char*>(hit) - m_text) : m_len;
-                }
+            const std::size_t tagLen = PlainTagLength(m_text, pos, m_len);
+            if (tagLen != CRecord::npos) {
+                const std::size_t v = pos + 2 + tagLen;
+                const std::size_t e = FindClose(m_text, v, m_len, tab);
                 if (e < m_len) {
-                    tok.index = CRecord::FieldFromTag(t.substr(pos + 1, j - pos - 1));
+                    tok.index = CRecord::FieldFromTag(t.substr(pos + 1, tagLen));
                     tok.value = Trim(t.substr(v, e - v));
                     tok.fromToken = true;
                     pos = e + 2 < m_len ? e + 2 : CRecord::npos;
@@ -744,11 +802,13 @@ void CRecordBuilder::ReadTagged() {
                 }
             }
         }
-        if (!direct)
+        if (!direct) {
             pos = CRecord::ParseTaggedField(t, pos, tok);
+            tab = tok.fromToken;  // not known: looked for below
+        }
         if (tok.index < 0 || tok.index >= FIELD_COUNT)
             continue;
-        if (hasTabs && tok.fromToken && !tok.value.empty()) {
+        if (tab && tok.fromToken && !tok.value.empty()) {
             // Tabs inside a token read as blanks.
             char* w = Writable(tok.value);
             char* end = w + tok.value.size();
