@@ -159,6 +159,36 @@ inline std::size_t FindClose(const char* t, std::size_t from, std::size_t len, b
     return len;
 }
 
+// Field of a tag as the writer puts it (the whole tag), without the general lookup; -2 for any
+// other tag.
+inline int WriterTagField(const char* p, std::size_t n) {
+    switch (n) {
+    case 2:
+        if (p[0] == 'S' && p[1] == 'S') return FIELD_SS;
+        if (p[0] == 'B' && p[1] == 'O') return FIELD_BO;
+        break;
+    case 3:
+        if (std::memcmp(p, "FID", 3) == 0) return FIELD_FID;
+        if (std::memcmp(p, "BOD", 3) == 0) return FIELD_BOD;
+        break;
+    case 4:
+        if (std::memcmp(p, "Time", 4) == 0) return FIELD_TIME;
+        if (std::memcmp(p, "Type", 4) == 0) return FIELD_TYPE;
+        if (std::memcmp(p, "Mesg", 4) == 0) return FIELD_MESG;
+        break;
+    case 5:
+        if (std::memcmp(p, "MsgID", 5) == 0) return FIELD_MSGID;
+        break;
+    case 6:
+        if (std::memcmp(p, "System", 6) == 0) return FIELD_SYSTEM;
+        if (std::memcmp(p, "Thread", 6) == 0) return FIELD_THREAD;
+        break;
+    default:
+        break;
+    }
+    return -2;
+}
+
 // Days from 1970-01-01 of a civil date.
 std::int64_t DaysFromCivil(std::int64_t y, unsigned m, unsigned d) {
     y -= m <= 2;
@@ -602,6 +632,8 @@ int CRecord::DetectVersion(std::string_view line, CParseContext& ctx) {
 bool CRecord::IsRecordStart(std::string_view line, double version) {
     if (version >= 2.1) {
         // The first token's tag is Time or a leading part of it.
+        if (line.size() >= 6 && std::memcmp(line.data(), "[Time:", 6) == 0)
+            return true;
         std::size_t i = 0;
         const std::size_t len = line.size();
         while (i < len && line[i] == '\t')
@@ -794,8 +826,9 @@ void CRecordBuilder::ReadTagged() {
                 const std::size_t v = pos + 2 + tagLen;
                 const std::size_t e = FindClose(m_text, v, m_len, tab);
                 if (e < m_len) {
-                    tok.index = CRecord::FieldFromTag(t.substr(pos + 1, tagLen));
-                    tok.value = Trim(t.substr(v, e - v));
+                    const int field = WriterTagField(m_text + pos + 1, tagLen);
+                    tok.index = field != -2 ? field : CRecord::FieldFromTag(std::string_view(m_text + pos + 1, tagLen));
+                    tok.value = Trim(std::string_view(m_text + v, e - v));
                     tok.fromToken = true;
                     pos = e + 2 < m_len ? e + 2 : CRecord::npos;
                     direct = true;
