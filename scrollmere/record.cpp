@@ -668,8 +668,11 @@ bool CRecord::IsRecordStart(std::string_view line, double version) {
 std::string_view CRecord::Field(int index) const {
     if (index < 0 || index >= FIELD_COUNT)
         return {};
-    const char* base = (m_extraMask >> index) & 1 ? m_extra : m_base;
-    return std::string_view(base + m_off[index], m_len[index]);
+    if (!(m_packed & kWideBit))
+        return std::string_view(m_base + m_off[index], m_len[index]);
+    const SWide& w = Wide();
+    const char* base = (w.extraMask >> index) & 1 ? w.extra : w.base;
+    return std::string_view(base + w.off[index], w.len[index]);
 }
 
 wxString CRecord::GetField(int index) const { return logtext::ToWx(Field(index)); }
@@ -701,11 +704,15 @@ int CRecord::Compare(const CRecord& a, const CRecord& b, const int* fields, cons
         int r = 0;
         switch (fields[k]) {
         case FIELD_TIME:
-            if (a.m_secs != b.m_secs)
-                r = a.m_secs > b.m_secs ? 1 : -1;
-            else if (a.m_ms != b.m_ms)
-                r = a.m_ms > b.m_ms ? 1 : -1;
+        {
+            const std::int64_t sa = a.GetTime().secs, sb = b.GetTime().secs;
+            const int ma = a.GetMilliseconds(), mb = b.GetMilliseconds();
+            if (sa != sb)
+                r = sa > sb ? 1 : -1;
+            else if (ma != mb)
+                r = ma > mb ? 1 : -1;
             break;
+        }
         case FIELD_MSGID:
             if (a.m_msgNo != b.m_msgNo)
                 r = a.m_msgNo > b.m_msgNo ? 1 : -1;
@@ -924,30 +931,57 @@ const CRecord& CRecordBuilder::Build() {
     FlattenMessage();
 
     CRecord& r = m_store.NewRecord();
-    r.m_base = m_text;
-    r.m_secs = m_time.secs;
-    r.m_timeStatus = m_time.status;
-    r.m_ms = m_ms;
     r.m_msgNo = m_msgNo;
-    r.m_kind = static_cast<std::uint8_t>(CRecord::KindFromType(m_f[FIELD_TYPE]));
+    const auto kind = static_cast<std::uint64_t>(CRecord::KindFromType(m_f[FIELD_TYPE]));
+    const std::uint64_t flags = (static_cast<std::uint64_t>(m_time.status) << CRecord::kStatusShift) |
+                                (kind << CRecord::kKindShift);
+    constexpr std::int64_t kSecsLimit = std::int64_t(1) << (63 - CRecord::kSecsShift);
+    bool wide = m_ms < 0 || m_ms > static_cast<int>(CRecord::kMsMask) || m_time.secs >= kSecsLimit ||
+                m_time.secs < -kSecsLimit;
     std::size_t extra = 0;
+    for (int i = 0; i < FIELD_COUNT && !wide; ++i) {
+        std::string_view f = m_f[i];
+        if (f.empty())
+            continue;
+        if (!InText(f) || f.size() > 0xFFFF || static_cast<std::size_t>(f.data() - m_text) > 0xFFFF)
+            wide = true;
+    }
+    if (!wide) {
+        r.m_base = m_text;
+        r.m_packed = static_cast<std::uint64_t>(m_time.secs) << CRecord::kSecsShift |
+                     static_cast<std::uint64_t>(m_ms) << CRecord::kMsShift | flags;
+        for (int i = 0; i < FIELD_COUNT; ++i) {
+            std::string_view f = m_f[i];
+            r.m_len[i] = static_cast<std::uint16_t>(f.size());
+            r.m_off[i] = f.empty() ? 0 : static_cast<std::uint16_t>(f.data() - m_text);
+        }
+        return r;
+    }
+
+    CRecord::SWide& w = *m_store.NewWide();
+    r.m_base = reinterpret_cast<const char*>(&w);
+    r.m_packed = flags | CRecord::kWideBit;
+    w.base = m_text;
+    w.secs = m_time.secs;
+    w.ms = m_ms;
+    w.extraMask = 0;
     for (int i = 0; i < FIELD_COUNT; ++i)
         if (!m_f[i].empty() && !InText(m_f[i]))
             extra += m_f[i].size();
     char* arena = extra ? m_store.ArenaAlloc(extra) : nullptr;
-    r.m_extra = arena;
+    w.extra = arena;
     std::size_t used = 0;
     for (int i = 0; i < FIELD_COUNT; ++i) {
         std::string_view f = m_f[i];
-        r.m_len[i] = static_cast<std::uint32_t>(f.size());
+        w.len[i] = static_cast<std::uint32_t>(f.size());
         if (f.empty()) {
-            r.m_off[i] = 0;
+            w.off[i] = 0;
         } else if (InText(f)) {
-            r.m_off[i] = static_cast<std::uint32_t>(f.data() - m_text);
+            w.off[i] = static_cast<std::uint32_t>(f.data() - m_text);
         } else {
             std::memcpy(arena + used, f.data(), f.size());
-            r.m_off[i] = static_cast<std::uint32_t>(used);
-            r.m_extraMask |= static_cast<std::uint16_t>(1u << i);
+            w.off[i] = static_cast<std::uint32_t>(used);
+            w.extraMask |= static_cast<std::uint16_t>(1u << i);
             used += f.size();
         }
     }
@@ -1094,7 +1128,7 @@ CBuffer& CBuffer::operator=(CBuffer&& o) noexcept {
 // CRecordStore
 
 static_assert(std::is_trivially_destructible_v<CRecord>);
-static_assert(sizeof(CRecord) == 128);
+static_assert(sizeof(CRecord) == 64);
 
 CRecordStore::CRecordStore() = default;
 CRecordStore::~CRecordStore() = default;
@@ -1154,6 +1188,12 @@ char* CRecordStore::ArenaAlloc(std::size_t size) {
     char* p = m_arena.back().data() + m_arenaUsed;
     m_arenaUsed += size;
     return p;
+}
+
+CRecord::SWide* CRecordStore::NewWide() {
+    constexpr std::size_t kAlign = alignof(CRecord::SWide);
+    m_arenaUsed = (m_arenaUsed + kAlign - 1) & ~(kAlign - 1);  // blocks themselves are aligned
+    return new (ArenaAlloc(sizeof(CRecord::SWide))) CRecord::SWide();
 }
 
 void CRecordStore::Append(CRecordStore&& other) {

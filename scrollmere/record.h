@@ -165,9 +165,16 @@ public:
     std::string_view Field(int index) const;
     // Field text for display (UTF-8, or Latin-1 when the bytes are not UTF-8); "" above 10.
     wxString GetField(int index) const;
-    int GetKind() const { return m_kind; }
-    CLogTime GetTime() const { return {m_secs, m_timeStatus}; }
-    int GetMilliseconds() const { return m_ms; }
+    int GetKind() const { return static_cast<int>((m_packed >> kKindShift) & 7); }
+    CLogTime GetTime() const {
+        const auto status = static_cast<CLogTime::EStatus>((m_packed >> kStatusShift) & 3);
+        if (m_packed & kWideBit)
+            return {Wide().secs, status};
+        return {static_cast<std::int64_t>(m_packed) >> kSecsShift, status};
+    }
+    int GetMilliseconds() const {
+        return m_packed & kWideBit ? Wide().ms : static_cast<int>((m_packed >> kMsShift) & kMsMask);
+    }
     int GetMsgNumber() const { return m_msgNo; }
 
     // The record as a tagged line, ending in CR LF. A record without a time still writes an empty
@@ -186,17 +193,34 @@ private:
     friend class CRecordStore;
     friend class CRecordBuilder;
 
-    // 128 bytes: offsets and lengths of the fields, and the values read from them.
-    const char* m_base = nullptr;   // the record's text in the file buffer
-    const char* m_extra = nullptr;  // the record's made-up texts in the store's arena
-    std::int64_t m_secs = 0;        // the record's time (CLogTime value)
-    std::uint32_t m_off[FIELD_COUNT] = {};
-    std::uint32_t m_len[FIELD_COUNT] = {};
-    std::int32_t m_ms = 0;
+    // 64 bytes. A compact record holds 16-bit offsets (from the start of its text) and lengths of
+    // its fields, and packs time, milliseconds, kind and time status into one word. A record that
+    // does not fit (a field beyond 64 KB of its text or longer, a made-up text, milliseconds beyond
+    // 1023, a time beyond 47 bits) is wide: m_base then points at an SWide in the store's arena
+    // that holds the full values; kind, time status and message number stay in the record.
+    struct SWide {
+        const char* base;   // the record's text in the file buffer
+        const char* extra;  // the record's made-up texts in the store's arena
+        std::int64_t secs;
+        std::uint32_t off[FIELD_COUNT];
+        std::uint32_t len[FIELD_COUNT];
+        std::int32_t ms;
+        std::uint16_t extraMask;  // bit i: field i lies in extra
+    };
+    static constexpr std::uint64_t kWideBit = 1;
+    static constexpr unsigned kStatusShift = 1;  // 2 bits
+    static constexpr unsigned kKindShift = 3;    // 3 bits
+    static constexpr unsigned kMsShift = 6;      // 10 bits
+    static constexpr std::uint64_t kMsMask = 1023;
+    static constexpr unsigned kSecsShift = 17;   // 47 bits, signed
+
+    const SWide& Wide() const { return *reinterpret_cast<const SWide*>(m_base); }
+
+    const char* m_base = nullptr;  // the record's text, or its SWide when wide
+    std::uint64_t m_packed = 0;    // secs | ms | kind | time status | wide bit
     std::int32_t m_msgNo = 0;
-    std::uint16_t m_extraMask = 0;  // bit i: field i lies in m_extra
-    std::uint8_t m_kind = 0;
-    CLogTime::EStatus m_timeStatus = CLogTime::VALID;
+    std::uint16_t m_off[FIELD_COUNT] = {};
+    std::uint16_t m_len[FIELD_COUNT] = {};
 };
 
 // Owner of records and the texts they point into. Records are kept in fixed-size chunks, so their
@@ -238,6 +262,8 @@ private:
 
     CRecord& NewRecord();
     char* ArenaAlloc(std::size_t size);
+    // Arena space aligned for an SWide.
+    CRecord::SWide* NewWide();
 
     std::vector<CBuffer> m_chunkMem;  // record chunks (records are trivially destructible)
     std::vector<CRecord*> m_chunks;

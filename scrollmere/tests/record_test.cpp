@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <iterator>
+#include <vector>
 
 #include "record.h"
 
@@ -240,6 +242,60 @@ TEST(RecordDump, CutOutOfMessage) {
     const CRecord& r = f2.Build("[2002/04/23 11:22:33.123] [s] Info pre StartBO:X>\r\n a\r\nEndBO:X> post");
     EXPECT_EQ(F(r, FIELD_BOD), "StartBO:X>\r\n a\r\nEndBO:X");
     EXPECT_EQ(F(r, FIELD_MESG), "pre  post");
+}
+
+// Records keep short offsets and lengths and packed values where they fit and full ones
+// otherwise; both forms must give back exactly what was read.
+TEST(RecordStore, LongFieldsLargeMillisecondsAndFarTimesKeepTheirValues) {
+    Fixture fx(2.1);
+    const std::string m65535(65535, 'a'), m65536(65536, 'b'), m70000(70000, 'c');
+    struct Case { std::string text; std::string mesg; std::string system; int ms; int kind; };
+    const Case cases[] = {
+        {"[Time:2002/04/23 11:22:33.1023] [Type:Error] [Mesg:" + m65535 + "]", m65535, "", 1023, KIND_ERROR},
+        {"[Time:2002/04/23 11:22:33.1024] [Type:Warning] [Mesg:" + m65536 + "]", m65536, "", 1024, KIND_WARNING},
+        // A short field that starts more than 64 KB into the record text.
+        {"[Type:Info] [Mesg:" + m70000 + "] [System:late]", m70000, "late", 0, KIND_INFO},
+        {"[Time:2002/04/23 11:22:33.987654321] [Type:Trace] [Mesg:x]", "x", "", 987654321, KIND_TRACE},
+        // A cut-out dump: the joined message is a text the record makes up.
+        {"[Type:Error] [System:s] [Mesg:a StartBO:Cu> x EndBO:Cu> z]", "a  z", "s", 0, KIND_ERROR},
+    };
+    std::vector<const CRecord*> built;
+    for (const Case& c : cases)
+        built.push_back(&fx.Build(c.text));
+    for (std::size_t i = 0; i < built.size(); ++i) {
+        const Case& c = cases[i];
+        const CRecord& r = *built[i];
+        EXPECT_EQ(F(r, FIELD_MESG), c.mesg) << i;
+        EXPECT_EQ(F(r, FIELD_SYSTEM), c.system) << i;
+        EXPECT_EQ(r.GetMilliseconds(), c.ms) << i;
+        EXPECT_EQ(r.GetKind(), c.kind) << i;
+    }
+    EXPECT_EQ(built[0]->GetTime().secs, CLogTime::FromParts(2002, 4, 23, 11, 22, 33).secs);
+    EXPECT_EQ(built[1]->GetTime().secs, built[0]->GetTime().secs);
+    const int byTime[] = {FIELD_TIME};
+    const bool up[] = {true};
+    EXPECT_LT(CRecord::Compare(*built[0], *built[1], byTime, up, 1), 0);
+    EXPECT_GT(CRecord::Compare(*built[3], *built[1], byTime, up, 1), 0);
+
+    // Far and invalid times keep their value and status.
+    const CRecord& far = fx.Build("[Time:9999/12/31 23:59:59.999] [MsgID:7]");
+    EXPECT_EQ(far.GetTime().secs, CLogTime::FromParts(9999, 12, 31, 23, 59, 59).secs);
+    EXPECT_TRUE(far.GetTime().IsValid());
+    EXPECT_EQ(far.GetMilliseconds(), 999);
+    EXPECT_EQ(far.GetMsgNumber(), 7);
+    const CRecord& bad = fx.Build("[Time:garbage] [Mesg:" + m70000 + "]");
+    EXPECT_FALSE(bad.GetTime().IsValid());
+    EXPECT_EQ(bad.GetTime().secs, 0);
+
+    // Records moved into another store keep their texts.
+    CRecordStore target;
+    target.AddText("[Time:2002/04/23 11:22:33.5] [Mesg:first]", fx.ctx);
+    target.Append(std::move(fx.store));
+    ASSERT_EQ(target.Size(), 8u);
+    EXPECT_EQ(F(target[0], FIELD_MESG), "first");
+    for (std::size_t i = 0; i < std::size(cases); ++i)
+        EXPECT_EQ(F(target[static_cast<std::uint32_t>(i + 1)], FIELD_MESG), cases[i].mesg) << i;
+    EXPECT_EQ(target[6].GetTime().secs, CLogTime::FromParts(9999, 12, 31, 23, 59, 59).secs);
 }
 
 TEST(RecordBOName, Cases) {
