@@ -1,10 +1,12 @@
 # Helpers shared by every folder's CMakeLists.txt.
 
-# vostrel_test(<name> SOURCES <files...> LIBS <targets...> [GUI])
+# vostrel_test(<name> SOURCES <files...> LIBS <targets...> [GUI] [SERIAL])
 # One GoogleTest executable registered with CTest. GUI tests get the label "gui" and a main that
-# starts the wxWidgets GUI once; they need a display (make test runs ctest under Xvfb).
+# starts the wxWidgets GUI once; they need a display (make test runs ctest under Xvfb). SERIAL tests
+# run while no other test runs: those that type through the display's input, which reaches
+# whichever window has the focus.
 function(vostrel_test name)
-  cmake_parse_arguments(T "GUI" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "GUI;SERIAL" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   if(T_GUI)
     target_link_libraries(${name} PRIVATE ${T_LIBS} vostrel_guitestmain)
@@ -17,9 +19,13 @@ function(vostrel_test name)
     VOSTREL_TEST_DATA="${CMAKE_CURRENT_SOURCE_DIR}/tests/data"
     VOSTREL_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
     VOSTREL_BINARY_DIR="${PROJECT_BINARY_DIR}")
+  set(serial FALSE)
+  if(T_SERIAL)
+    set(serial TRUE)
+  endif()
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
-    PROPERTIES LABELS "${labels}" TIMEOUT 120)
+    PROPERTIES LABELS "${labels}" TIMEOUT 120 RUN_SERIAL ${serial})
 endfunction()
 
 # vostrel_bench(<name> SOURCES <files...> LIBS <targets...>)

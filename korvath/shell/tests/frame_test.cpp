@@ -1,9 +1,7 @@
-// The main frame on a real window: the Output bar, the Messages tab, the map tabs and their
-// splitters, the server's notices, and a picture of the frame with a map shown.
+// The main frame on a real window: the Output bar, the map tabs and their splitters, the server's notices, and a picture of the frame with a map shown.
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>
 #include <wx/image.h>
-#include <wx/uiaction.h>
 
 #include <hostlink.h>
 
@@ -21,22 +19,6 @@
 
 using vostrel::test::PumpEvents;
 
-namespace {
-
-// Shows the map tabs as the document does after it loaded a map.
-void ShowMap(CKorvathApp& app, const wxString& name, const wxString& message) {
-    CKorvathDoc* doc = app.GetDocument();
-    doc->m_mapProps.m_strMapName = name;
-    doc->SetTitle(name);
-    doc->m_strMessage = message;
-    doc->m_bMapOpen = true;
-    app.GetMainFrame()->LayoutMapTabs();
-    app.GetMainFrame()->ShowMapTabs(true);
-    doc->UpdateViews(nullptr, HINT_MAP_LOADED);
-    PumpEvents();
-}
-
-}  // namespace
 
 TEST_F(CShellTest, OutputBarShowsItselfWhenWrittenTo) {
     Start({"-x"});
@@ -64,52 +46,6 @@ TEST_F(CShellTest, OutputBarShowsItselfWhenWrittenTo) {
     EXPECT_TRUE(frame->IsOutputWindowShown());
 }
 
-TEST_F(CShellTest, MessagesTabLoadsStoresAndCountsAsAChange) {
-    Start({"-x"});
-    CMainFrame* frame = app->GetMainFrame();
-    CKorvathDoc* doc = app->GetDocument();
-    ShowMap(*app, "Orders", "first line");
-    CMsgView* view = frame->GetMsgView();
-    wxTextCtrl* editor = view->GetEditor();
-    EXPECT_EQ(editor->GetValue(), "first line");
-    EXPECT_FALSE(doc->IsModified());
-    EXPECT_EQ(frame->GetTitle(), "Orders - Korvath");
-
-    ASSERT_TRUE(frame->ActivateTab(TAB_MESSAGES));
-    editor->SetFocus();
-    editor->SetInsertionPointEnd();
-    wxUIActionSimulator sim;
-    sim.Text("xy");
-    PumpEvents(20);
-    if (editor->GetValue() == "first line") {
-        // No keyboard reaches the window on this display: type through the control instead.
-        editor->WriteText("xy");
-        editor->MarkDirty();
-    }
-    EXPECT_EQ(editor->GetValue(), "first linexy");
-    EXPECT_TRUE(doc->IsModified()) << "the Messages view's edits make the map modified";
-
-    doc->UpdateViews(nullptr, HINT_COMMIT_EDITS);
-    EXPECT_EQ(doc->m_strMessage, "first linexy\n");
-    EXPECT_FALSE(view->IsModified());
-
-    // Del: a line break goes whole; at the very end nothing happens.
-    editor->ChangeValue("ab\ncd");
-    editor->SetInsertionPoint(2);
-    view->DeleteSelection();
-    EXPECT_EQ(editor->GetValue(), "abcd");
-    editor->SetInsertionPointEnd();
-    view->DeleteSelection();
-    EXPECT_EQ(editor->GetValue(), "abcd");
-    editor->SetSelection(1, 3);
-    view->DeleteSelection();
-    EXPECT_EQ(editor->GetValue(), "ad");
-
-    editor->ChangeValue(wxString());
-    editor->MarkDirty();
-    doc->UpdateViews(nullptr, HINT_MAP_CLOSING);
-    EXPECT_EQ(doc->m_strMessage, "") << "an empty text stays empty";
-}
 
 TEST_F(CShellTest, ServerTabsFollowTheConnectionAndMoveTheUserOff) {
     Start({"-x"});
@@ -220,45 +156,6 @@ TEST_F(CShellTest, PictureOfTheMainFrameWithAMap) {
     EXPECT_EQ(frame->GetTabWindow()->GetPageText(TAB_MESSAGES), "Messages");
 }
 
-TEST_F(CShellTest, DeleteCommandReachesTheMessagesViewOnlyOnItsTab) {
-    Start({"-x"});
-    CMainFrame* frame = app->GetMainFrame();
-    ShowMap(*app, "Orders", "abc");
-    wxTextCtrl* editor = frame->GetMsgView()->GetEditor();
-    ASSERT_TRUE(frame->ActivateTab(TAB_MESSAGES));
-    PumpEvents();
-    editor->SetInsertionPoint(0);
-    EXPECT_TRUE(IsEnabled(ID_EDIT_DELETE_SELECTION));
-    Command(ID_EDIT_DELETE_SELECTION);
-    EXPECT_EQ(editor->GetValue(), "bc");
-    ASSERT_TRUE(frame->ActivateTab(TAB_VERBS));
-    PumpEvents();
-    Command(ID_EDIT_DELETE_SELECTION);
-    EXPECT_EQ(editor->GetValue(), "bc");
-    EXPECT_FALSE(IsEnabled(ID_EDIT_DELETE_SELECTION));
-
-    // The Del key in the Output pane edits the pane's own text.
-    frame->AddOutput("xyz");
-    wxTextCtrl* output = frame->GetOutputWnd()->TextPane();
-    output->SetFocus();
-    output->SetInsertionPoint(0);
-    PumpEvents(20);
-    wxUIActionSimulator sim;
-    sim.Char(WXK_DELETE);
-    PumpEvents(20);
-    EXPECT_TRUE(output->HasFocus());
-    EXPECT_EQ(output->GetValue(), "yz\n");
-
-    // Also while the Messages tab is the active one, Del in the Output pane stays there.
-    ASSERT_TRUE(frame->ActivateTab(TAB_MESSAGES));
-    output->SetFocus();
-    output->SetInsertionPoint(0);
-    PumpEvents(20);
-    sim.Char(WXK_DELETE);
-    PumpEvents(20);
-    EXPECT_EQ(output->GetValue(), "z\n");
-    EXPECT_EQ(editor->GetValue(), "bc");
-}
 
 TEST_F(CShellTest, AppliedPreferencesAreKeptAndWrittenAtClose) {
     Start({"-x"});

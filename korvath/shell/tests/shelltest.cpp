@@ -7,6 +7,7 @@
 #include "hbxserver.h"
 #include "korvathdoc.h"
 #include "mainframe.h"
+#include "maphint.h"
 #include "repository.h"
 
 using vostrel::test::PumpEvents;
@@ -77,4 +78,16 @@ void CShellTest::Command(int id) {
     wxCommandEvent ev(wxEVT_MENU, id);
     ev.SetEventObject(app->GetMainFrame());
     app->GetMainFrame()->ProcessWindowEvent(ev);
+}
+
+void ShowMap(CKorvathApp& app, const wxString& name, const wxString& message) {
+    CKorvathDoc* doc = app.GetDocument();
+    doc->m_mapProps.m_strMapName = name;
+    doc->SetTitle(name);
+    doc->m_strMessage = message;
+    doc->m_bMapOpen = true;
+    app.GetMainFrame()->LayoutMapTabs();
+    app.GetMainFrame()->ShowMapTabs(true);
+    doc->UpdateViews(nullptr, HINT_MAP_LOADED);
+    vostrel::test::PumpEvents();
 }

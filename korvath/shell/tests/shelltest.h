@@ -37,3 +37,6 @@ protected:
     CScopedScriptedMessages messages;
     std::unique_ptr<CKorvathApp> app;
 };
+
+// Shows the map tabs as the document does after it loaded a map with this name and message text.
+void ShowMap(CKorvathApp& app, const wxString& name, const wxString& message);

@@ -1,0 +1,103 @@
+// Typing into the Messages tab and the Output pane through the X server's input. These tests run
+// alone (no other test at the same time), since simulated keys go to whichever window of the
+// display has the input focus.
+#include <wx/textctrl.h>
+#include <wx/uiaction.h>
+
+#include "korvathcmds.h"
+#include "korvathdoc.h"
+#include "maphint.h"
+#include "mainframe.h"
+#include "msgview.h"
+#include "outputwnd.h"
+#include "shellids.h"
+#include "shelltest.h"
+
+using vostrel::test::PumpEvents;
+
+TEST_F(CShellTest, MessagesTabLoadsStoresAndCountsAsAChange) {
+    Start({"-x"});
+    CMainFrame* frame = app->GetMainFrame();
+    CKorvathDoc* doc = app->GetDocument();
+    ShowMap(*app, "Orders", "first line");
+    CMsgView* view = frame->GetMsgView();
+    wxTextCtrl* editor = view->GetEditor();
+    EXPECT_EQ(editor->GetValue(), "first line");
+    EXPECT_FALSE(doc->IsModified());
+    EXPECT_EQ(frame->GetTitle(), "Orders - Korvath");
+
+    ASSERT_TRUE(frame->ActivateTab(TAB_MESSAGES));
+    editor->SetFocus();
+    editor->SetInsertionPointEnd();
+    wxUIActionSimulator sim;
+    sim.Text("xy");
+    PumpEvents(20);
+    if (editor->GetValue() == "first line") {
+        // No keyboard reaches the window on this display: type through the control instead.
+        editor->WriteText("xy");
+        editor->MarkDirty();
+    }
+    EXPECT_EQ(editor->GetValue(), "first linexy");
+    EXPECT_TRUE(doc->IsModified()) << "the Messages view's edits make the map modified";
+
+    doc->UpdateViews(nullptr, HINT_COMMIT_EDITS);
+    EXPECT_EQ(doc->m_strMessage, "first linexy\n");
+    EXPECT_FALSE(view->IsModified());
+
+    // Del: a line break goes whole; at the very end nothing happens.
+    editor->ChangeValue("ab\ncd");
+    editor->SetInsertionPoint(2);
+    view->DeleteSelection();
+    EXPECT_EQ(editor->GetValue(), "abcd");
+    editor->SetInsertionPointEnd();
+    view->DeleteSelection();
+    EXPECT_EQ(editor->GetValue(), "abcd");
+    editor->SetSelection(1, 3);
+    view->DeleteSelection();
+    EXPECT_EQ(editor->GetValue(), "ad");
+
+    editor->ChangeValue(wxString());
+    editor->MarkDirty();
+    doc->UpdateViews(nullptr, HINT_MAP_CLOSING);
+    EXPECT_EQ(doc->m_strMessage, "") << "an empty text stays empty";
+}
+
+TEST_F(CShellTest, DeleteCommandReachesTheMessagesViewOnlyOnItsTab) {
+    Start({"-x"});
+    CMainFrame* frame = app->GetMainFrame();
+    ShowMap(*app, "Orders", "abc");
+    wxTextCtrl* editor = frame->GetMsgView()->GetEditor();
+    ASSERT_TRUE(frame->ActivateTab(TAB_MESSAGES));
+    PumpEvents();
+    editor->SetInsertionPoint(0);
+    EXPECT_TRUE(IsEnabled(ID_EDIT_DELETE_SELECTION));
+    Command(ID_EDIT_DELETE_SELECTION);
+    EXPECT_EQ(editor->GetValue(), "bc");
+    ASSERT_TRUE(frame->ActivateTab(TAB_VERBS));
+    PumpEvents();
+    Command(ID_EDIT_DELETE_SELECTION);
+    EXPECT_EQ(editor->GetValue(), "bc");
+    EXPECT_FALSE(IsEnabled(ID_EDIT_DELETE_SELECTION));
+
+    // The Del key in the Output pane edits the pane's own text.
+    frame->AddOutput("xyz");
+    wxTextCtrl* output = frame->GetOutputWnd()->TextPane();
+    output->SetFocus();
+    output->SetInsertionPoint(0);
+    PumpEvents(20);
+    wxUIActionSimulator sim;
+    sim.Char(WXK_DELETE);
+    PumpEvents(20);
+    EXPECT_TRUE(output->HasFocus());
+    EXPECT_EQ(output->GetValue(), "yz\n");
+
+    // Also while the Messages tab is the active one, Del in the Output pane stays there.
+    ASSERT_TRUE(frame->ActivateTab(TAB_MESSAGES));
+    output->SetFocus();
+    output->SetInsertionPoint(0);
+    PumpEvents(20);
+    sim.Char(WXK_DELETE);
+    PumpEvents(20);
+    EXPECT_EQ(output->GetValue(), "z\n");
+    EXPECT_EQ(editor->GetValue(), "bc");
+}
