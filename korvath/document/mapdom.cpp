@@ -951,11 +951,22 @@ bool CZMMapDOM::AcceptDocument(DOMDocument* doc, wxString& why) {
     return true;
 }
 
-bool CZMMapDOM::GetMapProperties(CMapProperties& props) const {
+template <class Read>
+bool CZMMapDOMDocBase::ReadFromRoot(Read&& read) const {
     DOMElement* root = Root();
     if (!root)
         return false;
     try {
+        read(root);
+    } catch (const CFormatError& e) {
+        SetError(e.m_strText);
+        return false;
+    }
+    return true;
+}
+
+bool CZMMapDOM::GetMapProperties(CMapProperties& props) const {
+    return ReadFromRoot([&](DOMElement* root) {
         CMapProperties p;
         p.m_strMapName = GetAttr(root, kName);
         if (DOMElement* el = Child(root, kProperties)) {
@@ -968,50 +979,20 @@ bool CZMMapDOM::GetMapProperties(CMapProperties& props) const {
             p.m_strLocalDeclaration = ChildText(el, kLocalDeclaration);
         }
         props = p;
-    } catch (const CFormatError& e) {
-        SetError(e.m_strText);
-        return false;
-    }
-    return true;
+    });
 }
 
 bool CZMMapDOM::GetGUIBusObjs(CBusObjs& objs) const {
-    DOMElement* root = Root();
-    if (!root)
-        return false;
-    try {
-        ReadBusObjs(Child(root, kBusinessObjects), objs);
-    } catch (const CFormatError& e) {
-        SetError(e.m_strText);
-        return false;
-    }
-    return true;
+    return ReadFromRoot(
+        [&](DOMElement* root) { ReadBusObjs(Child(root, kBusinessObjects), objs); });
 }
 
 bool CZMMapDOM::GetGUIOperations(COperations& rules) const {
-    DOMElement* root = Root();
-    if (!root)
-        return false;
-    try {
-        ReadRules(Child(root, kRules), rules);
-    } catch (const CFormatError& e) {
-        SetError(e.m_strText);
-        return false;
-    }
-    return true;
+    return ReadFromRoot([&](DOMElement* root) { ReadRules(Child(root, kRules), rules); });
 }
 
 bool CZMMapDOM::GetMessages(wxString& text) const {
-    DOMElement* root = Root();
-    if (!root)
-        return false;
-    try {
-        text = ChildText(root, kMessages);
-    } catch (const CFormatError& e) {
-        SetError(e.m_strText);
-        return false;
-    }
-    return true;
+    return ReadFromRoot([&](DOMElement* root) { text = ChildText(root, kMessages); });
 }
 
 bool CZMMapDOM::GetServerDiagram(CZMServerDiagram& diagram) const {

@@ -101,6 +101,10 @@ protected:
     bool AcceptDocument(xercesc_3_2::DOMDocument* doc, wxString& why) override;
     wxString ReadDocumentName(xercesc_3_2::DOMDocument* doc) override;
     xercesc_3_2::DOMElement* Root() const;
+    // Runs `read` on the map's root element; a format error becomes the document's error text.
+    // False when there is no map or `read` found a format error.
+    template <class Read>
+    bool ReadFromRoot(Read&& read) const;
 };
 
 // What the server learns of a map: the business-object types of its sources and destinations
