@@ -2,6 +2,7 @@
 // dialogs, their code from the server's translator, regeneration and conversion to Custom, and
 // the attribute information they store.
 #include <algorithm>
+#include <functional>
 
 #include <hostlink.h>
 
@@ -466,10 +467,10 @@ void CKorvathDoc::RegenerateOrDelete(COperationBase* rule) {
     NotifyViews(NOTIFY_OPERATION, HINT_CHANGED, path);
 }
 
-bool CKorvathDoc::SetAttrTypeInOperations(const wxString& path, const wxString& type,
-                                          bool regenerate) {
-    if (path.empty() || type.empty())
-        return false;
+void CKorvathDoc::UpdateOperationEnds(const wxString& path,
+                                      const std::function<bool(COperationBase::BOAttrPath&)>& update,
+                                      bool regenerate) {
+    // Keys first: regenerating may delete a rule, which changes the list being walked.
     wxArrayString keys;
     for (const auto& rule : m_operations)
         keys.push_back(rule->m_dest.m_strPath);
@@ -478,16 +479,11 @@ bool CKorvathDoc::SetAttrTypeInOperations(const wxString& path, const wxString& 
         if (!rule)
             continue;
         bool changed = false;
-        if (rule->m_dest.m_strPath.CmpNoCase(path) == 0 && rule->m_dest.m_strAttrType != type) {
-            rule->m_dest.m_strAttrType = type;
+        if (rule->m_dest.m_strPath.CmpNoCase(path) == 0 && update(rule->m_dest))
             changed = true;
-        }
-        for (auto& source : rule->m_sources) {
-            if (source.m_strPath.CmpNoCase(path) == 0 && source.m_strAttrType != type) {
-                source.m_strAttrType = type;
+        for (auto& source : rule->m_sources)
+            if (source.m_strPath.CmpNoCase(path) == 0 && update(source))
                 changed = true;
-            }
-        }
         if (!changed)
             continue;
         if (regenerate)
@@ -497,6 +493,18 @@ bool CKorvathDoc::SetAttrTypeInOperations(const wxString& path, const wxString& 
             NotifyViews(NOTIFY_OPERATION, HINT_CHANGED, key);
         }
     }
+}
+
+bool CKorvathDoc::SetAttrTypeInOperations(const wxString& path, const wxString& type,
+                                          bool regenerate) {
+    if (path.empty() || type.empty())
+        return false;
+    UpdateOperationEnds(path, [&](COperationBase::BOAttrPath& end) {
+        if (end.m_strAttrType == type)
+            return false;
+        end.m_strAttrType = type;
+        return true;
+    }, regenerate);
     return true;
 }
 
@@ -504,32 +512,11 @@ bool CKorvathDoc::RetypeTmpAttr(const wxString& path, bool regenerate) {
     COperationBase::BOAttrPath info;
     if (!ResolveAttrPath(path, info))
         return false;
-    wxArrayString keys;
-    for (const auto& rule : m_operations)
-        keys.push_back(rule->m_dest.m_strPath);
-    for (const wxString& key : keys) {
-        COperationBase* rule = FindOperation(key);
-        if (!rule)
-            continue;
-        bool changed = false;
-        if (rule->m_dest.m_strPath.CmpNoCase(path) == 0 && !(rule->m_dest == info)) {
-            rule->m_dest = info;
-            changed = true;
-        }
-        for (auto& source : rule->m_sources) {
-            if (source.m_strPath.CmpNoCase(path) == 0 && !(source == info)) {
-                source = info;
-                changed = true;
-            }
-        }
-        if (!changed)
-            continue;
-        if (regenerate)
-            RegenerateOrDelete(rule);
-        else {
-            SetModifiedFlag(true);
-            NotifyViews(NOTIFY_OPERATION, HINT_CHANGED, key);
-        }
-    }
+    UpdateOperationEnds(path, [&](COperationBase::BOAttrPath& end) {
+        if (end == info)
+            return false;
+        end = info;
+        return true;
+    }, regenerate);
     return true;
 }

@@ -5,6 +5,7 @@
 // it.
 
 #include <map>
+#include <functional>
 #include <memory>
 #include <typeinfo>
 
@@ -336,6 +337,12 @@ private:
     void SaveToFileChecked();
     // Regenerates after a type change: deletes the rule (hint 7 removed) when it fails.
     void RegenerateOrDelete(COperationBase* rule);
+    // Applies `update` to every rule end (destination or source) at `path`, case-blind; each rule
+    // that changed is regenerated (or deleted when that fails) or, without `regenerate`, marked as
+    // a change to the map.
+    void UpdateOperationEnds(const wxString& path,
+                             const std::function<bool(COperationBase::BOAttrPath&)>& update,
+                             bool regenerate);
 
     void OnPrintCommand(wxCommandEvent& event);
     void OnUpdatePrintCommand(wxUpdateUIEvent& event);

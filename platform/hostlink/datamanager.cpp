@@ -407,17 +407,27 @@ CJDMapIdentities* CDataManager::GetAllNativeMapNames() {
     return m_mapIds.get();
 }
 
-wxArrayString* CDataManager::GetSomeNativeMapNames(const wxString& mapName, int direction) {
-    CRepository* repo = Repository();
+namespace {
+// What every stored map says of its types and submaps; false (with the manager's error set) when
+// not logged on or the repository can't be read.
+bool ReadMapContents(CDataManager& manager, std::vector<CRepository::MapContent>& maps) {
+    CRepository* repo = manager.Repository();
     if (!repo) {
-        m_strError = "Not logged on to a server.";
-        return nullptr;
+        manager.SetError("Not logged on to a server.");
+        return false;
     }
-    std::vector<CRepository::MapContent> maps;
     if (!repo->ReadMapContents(maps)) {
-        RepositoryFailed();
-        return nullptr;
+        manager.RepositoryFailed();
+        return false;
     }
+    return true;
+}
+}  // namespace
+
+wxArrayString* CDataManager::GetSomeNativeMapNames(const wxString& mapName, int direction) {
+    std::vector<CRepository::MapContent> maps;
+    if (!ReadMapContents(*this, maps))
+        return nullptr;
     auto self = std::find_if(maps.begin(), maps.end(), [&](const CRepository::MapContent& m) {
         return m.name == mapName && m.version == kMapVersion;
     });
@@ -443,16 +453,9 @@ int CDataManager::GetMapsBySignature(const wxArrayString& sourceTypes,
                                      wxArrayString& out2) {
     out.clear();
     out2.clear();
-    CRepository* repo = Repository();
-    if (!repo) {
-        m_strError = "Not logged on to a server.";
-        return 0;
-    }
     std::vector<CRepository::MapContent> maps;
-    if (!repo->ReadMapContents(maps)) {
-        RepositoryFailed();
+    if (!ReadMapContents(*this, maps))
         return 0;
-    }
     std::set<wxString> src = LowerSet(sourceTypes), dst = LowerSet(destTypes);
     for (const CRepository::MapContent& m : maps)
         if (LowerSet(m.sources) == src && LowerSet(m.destinations) == dst) {
@@ -467,16 +470,9 @@ CJDObjTreeList* CDataManager::FindDependantKids(int type, const wxString& name, 
         m_strError = "Only maps have dependants.";
         return nullptr;
     }
-    CRepository* repo = Repository();
-    if (!repo) {
-        m_strError = "Not logged on to a server.";
-        return nullptr;
-    }
     std::vector<CRepository::MapContent> maps;
-    if (!repo->ReadMapContents(maps)) {
-        RepositoryFailed();
+    if (!ReadMapContents(*this, maps))
         return nullptr;
-    }
     std::map<wxString, const CRepository::MapContent*> byName;
     for (const CRepository::MapContent& m : maps)
         if (m.version == kMapVersion)
