@@ -924,6 +924,24 @@ private:
     int m_next;
 };
 
+// The numberer for one section of the map: the numbers the other section already holds are
+// taken, and fresh numbers start at the document's next number. A damaged document reserves
+// nothing.
+CNumberer NumbersBesides(DOMElement* root, const CName& otherSection) {
+    std::set<int> reserved;
+    int next = 1;
+    try {
+        CollectNumbers(root, otherSection, reserved);
+        next = std::max(1, GetAttrInt(root, kNextCodeNumber, 1));
+    } catch (const CFormatError&) {
+        reserved.clear();
+    }
+    CNumberer numbers(reserved, next);
+    for (int n : reserved)
+        numbers.Note(n);
+    return numbers;
+}
+
 }  // namespace
 
 bool CZMMapDOM::AcceptDocument(DOMDocument* doc, wxString& why) {
@@ -1076,17 +1094,7 @@ bool CZMMapDOM::SetGUIBusObjs(CBusObjs& objs) {
     DOMElement* root = Root();
     if (!root)
         return false;
-    std::set<int> reserved;
-    int next = 1;
-    try {
-        CollectNumbers(root, kRules, reserved);
-        next = std::max(1, GetAttrInt(root, kNextCodeNumber, 1));
-    } catch (const CFormatError&) {
-        reserved.clear();
-    }
-    CNumberer numbers(reserved, next);
-    for (int n : reserved)
-        numbers.Note(n);
+    CNumberer numbers = NumbersBesides(root, kRules);
     for (const auto& obj : objs)
         if (auto* out = dynamic_cast<CBusObjOut*>(obj.get()))
             for (const CVerbCode& code : out->m_verbCodes)
@@ -1136,17 +1144,7 @@ bool CZMMapDOM::SetGUIOperations(COperations& rules) {
     DOMElement* root = Root();
     if (!root)
         return false;
-    std::set<int> reserved;
-    int next = 1;
-    try {
-        CollectNumbers(root, kBusinessObjects, reserved);
-        next = std::max(1, GetAttrInt(root, kNextCodeNumber, 1));
-    } catch (const CFormatError&) {
-        reserved.clear();
-    }
-    CNumberer numbers(reserved, next);
-    for (int n : reserved)
-        numbers.Note(n);
+    CNumberer numbers = NumbersBesides(root, kBusinessObjects);
     for (const auto& rule : rules)
         numbers.Note(rule->m_nCodeNumber);
 
