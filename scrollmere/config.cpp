@@ -2,8 +2,6 @@
 
 #include <cstring>
 
-#include <wx/app.h>
-#include <wx/settings.h>
 #include <wx/utils.h>
 
 #include "kitbag.h"
@@ -15,8 +13,6 @@ const char* const kProfile = "Scrollmere";
 std::uint32_t Rgb(int r, int g, int b) {
     return std::uint32_t(r) | (std::uint32_t(g) << 8) | (std::uint32_t(b) << 16);
 }
-
-bool HaveGui() { return wxTheApp && wxTheApp->IsGUI(); }
 
 void PutInt(std::vector<std::uint8_t>& out, std::int32_t v) {
     auto u = static_cast<std::uint32_t>(v);
@@ -70,47 +66,15 @@ bool SLogFont::FromBytes(const std::vector<std::uint8_t>& in) {
     return true;
 }
 
-wxFont SLogFont::ToWxFont() const {
-    // A negative height is the character height in pixels, a positive one the cell height.
-    int px = height < 0 ? -height : (height * 4 + 2) / 5;
-    if (px <= 0)
-        px = 12;
-    wxFontInfo info(wxSize(0, px));
-    info.FaceName(wxString::FromUTF8(faceName)).Italic(italic != 0).Underlined(underline != 0)
-        .Strikethrough(strikeOut != 0);
-    wxFont font(info);
-    font.SetNumericWeight(weight > 0 ? weight : 400);
-    return font;
-}
-
-SLogFont SLogFont::FromWxFont(const wxFont& font) {
-    SLogFont f;
-    if (!font.IsOk())
-        return f;
-    int px = font.GetPixelSize().GetHeight();
-    if (px <= 0)
-        px = font.GetPointSize() * 96 / 72;
-    f.height = -px;
-    f.weight = font.GetNumericWeight();
-    f.italic = font.GetStyle() != wxFONTSTYLE_NORMAL;
-    f.underline = font.GetUnderlined();
-    f.strikeOut = font.GetStrikethrough();
-    std::memset(f.faceName, 0, sizeof f.faceName);
-    std::string face = font.GetFaceName().utf8_string();
-    std::memcpy(f.faceName, face.data(), std::min<std::size_t>(face.size(), 31));
-    return f;
-}
-
 // ---------------------------------------------------------------------------------------------
 // CConfig
 
-CConfig::CConfig() {
+CConfig::CConfig(const SDisplayLook& look) {
     m_colNames = DefaultColumns();
     m_colCount = static_cast<int>(m_colNames.size());
+    m_bk[0] = look.windowColour;
     // A screen that shows only a palette gets strong colours.
-    const bool manyColours = !HaveGui() || wxDisplayDepth() > 8;
-    m_bk[0] = HaveGui() ? ToColorRef(wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOW)) : Rgb(255, 255, 255);
-    if (manyColours) {
+    if (look.manyColours) {
         m_bk[1] = Rgb(251, 119, 104);
         m_bk[2] = Rgb(235, 242, 145);
         m_bk[3] = Rgb(86, 158, 239);
@@ -137,14 +101,6 @@ std::vector<wxString> CConfig::DefaultColumns() {
 const char* CConfig::KindSuffix(int kind) {
     static const char* const kSuffix[KIND_COUNT] = {"Def", "Err", "Wrn", "Trc", "FlTr", "Inf"};
     return kSuffix[Kind(kind)];
-}
-
-std::uint32_t CConfig::ToColorRef(const wxColour& c) {
-    return c.IsOk() ? Rgb(c.Red(), c.Green(), c.Blue()) : 0;
-}
-
-wxColour CConfig::FromColorRef(std::uint32_t ref) {
-    return wxColour(ref & 0xFF, (ref >> 8) & 0xFF, (ref >> 16) & 0xFF);
 }
 
 void CConfig::SetColumnNames(const std::vector<wxString>& names) {
@@ -212,8 +168,17 @@ void CConfig::SetColumnWidth(const wxString& header, int width) {
     reg.SetInt(header, width);
 }
 
-wxColour CConfig::GetBkColor(int kind) const { return FromColorRef(m_bk[Kind(kind)]); }
-wxColour CConfig::GetTextColor(int kind) const { return FromColorRef(m_fg[Kind(kind)]); }
+std::vector<SFieldInfo> CConfig::MakeColumns() const {
+    std::vector<SFieldInfo> columns;
+    for (const wxString& name : GetColumnNames()) {
+        SFieldInfo info = CRecord::FieldFromHeader(name);
+        const int width = GetColumnWidth(name);
+        if (width != 0)
+            info.width = width;
+        columns.push_back(info);
+    }
+    return columns;
+}
 
 wxRect CConfig::LoadFramePlacement(const wxRect& work) const {
     CZMUtilWinRegistry reg(kProfile, "Settings");

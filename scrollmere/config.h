@@ -1,14 +1,14 @@
 #pragma once
-// Scrollmere's user preferences: open action, message wrapping, visible columns and their widths,
-// colours and fonts per message kind, the product folder and the main window's placement. Kept in
-// the profile "Scrollmere", sections "Config" and "Settings".
+// Scrollmere's user preferences as stored values: open action, message wrapping, visible columns
+// and their widths, colours (COLORREF values) and fonts (LOGFONT records) per message kind, the
+// product folder and the main window's placement. Kept in the profile "Scrollmere", sections
+// "Config" and "Settings". Windowless: the windows turn colours and fonts into wx ones with the
+// helpers of configlook.h.
 
 #include <array>
 #include <cstdint>
 #include <vector>
 
-#include <wx/colour.h>
-#include <wx/font.h>
 #include <wx/gdicmn.h>
 #include <wx/string.h>
 
@@ -25,17 +25,22 @@ struct SLogFont {
     std::vector<std::uint8_t> ToBytes() const;
     // False when the bytes are not exactly 60 long (the font is then left as it was).
     bool FromBytes(const std::vector<std::uint8_t>& bytes);
-    wxFont ToWxFont() const;
-    static SLogFont FromWxFont(const wxFont& font);
     bool operator==(const SLogFont& o) const { return ToBytes() == o.ToBytes(); }
+};
+
+// What the default colours depend on: the display's window colour (the background of ordinary
+// messages) and whether the display shows more than a palette of 256 colours.
+struct SDisplayLook {
+    std::uint32_t windowColour = 0xFFFFFF;
+    bool manyColours = true;
 };
 
 class CConfig {
 public:
     enum { OPEN_ASK = 0, OPEN_ADD = 1, OPEN_REPLACE = 2 };
 
-    // Defaults for every value.
-    CConfig();
+    // Defaults for every value; the windows pass the display's look (CurrentDisplayLook).
+    explicit CConfig(const SDisplayLook& look = SDisplayLook());
 
     // Reads section "Config"; missing values take the defaults.
     void Load();
@@ -60,18 +65,17 @@ public:
     int GetColumnWidth(const wxString& header) const;
     // Stores a column width at once.
     void SetColumnWidth(const wxString& header, int width);
+    // The columns the preferences name: the field-table row whose header begins each name (row 0
+    // when none), with its stored width when that is not 0.
+    std::vector<SFieldInfo> MakeColumns() const;
 
-    // Colours and fonts per message kind (0..5).
-    wxColour GetBkColor(int kind) const;
-    wxColour GetTextColor(int kind) const;
-    const SLogFont& GetFont(int kind) const { return m_fonts[Kind(kind)]; }
-    wxFont GetWxFont(int kind) const { return m_fonts[Kind(kind)].ToWxFont(); }
-    void SetBkColor(int kind, const wxColour& c) { m_bk[Kind(kind)] = ToColorRef(c); }
-    void SetTextColor(int kind, const wxColour& c) { m_fg[Kind(kind)] = ToColorRef(c); }
-    void SetFont(int kind, const SLogFont& font) { m_fonts[Kind(kind)] = font; }
-    // Raw COLORREF values (red in the low byte).
+    // Colours (COLORREF values: red in the low byte) and fonts per message kind (0..5).
     std::uint32_t GetBkColorRef(int kind) const { return m_bk[Kind(kind)]; }
     std::uint32_t GetTextColorRef(int kind) const { return m_fg[Kind(kind)]; }
+    void SetBkColorRef(int kind, std::uint32_t ref) { m_bk[Kind(kind)] = ref; }
+    void SetTextColorRef(int kind, std::uint32_t ref) { m_fg[Kind(kind)] = ref; }
+    const SLogFont& GetFont(int kind) const { return m_fonts[Kind(kind)]; }
+    void SetFont(int kind, const SLogFont& font) { m_fonts[Kind(kind)] = font; }
 
     // Main window rectangle from "Settings" within the desktop's work area.
     wxRect LoadFramePlacement(const wxRect& workArea) const;
@@ -83,8 +87,6 @@ public:
     static std::vector<wxString> DefaultColumns();
     // Preference key suffixes of the kinds ("Def", "Err", ...).
     static const char* KindSuffix(int kind);
-    static std::uint32_t ToColorRef(const wxColour& c);
-    static wxColour FromColorRef(std::uint32_t ref);
 
 private:
     static int Kind(int kind) { return (kind >= 0 && kind < KIND_COUNT) ? kind : 0; }

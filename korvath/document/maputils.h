@@ -1,15 +1,15 @@
 #pragma once
 // Helpers shared by Korvath's document, views and dialogs: message boxes captioned with the
-// application's name, text and attribute-path helpers, rule-kind names, the compiler report line
-// parser and sort comparators.
+// application's name, text helpers, the compiler report line parser and sort comparators. The
+// attribute-path and rule-kind helpers of the model are in mappaths.h.
 
 #include <wx/arrstr.h>
 #include <wx/string.h>
 
 #include "korvathstrings.h"
+#include "mappaths.h"
 
 class wxWindow;
-class COperationBase;
 class CBusObjBase;
 
 // The wait cursor for the life of the object; nothing when no GUI runs (headless tests, tools).
@@ -35,16 +35,6 @@ int AppMessageBoxFormat(wxWindow* owner, int stringId, const wxString& arg, long
 
 // Decimal text of n.
 wxString IntToString(int n);
-// How often `ch` occurs in `text` (the depth of a dotted path).
-int CountChar(const wxString& text, wxChar ch);
-// The path with its index parts ("[0]") cut out. A "]" with no "[" before it ends the cutting.
-wxString StripIndexes(const wxString& path);
-// False for an empty path and for one whose last segment (index parts ignored) is ObjectEventId in
-// any letter case; true otherwise.
-bool IsMappableAttr(const wxString& path);
-// "Move", "Join", "Split", "Submap", "Custom" or "Set Value" by the rule's kind; "" for an
-// incomplete rule or null.
-wxString GetOperationTypeName(const COperationBase* rule);
 
 // Splits a text at any of the delimiter characters, skipping empty tokens, one token ahead.
 class CTokenReader {

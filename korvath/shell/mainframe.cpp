@@ -10,7 +10,7 @@
 #include <wx/utils.h>
 
 #include <hostlink.h>
-#include <kitbag.h>
+#include <kitbagwindows.h>
 #include <messageservice.h>
 
 #include "korvathapp.h"

@@ -141,27 +141,27 @@ int CDataManager::Refresh() {
     return m_bDown ? 0 : 1;
 }
 
-void CDataManager::UniteObject(CJDObj* obj, wxWindow* window) {
-    if (!window)
+void CDataManager::UniteObject(CJDObj* obj, wxEvtHandler* handler) {
+    if (!handler)
         return;
     CRegistration r;
     if (obj) {
         r.m_type = obj->GetObjectType();
         r.m_name = obj->name();
     }
-    r.m_window = window;
+    r.m_handler = handler;
     for (const CRegistration& e : m_registrations)
-        if (e.m_window == window && e.m_type == r.m_type && e.m_name == r.m_name)
+        if (e.m_handler == handler && e.m_type == r.m_type && e.m_name == r.m_name)
             return;
     m_registrations.push_back(r);
     UpdateTimer();
 }
 
-void CDataManager::DisbandObject(CJDObj* obj, wxWindow* window) {
+void CDataManager::DisbandObject(CJDObj* obj, wxEvtHandler* handler) {
     int type = obj ? obj->GetObjectType() : 0;
     wxString name = obj ? obj->name() : wxString();
     std::erase_if(m_registrations, [&](const CRegistration& r) {
-        return !r.m_window || (r.m_window == window && r.m_type == type && r.m_name == name);
+        return !r.m_handler || (r.m_handler == handler && r.m_type == type && r.m_name == name);
     });
     UpdateTimer();
 }
@@ -180,7 +180,7 @@ void CDataManager::SetBusyTimeout(int ms) {
 
 void CDataManager::UpdateTimer() {
     bool anyone = std::any_of(m_registrations.begin(), m_registrations.end(),
-                              [](const CRegistration& r) { return r.m_window != nullptr; });
+                              [](const CRegistration& r) { return r.m_handler != nullptr; });
     bool wanted = m_repo && !m_bDown && anyone && wxTheApp;
     if (!wanted) {
         if (m_timer)
@@ -262,9 +262,9 @@ void CDataManager::PostNotice(int message, int objectType, const wxString& name,
         m_defMap.reset();
     }
     bool everyone = objectType == JDOBJ_SERVER || objectType == 0;
-    std::vector<wxWindow*> told;
+    std::vector<wxEvtHandler*> told;
     for (const CRegistration& r : m_registrations) {
-        wxWindow* w = r.m_window;
+        wxEvtHandler* w = r.m_handler;
         if (!w || std::find(told.begin(), told.end(), w) != told.end())
             continue;
         if (!everyone && r.m_type != 0 && (r.m_type != objectType || r.m_name != name))

@@ -2,7 +2,8 @@
 // CDataManager: the one connection of a program to its server. The server is an embedded
 // repository, one SQLite file per server name (see repository.h). The manager logs on, hands out
 // the server's objects (it owns them; they stay valid until Disconnect), keeps the lists it was
-// asked for, and delivers server notices to registered windows (notices.h).
+// asked for, and delivers server notices to registered event handlers, usually windows
+// (notices.h).
 //
 // It runs on the user-interface thread. Failures come back as null, false or 0; the text of the
 // last failure is kept for GetLastError. A password is never logged, shown or kept.
@@ -14,8 +15,8 @@
 
 #include <wx/arrstr.h>
 #include <wx/string.h>
+#include <wx/event.h>
 #include <wx/weakref.h>
-#include <wx/window.h>
 
 #include "jdbusobjdef.h"
 #include "jdmap.h"
@@ -26,7 +27,6 @@ class CRepository;
 class CJDNoticeEvent;
 class wxTimer;
 class wxTimerEvent;
-class wxEvtHandler;
 
 // One map as the server lists it: name, version and storage format (CJDMap::IsPreXMLMap takes it).
 struct CJDMapIdentity {
@@ -77,7 +77,7 @@ public:
     // repository that cannot be read or is of a newer schema, and for an unknown user or a wrong
     // password (one answer for both). Logs off from an earlier server first.
     int LogToServer(const wxString& server, const wxString& user, const wxString& password);
-    // Logs off: the objects handed out and the window registrations are released.
+    // Logs off: the objects handed out and the notice registrations are released.
     void Disconnect();
     bool IsLoggedOn() const;
     const wxString& GetServerName() const { return m_strServer; }
@@ -88,10 +88,11 @@ public:
     // Forgets the cached name lists and rereads every object handed out. 1 on success.
     int Refresh();
 
-    // Registers `window` for the notices about `obj`, or for every notice when `obj` is null.
-    void UniteObject(CJDObj* obj, wxWindow* window);
+    // Registers `handler` (a window, usually) for the notices about `obj`, or for every notice
+    // when `obj` is null. A handler that is destroyed drops out by itself.
+    void UniteObject(CJDObj* obj, wxEvtHandler* handler);
     // Withdraws that registration.
-    void DisbandObject(CJDObj* obj, wxWindow* window);
+    void DisbandObject(CJDObj* obj, wxEvtHandler* handler);
 
     // 0 when an object of that type and name exists on the server, 1 when it does not (also when
     // not logged on).
@@ -142,8 +143,8 @@ public:
 
     // Reads the content of maps as they are stored (see CJDMapContent).
     void SetMapContentReader(CJDMapContentReader reader) { m_contentReader = std::move(reader); }
-    // How often registered windows learn of other processes' changes (milliseconds, default
-    // 1000). The check runs on a wxTimer of the manager while logged on with windows registered.
+    // How often registered handlers learn of other processes' changes (milliseconds, default
+    // 1000). The check runs on a wxTimer of the manager while logged on with handlers registered.
     void SetNoticeInterval(int ms);
     // How long a write waits for another process's write to finish (milliseconds, default 5000).
     void SetBusyTimeout(int ms);
@@ -154,7 +155,7 @@ public:
     // Used by the objects the manager hands out.
     CRepository* Repository();
     void SetError(const wxString& text) { m_strError = text; }
-    // Queues a notice to the windows registered for it.
+    // Queues a notice to the handlers registered for it.
     void PostNotice(int message, int objectType, const wxString& name, int state = 0);
     // Handles a failed repository call: keeps its text and reports an unreachable server.
     void RepositoryFailed();
@@ -171,7 +172,7 @@ private:
     struct CRegistration {
         int m_type = 0;           // 0: every notice
         wxString m_name;
-        wxWeakRef<wxWindow> m_window;
+        wxWeakRef<wxEvtHandler> m_handler;
     };
 
     std::unique_ptr<CRepository> m_repo;

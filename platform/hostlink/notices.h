@@ -1,9 +1,10 @@
 #pragma once
-// Server notices. Hostlink tells registered windows (CDataManager::UniteObject) of changes on the
-// server with one wx event type per notice; the numbers are the private window messages the
-// programs know them by (WM_USER + 0x64 ... WM_USER + 0x69). Changes made by another process on
-// the same repository arrive too, a little later (CDataManager polls the repository). Events are
-// queued to the window, never sent from inside a Hostlink call.
+// Server notices. Hostlink tells registered event handlers, usually windows
+// (CDataManager::UniteObject), of changes on the server with one wx event type per notice; the
+// numbers are the private window messages the programs know them by (WM_USER + 0x64 ...
+// WM_USER + 0x69). Changes made by another process on the same repository arrive too, a little
+// later (CDataManager polls the repository). Events are queued to the handler, never sent from
+// inside a Hostlink call.
 
 #include <wx/event.h>
 

@@ -1,7 +1,7 @@
 #pragma once
-// Kitbag: the product's utility library as the programs use it.
+// Kitbag: the product's utility library as the programs use it, without windows (settings, string
+// tables, command lines, starting other programs). Its window helpers are in kitbagwindows.h.
 #include "commandline.h"
-#include "descendants.h"
 #include "program.h"
 #include "registry.h"
 #include "stringtable.h"

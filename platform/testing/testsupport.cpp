@@ -65,40 +65,8 @@ void PumpEvents(int rounds) {
         return;
     for (int i = 0; i < rounds; ++i) {
         wxTheApp->ProcessPendingEvents();
-        wxYield();
+        wxTheApp->Yield();
     }
-}
-
-namespace {
-wxDialog* FindModalDialog() {
-    for (wxWindow* w : wxTopLevelWindows) {
-        auto* dlg = wxDynamicCast(w, wxDialog);
-        if (dlg && dlg->IsModal())
-            return dlg;
-    }
-    return nullptr;
-}
-
-void TryAct(std::function<void(wxDialog&)> act, int triesLeft) {
-    if (wxDialog* dlg = FindModalDialog()) {
-        act(*dlg);
-        return;
-    }
-    if (triesLeft <= 0) {
-        ADD_FAILURE() << "no modal dialog opened";
-        return;
-    }
-    wxMilliSleep(10);
-    wxTheApp->CallAfter([act, triesLeft] { TryAct(act, triesLeft - 1); });
-}
-}  // namespace
-
-void OnNextModal(std::function<void(wxDialog&)> act) {
-    wxTheApp->CallAfter([act] { TryAct(act, 500); });
-}
-
-void AnswerNextModal(int id) {
-    OnNextModal([id](wxDialog& dlg) { dlg.EndModal(id); });
 }
 
 }  // namespace vostrel::test

@@ -1,11 +1,10 @@
 #pragma once
-// Helpers for the suite's tests: temporary folders, environment overrides, and driving modal
-// dialogs and the event loop of a real window.
+// Helpers for the suite's tests: temporary folders, environment overrides and the event loop.
+// Windowless: the helpers that drive real windows are in guitestsupport.h.
 
 #include <functional>
 #include <string>
 
-#include <wx/dialog.h>
 #include <wx/string.h>
 
 namespace vostrel::test {
@@ -51,12 +50,5 @@ std::string ReadFile(const wxString& path);
 
 // Processes pending events and idle handlers until nothing is left (bounded).
 void PumpEvents(int rounds = 10);
-
-// Runs `act` on the first modal dialog that opens after this call, from inside its modal loop.
-// `act` usually sets controls and ends the dialog with EndModal.
-void OnNextModal(std::function<void(wxDialog&)> act);
-
-// Ends the modal dialog with the given id when it opens (wxID_OK, wxID_CANCEL, ...).
-void AnswerNextModal(int id);
 
 }  // namespace vostrel::test

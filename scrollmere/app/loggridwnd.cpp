@@ -9,7 +9,7 @@
 #include <wx/renderer.h>
 #include <wx/settings.h>
 
-#include "config.h"
+#include "configlook.h"
 #include "logcells.h"
 
 namespace {
@@ -73,7 +73,7 @@ void CLogGridWnd::SetConfig(const CConfig* config) {
     m_lineHeights.assign(KIND_COUNT, 16);
     wxClientDC dc(this);
     for (int k = 0; k < KIND_COUNT; ++k) {
-        m_fonts[k] = config ? config->GetWxFont(k) : wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT);
+        m_fonts[k] = config ? GetWxFont(*config, k) : wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT);
         if (!m_fonts[k].IsOk())
             m_fonts[k] = wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT);
         dc.SetFont(m_fonts[k]);
@@ -587,8 +587,8 @@ void CLogGridWnd::DrawCellText(wxDC& dc, const wxRect& rect, const wxString& tex
 void CLogGridWnd::DrawRow(wxDC& dc, int row, int y, int h, int width) {
     const CRecord* rec = m_data ? m_data->GetRecord(row) : nullptr;
     const int kind = rec ? rec->GetKind() : 0;
-    const wxColour bk = m_config ? m_config->GetBkColor(kind) : wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOW);
-    const wxColour fg = m_config ? m_config->GetTextColor(kind) : wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOWTEXT);
+    const wxColour bk = m_config ? GetBkColor(*m_config, kind) : wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOW);
+    const wxColour fg = m_config ? GetTextColor(*m_config, kind) : wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOWTEXT);
     const wxColour lines = wxSystemSettings::GetColour(wxSYS_COLOUR_BTNSHADOW);
     const wxColour selBk = wxSystemSettings::GetColour(wxSYS_COLOUR_HIGHLIGHT);
     const wxColour selFg = wxSystemSettings::GetColour(wxSYS_COLOUR_HIGHLIGHTTEXT);

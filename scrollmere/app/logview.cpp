@@ -107,7 +107,7 @@ CLogPrintSettings& CLogView::GetPrintSettings() const {
 void CLogView::SetupColumns() {
     CLogDoc* doc = GetLogDoc();
     const bool modified = doc->IsModified();
-    std::vector<SFieldInfo> columns = CLogDoc::MakeColumns(doc->GetConfig());
+    std::vector<SFieldInfo> columns = doc->GetConfig().MakeColumns();
     doc->SetVisibleColumns(columns);
     m_grid->SetConfig(&doc->GetConfig());
     m_grid->SetColumns(columns);

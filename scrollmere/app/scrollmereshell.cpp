@@ -6,7 +6,7 @@
 
 #include "assist.h"
 #include "bodlg.h"
-#include "config.h"
+#include "configlook.h"
 #include "configsheet.h"
 #include "duzodido.h"
 #include "kitbag.h"
@@ -55,7 +55,7 @@ bool CScrollmereShell::Start(const std::vector<wxString>& args) {
         QvSplash::EnableSplashScreen(true);
         QvSplash::ShowSplashScreen(nullptr);
     }
-    m_config = std::make_unique<CConfig>();
+    m_config = std::make_unique<CConfig>(CurrentDisplayLook());
     m_config->Load();
     m_help = std::make_unique<QvHelp>("Scrollmere", QvHelp::ProgramHelpDir());
 

@@ -4,10 +4,14 @@
 
 #include "config.h"
 #include "kitbag.h"
-#include "logdoc.h"
 #include "testsupport.h"
 
 using namespace vostrel::test;
+
+namespace {
+// A COLORREF value: red in the low byte.
+std::uint32_t Ref(std::uint32_t r, std::uint32_t g, std::uint32_t b) { return r | (g << 8) | (b << 16); }
+}  // namespace
 
 TEST(Config, DefaultsOnAFreshProfile) {
     IsolatedHome home;
@@ -22,11 +26,11 @@ TEST(Config, DefaultsOnAFreshProfile) {
                                                          "Flow  Initiator  ID", "Thread  Name & ID", "BusObj",
                                                          "Message"}));
     std::vector<int> widths;
-    for (const SFieldInfo& col : CLogDoc::MakeColumns(c))
+    for (const SFieldInfo& col : c.MakeColumns())
         widths.push_back(col.width);
     EXPECT_EQ(widths, (std::vector<int>{130, 70, 80, 60, 150, 350, 150, 150, 250}));
     EXPECT_EQ(c.GetBkColorRef(KIND_ERROR), 251u | (119u << 8) | (104u << 16));
-    EXPECT_EQ(c.GetBkColor(KIND_INFO), wxColour(105, 204, 91));
+    EXPECT_EQ(c.GetBkColorRef(KIND_INFO), Ref(105, 204, 91));
     EXPECT_EQ(c.GetTextColorRef(KIND_WARNING), 0u);
     EXPECT_STREQ(c.GetFont(KIND_TRACE).faceName, "Arial");
     EXPECT_EQ(c.GetFont(KIND_TRACE).height, -12);
@@ -43,8 +47,8 @@ TEST(Config, RoundTripAndStoredValuesWin) {
     c.SetWrapMessage(false);
     c.SetAutoHide(true);
     c.SetColumnNames({"Message", "Date  Time", "Unknown"});
-    c.SetBkColor(KIND_WARNING, wxColour(1, 2, 3));
-    c.SetTextColor(KIND_ERROR, wxColour(200, 100, 50));
+    c.SetBkColorRef(KIND_WARNING, Ref(1, 2, 3));
+    c.SetTextColorRef(KIND_ERROR, Ref(200, 100, 50));
     SLogFont bold;
     bold.weight = 700;
     bold.italic = 1;
@@ -60,14 +64,14 @@ TEST(Config, RoundTripAndStoredValuesWin) {
     EXPECT_FALSE(d.GetWrapMessage());
     EXPECT_TRUE(d.GetAutoHide());
     EXPECT_EQ(d.GetColumnNames(), (std::vector<wxString>{"Message", "Date  Time", "Unknown"}));
-    EXPECT_EQ(d.GetBkColor(KIND_WARNING), wxColour(1, 2, 3));
-    EXPECT_EQ(d.GetTextColor(KIND_ERROR), wxColour(200, 100, 50));
+    EXPECT_EQ(d.GetBkColorRef(KIND_WARNING), Ref(1, 2, 3));
+    EXPECT_EQ(d.GetTextColorRef(KIND_ERROR), Ref(200, 100, 50));
     EXPECT_TRUE(d.GetFont(KIND_INFO) == bold);
     EXPECT_EQ(d.GetHome(), "/stored/home");  // the stored folder wins over VOSTREL
     EXPECT_EQ(d.GetColumnWidth("Message"), 420);
     EXPECT_EQ(d.GetColumnWidth("Thread  Name & ID"), 150);
     // An unknown column name shows as the time column.
-    auto cols = CLogDoc::MakeColumns(d);
+    auto cols = d.MakeColumns();
     ASSERT_EQ(cols.size(), 3u);
     EXPECT_EQ(cols[0].index, FIELD_MESG);
     EXPECT_EQ(cols[0].width, 420);

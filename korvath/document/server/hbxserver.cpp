@@ -4,6 +4,7 @@
 #include <set>
 
 #include <wx/utils.h>
+#include <wx/window.h>
 
 #include <hostlink.h>
 #include <kitbag.h>

@@ -11,7 +11,7 @@
 #include <repository.h>
 #include <testsupport.h>
 
-#include "../../../platform/hostlink/tests/hostlinktest.h"
+#include "hostlinktest.h"
 #include "fakeshell.h"
 #include "hbxserver.h"
 #include "mapdocument.h"

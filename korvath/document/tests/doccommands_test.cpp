@@ -17,7 +17,7 @@
 #include <set>
 #include <string>
 
-#include "../../../platform/hostlink/tests/hostlinktest.h"
+#include "hostlinktest.h"
 #include "fakeshell.h"
 #include "hbxserver.h"
 #include "korvathcmds.h"

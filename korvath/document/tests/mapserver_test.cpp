@@ -16,7 +16,7 @@
 
 #include "fakeshell.h"
 #include "hbxserver.h"
-#include "../../../platform/hostlink/tests/hostlinktest.h"
+#include "hostlinktest.h"
 #include "korvathdoc.h"
 #include "mapdocument.h"
 #include "maptestmodel.h"

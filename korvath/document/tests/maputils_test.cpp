@@ -1,43 +1,12 @@
-// Text and path helpers, the token reader, the compiler report line parser and the message boxes.
+// Text helpers, the token reader, the compiler report line parser and the message boxes.
 #include <gtest/gtest.h>
 
 #include <messageservice.h>
 
 #include "maputils.h"
 
-TEST(MapUtils, StripIndexes) {
-    struct Case { const char* path; const char* stripped; };
-    const Case cases[] = {
-        {"Inst.Items[0].Lines[0].Price", "Inst.Items.Lines.Price"},
-        {"Inst.Items[12]", "Inst.Items"},
-        {"Inst.Name", "Inst.Name"},
-        {"Inst.Items[0", "Inst.Items[0"},
-        {"Inst]a[0]", "Inst]a[0]"},  // a "]" before any "[" ends the cutting
-        {"", ""},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(StripIndexes(c.path), c.stripped) << c.path;
-}
-
-TEST(MapUtils, IsMappableAttr) {
-    struct Case { const char* path; bool mappable; };
-    const Case cases[] = {
-        {"Inst.ObjectEventId", false},
-        {"Inst.objecteventid", false},
-        {"Inst.Items[0].OBJECTEVENTID", false},
-        {"ObjectEventId", false},
-        {"Inst.ObjectEventIdX", true},
-        {"Inst.Name", true},
-        {"", false},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(IsMappableAttr(c.path), c.mappable) << c.path;
-}
-
 TEST(MapUtils, SmallTextHelpers) {
     EXPECT_EQ(IntToString(-42), "-42");
-    EXPECT_EQ(CountChar("Inst.Items[0].Price", '.'), 2);
-    EXPECT_EQ(CountChar("", '.'), 0);
     EXPECT_EQ(FormatText("%1 and %2", "a%2", "b"), "a%2 and b");
     EXPECT_EQ(FormatResString(776, "Orders"), "Cannot open map 'Orders'");
     EXPECT_EQ(LoadResString(123456), "");

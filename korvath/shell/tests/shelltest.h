@@ -11,7 +11,7 @@
 #include <wx/string.h>
 
 #include <messageservice.h>
-#include <testsupport.h>
+#include <guitestsupport.h>
 
 #include "korvathapp.h"
 

@@ -4,7 +4,7 @@
 #include "loginsettings.h"
 #include "messageservice.h"
 #include "registry.h"
-#include "testsupport.h"
+#include "guitestsupport.h"
 
 #include <gtest/gtest.h>
 #include <wx/dir.h>

@@ -6,7 +6,7 @@
 #include "messageservice.h"
 #include "splash.h"
 #include "statuswindow.h"
-#include "testsupport.h"
+#include "guitestsupport.h"
 
 #include <gtest/gtest.h>
 #include <wx/app.h>

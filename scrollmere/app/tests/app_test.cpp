@@ -14,7 +14,7 @@
 #include <wx/radiobut.h>
 
 #include "bodlg.h"
-#include "config.h"
+#include "configlook.h"
 #include "configsheet.h"
 #include "duzodido.h"
 #include "filterdlg.h"
@@ -27,7 +27,7 @@
 #include "scrollmereappids.h"
 #include "scrollmereshell.h"
 #include "shelltype.h"
-#include "testsupport.h"
+#include "guitestsupport.h"
 
 using namespace vostrel::test;
 
@@ -131,7 +131,7 @@ TEST(ScrollmereApp, RowsColoursAndButtons) {
     const CConfig& config = app.shell.GetConfig();
     const int kinds[] = {KIND_ERROR, KIND_WARNING, KIND_INFO, KIND_TRACE, KIND_FLOWTRACE};
     for (int row = 1; row <= 5; ++row)
-        EXPECT_EQ(app.Pixel(row, app.Col("SubSystem")), config.GetBkColor(kinds[row - 1])) << row;
+        EXPECT_EQ(app.Pixel(row, app.Col("SubSystem")), GetBkColor(config, kinds[row - 1])) << row;
     // Message numbers are buttons; a business-object name is one only with a dump.
     const int msgId = app.Col("MsgID"), bo = app.Col("BusObj");
     EXPECT_TRUE(grid.IsButtonCell(1, msgId));

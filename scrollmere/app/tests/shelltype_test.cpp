@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <wx/filename.h>
+#include <wx/utils.h>
 
 #include "shelltype.h"
 #include "testsupport.h"

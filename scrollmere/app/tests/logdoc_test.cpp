@@ -12,7 +12,7 @@ using namespace vostrel::test;
 
 namespace {
 
-wxString Data(const char* name) { return wxString(VOSTREL_TEST_DATA) + "/" + name; }
+wxString Data(const char* name) { return wxString(VOSTREL_TEST_DATA) + "/doc/" + name; }
 
 // A document that records the hints it sends.
 class CTestDoc : public CLogDoc {

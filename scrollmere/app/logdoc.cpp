@@ -17,6 +17,7 @@
 #include <wx/stopwatch.h>
 #include <wx/utils.h>
 
+#include "configlook.h"
 #include "duzodido.h"
 #include "explanation.h"
 #include "fileinfodlg.h"
@@ -34,9 +35,9 @@ const char* const kWildcard = "Log files (*.log)|*.log|All files (*)|*";
 bool HaveGui() { return wxTheApp && wxTheApp->IsGUI(); }
 }  // namespace
 
-CLogDoc::CLogDoc() {
+CLogDoc::CLogDoc() : m_ownConfig(CurrentDisplayLook()) {
     CParseContext::Current();  // the earliest record time starts at the program's start
-    m_columns = MakeColumns(GetConfig());
+    m_columns = GetConfig().MakeColumns();
     Bind(wxEVT_MENU, [this](wxCommandEvent&) { OnRefresh(); }, ID_LOG_REFRESH);
     Bind(wxEVT_MENU, [this](wxCommandEvent&) { OnFileProperties(); }, ID_LOG_PROPERTIES);
     Bind(wxEVT_MENU, [this](wxCommandEvent&) { OnFileSendMail(); }, ID_LOG_SEND);
@@ -97,19 +98,7 @@ void CLogDoc::SendHint(int code) {
 
 void CLogDoc::SetConfig(CConfig* config) {
     m_config = config;
-    m_columns = MakeColumns(GetConfig());
-}
-
-std::vector<SFieldInfo> CLogDoc::MakeColumns(const CConfig& config) {
-    std::vector<SFieldInfo> columns;
-    for (const wxString& name : config.GetColumnNames()) {
-        SFieldInfo info = CRecord::FieldFromHeader(name);
-        const int width = config.GetColumnWidth(name);
-        if (width != 0)
-            info.width = width;
-        columns.push_back(info);
-    }
-    return columns;
+    m_columns = GetConfig().MakeColumns();
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -1,8 +1,9 @@
-// Copies, kinds and sorts of the map model records, and the list helpers of the document.
+// The map model records (copies, kinds, sorts, attribute paths) and the path and kind helpers.
 #include <gtest/gtest.h>
 
-#include "korvathdoc.h"
-#include "maputils.h"
+#include "busobjs.h"
+#include "mappaths.h"
+#include "operations.h"
 
 namespace {
 
@@ -55,25 +56,6 @@ TEST(ModelRecords, ListCopiesAreDeepAndKeepTheKinds) {
     EXPECT_EQ(joinCopy->m_delimiters.size(), 3u);
     EXPECT_EQ(joinCopy->m_dest, rules.GetAt(0)->m_dest);
     EXPECT_EQ(dynamic_cast<COperationSetValue*>(rulesCopy.GetAt(1))->m_strValue, "abc");
-}
-
-TEST(ModelRecords, CloneBusObjKeepsTheKindAndCopiesTheBase) {
-    CBusObjOut out;
-    out.m_strVarName = "ObjClient";
-    out.m_rect = {-1, -1, 200, 300};
-    out.m_verbCodes.push_back({"c", "s", "ObjClient", 1});
-    auto clone = CKorvathDoc::CloneBusObj(&out);
-    ASSERT_NE(dynamic_cast<CBusObjOut*>(clone.get()), nullptr);
-    EXPECT_EQ(static_cast<CBusObjOut*>(clone.get())->m_verbCodes.size(), 1u);
-    EXPECT_EQ(clone->m_rect, out.m_rect);
-    EXPECT_NE(dynamic_cast<CBusObjIn*>(CKorvathDoc::CloneBusObj(&*std::make_unique<CBusObjIn>()).get()),
-              nullptr);
-    EXPECT_EQ(CKorvathDoc::CloneBusObj(nullptr), nullptr);
-
-    // Assigning across kinds copies the base part only.
-    CBusObjIn in;
-    static_cast<CBusObjBase&>(in) = out;
-    EXPECT_EQ(in.m_strVarName, "ObjClient");
 }
 
 TEST(ModelRecords, SortsAreAscendingAndStable) {
@@ -137,69 +119,38 @@ TEST(ModelRecords, RuleKindNames) {
         EXPECT_EQ(GetOperationTypeName(c.rule), c.name) << c.name;
 }
 
-TEST(DocHelpers, CodeUsesName) {
-    struct Case { const char* code; const char* name; bool uses; };
+
+TEST(MapPaths, StripIndexes) {
+    struct Case { const char* path; const char* stripped; };
     const Case cases[] = {
-        {"x = objclient.getString(\"a\");", "ObjClient", true},
-        {"ObjClient", "ObjClient", true},
-        {"f(OBJCLIENT)", "ObjClient", true},
-        {"a ObjClient b", "objclient", true},
-        {"xObjClient.get()", "ObjClient", false},
-        {"1ObjClient", "ObjClient", false},
-        {"ObjClient_2 = 1", "ObjClient", false},
-        {"a::ObjClient", "ObjClient", false},
-        {"ObjClient2 ObjClient", "ObjClient", true},
-        {"", "ObjClient", false},
-        {"ObjClient", "", false},
+        {"Inst.Items[0].Lines[0].Price", "Inst.Items.Lines.Price"},
+        {"Inst.Items[12]", "Inst.Items"},
+        {"Inst.Name", "Inst.Name"},
+        {"Inst.Items[0", "Inst.Items[0"},
+        {"Inst]a[0]", "Inst]a[0]"},  // a "]" before any "[" ends the cutting
+        {"", ""},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(CKorvathDoc::CodeUsesName(c.code, c.name), c.uses) << c.code;
+        EXPECT_EQ(StripIndexes(c.path), c.stripped) << c.path;
 }
 
-TEST(DocHelpers, BusObjVarNameAndSources) {
-    struct Case { const char* path; const char* var; };
-    for (const Case& c : {Case{"Inst.Items[0].Price", "Inst"}, Case{"Inst", "Inst"}, Case{"", ""}})
-        EXPECT_EQ(CKorvathDoc::GetBusObjVarName(c.path), c.var) << c.path;
-
-    COperationJoin join;
-    join.m_sources = {Path("A.x"), Path("A.y"), Path("A.z")};
-    join.m_delimiters = {"<", "1", "2", "3"};
-    EXPECT_EQ(CKorvathDoc::FindSourceIndex("a.Y", &join), 1);
-    EXPECT_EQ(CKorvathDoc::FindSourceIndex("A.y", nullptr), -1);
-    EXPECT_TRUE(CKorvathDoc::RemoveOperationSource("A.y", &join));
-    ASSERT_EQ(join.m_sources.size(), 2u);
-    EXPECT_EQ(join.m_sources[1].m_strPath, "A.z");
-    EXPECT_EQ(join.m_delimiters, (std::vector<wxString>{"<", "1", "3"}));
-    EXPECT_FALSE(CKorvathDoc::RemoveOperationSource("A.y", &join));
-    EXPECT_FALSE(CKorvathDoc::RemoveOperationSource("A.x", nullptr));
-
-    // The last source of a Join whose delimiter list is short removes no delimiter.
-    join.m_delimiters = {"<"};
-    EXPECT_TRUE(CKorvathDoc::RemoveOperationSource("A.z", &join));
-    EXPECT_EQ(join.m_delimiters.size(), 1u);
+TEST(MapPaths, IsMappableAttr) {
+    struct Case { const char* path; bool mappable; };
+    const Case cases[] = {
+        {"Inst.ObjectEventId", false},
+        {"Inst.objecteventid", false},
+        {"Inst.Items[0].OBJECTEVENTID", false},
+        {"ObjectEventId", false},
+        {"Inst.ObjectEventIdX", true},
+        {"Inst.Name", true},
+        {"", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(IsMappableAttr(c.path), c.mappable) << c.path;
 }
 
-TEST(DocHelpers, TypesAndAttributesInUse) {
-    CKorvathDoc doc;
-    auto in = std::make_unique<CBusObjIn>();
-    in->m_strBOType = "Customer";
-    doc.m_busObjs.Add(std::move(in));
-    auto out = std::make_unique<CBusObjOut>();
-    out->m_strBOType = "Client";
-    doc.m_busObjs.Add(std::move(out));
-    EXPECT_EQ(doc.FindBusObjIndexByType("CLIENT"), 1);
-    EXPECT_EQ(doc.FindBusObjIndexByType("Order"), -1);
-    EXPECT_FALSE(doc.IsBusObjTypeUnused("Client"));
-    EXPECT_TRUE(doc.IsBusObjTypeUnused("client"));
 
-    auto rule = std::make_unique<COperationCopy>();
-    rule->m_dest = Path("ObjClient.Name");
-    rule->m_sources = {Path("ObjCustomer.Name")};
-    doc.m_operations.Add(std::move(rule));
-    EXPECT_EQ(doc.FindOperationIndex("ObjClient.Name"), 0);
-    EXPECT_EQ(doc.FindOperationIndex("objclient.name"), -1);
-    for (const char* used : {"ObjClient.Name", "objcustomer.NAME"})
-        EXPECT_TRUE(doc.IsAttrUsed(used)) << used;
-    for (const char* unused : {"", "ObjClient", "ObjClient.Names"})
-        EXPECT_FALSE(doc.IsAttrUsed(unused)) << unused;
+TEST(MapPaths, CountChar) {
+    EXPECT_EQ(CountChar("Inst.Items[0].Price", '.'), 2);
+    EXPECT_EQ(CountChar("", '.'), 0);
 }

@@ -11,6 +11,8 @@
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 
+#include "configlook.h"
+
 namespace {
 // First item that begins with `text`, case-blind (the list box's own string search).
 int FindPrefix(const wxListBox* list, const wxString& text) {
@@ -87,8 +89,8 @@ CFormatPage::CFormatPage(wxWindow* parent, CConfig& config) : wxPanel(parent, 14
              0, wxALL, 6);
     auto* grid = new wxFlexGridSizer(3, 6, 8);
     for (int k = 0; k < KIND_COUNT; ++k) {
-        m_bk[k] = config.GetBkColor(k);
-        m_fg[k] = config.GetTextColor(k);
+        m_bk[k] = GetBkColor(config, k);
+        m_fg[k] = GetTextColor(config, k);
         m_fonts[k] = config.GetFont(k);
         m_samples[k] = new CSampleBox(this, ID_SAMPLE + k, kNames[k]);
         m_pickers[k] = new wxColourPickerCtrl(this, ID_COLOR + k, m_bk[k]);
@@ -111,7 +113,7 @@ CFormatPage::CFormatPage(wxWindow* parent, CConfig& config) : wxPanel(parent, 14
 }
 
 void CFormatPage::Refresh(int kind) {
-    m_samples[kind]->SetLook(m_bk[kind], m_fg[kind], m_fonts[kind].ToWxFont());
+    m_samples[kind]->SetLook(m_bk[kind], m_fg[kind], ToWxFont(m_fonts[kind]));
 }
 
 void CFormatPage::SetBackground(int kind, const wxColour& colour) {
@@ -128,20 +130,20 @@ void CFormatPage::SetFontAndColour(int kind, const SLogFont& font, const wxColou
 
 void CFormatPage::OnFont(int kind) {
     wxFontData data;
-    data.SetInitialFont(m_fonts[kind].ToWxFont());
+    data.SetInitialFont(ToWxFont(m_fonts[kind]));
     data.SetColour(m_fg[kind]);
     data.EnableEffects(true);
     wxFontDialog dlg(this, data);
     if (dlg.ShowModal() != wxID_OK)
         return;
     const wxFontData& chosen = dlg.GetFontData();
-    SetFontAndColour(kind, SLogFont::FromWxFont(chosen.GetChosenFont()), chosen.GetColour());
+    SetFontAndColour(kind, FromWxFont(chosen.GetChosenFont()), chosen.GetColour());
 }
 
 void CFormatPage::Apply() {
     for (int k = 0; k < KIND_COUNT; ++k) {
-        m_config.SetBkColor(k, m_bk[k]);
-        m_config.SetTextColor(k, m_fg[k]);
+        SetBkColor(m_config, k, m_bk[k]);
+        SetTextColor(m_config, k, m_fg[k]);
         m_config.SetFont(k, m_fonts[k]);
     }
     m_config.SetWrapMessage(m_wrap->GetValue());

@@ -107,9 +107,6 @@ public:
     // the preferences at creation; the view sets them again after preferences change.
     const std::vector<SFieldInfo>& GetVisibleColumns() const { return m_columns; }
     void SetVisibleColumns(std::vector<SFieldInfo> columns) { m_columns = std::move(columns); }
-    // The columns the preferences name: the row whose header begins each name (row 0 when none),
-    // with its stored width when that is not 0.
-    static std::vector<SFieldInfo> MakeColumns(const CConfig& config);
     // The preferences in use (the application's; the document's own until one is given).
     CConfig& GetConfig() { return m_config ? *m_config : m_ownConfig; }
     const CConfig& GetConfig() const { return m_config ? *m_config : m_ownConfig; }

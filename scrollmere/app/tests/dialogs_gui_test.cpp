@@ -14,6 +14,7 @@
 #include <wx/radiobut.h>
 #include <wx/textctrl.h>
 
+#include "configlook.h"
 #include "configsheet.h"
 #include "datetimectrl.h"
 #include "duzodido.h"
@@ -22,13 +23,13 @@
 #include "kitbag.h"
 #include "logdoc.h"
 #include "sortdlg.h"
-#include "testsupport.h"
+#include "guitestsupport.h"
 
 using namespace vostrel::test;
 
 namespace {
 
-wxString Data(const char* name) { return wxString(VOSTREL_TEST_DATA) + "/" + name; }
+wxString Data(const char* name) { return wxString(VOSTREL_TEST_DATA) + "/doc/" + name; }
 
 class CHintDoc : public CLogDoc {
 public:
@@ -329,7 +330,7 @@ TEST_F(GuiTest, PreferencesSheetColumnsAndCancel) {
     EXPECT_EQ(stored.GetColumnNames().front(), "Message");
     EXPECT_EQ(stored.GetColumnCount(), 9);
     EXPECT_EQ(stored.GetOpenAction(), CConfig::OPEN_REPLACE);
-    EXPECT_EQ(stored.GetBkColor(KIND_ERROR), wxColour(255, 0, 0));
+    EXPECT_EQ(GetBkColor(stored, KIND_ERROR), wxColour(255, 0, 0));
 
     // Removing every column and Cancel: nothing changes, the object is reloaded.
     OnNextModal([&](wxDialog& d) {
@@ -363,5 +364,5 @@ TEST_F(GuiTest, PreferencesSheetColumnsAndCancel) {
     CConfig empty;
     empty.Load();
     EXPECT_EQ(empty.GetColumnCount(), 0);
-    EXPECT_TRUE(CLogDoc::MakeColumns(empty).empty());
+    EXPECT_TRUE(empty.MakeColumns().empty());
 }

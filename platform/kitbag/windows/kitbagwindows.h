@@ -1,0 +1,4 @@
+#pragma once
+// Kitbag's window helpers: what the programs' windows share beyond the windowless Kitbag.
+#include "descendants.h"
+#include "kitbag.h"
