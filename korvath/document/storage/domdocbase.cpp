@@ -1,0 +1,428 @@
+#include "domdocbase.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <wx/filename.h>
+
+#include <xercesc/dom/DOM.hpp>
+#include <xercesc/framework/MemBufInputSource.hpp>
+#include <xercesc/parsers/XercesDOMParser.hpp>
+#include <xercesc/sax/EntityResolver.hpp>
+#include <xercesc/sax/ErrorHandler.hpp>
+#include <xercesc/sax/SAXParseException.hpp>
+#include <xercesc/util/SecurityManager.hpp>
+#include <xercesc/util/XMLException.hpp>
+
+#include "xmldom.h"
+
+using namespace xercesc_3_2;
+using namespace xmldom;
+
+namespace {
+
+// ---------------------------------------------------------------- printing
+
+class CPrinter {
+public:
+    CPrinter(std::string& out, bool pretty) : m_out(out), m_pretty(pretty) {}
+
+    void Document(const DOMDocument* doc) {
+        m_out += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+        if (const DOMElement* root = doc->getDocumentElement())
+            Element(root, 0);
+        m_out += '\n';
+    }
+
+private:
+    void Element(const DOMElement* el, int depth) {
+        m_out += '<';
+        Ascii(el->getTagName());
+        const DOMNamedNodeMap* attrs = el->getAttributes();
+        for (XMLSize_t i = 0, n = attrs->getLength(); i < n; ++i) {
+            const DOMNode* a = attrs->item(i);
+            m_out += ' ';
+            Ascii(a->getNodeName());
+            m_out += "=\"";
+            Escaped(a->getNodeValue(), true);
+            m_out += '"';
+        }
+        const DOMNode* child = el->getFirstChild();
+        if (!child) {
+            m_out += "/>";
+            return;
+        }
+        m_out += '>';
+        bool elementsOnly = true;
+        for (const DOMNode* c = child; c; c = c->getNextSibling())
+            if (c->getNodeType() != DOMNode::ELEMENT_NODE)
+                elementsOnly = false;
+        for (const DOMNode* c = child; c; c = c->getNextSibling()) {
+            if (c->getNodeType() == DOMNode::ELEMENT_NODE) {
+                if (m_pretty && elementsOnly)
+                    Indent(depth + 1);
+                Element(static_cast<const DOMElement*>(c), depth + 1);
+            } else if (c->getNodeType() == DOMNode::TEXT_NODE ||
+                       c->getNodeType() == DOMNode::CDATA_SECTION_NODE) {
+                Escaped(c->getNodeValue(), false);
+            }
+        }
+        if (m_pretty && elementsOnly)
+            Indent(depth);
+        m_out += "</";
+        Ascii(el->getTagName());
+        m_out += '>';
+    }
+
+    void Indent(int depth) {
+        m_out += '\n';
+        m_out.append(static_cast<size_t>(depth) * 2, ' ');
+    }
+
+    void Ascii(const XMLCh* s) {
+        for (; *s; ++s)
+            m_out += static_cast<char>(*s);
+    }
+
+    void Utf8(char32_t c) {
+        if (c < 0x80) {
+            m_out += static_cast<char>(c);
+        } else if (c < 0x800) {
+            m_out += static_cast<char>(0xC0 | (c >> 6));
+            m_out += static_cast<char>(0x80 | (c & 0x3F));
+        } else if (c < 0x10000) {
+            m_out += static_cast<char>(0xE0 | (c >> 12));
+            m_out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            m_out += static_cast<char>(0x80 | (c & 0x3F));
+        } else {
+            m_out += static_cast<char>(0xF0 | (c >> 18));
+            m_out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+            m_out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            m_out += static_cast<char>(0x80 | (c & 0x3F));
+        }
+    }
+
+    // Escapes what a parser would change: markup characters, and in attributes the white space
+    // that attribute normalisation would turn into blanks; a carriage return everywhere.
+    void Escaped(const XMLCh* s, bool attribute) {
+        if (!s)
+            return;
+        for (; *s; ++s) {
+            char32_t c = *s;
+            switch (c) {
+            case '&': m_out += "&amp;"; continue;
+            case '<': m_out += "&lt;"; continue;
+            case '>': m_out += "&gt;"; continue;
+            case '\r': m_out += "&#13;"; continue;
+            case '"':
+                if (attribute) { m_out += "&quot;"; continue; }
+                break;
+            case '\t':
+                if (attribute) { m_out += "&#9;"; continue; }
+                break;
+            case '\n':
+                if (attribute) { m_out += "&#10;"; continue; }
+                break;
+            default: break;
+            }
+            if (c >= 0xD800 && c <= 0xDBFF && s[1] >= 0xDC00 && s[1] <= 0xDFFF) {
+                c = 0x10000 + ((c - 0xD800) << 10) + (s[1] - 0xDC00);
+                ++s;
+            }
+            Utf8(c);
+        }
+    }
+
+    std::string& m_out;
+    bool m_pretty;
+};
+
+// ---------------------------------------------------------------- parsing
+
+class CParseErrors : public ErrorHandler {
+public:
+    void warning(const SAXParseException&) override {}
+    void error(const SAXParseException& e) override { Keep(e); }
+    void fatalError(const SAXParseException& e) override { Keep(e); }
+    void resetErrors() override { m_strText.clear(); }
+    void Keep(const SAXParseException& e) {
+        if (m_strText.empty())
+            m_strText = wxString::Format("line %llu, column %llu: %s",
+                                         static_cast<unsigned long long>(e.getLineNumber()),
+                                         static_cast<unsigned long long>(e.getColumnNumber()),
+                                         FromX(e.getMessage()));
+    }
+    wxString m_strText;
+};
+
+// Refuses every external entity: nothing is fetched from files or the network.
+class CNoEntities : public EntityResolver {
+public:
+    InputSource* resolveEntity(const XMLCh* const, const XMLCh* const) override {
+        static const XMLByte empty[1] = {0};
+        return new MemBufInputSource(empty, 0, "refused-entity");
+    }
+};
+
+bool ReadFileBytes(const wxString& path, std::string& bytes, wxString& why) {
+    FILE* f = std::fopen(path.utf8_string().c_str(), "rb");
+    if (!f) {
+        why = wxString::Format("The file '%s' cannot be read: %s.", path,
+                               wxString::FromUTF8(std::strerror(errno)));
+        return false;
+    }
+    bytes.clear();
+    char buf[65536];
+    size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0)
+        bytes.append(buf, n);
+    bool ok = !std::ferror(f);
+    std::fclose(f);
+    if (!ok)
+        why = wxString::Format("The file '%s' cannot be read.", path);
+    return ok;
+}
+
+}  // namespace
+
+void CDOMDocumentDeleter::operator()(DOMDocument* doc) const {
+    if (doc)
+        doc->release();
+}
+
+ZMDOMDocBase::ZMDOMDocBase() {
+    InitXerces();
+}
+
+ZMDOMDocBase::~ZMDOMDocBase() = default;
+
+bool ZMDOMDocBase::PreDocumentOpen(const wxString& path, const wxString&) {
+    if (path.empty() || !wxFileName::FileExists(path)) {
+        SetError(wxString::Format("The file '%s' does not exist.", path));
+        return false;
+    }
+    if (!wxFileName::IsFileReadable(path)) {
+        SetError(wxString::Format("The file '%s' cannot be read.", path));
+        return false;
+    }
+    return true;
+}
+
+DOMDocumentPtr ZMDOMDocBase::Parse(const char* bytes, size_t length, const wxString& source) {
+    if (length == 0) {
+        SetError(wxString::Format("%s is empty.", source));
+        return nullptr;
+    }
+    XercesDOMParser parser;
+    CParseErrors errors;
+    CNoEntities noEntities;
+    SecurityManager security;
+    security.setEntityExpansionLimit(100);
+    parser.setValidationScheme(XercesDOMParser::Val_Never);
+    parser.setDoNamespaces(false);
+    parser.setDoSchema(false);
+    parser.setLoadExternalDTD(false);
+    parser.setSkipDTDValidation(true);
+    parser.setDisableDefaultEntityResolution(true);
+    parser.setCreateEntityReferenceNodes(false);
+    parser.setCreateCommentNodes(false);
+    parser.setSecurityManager(&security);
+    parser.setEntityResolver(&noEntities);
+    parser.setErrorHandler(&errors);
+    MemBufInputSource input(reinterpret_cast<const XMLByte*>(bytes), length, "map");
+    try {
+        parser.parse(input);
+    } catch (const XMLException& e) {
+        errors.m_strText = FromX(e.getMessage());
+    } catch (const DOMException& e) {
+        errors.m_strText = FromX(e.getMessage());
+    } catch (...) {
+        errors.m_strText = "unreadable text";
+    }
+    if (!errors.m_strText.empty() || parser.getErrorCount() > 0) {
+        SetError(wxString::Format("%s is not well-formed XML (%s).", source,
+                                  errors.m_strText.empty() ? wxString("unreadable text")
+                                                           : errors.m_strText));
+        return nullptr;
+    }
+    DOMDocumentPtr doc(parser.adoptDocument());
+    if (!doc || !doc->getDocumentElement()) {
+        SetError(wxString::Format("%s holds no XML document.", source));
+        return nullptr;
+    }
+    if (doc->getDoctype()) {
+        SetError(wxString::Format("%s carries a document type declaration; map documents have "
+                                  "none.", source));
+        return nullptr;
+    }
+    return doc;
+}
+
+DOMDocumentPtr ZMDOMDocBase::GetDOMDocumentFromBuffer(const char* bytes, size_t length, bool) {
+    return Parse(bytes, length, "The map text");
+}
+
+DOMDocumentPtr ZMDOMDocBase::GetDOMDocumentFromFile(const wxString& path, bool) {
+    std::string bytes;
+    wxString why;
+    if (!ReadFileBytes(path, bytes, why)) {
+        SetError(why);
+        return nullptr;
+    }
+    return Parse(bytes.data(), bytes.size(), wxString::Format("The file '%s'", path));
+}
+
+bool ZMDOMDocBase::AcceptDocument(DOMDocument*, wxString&) {
+    return true;
+}
+
+wxString ZMDOMDocBase::ReadDocumentName(DOMDocument*) {
+    return wxString();
+}
+
+void ZMDOMDocBase::SetDocument(DOMDocumentPtr doc, const wxString& name) {
+    m_doc = std::move(doc);
+    m_strName = name;
+}
+
+DOMDocumentPtr ZMDOMDocBase::MakeDocument(const char* rootName) {
+    InitXerces();
+    static const XMLCh ls[] = {'L', 'S', 0};
+    DOMImplementation* impl = DOMImplementationRegistry::getDOMImplementation(ls);
+    CName root(rootName);
+    return DOMDocumentPtr(impl->createDocument(nullptr, root, nullptr));
+}
+
+bool ZMDOMDocBase::SetDOMDocumentFromBuffer(const char* bytes, size_t length, bool report) {
+    DOMDocumentPtr doc = GetDOMDocumentFromBuffer(bytes, length, report);
+    if (!doc)
+        return false;
+    wxString why;
+    try {
+        if (!AcceptDocument(doc.get(), why)) {
+            SetError(why);
+            return false;
+        }
+    } catch (const CFormatError& e) {
+        SetError(e.m_strText);
+        return false;
+    }
+    wxString name = ReadDocumentName(doc.get());
+    SetDocument(std::move(doc), name);
+    return true;
+}
+
+bool ZMDOMDocBase::SetDOMDocumentFromString(const wxString& text, bool report) {
+    std::string bytes = text.utf8_string();
+    return SetDOMDocumentFromBuffer(bytes.data(), bytes.size(), report);
+}
+
+bool ZMDOMDocBase::SetDOMDocumentFromFile(const wxString& path, bool report) {
+    std::string bytes;
+    wxString why;
+    if (!ReadFileBytes(path, bytes, why)) {
+        SetError(why);
+        return false;
+    }
+    if (!SetDOMDocumentFromBuffer(bytes.data(), bytes.size(), report)) {
+        SetError(wxString::Format("The file '%s' cannot be opened as a map: %s", path,
+                                  m_strError));
+        return false;
+    }
+    return true;
+}
+
+bool ZMDOMDocBase::PrintDocumentToString(std::string& text, bool pretty) const {
+    text.clear();
+    if (!m_doc) {
+        SetError("There is no map document to print.");
+        return false;
+    }
+    CPrinter printer(text, pretty);
+    printer.Document(m_doc.get());
+    return true;
+}
+
+bool ZMDOMDocBase::PrintDocumentToString(wxString& text, bool pretty) const {
+    std::string bytes;
+    if (!PrintDocumentToString(bytes, pretty))
+        return false;
+    text = wxString::FromUTF8(bytes.data(), bytes.size());
+    return true;
+}
+
+bool ZMDOMDocBase::SaveToFile(const wxString& path, bool pretty) const {
+    std::string bytes;
+    if (!PrintDocumentToString(bytes, pretty))
+        return false;
+    wxString why;
+    if (!WriteFileAtomically(path, bytes, why)) {
+        SetError(why);
+        return false;
+    }
+    return true;
+}
+
+bool ZMDOMDocBase::WriteFileAtomically(const wxString& path, const std::string& bytes,
+                                       wxString& why) {
+    wxFileName target(path);
+    target.MakeAbsolute();
+    std::string finalPath = target.GetFullPath().utf8_string();
+    std::string temp = (target.GetPath(wxPATH_GET_SEPARATOR) + "." + target.GetFullName() +
+                        ".XXXXXX").utf8_string();
+    int fd = mkstemp(temp.data());
+    if (fd < 0) {
+        why = wxString::Format("The map cannot be saved to '%s': %s.", path,
+                               wxString::FromUTF8(std::strerror(errno)));
+        return false;
+    }
+    // Keep the permissions of the file being replaced; a new file gets the usual ones.
+    struct stat st;
+    mode_t mode = 0666;
+    if (stat(finalPath.c_str(), &st) == 0) {
+        mode = st.st_mode & 07777;
+    } else {
+        mode_t mask = umask(0);
+        umask(mask);
+        mode &= ~mask;
+    }
+    bool ok = fchmod(fd, mode) == 0;
+    int err = ok ? 0 : errno;
+    const char* p = bytes.data();
+    size_t left = bytes.size();
+    while (ok && left > 0) {
+        ssize_t n = write(fd, p, left);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            ok = false;
+            err = errno;
+            break;
+        }
+        p += n;
+        left -= static_cast<size_t>(n);
+    }
+    if (ok && fsync(fd) != 0) {
+        ok = false;
+        err = errno;
+    }
+    if (close(fd) != 0 && ok) {
+        ok = false;
+        err = errno;
+    }
+    if (ok && rename(temp.c_str(), finalPath.c_str()) != 0) {
+        ok = false;
+        err = errno;
+    }
+    if (!ok) {
+        unlink(temp.c_str());
+        why = wxString::Format("The map cannot be saved to '%s': %s.", path,
+                               wxString::FromUTF8(std::strerror(err)));
+    }
+    return ok;
+}
