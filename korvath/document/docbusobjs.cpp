@@ -28,11 +28,11 @@ int LargestIndex(const CBusObjs& objs) {
 }  // namespace
 
 bool CKorvathDoc::MakeUniqueBusObjName(wxString& name) const {
-    if (!IsBusObjNameUsed(name))
+    if (!m_indexes.IsBusObjNameUsed(name))
         return true;
     for (int n = 1;; ++n) {
         wxString candidate = name + IntToString(n);
-        if (!IsBusObjNameUsed(candidate)) {
+        if (!m_indexes.IsBusObjNameUsed(candidate)) {
             name = candidate;
             return false;
         }
@@ -69,7 +69,7 @@ bool CKorvathDoc::AddBusObj(const wxString& type, int kind, wxString& name, bool
     obj->m_strBOType = type;
     obj->m_strVarName = name;
     obj->m_strVersion = CBusObjBase::NewBusObjVersion;
-    RegisterBusObj(obj.get());
+    m_indexes.RegisterBusObj(obj.get());
     m_busObjs.Add(std::move(obj));
     SetModifiedFlag(true);
     return true;
@@ -86,7 +86,7 @@ bool CKorvathDoc::AddTmpBusObj(std::unique_ptr<CBusObjTmp> tmp, wxString& name) 
     tmp->m_strVersion = CBusObjBase::NewBusObjVersion;
     tmp->m_rect = {-1, -1, 350, 300};
     name = tmp->m_strVarName;
-    RegisterBusObj(tmp.get());
+    m_indexes.RegisterBusObj(tmp.get());
     m_busObjs.Add(std::move(tmp));
     return true;
 }
@@ -126,13 +126,13 @@ bool CKorvathDoc::DeleteBusObj(CBusObjBase* obj, bool ask) {
         DeleteOperation(path);
         NotifyViews(NOTIFY_OPERATION, HINT_REMOVED, path);
     }
-    UnregisterBusObj(name);
+    m_indexes.UnregisterBusObj(name);
     int pos = FindBusObjIndex(obj);
     if (pos >= 0)
         m_busObjs.RemoveAt(pos);
-    RemoveTestSourceObj(name);
-    RemoveTestResultObj(name);
-    CloseCodeFrame(name);
+    m_testData.RemoveTestSourceObj(name);
+    m_testData.RemoveTestResultObj(name);
+    m_codeFrames.CloseCodeFrame(name);
     SetModifiedFlag(true);
     AddOutput(wxString());
     AddOutput("Business Object '" + name + "' is deleted from map.");
@@ -142,7 +142,7 @@ bool CKorvathDoc::DeleteBusObj(CBusObjBase* obj, bool ask) {
 
 bool CKorvathDoc::DeleteBusObjByName(const wxString& name, bool ask) {
     SetModifiedFlag(true);
-    return DeleteBusObj(FindBusObj(name), ask);
+    return DeleteBusObj(m_indexes.FindBusObj(name), ask);
 }
 
 void CKorvathDoc::WarnCodeUsingBusObj(const wxString& name) {

@@ -133,9 +133,7 @@ bool CKorvathDoc::AfterMapOpened(bool showTabs) {
     CKorvathShell* shell = CKorvathShell::Get();
     ReadModelFromStorage();
     wxDocument::Modify(false);
-    RebuildBusObjIndex();
-    RebuildOperationIndex();
-    ComputeNextExecOrder();
+    m_indexes.Rebuild();
     const bool connected = IsConnected();
     bool serverTabs = connected;
     if (connected) {
@@ -153,9 +151,7 @@ bool CKorvathDoc::AfterMapOpened(bool showTabs) {
                 return false;
         }
     }
-    RebuildBusObjIndex();
-    RebuildOperationIndex();
-    ComputeNextExecOrder();
+    m_indexes.Rebuild();
     m_bMapOpen = true;
     AddOutput(wxString());
     if (connected) {

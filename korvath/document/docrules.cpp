@@ -84,8 +84,9 @@ void CKorvathDoc::InitNewOperation(COperationBase* rule) {
     if (!rule)
         return;
     rule->m_bGenerated = true;
-    ComputeNextExecOrder();
-    rule->m_nExecOrder = rule->m_nDisplayOrder = m_nNextExecOrder++;
+    const int order = m_indexes.ComputeNextExecOrder();
+    m_indexes.SetNextExecOrder(order + 1);
+    rule->m_nExecOrder = rule->m_nDisplayOrder = order;
     rule->m_strType = COperationBase::NewRuleType;
     rule->m_strComment.clear();
     rule->m_strCode.clear();
@@ -96,21 +97,21 @@ void CKorvathDoc::InitNewOperation(COperationBase* rule) {
 bool CKorvathDoc::AddOperation(std::unique_ptr<COperationBase> rule) {
     if (!rule)
         return false;
-    RegisterOperation(rule.get());
+    m_indexes.RegisterOperation(rule.get());
     // A rule that keeps its old execution order (a changed kind) may be the last one again.
-    m_nNextExecOrder = std::max(m_nNextExecOrder, rule->m_nExecOrder + 1);
+    m_indexes.SetNextExecOrder(std::max(m_indexes.GetNextExecOrder(), rule->m_nExecOrder + 1));
     m_operations.Add(std::move(rule));
     SetModifiedFlag(true);
     return true;
 }
 
 bool CKorvathDoc::DeleteOperation(const wxString& path) {
-    CloseCodeFrame(path);
-    UnregisterOperation(path);
+    m_codeFrames.CloseCodeFrame(path);
+    m_indexes.UnregisterOperation(path);
     int pos = FindOperationIndex(path);
     if (pos >= 0)
         m_operations.RemoveAt(pos);
-    ComputeNextExecOrder();
+    m_indexes.ComputeNextExecOrder();
     SetModifiedFlag(true);
     return true;
 }
@@ -160,7 +161,7 @@ const COperationKind* CKorvathDoc::OperationTypeFromMenuId(int id) {
 bool CKorvathDoc::CreateSourcelessOperation(const wxString& path, const COperationKind& kind,
                                             bool& openCode) {
     openCode = false;
-    if (HasOperation(path) ||
+    if (m_indexes.HasOperation(path) ||
         (kind != typeid(COperationSetValue) && kind != typeid(COperationCustom)))
         return false;
     std::unique_ptr<COperationBase> rule;
@@ -176,7 +177,7 @@ bool CKorvathDoc::CreateSourcelessOperation(const wxString& path, const COperati
     // The next execution order was taken by InitNewOperation; a discarded rule gives it back.
     int result = RunRuleDialog(*rule);
     if (!IsAccepted(result) || !GenerateOperationCode(rule.get(), false)) {
-        ComputeNextExecOrder();
+        m_indexes.ComputeNextExecOrder();
         return false;
     }
     AddOperation(std::move(rule));
@@ -186,7 +187,7 @@ bool CKorvathDoc::CreateSourcelessOperation(const wxString& path, const COperati
 
 bool CKorvathDoc::EditOperation(const wxString& path, bool& openCode) {
     openCode = false;
-    COperationBase* rule = FindOperation(path);
+    COperationBase* rule = m_indexes.FindOperation(path);
     if (!rule || IsIncomplete(rule))
         return false;
     if (IsKind(rule, typeid(COperationCopy)) || IsCustom(rule)) {
@@ -218,7 +219,7 @@ bool CKorvathDoc::EditOperation(const wxString& path, bool& openCode) {
 bool CKorvathDoc::ChangeOperationType(const wxString& path, const COperationKind& kind,
                                       bool& openCode) {
     openCode = false;
-    COperationBase* rule = FindOperation(path);
+    COperationBase* rule = m_indexes.FindOperation(path);
     if (!rule || typeid(*rule) == kind || FindOperationIndex(path) < 0)
         return false;
     std::unique_ptr<COperationBase> clone = CloneOperation(rule, kind);
@@ -243,7 +244,7 @@ bool CKorvathDoc::ChangeOperationType(const wxString& path, const COperationKind
 // --- rule code
 
 bool CKorvathDoc::ConvertOperationToCustom(const wxString& path, bool dropSources) {
-    COperationBase* rule = FindOperation(path);
+    COperationBase* rule = m_indexes.FindOperation(path);
     if (!rule)
         return false;
     if (IsCustom(rule))
@@ -263,9 +264,10 @@ bool CKorvathDoc::GenerateOperationCode(COperationBase* rule, bool quiet) {
         return false;
     wxString sourceType, destType;
     if (IsKind(rule, typeid(COperationSubMap))) {
-        CBusObjBase* source =
-            rule->m_sources.empty() ? nullptr : FindBusObj(rule->m_sources[0].GetBOVarName());
-        CBusObjBase* dest = FindBusObj(rule->m_dest.GetBOVarName());
+        CBusObjBase* source = rule->m_sources.empty()
+                                  ? nullptr
+                                  : m_indexes.FindBusObj(rule->m_sources[0].GetBOVarName());
+        CBusObjBase* dest = m_indexes.FindBusObj(rule->m_dest.GetBOVarName());
         if (source && dest) {
             sourceType = source->m_strBOType;
             destType = dest->m_strBOType;
@@ -374,7 +376,7 @@ bool CKorvathDoc::RegenerateSubmapOperation(COperationBase* rule, bool convertOn
 }
 
 bool CKorvathDoc::ConfirmCustomCodeLoss(const wxString& path) {
-    COperationBase* rule = FindOperation(path);
+    COperationBase* rule = m_indexes.FindOperation(path);
     if (!rule)
         return true;
     const bool custom = IsCustom(rule) ? !rule->m_strCode.empty()
@@ -416,7 +418,7 @@ bool CKorvathDoc::ResolveAttrPath(const wxString& path, COperationBase::BOAttrPa
     wxArrayString segments = wxSplit(clean, '.', '\0');
     if (segments.size() < 2)
         return false;
-    CBusObjBase* obj = FindBusObj(segments[0]);
+    CBusObjBase* obj = m_indexes.FindBusObj(segments[0]);
     if (!obj)
         return false;
     if (auto* tmp = dynamic_cast<CBusObjTmp*>(obj)) {
@@ -475,7 +477,7 @@ void CKorvathDoc::UpdateOperationEnds(const wxString& path,
     for (const auto& rule : m_operations)
         keys.push_back(rule->m_dest.m_strPath);
     for (const wxString& key : keys) {
-        COperationBase* rule = FindOperation(key);
+        COperationBase* rule = m_indexes.FindOperation(key);
         if (!rule)
             continue;
         bool changed = false;

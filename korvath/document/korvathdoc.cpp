@@ -130,20 +130,12 @@ void CKorvathDoc::NotifyViews(int kind, int action, const wxString& key, wxView*
 }
 
 void CKorvathDoc::ResetModel() {
-    CloseAllCodeFrames();
-    m_nNextExecOrder = 1;
+    m_codeFrames.CloseAllCodeFrames();
     m_bMapOpen = false;
     m_bNeedServerName = true;
     m_strLocalPath.clear();
-    m_busObjIndex.clear();
-    m_operationIndex.clear();
-    m_breakpoints.clear();
-    DeleteTestSourceObjs();
-    DeleteTestResultObjs();
-    m_currentTestObj.reset();
-    m_strCallingContext.clear();
-    m_strStopContext.clear();
-    m_strStopPath.clear();
+    m_indexes.Clear();
+    m_testData.Clear();
 }
 
 bool CKorvathDoc::PromptSaveModified(bool ask) {
@@ -257,162 +249,6 @@ void CKorvathDoc::OnClearOutput(wxCommandEvent& /*event*/) {
         shell->ClearOutput();
 }
 
-// --- instance index
-
-CBusObjBase* CKorvathDoc::FindBusObj(const wxString& name) const {
-    auto it = m_busObjIndex.find(name);
-    return it == m_busObjIndex.end() ? nullptr : it->second;
-}
-
-bool CKorvathDoc::IsBusObjNameUsed(const wxString& name) const {
-    return m_busObjIndex.count(name) != 0;
-}
-
-void CKorvathDoc::RegisterBusObj(CBusObjBase* obj) {
-    if (obj)
-        m_busObjIndex[obj->m_strVarName] = obj;
-}
-
-bool CKorvathDoc::UnregisterBusObj(const wxString& name) {
-    return m_busObjIndex.erase(name) != 0;
-}
-
-void CKorvathDoc::RebuildBusObjIndex() {
-    m_busObjIndex.clear();
-    for (const auto& obj : m_busObjs)
-        RegisterBusObj(obj.get());
-}
-
-// --- rule and breakpoint indexes
-
-COperationBase* CKorvathDoc::FindOperation(const wxString& path) const {
-    auto it = m_operationIndex.find(path);
-    return it == m_operationIndex.end() ? nullptr : it->second;
-}
-
-bool CKorvathDoc::HasOperation(const wxString& path) const {
-    return m_operationIndex.count(path) != 0;
-}
-
-COperationBase* CKorvathDoc::FindOperationByNumber(int number) const {
-    for (const auto& rule : m_operations)
-        if (rule->m_nCodeNumber == number)
-            return rule.get();
-    return nullptr;
-}
-
-void CKorvathDoc::RegisterOperation(COperationBase* rule) {
-    // A rule without a destination (an incomplete one) has no key yet.
-    if (rule && !rule->m_dest.m_strPath.empty())
-        m_operationIndex[rule->m_dest.m_strPath] = rule;
-}
-
-bool CKorvathDoc::UnregisterOperation(const wxString& path) {
-    m_breakpoints.erase(path);
-    return m_operationIndex.erase(path) != 0;
-}
-
-void CKorvathDoc::RebuildOperationIndex() {
-    m_operationIndex.clear();
-    for (const auto& rule : m_operations)
-        RegisterOperation(rule.get());
-    for (auto it = m_breakpoints.begin(); it != m_breakpoints.end();) {
-        auto rule = m_operationIndex.find(it->first);
-        if (rule == m_operationIndex.end()) {
-            it = m_breakpoints.erase(it);
-        } else {
-            it->second = rule->second;
-            ++it;
-        }
-    }
-}
-
-bool CKorvathDoc::AddBreakpoint(const wxString& path) {
-    COperationBase* rule = FindOperation(path);
-    if (!rule)
-        return false;
-    m_breakpoints[path] = rule;
-    return true;
-}
-
-bool CKorvathDoc::RemoveBreakpoint(const wxString& path) {
-    return m_breakpoints.erase(path) != 0;
-}
-
-bool CKorvathDoc::HasBreakpoint(const wxString& path) const {
-    return m_breakpoints.count(path) != 0;
-}
-
-void CKorvathDoc::GetBreakpointPaths(wxArrayString& paths) const {
-    paths.clear();
-    for (const auto& entry : m_breakpoints)
-        paths.push_back(entry.first);
-}
-
-// --- test data
-
-BusinessObject* CKorvathDoc::FindTestSourceObj(const wxString& name) const {
-    auto it = m_testSources.find(name);
-    return it == m_testSources.end() ? nullptr : it->second.get();
-}
-
-BusinessObject* CKorvathDoc::FindTestResultObj(const wxString& name) const {
-    auto it = m_testResults.find(name);
-    return it == m_testResults.end() ? nullptr : it->second.get();
-}
-
-void CKorvathDoc::SetTestSourceObj(const wxString& name, BusinessObjectPtr obj) {
-    if (obj)
-        m_testSources[name] = std::move(obj);
-}
-
-void CKorvathDoc::SetTestResultObj(const wxString& name, BusinessObjectPtr obj) {
-    if (obj)
-        m_testResults[name] = std::move(obj);
-}
-
-BusinessObjectPtr CKorvathDoc::RemoveTestSourceObj(const wxString& name) {
-    BusinessObjectPtr obj;
-    if (auto it = m_testSources.find(name); it != m_testSources.end()) {
-        obj = std::move(it->second);
-        m_testSources.erase(it);
-    }
-    return obj;
-}
-
-BusinessObjectPtr CKorvathDoc::RemoveTestResultObj(const wxString& name) {
-    BusinessObjectPtr obj;
-    if (auto it = m_testResults.find(name); it != m_testResults.end()) {
-        obj = std::move(it->second);
-        m_testResults.erase(it);
-    }
-    return obj;
-}
-
-void CKorvathDoc::DeleteTestSourceObjs() {
-    m_testSources.clear();
-}
-
-void CKorvathDoc::DeleteTestResultObjs() {
-    m_testResults.clear();
-}
-
-bool CKorvathDoc::SetCurrentTestObj(BusinessObjectPtr obj) {
-    bool wasEmpty = !m_currentTestObj;
-    m_currentTestObj = std::move(obj);
-    return wasEmpty;
-}
-
-int CKorvathDoc::ComputeNextExecOrder() {
-    if (m_operations.IsEmpty()) {
-        m_nNextExecOrder = 1;
-    } else {
-        m_operations.SortByExecOrder();
-        m_nNextExecOrder = m_operations.GetAt(m_operations.GetCount() - 1)->m_nExecOrder + 1;
-    }
-    return m_nNextExecOrder;
-}
-
 // --- list helpers
 
 int CKorvathDoc::FindOperationIndex(const wxString& path) const {
@@ -506,28 +342,4 @@ bool CKorvathDoc::CodeUsesName(const wxString& code, const wxString& name) {
             return true;
     }
     return false;
-}
-
-bool CKorvathDoc::CheckIndexes() const {
-    if (m_busObjIndex.size() != static_cast<size_t>(m_busObjs.GetCount()))
-        return false;
-    for (const auto& obj : m_busObjs)
-        if (FindBusObj(obj->m_strVarName) != obj.get())
-            return false;
-    size_t keyed = 0;
-    int maxOrder = 0;
-    for (const auto& rule : m_operations) {
-        maxOrder = std::max(maxOrder, rule->m_nExecOrder);
-        if (rule->m_dest.m_strPath.empty())
-            continue;
-        ++keyed;
-        if (FindOperation(rule->m_dest.m_strPath) != rule.get())
-            return false;
-    }
-    if (m_operationIndex.size() != keyed)
-        return false;
-    for (const auto& [path, rule] : m_breakpoints)
-        if (FindOperation(path) != rule)
-            return false;
-    return m_nNextExecOrder == maxOrder + 1;
 }

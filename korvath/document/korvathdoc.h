@@ -1,10 +1,11 @@
 #pragma once
-// Korvath's one document: the open map's model, the indexes over it and over the test-run state,
-// the registry of open code windows, and the update hints that tell the views of every change.
-// The document lives for the whole run; an open map is a state of it. Only the UI thread touches
-// it.
+// Korvath's one document: the open map's model (its XML document, properties, business objects
+// and rules), and the owner of the parts kept beside it: the indexes over the model's lists
+// (CMapIndexes), the test data of test runs (CTestDataStore) and the registry of open code windows
+// (CCodeFrameRegistry). Its operations on the map keep those parts in step and tell the views of
+// every change through update hints. The document lives for the whole run; an open map is a state
+// of it. Only the UI thread touches it.
 
-#include <map>
 #include <functional>
 #include <memory>
 #include <typeinfo>
@@ -13,20 +14,16 @@
 #include <wx/imaglist.h>
 
 #include "busobjs.h"
+#include "codeframeregistry.h"
+#include "mapindexes.h"
 #include "mapproperties.h"
 #include "maphint.h"
 #include "mapdocument.h"
 #include "operations.h"
 #include "shellservices.h"
+#include "testdatastore.h"
 
-class BusinessObject;
 class CBODefAttr;
-
-// Deletes a test-data instance (the document owns them).
-struct CBusinessObjectDeleter {
-    void operator()(BusinessObject* obj) const;
-};
-using BusinessObjectPtr = std::unique_ptr<BusinessObject, CBusinessObjectDeleter>;
 
 // A view whose own edits count as a change of the map (the Messages view).
 class CEditedTextView {
@@ -151,49 +148,17 @@ public:
     // The document's CTableView, or null (the last one when there are several).
     wxView* GetTableView() const;
 
-    // --- instance index
-    CBusObjBase* FindBusObj(const wxString& name) const;
-    bool IsBusObjNameUsed(const wxString& name) const;
-    void RegisterBusObj(CBusObjBase* obj);
-    bool UnregisterBusObj(const wxString& name);
-    void RebuildBusObjIndex();
-
-    // --- rule and breakpoint indexes
-    COperationBase* FindOperation(const wxString& path) const;
-    bool HasOperation(const wxString& path) const;
-    COperationBase* FindOperationByNumber(int number) const;
-    void RegisterOperation(COperationBase* rule);
-    // Removes the path from the breakpoint and rule indexes; true when it was a rule.
-    bool UnregisterOperation(const wxString& path);
-    // Enters every rule of the list and drops breakpoints whose rule has gone.
-    void RebuildOperationIndex();
-    // False when no rule has the path.
-    bool AddBreakpoint(const wxString& path);
-    bool RemoveBreakpoint(const wxString& path);
-    bool HasBreakpoint(const wxString& path) const;
-    void GetBreakpointPaths(wxArrayString& paths) const;
-
-    // --- test data (owned by the document)
-    BusinessObject* FindTestSourceObj(const wxString& name) const;
-    BusinessObject* FindTestResultObj(const wxString& name) const;
-    // Takes over `obj` (a non-null one), deleting an instance held under the name before.
-    void SetTestSourceObj(const wxString& name, BusinessObjectPtr obj);
-    void SetTestResultObj(const wxString& name, BusinessObjectPtr obj);
-    // Takes the instance out of the index and hands it back; null when the name was not there.
-    BusinessObjectPtr RemoveTestSourceObj(const wxString& name);
-    BusinessObjectPtr RemoveTestResultObj(const wxString& name);
-    void DeleteTestSourceObjs();
-    void DeleteTestResultObjs();
-    BusinessObject* GetCurrentTestObj() const { return m_currentTestObj.get(); }
-    // Stores the instance (null clears); true when no object was stored before. A previous object
-    // is deleted.
-    bool SetCurrentTestObj(BusinessObjectPtr obj);
-
-    int GetNextExecOrder() const { return m_nNextExecOrder; }
-    void SetNextExecOrder(int order) { m_nNextExecOrder = order; }
-    // 1 without rules; otherwise sorts the rules by execution order and gives the last one's plus
-    // 1. Stores and returns it.
-    int ComputeNextExecOrder();
+    // --- the parts kept beside the model
+    // The indexes over m_busObjs and m_operations. The document's own operations keep them in
+    // step; code that changes the lists directly registers the change or rebuilds them.
+    CMapIndexes& Indexes() { return m_indexes; }
+    const CMapIndexes& Indexes() const { return m_indexes; }
+    // The test data of the open map's test runs.
+    CTestDataStore& TestData() { return m_testData; }
+    const CTestDataStore& TestData() const { return m_testData; }
+    // The open code windows; the document opens them through the shell and registers them here.
+    CCodeFrameRegistry& CodeFrames() { return m_codeFrames; }
+    const CCodeFrameRegistry& CodeFrames() const { return m_codeFrames; }
 
     // --- list helpers
     int FindOperationIndex(const wxString& path) const;
@@ -211,23 +176,13 @@ public:
     // The code names `name` as a whole word, case-blind; letters, digits, ":" and "_" join words.
     static bool CodeUsesName(const wxString& code, const wxString& name);
 
-    // --- code windows
+    // --- code windows (created through the shell, kept in CodeFrames())
+    // Shows the window of the key, creating it when it is not open. With code-window sharing on
+    // and a window open, the new window takes the place (and geometry) of the first open one.
+    // Nothing for an empty key or without a shell.
     void OpenOperationCodeFrame(const COperationBase* rule);
     void OpenOperationCodeFrameByPath(const wxString& path);
     void OpenBusObjCodeFrame(const wxString& name);
-    // Destroys the rule window, then the verb-code window, of the key; true when one was.
-    bool CloseCodeFrame(const wxString& key);
-    void CloseAllCodeFrames();
-    // Called by a code window while it is destroyed.
-    void UnregisterCodeFrame(CCodeFrame* frame);
-    void LimitCodeFrames(bool sharingOn);
-    void SetCodeFramesTabSize(int tabSize);
-    CCodeFrame* FindOperationFrame(const wxString& path) const;
-    CCodeFrame* FindBusObjFrame(const wxString& name) const;
-    const std::map<wxString, CCodeFrame*>& GetOperationFrames() const { return m_operationFrames; }
-    const std::map<wxString, CCodeFrame*>& GetBusObjFrames() const { return m_busObjFrames; }
-    int GetOperationFrameCount() const { return static_cast<int>(m_operationFrames.size()); }
-    int GetBusObjFrameCount() const { return static_cast<int>(m_busObjFrames.size()); }
 
     // --- verb-code entries (destination business objects only)
     // The business object named by the path's first segment (null when none); `pos` the entry
@@ -315,9 +270,6 @@ public:
     // Compiles the saved map when the user agrees (question 854); the compile command's work.
     virtual void OfferCompile();
 
-    // The indexes agree with the lists (the invariants of an open map).
-    bool CheckIndexes() const;
-
     // --- the open map (read and edited in place by the views)
     CZMMapDocument m_mapDoc;      // the map's XML document and its stores
     CMapProperties m_mapProps;
@@ -326,9 +278,6 @@ public:
     wxString m_strMessage;
     bool m_bMapOpen = false;
     wxString m_strLocalPath;
-    wxString m_strCallingContext;
-    wxString m_strStopContext;
-    wxString m_strStopPath;
     bool m_bNeedServerName = true;
 
 private:
@@ -352,15 +301,9 @@ private:
     void OpenCodeFrame(CCodeFrame::Kind kind, const wxString& key);
 
     std::unique_ptr<wxImageList> m_imageList;
-    int m_nNextExecOrder = 1;
-    std::map<wxString, CBusObjBase*> m_busObjIndex;
-    std::map<wxString, COperationBase*> m_operationIndex;
-    std::map<wxString, COperationBase*> m_breakpoints;
-    std::map<wxString, BusinessObjectPtr> m_testSources;
-    std::map<wxString, BusinessObjectPtr> m_testResults;
-    BusinessObjectPtr m_currentTestObj;
-    std::map<wxString, CCodeFrame*> m_operationFrames;
-    std::map<wxString, CCodeFrame*> m_busObjFrames;
+    CMapIndexes m_indexes{m_busObjs, m_operations};
+    CTestDataStore m_testData;
+    CCodeFrameRegistry m_codeFrames;
     bool m_bForwarding = false;
 
     wxDECLARE_DYNAMIC_CLASS(CKorvathDoc);

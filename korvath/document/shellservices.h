@@ -50,7 +50,8 @@ struct CKorvathPreferences {
 
 // A code window: the rule code window (keyed by the rule's destination path) or the verb-code
 // window of a destination business object (keyed by its instance name). The window system owns
-// it. While it is destroyed it calls CKorvathDoc::UnregisterCodeFrame with itself.
+// it. While it is destroyed it calls CCodeFrameRegistry::UnregisterCodeFrame (the document's
+// CodeFrames()) with itself.
 class CCodeFrame {
 public:
     enum Kind { OperationFrame, BusObjFrame };

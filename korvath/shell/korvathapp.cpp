@@ -242,9 +242,9 @@ void CKorvathApp::ApplyPreferences(const CKorvathAppPreferences& prefs) {
     if (old.m_bShowBoVarName != prefs.m_bShowBoVarName)
         doc->RefreshDiagramViews();
     if (old.m_bShareCodeWnd != prefs.m_bShareCodeWnd)
-        doc->LimitCodeFrames(prefs.m_bShareCodeWnd);
+        doc->CodeFrames().LimitCodeFrames(prefs.m_bShareCodeWnd);
     if (old.m_nTabSize != prefs.m_nTabSize)
-        doc->SetCodeFramesTabSize(prefs.m_nTabSize);
+        doc->CodeFrames().SetCodeFramesTabSize(prefs.m_nTabSize);
 }
 
 bool CKorvathApp::IsConnected() const {

@@ -19,10 +19,11 @@ protected:
             out->m_strVarName = name;
             doc().m_busObjs.Add(std::move(out));
         }
-        doc().RebuildBusObjIndex();
+        doc().Indexes().RebuildBusObjIndex();
         doc().m_bMapOpen = true;
     }
     CKorvathDoc& doc() { return fixture.doc(); }
+    CCodeFrameRegistry& frames() { return fixture.doc().CodeFrames(); }
 
     CFakeShell shell;
     CDocFixture<> fixture;
@@ -40,7 +41,7 @@ TEST_F(CodeFrames, WithoutSharingAnOpenWindowIsActivated) {
     EXPECT_EQ(frame->m_width, 600);
     EXPECT_EQ(frame->m_height, 400);
     EXPECT_TRUE(frame->m_centred && frame->m_shown);
-    EXPECT_EQ(doc().FindOperationFrame("ObjClient.Name"), frame);
+    EXPECT_EQ(frames().FindOperationFrame("ObjClient.Name"), frame);
 
     doc().OpenOperationCodeFrameByPath("ObjClient.Name");
     EXPECT_EQ(shell.m_frames.size(), 1u);
@@ -49,12 +50,12 @@ TEST_F(CodeFrames, WithoutSharingAnOpenWindowIsActivated) {
     // The same key names a rule window and a verb-code window independently.
     doc().OpenBusObjCodeFrame("ObjClient");
     doc().OpenBusObjCodeFrame("ObjClient.Name");
-    EXPECT_EQ(doc().GetBusObjFrameCount(), 2);
-    EXPECT_TRUE(doc().CloseCodeFrame("ObjClient.Name"));
-    EXPECT_EQ(doc().GetOperationFrameCount(), 0);
-    EXPECT_EQ(doc().GetBusObjFrameCount(), 1);
-    EXPECT_FALSE(doc().CloseCodeFrame("ObjClient.Name"));
-    EXPECT_FALSE(doc().CloseCodeFrame(""));
+    EXPECT_EQ(frames().GetBusObjFrameCount(), 2);
+    EXPECT_TRUE(frames().CloseCodeFrame("ObjClient.Name"));
+    EXPECT_EQ(frames().GetOperationFrameCount(), 0);
+    EXPECT_EQ(frames().GetBusObjFrameCount(), 1);
+    EXPECT_FALSE(frames().CloseCodeFrame("ObjClient.Name"));
+    EXPECT_FALSE(frames().CloseCodeFrame(""));
 }
 
 TEST_F(CodeFrames, WithSharingTheNewWindowTakesThePlaceOfTheOpenOne) {
@@ -68,8 +69,8 @@ TEST_F(CodeFrames, WithSharingTheNewWindowTakesThePlaceOfTheOpenOne) {
     EXPECT_TRUE(rule->m_shown);
     EXPECT_EQ(rule->m_width, 0) << "keeps the geometry it took over";
     EXPECT_TRUE(shell.Frame("ObjClient")->m_destroyed);
-    EXPECT_EQ(doc().GetOperationFrameCount(), 1);
-    EXPECT_EQ(doc().GetBusObjFrameCount(), 0);
+    EXPECT_EQ(frames().GetOperationFrameCount(), 1);
+    EXPECT_EQ(frames().GetBusObjFrameCount(), 0);
     // The geometry was taken before the old window went.
     EXPECT_EQ(shell.m_log, (Log{"load ObjClient", "load ObjClient.Name", "destroy ObjClient",
                                 "focus main"}));
@@ -84,14 +85,14 @@ TEST_F(CodeFrames, SwitchingSharingOnLimitsTheOpenWindows) {
         {3, 2, false, 3, 2},
     };
     for (const Case& c : cases) {
-        doc().CloseAllCodeFrames();
+        frames().CloseAllCodeFrames();
         for (int i = 0; i < c.rules; ++i)
             doc().OpenOperationCodeFrameByPath(wxString::Format("ObjClient.A%d", i));
         for (int i = 0; i < c.verbs; ++i)
             doc().OpenBusObjCodeFrame(wxString::Format("ObjClient.L%d", i));
-        doc().LimitCodeFrames(c.sharing);
-        EXPECT_EQ(doc().GetOperationFrameCount(), c.rulesLeft) << c.rules << c.verbs;
-        EXPECT_EQ(doc().GetBusObjFrameCount(), c.verbsLeft) << c.rules << c.verbs;
+        frames().LimitCodeFrames(c.sharing);
+        EXPECT_EQ(frames().GetOperationFrameCount(), c.rulesLeft) << c.rules << c.verbs;
+        EXPECT_EQ(frames().GetBusObjFrameCount(), c.verbsLeft) << c.rules << c.verbs;
     }
 }
 
@@ -101,23 +102,23 @@ TEST_F(CodeFrames, UnregisteringMovesTheFocus) {
     doc().OpenBusObjCodeFrame("ObjClient");
     shell.m_log.clear();
 
-    doc().UnregisterCodeFrame(shell.Frame("ObjClient.B"));
-    doc().UnregisterCodeFrame(shell.Frame("ObjClient.A"));
-    doc().UnregisterCodeFrame(shell.Frame("ObjClient"));
+    frames().UnregisterCodeFrame(shell.Frame("ObjClient.B"));
+    frames().UnregisterCodeFrame(shell.Frame("ObjClient.A"));
+    frames().UnregisterCodeFrame(shell.Frame("ObjClient"));
     EXPECT_EQ(shell.m_log, (Log{"focus ObjClient.A", "focus main", "focus main"}));
-    EXPECT_EQ(doc().GetOperationFrameCount() + doc().GetBusObjFrameCount(), 0);
+    EXPECT_EQ(frames().GetOperationFrameCount() + frames().GetBusObjFrameCount(), 0);
 
     // A frame that does not unregister itself is still dropped when destroyed.
     doc().OpenBusObjCodeFrame("ObjOrder");
     shell.Frame("ObjOrder")->m_unregister = false;
-    doc().SetCodeFramesTabSize(8);
+    frames().SetCodeFramesTabSize(8);
     EXPECT_EQ(shell.Frame("ObjOrder")->m_tabSize, 8);
-    doc().CloseAllCodeFrames();
-    EXPECT_EQ(doc().GetBusObjFrameCount(), 0);
+    frames().CloseAllCodeFrames();
+    EXPECT_EQ(frames().GetBusObjFrameCount(), 0);
 }
 
 TEST_F(CodeFrames, VerbCodeEntries) {
-    auto* client = static_cast<CBusObjOut*>(doc().FindBusObj("ObjClient"));
+    auto* client = static_cast<CBusObjOut*>(doc().Indexes().FindBusObj("ObjClient"));
     EXPECT_TRUE(doc().SetVerbCodeEntry("ObjClient.Lines", "Create"));
     EXPECT_TRUE(doc().SetVerbCodeEntry("ObjClient.LINES", "Update"));
     EXPECT_FALSE(doc().SetVerbCodeEntry("objclient.Lines", "Update")) << "instance names are exact";
@@ -135,7 +136,8 @@ TEST_F(CodeFrames, VerbCodeEntries) {
     int pos = -2;
     EXPECT_EQ(doc().FindVerbCodeEntry("ObjClient.lines", pos), client);
     EXPECT_EQ(pos, 0);
-    EXPECT_EQ(doc().FindVerbCodeEntry("ObjCustomer", pos), doc().FindBusObj("ObjCustomer"));
+    EXPECT_EQ(doc().FindVerbCodeEntry("ObjCustomer", pos),
+              doc().Indexes().FindBusObj("ObjCustomer"));
     EXPECT_EQ(pos, -1) << "sources hold no verb code";
     EXPECT_EQ(doc().FindVerbCodeEntry("ObjNobody", pos), nullptr);
     EXPECT_EQ(pos, -1);

@@ -144,8 +144,8 @@ TEST_F(DocCommands, CreateBuildSaveCloseReopenAndEditAMap) {
     ASSERT_EQ(messages->shown.size(), 1u);
     EXPECT_EQ(messages->shown[0].text,
               "Business object type \"SalesOrder\" already exists in map. Continue adding it in map?");
-    EXPECT_EQ(m_doc->FindBusObj("ObjSalesOrder1")->m_nIndex, 1);
-    EXPECT_EQ(m_doc->FindBusObj("ObjInvoice")->m_rect, (CBusObjRect{-1, -1, 350, 300}));
+    EXPECT_EQ(m_doc->Indexes().FindBusObj("ObjSalesOrder1")->m_nIndex, 1);
+    EXPECT_EQ(m_doc->Indexes().FindBusObj("ObjInvoice")->m_rect, (CBusObjRect{-1, -1, 350, 300}));
     EXPECT_TRUE(m_doc->IsModified());
     EXPECT_FALSE(m_doc->m_bNeedServerName);
 
@@ -159,7 +159,8 @@ TEST_F(DocCommands, CreateBuildSaveCloseReopenAndEditAMap) {
     ASSERT_TRUE(m_doc->AddTmpBusObj(std::make_unique<CBusObjTmp>(), third));
     EXPECT_EQ(tmpName + " " + lowerName + " " + third, "ObjTemporary objtemporary ObjTemporary1");
     for (const wxString& name : {tmpName, lowerName})
-        static_cast<CBusObjTmp*>(m_doc->FindBusObj(name))->m_attrs.push_back({1, "Integer", "Count"});
+        static_cast<CBusObjTmp*>(m_doc->Indexes().FindBusObj(name))
+            ->m_attrs.push_back({1, "Integer", "Count"});
     EXPECT_TRUE(m_doc->DeleteBusObjByName(third, false));
 
     // Attribute paths resolve through the server's definitions.
@@ -216,7 +217,7 @@ TEST_F(DocCommands, CreateBuildSaveCloseReopenAndEditAMap) {
         EXPECT_FALSE(rule->m_strCode.empty()) << rule->m_dest.m_strPath;
         EXPECT_TRUE(rule->m_bGenerated) << rule->m_dest.m_strPath;
     }
-    EXPECT_TRUE(m_doc->CheckIndexes());
+    EXPECT_TRUE(m_doc->Indexes().AgreeWithLists());
     std::map<wxString, wxString> codeBefore;
     for (const auto& rule : m_doc->m_operations)
         codeBefore[rule->m_dest.m_strPath] = Kind(rule.get()) + ":" + rule->m_strCode;
@@ -258,39 +259,40 @@ TEST_F(DocCommands, CreateBuildSaveCloseReopenAndEditAMap) {
         indexSeen = s.m_nSubStrIndex;
         return RULEDLG_CANCEL;
     };
-    const int order = m_doc->FindOperation("ObjInvoice.InvoiceId")->m_nExecOrder;
+    const int order = m_doc->Indexes().FindOperation("ObjInvoice.InvoiceId")->m_nExecOrder;
     EXPECT_FALSE(m_doc->ChangeOperationType("ObjInvoice.InvoiceId", typeid(COperationSplit), openCode));
     EXPECT_EQ(indexSeen, 0);
-    EXPECT_EQ(Kind(m_doc->FindOperation("ObjInvoice.InvoiceId")), "Join");
+    EXPECT_EQ(Kind(m_doc->Indexes().FindOperation("ObjInvoice.InvoiceId")), "Join");
     m_shell.m_split = [](COperationSplit& s) { s.m_strDelimiter = "-"; return RULEDLG_OK; };
     // The Join's first source stays its only source.
-    m_doc->FindOperation("ObjInvoice.InvoiceId")->m_sources.resize(1);
+    m_doc->Indexes().FindOperation("ObjInvoice.InvoiceId")->m_sources.resize(1);
     ASSERT_TRUE(m_doc->ChangeOperationType("ObjInvoice.InvoiceId", typeid(COperationSplit), openCode));
-    COperationBase* split = m_doc->FindOperation("ObjInvoice.InvoiceId");
+    COperationBase* split = m_doc->Indexes().FindOperation("ObjInvoice.InvoiceId");
     EXPECT_EQ(Kind(split), "Split");
     EXPECT_EQ(split->m_nExecOrder, order);
     EXPECT_TRUE(split->m_strCode.Contains("-")) << split->m_strCode;
     // Move to Custom keeps the code; a customized Join-like edit opens no dialog.
-    const wxString moveCode = m_doc->FindOperation("ObjInvoice.OrderId")->m_strCode;
+    const wxString moveCode = m_doc->Indexes().FindOperation("ObjInvoice.OrderId")->m_strCode;
     ASSERT_TRUE(m_doc->ChangeOperationType("ObjInvoice.OrderId", typeid(COperationCustom), openCode));
-    EXPECT_EQ(Kind(m_doc->FindOperation("ObjInvoice.OrderId")), "Custom");
-    EXPECT_EQ(m_doc->FindOperation("ObjInvoice.OrderId")->m_strCode, moveCode);
+    EXPECT_EQ(Kind(m_doc->Indexes().FindOperation("ObjInvoice.OrderId")), "Custom");
+    EXPECT_EQ(m_doc->Indexes().FindOperation("ObjInvoice.OrderId")->m_strCode, moveCode);
     // Editing the Set Value writes new code for the new value.
     m_shell.m_setValue = [](COperationSetValue& r) { r.m_strValue = "Counter"; return RULEDLG_OK; };
     ASSERT_TRUE(m_doc->EditOperation("ObjInvoice.Billed.Name", openCode));
     EXPECT_FALSE(openCode);
-    EXPECT_TRUE(m_doc->FindOperation("ObjInvoice.Billed.Name")->m_strCode.Contains("Counter"));
+    EXPECT_TRUE(
+        m_doc->Indexes().FindOperation("ObjInvoice.Billed.Name")->m_strCode.Contains("Counter"));
     EXPECT_TRUE(m_doc->DeleteOperation("ObjInvoice.Billed.Status"));
-    EXPECT_EQ(m_doc->FindOperation("ObjInvoice.Billed.Status"), nullptr);
+    EXPECT_EQ(m_doc->Indexes().FindOperation("ObjInvoice.Billed.Status"), nullptr);
 
     // Deleting a business object takes only the rules of that exact instance name.
     Output();
     Hints();
     m_shell.m_deleteBusObjs = [] { return CNamesDialogResult{wxID_OK, Names({"objtemporary"})}; };
     Command(ID_EDIT_DELETE_BUSOBJ);
-    EXPECT_EQ(m_doc->FindBusObj("objtemporary"), nullptr);
-    EXPECT_EQ(m_doc->FindOperation("ObjInvoice.Items[0].Quantity"), nullptr);
-    EXPECT_NE(m_doc->FindOperation("ObjTemporary.Count"), nullptr);
+    EXPECT_EQ(m_doc->Indexes().FindBusObj("objtemporary"), nullptr);
+    EXPECT_EQ(m_doc->Indexes().FindOperation("ObjInvoice.Items[0].Quantity"), nullptr);
+    EXPECT_NE(m_doc->Indexes().FindOperation("ObjTemporary.Count"), nullptr);
     EXPECT_EQ(Hints(), (Lines{"7 1 ObjInvoice.Items[0].Quantity", "8 1 objtemporary"}));
     // Names inside code are compared case-blind, so the code of ObjTemporary is pointed out.
     EXPECT_EQ(Output(), (Lines{"", "Business Object 'objtemporary' is deleted from map.",
@@ -300,9 +302,9 @@ TEST_F(DocCommands, CreateBuildSaveCloseReopenAndEditAMap) {
     messages->answers = {wxYES};
     m_doc->OnServerBusObjDeleted("salesorder");
     EXPECT_EQ(m_doc->FindBusObjIndexByType("SalesOrder"), -1);
-    EXPECT_EQ(m_doc->FindOperation("ObjTemporary.Count"), nullptr);
-    EXPECT_EQ(m_doc->FindOperation("ObjInvoice.Items"), nullptr);
-    EXPECT_TRUE(m_doc->CheckIndexes());
+    EXPECT_EQ(m_doc->Indexes().FindOperation("ObjTemporary.Count"), nullptr);
+    EXPECT_EQ(m_doc->Indexes().FindOperation("ObjInvoice.Items"), nullptr);
+    EXPECT_TRUE(m_doc->Indexes().AgreeWithLists());
 
     // Close of the changed map: question 751, No closes without saving.
     messages->shown.clear();
@@ -379,15 +381,15 @@ TEST_F(DocCommands, RulesThatCannotBeRegeneratedSayWhatHappened) {
     m_shell.m_setValue = [](COperationSetValue& r) { r.m_strValue = "1"; return RULEDLG_OK; };
     EXPECT_FALSE(m_doc->CreateSourcelessOperation("ObjInvoice.Amount", typeid(COperationSetValue),
                                                   openCode));
-    EXPECT_EQ(m_doc->FindOperation("ObjInvoice.Amount"), nullptr);
+    EXPECT_EQ(m_doc->Indexes().FindOperation("ObjInvoice.Amount"), nullptr);
     Hints();
     EXPECT_FALSE(m_doc->RegenerateOperationWithPrompt(move, false, true, false, false));
-    COperationBase* custom = m_doc->FindOperation("ObjInvoice.OrderId");
+    COperationBase* custom = m_doc->Indexes().FindOperation("ObjInvoice.OrderId");
     EXPECT_EQ(Kind(custom), "Custom");
     EXPECT_EQ(custom->m_strCode, moveCode);
     EXPECT_EQ(custom->m_sources.size(), 1u);
     EXPECT_EQ(Hints(), (Lines{"7 1 ObjInvoice.OrderId", "7 0 ObjInvoice.OrderId"}));
-    EXPECT_TRUE(m_doc->CheckIndexes());
+    EXPECT_TRUE(m_doc->Indexes().AgreeWithLists());
 }
 
 TEST_F(DocCommands, OpeningAMapWithAMissingBusinessObjectTypeAsks) {
@@ -644,7 +646,7 @@ TEST_F(DocCommands, AttributeTypesInRulesFollowTheTemporaryAttributes) {
     Command(ID_MAP_NEW);
     wxString tmpName;
     ASSERT_TRUE(m_doc->AddBusObj("", 3, tmpName, false));
-    auto* tmp = static_cast<CBusObjTmp*>(m_doc->FindBusObj(tmpName));
+    auto* tmp = static_cast<CBusObjTmp*>(m_doc->Indexes().FindBusObj(tmpName));
     tmp->m_attrs = {{1, "String", "Id"}, {2, "String", "Note"}};
     EXPECT_EQ(CKorvathDoc::FindTmpAttrKey(2, tmp), 1);
     EXPECT_EQ(CKorvathDoc::FindTmpAttrKey(3, tmp), -1);
@@ -654,11 +656,11 @@ TEST_F(DocCommands, AttributeTypesInRulesFollowTheTemporaryAttributes) {
     // A new simple type: the rule is regenerated for it.
     tmp->m_attrs[0].m_strType = "LongText";
     ASSERT_TRUE(m_doc->RetypeTmpAttr("ObjTemporary.Id", true));
-    EXPECT_EQ(m_doc->FindOperation("ObjTemporary.Id")->m_dest.m_strAttrType, "LongText");
+    EXPECT_EQ(m_doc->Indexes().FindOperation("ObjTemporary.Id")->m_dest.m_strAttrType, "LongText");
     // A type no string converts to: the rule can no longer be written and goes.
     ASSERT_TRUE(m_doc->SetAttrTypeInOperations("ObjTemporary.Note", "Address", true));
-    EXPECT_EQ(m_doc->FindOperation("ObjTemporary.Note"), nullptr);
+    EXPECT_EQ(m_doc->Indexes().FindOperation("ObjTemporary.Note"), nullptr);
     EXPECT_EQ(Hints(), (Lines{"7 2 ObjTemporary.Id", "7 1 ObjTemporary.Note"}));
     EXPECT_FALSE(m_doc->SetAttrTypeInOperations("", "String", true));
-    EXPECT_TRUE(m_doc->CheckIndexes());
+    EXPECT_TRUE(m_doc->Indexes().AgreeWithLists());
 }

@@ -87,6 +87,8 @@ TEST(DocHelpers, TypesAndAttributesInUse) {
     EXPECT_EQ(doc.FindBusObjIndexByType("Order"), -1);
     EXPECT_FALSE(doc.IsBusObjTypeUnused("Client"));
     EXPECT_TRUE(doc.IsBusObjTypeUnused("client"));
+    EXPECT_EQ(doc.FindBusObjIndex(doc.m_busObjs.GetAt(1)), 1);
+    EXPECT_EQ(doc.FindBusObjIndex(nullptr), -1);
 
     auto rule = std::make_unique<COperationCopy>();
     rule->m_dest = Path("ObjClient.Name");

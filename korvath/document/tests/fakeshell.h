@@ -32,7 +32,7 @@ public:
         m_destroyed = true;
         Log("destroy");
         if (CKorvathDoc* doc = CKorvathDoc::GetActiveDoc(); doc && m_unregister)
-            doc->UnregisterCodeFrame(this);
+            doc->CodeFrames().UnregisterCodeFrame(this);
     }
     void Log(const char* what) { m_log.push_back(wxString(what) + " " + m_key); }
 

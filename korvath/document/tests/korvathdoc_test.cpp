@@ -1,4 +1,4 @@
-// The document's hints, indexes, lifecycle and modified flag, driven without windows.
+// The document's hints, lifecycle and modified flag, driven without windows.
 #include <gtest/gtest.h>
 
 #include <bodkit.h>
@@ -18,7 +18,7 @@ T* AddBusObj(CKorvathDoc& doc, const wxString& name, const wxString& type = "Cus
     obj->m_strBOType = type;
     T* raw = obj.get();
     doc.m_busObjs.Add(std::move(obj));
-    doc.RegisterBusObj(raw);
+    doc.Indexes().RegisterBusObj(raw);
     return raw;
 }
 
@@ -35,7 +35,7 @@ T* AddRule(CKorvathDoc& doc, const wxString& dest, int execOrder,
     }
     T* raw = rule.get();
     doc.m_operations.Add(std::move(rule));
-    doc.RegisterOperation(raw);
+    doc.Indexes().RegisterOperation(raw);
     return raw;
 }
 
@@ -46,8 +46,8 @@ void OpenSampleMap(CKorvathDoc& doc) {
     AddRule(doc, "ObjClient.Name", 1, {"ObjCustomer.Name"});
     AddRule<COperationJoin>(doc, "ObjClient.Address", 2,
                             {"ObjCustomer.Street", "ObjCustomer.City"});
-    doc.ComputeNextExecOrder();
-    doc.AddBreakpoint("ObjClient.Name");
+    doc.Indexes().ComputeNextExecOrder();
+    doc.Indexes().AddBreakpoint("ObjClient.Name");
     doc.m_bMapOpen = true;
 }
 
@@ -119,136 +119,38 @@ TEST(DocHints, NothingReachesTheViewsWithoutAnOpenMap) {
     EXPECT_EQ(view->m_updates, (Updates{"1", "3"}));
 }
 
-TEST(DocIndexes, AddsRemovesAndRenamesKeepTheInvariants) {
-    CFakeShell shell;
-    CDocFixture<> fixture;
-    CKorvathDoc& doc = fixture.doc();
-    OpenSampleMap(doc);
-    ASSERT_TRUE(doc.CheckIndexes());
-    EXPECT_EQ(doc.GetNextExecOrder(), 3);
-    EXPECT_EQ(doc.FindBusObj("ObjClient"), doc.m_busObjs.GetAt(1));
-    EXPECT_EQ(doc.FindBusObj("objclient"), nullptr) << "keys compare case-sensitively";
-    EXPECT_TRUE(doc.HasBreakpoint("ObjClient.Name"));
-
-    // Add a business object and a rule.
-    AddBusObj<CBusObjTmp>(doc, "ObjTemporary", "Temporary");
-    AddRule(doc, "ObjTemporary.Total", 5);
-    doc.ComputeNextExecOrder();
-    EXPECT_TRUE(doc.CheckIndexes());
-    EXPECT_EQ(doc.GetNextExecOrder(), 6);
-
-    // Rename a business object in place, then rebuild its index.
-    doc.m_busObjs.GetAt(0)->m_strVarName = "ObjBuyer";
-    EXPECT_FALSE(doc.CheckIndexes());
-    doc.RebuildBusObjIndex();
-    EXPECT_TRUE(doc.CheckIndexes());
-    EXPECT_EQ(doc.FindBusObj("ObjCustomer"), nullptr);
-    EXPECT_TRUE(doc.IsBusObjNameUsed("ObjBuyer"));
-
-    // Re-key a rule (its destination moved): the breakpoint of the old path goes with it.
-    COperationBase* rule = doc.FindOperation("ObjClient.Name");
-    ASSERT_TRUE(doc.UnregisterOperation("ObjClient.Name"));
-    EXPECT_FALSE(doc.HasBreakpoint("ObjClient.Name"));
-    rule->m_dest.m_strPath = "ObjClient.FullName";
-    doc.RegisterOperation(rule);
-    EXPECT_TRUE(doc.CheckIndexes());
-    EXPECT_FALSE(doc.UnregisterOperation("ObjClient.Name"));
-
-    // Remove a rule from the list; a rebuild drops its breakpoint.
-    ASSERT_TRUE(doc.AddBreakpoint("ObjClient.Address"));
-    EXPECT_FALSE(doc.AddBreakpoint("ObjClient.Nothing"));
-    doc.m_operations.RemoveAt(doc.FindOperationIndex("ObjClient.Address"));
-    doc.RebuildOperationIndex();
-    doc.ComputeNextExecOrder();
-    EXPECT_TRUE(doc.CheckIndexes());
-    EXPECT_FALSE(doc.HasBreakpoint("ObjClient.Address"));
-    wxArrayString paths;
-    paths.push_back("stale");
-    doc.GetBreakpointPaths(paths);
-    EXPECT_TRUE(paths.empty());
-
-    // Remove a business object.
-    int pos = doc.FindBusObjIndex(doc.FindBusObj("ObjTemporary"));
-    ASSERT_EQ(pos, 2);
-    doc.m_busObjs.RemoveAt(pos);
-    EXPECT_TRUE(doc.UnregisterBusObj("ObjTemporary"));
-    EXPECT_FALSE(doc.UnregisterBusObj("ObjTemporary"));
-    EXPECT_EQ(doc.FindBusObjIndex(nullptr), -1);
-}
-
-TEST(DocIndexes, RulesByNumberAndIncompleteRules) {
-    CFakeShell shell;
-    CDocFixture<> fixture;
-    CKorvathDoc& doc = fixture.doc();
-    OpenSampleMap(doc);
-    doc.m_operations.GetAt(1)->m_nCodeNumber = 42;
-    EXPECT_EQ(doc.FindOperationByNumber(42), doc.m_operations.GetAt(1));
-    EXPECT_EQ(doc.FindOperationByNumber(7), nullptr);
-
-    // A rule without a destination is held by the list but has no key.
-    auto incomplete = std::make_unique<COperationBase>();
-    incomplete->m_nExecOrder = 3;
-    doc.m_operations.Add(std::move(incomplete));
-    doc.RebuildOperationIndex();
-    doc.ComputeNextExecOrder();
-    EXPECT_TRUE(doc.CheckIndexes());
-    EXPECT_FALSE(doc.HasOperation(""));
-}
-
-TEST(DocTestData, OwnershipAndTheCurrentObject) {
-    CFakeShell shell;
-    CDocFixture<> fixture;
-    CKorvathDoc& doc = fixture.doc();
-    doc.SetTestSourceObj("ObjCustomer", BusinessObjectPtr(new BusinessObject("Customer")));
-    doc.SetTestSourceObj("ObjNull", nullptr);
-    doc.SetTestResultObj("ObjClient", BusinessObjectPtr(new BusinessObject("Client")));
-    EXPECT_NE(doc.FindTestSourceObj("ObjCustomer"), nullptr);
-    EXPECT_EQ(doc.FindTestSourceObj("ObjNull"), nullptr);
-    EXPECT_EQ(doc.FindTestResultObj("ObjCustomer"), nullptr);
-
-    BusinessObjectPtr back = doc.RemoveTestSourceObj("ObjCustomer");
-    ASSERT_NE(back, nullptr);
-    EXPECT_EQ(back->getName(), "Customer");
-    EXPECT_EQ(doc.RemoveTestSourceObj("ObjCustomer"), nullptr);
-
-    EXPECT_TRUE(doc.SetCurrentTestObj(BusinessObjectPtr(new BusinessObject("Generic"))));
-    EXPECT_FALSE(doc.SetCurrentTestObj(BusinessObjectPtr(new BusinessObject("Generic"))));
-    EXPECT_FALSE(doc.SetCurrentTestObj(nullptr));
-    EXPECT_EQ(doc.GetCurrentTestObj(), nullptr);
-    EXPECT_TRUE(doc.SetCurrentTestObj(BusinessObjectPtr(new BusinessObject("Generic"))));
-}
-
 TEST(DocLifecycle, ResetEmptiesTheOpenMapState) {
     CFakeShell shell;
     CDocFixture<> fixture;
     CKorvathDoc& doc = fixture.doc();
+    CTestDataStore& testData = doc.TestData();
     EXPECT_FALSE(doc.m_bMapOpen);
-    EXPECT_EQ(doc.GetNextExecOrder(), 1);
-    EXPECT_EQ(doc.GetCurrentTestObj(), nullptr);
+    EXPECT_EQ(doc.Indexes().GetNextExecOrder(), 1);
+    EXPECT_EQ(testData.GetCurrentTestObj(), nullptr);
 
     OpenSampleMap(doc);
     doc.m_bNeedServerName = false;
     doc.m_strLocalPath = "/tmp/a.zmm";
-    doc.m_strStopPath = "ObjClient.Name";
-    doc.m_strStopContext = "ctx";
-    doc.m_strCallingContext = "EVENT_DELIVERY";
-    doc.SetTestResultObj("ObjClient", BusinessObjectPtr(new BusinessObject("Client")));
-    doc.SetCurrentTestObj(BusinessObjectPtr(new BusinessObject("Generic")));
+    testData.m_strStopPath = "ObjClient.Name";
+    testData.m_strStopContext = "ctx";
+    testData.m_strCallingContext = "EVENT_DELIVERY";
+    testData.SetTestResultObj("ObjClient", BusinessObjectPtr(new BusinessObject("Client")));
+    testData.SetCurrentTestObj(BusinessObjectPtr(new BusinessObject("Generic")));
     doc.OpenBusObjCodeFrame("ObjClient");
 
     doc.ResetModel();
     EXPECT_FALSE(doc.m_bMapOpen);
     EXPECT_TRUE(doc.m_bNeedServerName);
-    EXPECT_EQ(doc.GetNextExecOrder(), 1);
+    EXPECT_EQ(doc.Indexes().GetNextExecOrder(), 1);
     EXPECT_TRUE(doc.m_strLocalPath.empty());
-    EXPECT_TRUE(doc.m_strStopPath.empty() && doc.m_strStopContext.empty() &&
-                doc.m_strCallingContext.empty());
-    EXPECT_EQ(doc.FindBusObj("ObjClient"), nullptr);
-    EXPECT_FALSE(doc.HasOperation("ObjClient.Name"));
-    EXPECT_FALSE(doc.HasBreakpoint("ObjClient.Name"));
-    EXPECT_EQ(doc.FindTestResultObj("ObjClient"), nullptr);
-    EXPECT_EQ(doc.GetCurrentTestObj(), nullptr);
-    EXPECT_EQ(doc.GetBusObjFrameCount(), 0);
+    EXPECT_TRUE(testData.m_strStopPath.empty() && testData.m_strStopContext.empty() &&
+                testData.m_strCallingContext.empty());
+    EXPECT_EQ(doc.Indexes().FindBusObj("ObjClient"), nullptr);
+    EXPECT_FALSE(doc.Indexes().HasOperation("ObjClient.Name"));
+    EXPECT_FALSE(doc.Indexes().HasBreakpoint("ObjClient.Name"));
+    EXPECT_EQ(testData.FindTestResultObj("ObjClient"), nullptr);
+    EXPECT_EQ(testData.GetCurrentTestObj(), nullptr);
+    EXPECT_EQ(doc.CodeFrames().GetBusObjFrameCount(), 0);
     EXPECT_TRUE(shell.Frame("ObjClient")->m_destroyed);
 }
 
@@ -285,11 +187,11 @@ TEST(DocLifecycle, CloseAsksForAModifiedMap) {
             EXPECT_TRUE(doc.GetTitle().empty());
             EXPECT_FALSE(shell.m_tabsShown);
             EXPECT_TRUE(shell.m_output.empty());
-            EXPECT_EQ(doc.FindBusObj("ObjClient"), nullptr);
+            EXPECT_EQ(doc.Indexes().FindBusObj("ObjClient"), nullptr);
         } else {
             EXPECT_TRUE(view->m_updates.empty());
             EXPECT_TRUE(doc.IsModified());
-            EXPECT_EQ(doc.FindBusObj("ObjClient"), doc.m_busObjs.GetAt(1));
+            EXPECT_EQ(doc.Indexes().FindBusObj("ObjClient"), doc.m_busObjs.GetAt(1));
         }
     }
 }
