@@ -8,6 +8,10 @@
 // one transaction that also records what changed (the change log), so that other processes can
 // tell their windows. A write that waits longer than the busy timeout for another process fails
 // and stores nothing. Methods return false on failure and keep the text for Error().
+//
+// The implementation is spread by concern: repository.cpp (opening, schema, creating, failure
+// texts), repositoryusers.cpp, repositorydefinitions.cpp, repositorymaps.cpp and
+// repositorychanges.cpp (the change log); repositorystmt.h and repositoryinternal.h are theirs.
 
 #include <cstdint>
 #include <memory>
@@ -134,6 +138,8 @@ public:
     bool StillReachable();
 
 private:
+    class Stmt;
+
     bool OpenFile(const wxString& path, bool create);
     bool Migrate();
     bool Fail(const wxString& what);
