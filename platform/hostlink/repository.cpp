@@ -17,6 +17,7 @@
 
 #include "repositoryinternal.h"
 #include "repositorystmt.h"
+#include "repositorytransaction.h"
 
 using repo::RandomToken;
 using repo::Utf8;
@@ -167,28 +168,14 @@ bool CRepository::Fail(const wxString& what) {
     return false;
 }
 
+bool CRepository::Refuse(const wxString& why) {
+    m_unreachable = false;
+    m_error = why;
+    return false;
+}
+
 bool CRepository::Exec(const char* sql) {
     return sqlite3_exec(m_db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
-}
-
-bool CRepository::Begin() {
-    if (!Exec("BEGIN IMMEDIATE"))
-        return Fail("saving");
-    return true;
-}
-
-bool CRepository::Commit() {
-    if (!Exec("COMMIT")) {
-        Fail("saving");
-        Rollback();
-        return false;
-    }
-    return true;
-}
-
-void CRepository::Rollback() {
-    if (m_db && !sqlite3_get_autocommit(m_db))
-        Exec("ROLLBACK");
 }
 
 bool CRepository::OpenFile(const wxString& path, bool create) {
@@ -212,23 +199,16 @@ bool CRepository::Open(const wxString& server) {
     m_server = server;
     m_path.clear();
     wxString why;
-    if (!IsValidServerName(server, &why)) {
-        m_unreachable = false;
-        m_error = wxString::Format("'%s' is not a valid server name: %s.", server, why);
-        return false;
-    }
-    if (!EnsureSodium()) {
-        m_unreachable = false;
-        m_error = "The password library could not be started.";
-        return false;
-    }
+    if (!IsValidServerName(server, &why))
+        return Refuse(wxString::Format("'%s' is not a valid server name: %s.", server, why));
+    if (!EnsureSodium())
+        return Refuse("The password library could not be started.");
     wxString path = PathFor(server);
     struct stat st {};
     if (stat(Utf8(path).c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
         m_path = path;
-        m_unreachable = false;
-        m_error = wxString::Format("Unknown server '%s': there is no repository %s.", server, path);
-        return false;
+        return Refuse(
+            wxString::Format("Unknown server '%s': there is no repository %s.", server, path));
     }
     if (!OpenFile(path, false))
         return false;
@@ -247,19 +227,15 @@ bool CRepository::Open(const wxString& server) {
         return false;
     }
     if (appId != kApplicationId) {
-        m_unreachable = false;
-        m_error = wxString::Format("The file '%s' is not a Vostrel repository.", path);
         Close();
-        return false;
+        return Refuse(wxString::Format("The file '%s' is not a Vostrel repository.", path));
     }
     if (version > SchemaVersion()) {
-        m_unreachable = false;
-        m_error = wxString::Format(
+        Close();
+        return Refuse(wxString::Format(
             "The repository of server '%s' was made by a newer version of the programs (schema "
             "%d; this program knows up to %d). Nothing was changed.",
-            server, static_cast<int>(version), SchemaVersion());
-        Close();
-        return false;
+            server, static_cast<int>(version), SchemaVersion()));
     }
     if (version < SchemaVersion() && !Migrate()) {
         Close();
@@ -279,60 +255,42 @@ bool CRepository::Open(const wxString& server) {
 }
 
 bool CRepository::Migrate() {
-    if (!Begin())
+    Transaction tx(*this);
+    if (!tx.Begin())
         return false;
     Stmt s(m_db, "PRAGMA user_version");
     std::int64_t version = (s.Ok() && s.Step() == SQLITE_ROW) ? s.Int(0) : -1;
     s.Reset();
-    if (version < 0 || version > SchemaVersion()) {
-        Rollback();
-        m_unreachable = false;
-        m_error = wxString::Format("The repository of server '%s' has an unknown schema.", m_server);
-        return false;
-    }
+    if (version < 0 || version > SchemaVersion())
+        return Refuse(
+            wxString::Format("The repository of server '%s' has an unknown schema.", m_server));
     for (auto v = version; v < SchemaVersion(); ++v) {
-        if (!Exec(kMigrations[v])) {
-            Fail(wxString::Format("the update of the repository to schema %d", int(v + 1)));
-            Rollback();
-            return false;
-        }
+        if (!Exec(kMigrations[v]))
+            return Fail(wxString::Format("the update of the repository to schema %d", int(v + 1)));
     }
     std::string pragmas = "PRAGMA application_id = " + std::to_string(kApplicationId) +
                           "; PRAGMA user_version = " + std::to_string(SchemaVersion());
-    if (!Exec(pragmas.c_str())) {
-        Fail("the update of the repository");
-        Rollback();
-        return false;
-    }
-    return Commit();
+    if (!Exec(pragmas.c_str()))
+        return Fail("the update of the repository");
+    return tx.Commit();
 }
 
 bool CRepository::Create(const wxString& server) {
     Close();
     m_server = server;
     wxString why;
-    if (!IsValidServerName(server, &why)) {
-        m_unreachable = false;
-        m_error = wxString::Format("'%s' is not a valid server name: %s.", server, why);
-        return false;
-    }
-    if (!EnsureSodium()) {
-        m_unreachable = false;
-        m_error = "The password library could not be started.";
-        return false;
-    }
+    if (!IsValidServerName(server, &why))
+        return Refuse(wxString::Format("'%s' is not a valid server name: %s.", server, why));
+    if (!EnsureSodium())
+        return Refuse("The password library could not be started.");
     wxString dir = RepositoryDir();
-    if (!wxFileName::DirExists(dir) && !wxFileName::Mkdir(dir, 0700, wxPATH_MKDIR_FULL)) {
-        m_unreachable = false;
-        m_error = wxString::Format("The folder '%s' cannot be created.", dir);
-        return false;
-    }
+    if (!wxFileName::DirExists(dir) && !wxFileName::Mkdir(dir, 0700, wxPATH_MKDIR_FULL))
+        return Refuse(wxString::Format("The folder '%s' cannot be created.", dir));
     wxString path = PathFor(server);
     if (wxFileName::Exists(path)) {
         m_path = path;
-        m_unreachable = false;
-        m_error = wxString::Format("A repository for server '%s' already exists: %s.", server, path);
-        return false;
+        return Refuse(
+            wxString::Format("A repository for server '%s' already exists: %s.", server, path));
     }
     // Built under a temporary name and linked into place, so that a failure leaves no half-made
     // repository and an existing one is never replaced.
@@ -342,21 +300,15 @@ bool CRepository::Create(const wxString& server) {
         Fail("creating the repository");
     Close();
     // The file holds password hashes: only its owner reads it.
-    if (ok && chmod(Utf8(temp).c_str(), 0600) != 0) {
-        ok = false;
-        m_unreachable = false;
-        m_error = wxString::Format("The repository '%s' cannot be created: %s.", path,
-                                   wxString(strerror(errno)));
-    }
-    if (ok && link(Utf8(temp).c_str(), Utf8(path).c_str()) != 0) {
-        ok = false;
-        m_unreachable = false;
-        m_error = errno == EEXIST
-                      ? wxString::Format("A repository for server '%s' already exists: %s.",
-                                         server, path)
-                      : wxString::Format("The repository '%s' cannot be created: %s.", path,
-                                         wxString(strerror(errno)));
-    }
+    if (ok && chmod(Utf8(temp).c_str(), 0600) != 0)
+        ok = Refuse(wxString::Format("The repository '%s' cannot be created: %s.", path,
+                                     wxString(strerror(errno))));
+    if (ok && link(Utf8(temp).c_str(), Utf8(path).c_str()) != 0)
+        ok = Refuse(errno == EEXIST
+                        ? wxString::Format("A repository for server '%s' already exists: %s.",
+                                           server, path)
+                        : wxString::Format("The repository '%s' cannot be created: %s.", path,
+                                           wxString(strerror(errno))));
     for (const char* suffix : {"", "-wal", "-shm", "-journal"})
         unlink(Utf8(temp + suffix).c_str());
     if (!ok)

@@ -10,6 +10,7 @@
 
 #include "repositoryinternal.h"
 #include "repositorystmt.h"
+#include "repositorytransaction.h"
 
 using repo::Utf8;
 
@@ -32,6 +33,14 @@ bool CRepository::LogChanges(const std::vector<CRepoChange>& changes) {
     std::string prune = "DELETE FROM changes WHERE seq <= (SELECT max(seq) FROM changes) - " +
                         std::to_string(kChangesKept);
     return Exec(prune.c_str()) || Fail("recording the change");
+}
+
+bool CRepository::CommitLogged(Transaction& tx, const std::vector<CRepoChange>& made,
+                               std::vector<CRepoChange>& changes) {
+    if (!LogChanges(made) || !tx.Commit())
+        return false;
+    changes.insert(changes.end(), made.begin(), made.end());
+    return true;
 }
 
 bool CRepository::ReadCurrentSeq(std::int64_t& seq) {

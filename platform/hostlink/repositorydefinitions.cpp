@@ -8,6 +8,7 @@
 #include "jdobj.h"
 #include "notices.h"
 #include "repositorystmt.h"
+#include "repositorytransaction.h"
 
 namespace {
 
@@ -111,8 +112,7 @@ bool CRepository::ReadDefinition(const wxString& name, CRepoDef& def, bool& foun
     d.Bind(1, name);
     int rc = d.Step();
     if (rc == SQLITE_DONE) {
-        m_unreachable = false;
-        m_error = wxString::Format("The server has no business-object definition '%s'.", name);
+        Refuse(wxString::Format("The server has no business-object definition '%s'.", name));
         return true;
     }
     if (rc != SQLITE_ROW)
@@ -176,40 +176,26 @@ bool CRepository::ImportDefinitions(const std::vector<CRepoDef>& defs,
     std::set<wxString> inFile;
     for (const CRepoDef& d : defs) {
         wxString why;
-        if (!ValidateDefinition(d, why)) {
-            m_unreachable = false;
-            m_error = why;
-            return false;
-        }
-        if (!inFile.insert(d.name).second) {
-            m_unreachable = false;
-            m_error = wxString::Format("Business object '%s' is defined twice.", d.name);
-            return false;
-        }
+        if (!ValidateDefinition(d, why))
+            return Refuse(why);
+        if (!inFile.insert(d.name).second)
+            return Refuse(wxString::Format("Business object '%s' is defined twice.", d.name));
     }
-    if (!Begin())
+    Transaction tx(*this);
+    if (!tx.Begin())
         return false;
-    auto fail = [&](const wxString& what) {
-        Fail(what);
-        Rollback();
-        return false;
-    };
     for (const CRepoDef& d : defs)
         for (const CRepoAttr& a : d.attrs) {
             if (a.isSimple || inFile.count(a.typeName))
                 continue;
             bool exists = false;
             if (!DefinitionExists(a.typeName, exists))
-                return fail("reading the business-object definitions");
-            if (!exists) {
-                Rollback();
-                m_unreachable = false;
-                m_error = wxString::Format(
+                return Fail("reading the business-object definitions");
+            if (!exists)
+                return Refuse(wxString::Format(
                     "Business object '%s', attribute '%s': the type '%s' is neither a simple "
                     "type nor a business-object definition.",
-                    d.name, a.name, a.typeName);
-                return false;
-            }
+                    d.name, a.name, a.typeName));
         }
     Stmt find(m_db, "SELECT id FROM bo_defs WHERE name = ?");
     Stmt update(m_db, "UPDATE bo_defs SET version = ?, app_text = ? WHERE id = ?");
@@ -236,17 +222,17 @@ bool CRepository::ImportDefinitions(const std::vector<CRepoDef>& defs,
             clearVerbs.Reset();
             clearVerbs.Bind(1, id);
             if (!update.Run() || !clearAttrs.Run() || !clearVerbs.Run())
-                return fail("saving the business-object definitions");
+                return Fail("saving the business-object definitions");
             made.push_back({WM_JD_OBJECT_CHANGED, JDOBJ_BUSOBJ, d.name, 0});
         } else if (rc == SQLITE_DONE) {
             insert.Reset();
             insert.Bind(1, d.name).Bind(2, d.version).Bind(3, d.appText);
             if (!insert.Run())
-                return fail("saving the business-object definitions");
+                return Fail("saving the business-object definitions");
             id = sqlite3_last_insert_rowid(m_db);
             made.push_back({WM_JD_OBJECT_CREATED, JDOBJ_BUSOBJ, d.name, 0});
         } else {
-            return fail("reading the business-object definitions");
+            return Fail("reading the business-object definitions");
         }
         int pos = 0;
         for (const CRepoAttr& a : d.attrs) {
@@ -257,49 +243,29 @@ bool CRepository::ImportDefinitions(const std::vector<CRepoDef>& defs,
                 .Bind(11, a.relationType).Bind(12, a.cardinality).Bind(13, a.comment)
                 .Bind(14, a.isSimple);
             if (!putAttr.Run())
-                return fail("saving the business-object definitions");
+                return Fail("saving the business-object definitions");
         }
         pos = 0;
         for (const CRepoVerb& v : d.verbs) {
             putVerb.Reset();
             putVerb.Bind(1, id).Bind(2, pos++).Bind(3, v.name).Bind(4, v.appText);
             if (!putVerb.Run())
-                return fail("saving the business-object definitions");
+                return Fail("saving the business-object definitions");
         }
     }
-    if (!LogChanges(made)) {
-        Rollback();
-        return false;
-    }
-    if (!Commit())
-        return false;
-    changes.insert(changes.end(), made.begin(), made.end());
-    return true;
+    return CommitLogged(tx, made, changes);
 }
 
 bool CRepository::DeleteDefinition(const wxString& name, std::vector<CRepoChange>& changes) {
-    if (!Begin())
+    Transaction tx(*this);
+    if (!tx.Begin())
         return false;
     Stmt del(m_db, "DELETE FROM bo_defs WHERE name = ?");
     del.Bind(1, name);
-    if (!del.Run()) {
-        Fail("deleting a business-object definition");
-        Rollback();
-        return false;
-    }
-    if (sqlite3_changes(m_db) == 0) {
-        Rollback();
-        m_unreachable = false;
-        m_error = wxString::Format("The server has no business-object definition '%s'.", name);
-        return false;
-    }
-    std::vector<CRepoChange> made{{WM_JD_OBJECT_DELETED, JDOBJ_BUSOBJ, name, 0}};
-    if (!LogChanges(made)) {
-        Rollback();
-        return false;
-    }
-    if (!Commit())
-        return false;
-    changes.insert(changes.end(), made.begin(), made.end());
-    return true;
+    if (!del.Run())
+        return Fail("deleting a business-object definition");
+    if (sqlite3_changes(m_db) == 0)
+        return Refuse(
+            wxString::Format("The server has no business-object definition '%s'.", name));
+    return CommitLogged(tx, {{WM_JD_OBJECT_DELETED, JDOBJ_BUSOBJ, name, 0}}, changes);
 }

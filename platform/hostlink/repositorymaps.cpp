@@ -8,6 +8,7 @@
 #include "jdobj.h"
 #include "notices.h"
 #include "repositorystmt.h"
+#include "repositorytransaction.h"
 
 bool CRepository::ListMaps(std::vector<CRepoMapInfo>& maps) {
     maps.clear();
@@ -34,8 +35,7 @@ bool CRepository::ReadMapInfo(const wxString& name, const wxString& version, CRe
     s.Bind(1, name).Bind(2, version);
     int rc = s.Step();
     if (rc == SQLITE_DONE) {
-        m_unreachable = false;
-        m_error = wxString::Format("The server has no map '%s'.", name);
+        Refuse(wxString::Format("The server has no map '%s'.", name));
         return true;
     }
     if (rc != SQLITE_ROW)
@@ -57,8 +57,7 @@ bool CRepository::ReadMapText(const wxString& name, const wxString& version, wxS
     s.Bind(1, name).Bind(2, version);
     int rc = s.Step();
     if (rc == SQLITE_DONE) {
-        m_unreachable = false;
-        m_error = wxString::Format("The server has no map '%s'.", name);
+        Refuse(wxString::Format("The server has no map '%s'.", name));
         return true;
     }
     if (rc != SQLITE_ROW)
@@ -73,18 +72,11 @@ bool CRepository::SaveMap(const wxString& name, const wxString& version, const w
                           bool packed, const wxArrayString* sourceTypes,
                           const wxArrayString* destTypes, const wxArrayString* submaps,
                           std::vector<CRepoChange>& changes) {
-    if (name.empty()) {
-        m_unreachable = false;
-        m_error = "A map needs a name.";
+    if (name.empty())
+        return Refuse("A map needs a name.");
+    Transaction tx(*this);
+    if (!tx.Begin())
         return false;
-    }
-    if (!Begin())
-        return false;
-    auto fail = [&]() {
-        Fail("saving the map");
-        Rollback();
-        return false;
-    };
     Stmt find(m_db, "SELECT id FROM maps WHERE name = ? AND version = ?");
     find.Bind(1, name).Bind(2, version);
     int rc = find.Step();
@@ -97,7 +89,7 @@ bool CRepository::SaveMap(const wxString& name, const wxString& version, const w
                 "modified = strftime('%Y-%m-%dT%H:%M:%SZ', 'now') WHERE id = ?");
         up.Bind(1, text).Bind(2, packed).Bind(3, wxString("XML")).Bind(4, id);
         if (!up.Run())
-            return fail();
+            return Fail("saving the map");
         made.push_back({WM_JD_OBJECT_CHANGED, JDOBJ_MAP, name, 0});
     } else if (rc == SQLITE_DONE) {
         Stmt ins(m_db,
@@ -105,18 +97,18 @@ bool CRepository::SaveMap(const wxString& name, const wxString& version, const w
                  "text) VALUES(?, ?, ?, ?, 0, 0, strftime('%Y-%m-%dT%H:%M:%SZ', 'now'), ?)");
         ins.Bind(1, name).Bind(2, version).Bind(3, packed).Bind(4, wxString("XML")).Bind(5, text);
         if (!ins.Run())
-            return fail();
+            return Fail("saving the map");
         id = sqlite3_last_insert_rowid(m_db);
         made.push_back({WM_JD_OBJECT_CREATED, JDOBJ_MAP, name, 0});
     } else {
-        return fail();
+        return Fail("saving the map");
     }
     Stmt clearTypes(m_db, "DELETE FROM map_types WHERE map_id = ?");
     Stmt clearCalls(m_db, "DELETE FROM map_calls WHERE map_id = ?");
     clearTypes.Bind(1, id);
     clearCalls.Bind(1, id);
     if (!clearTypes.Run() || !clearCalls.Run())
-        return fail();
+        return Fail("saving the map");
     Stmt putType(m_db, "INSERT INTO map_types(map_id, role, type_name) VALUES(?, ?, ?)");
     for (int role = 0; role < 2; ++role) {
         const wxArrayString* list = role == 0 ? sourceTypes : destTypes;
@@ -126,7 +118,7 @@ bool CRepository::SaveMap(const wxString& name, const wxString& version, const w
             putType.Reset();
             putType.Bind(1, id).Bind(2, role).Bind(3, t);
             if (!putType.Run())
-                return fail();
+                return Fail("saving the map");
         }
     }
     if (submaps) {
@@ -135,93 +127,51 @@ bool CRepository::SaveMap(const wxString& name, const wxString& version, const w
             putCall.Reset();
             putCall.Bind(1, id).Bind(2, m);
             if (!putCall.Run())
-                return fail();
+                return Fail("saving the map");
         }
     }
-    if (!LogChanges(made)) {
-        Rollback();
-        return false;
-    }
-    if (!Commit())
-        return false;
-    changes.insert(changes.end(), made.begin(), made.end());
-    return true;
+    return CommitLogged(tx, made, changes);
 }
 
 bool CRepository::DeleteMap(const wxString& name, const wxString& version, bool& found,
                             std::vector<CRepoChange>& changes) {
     found = false;
-    if (!Begin())
+    Transaction tx(*this);
+    if (!tx.Begin())
         return false;
     Stmt find(m_db, "SELECT id, state FROM maps WHERE name = ? AND version = ?");
     find.Bind(1, name).Bind(2, version);
     int rc = find.Step();
-    if (rc == SQLITE_DONE) {
-        Rollback();
-        m_unreachable = false;
-        m_error = wxString::Format("The server has no map '%s'.", name);
-        return false;
-    }
-    if (rc != SQLITE_ROW) {
-        Fail("deleting the map");
-        Rollback();
-        return false;
-    }
+    if (rc == SQLITE_DONE)
+        return Refuse(wxString::Format("The server has no map '%s'.", name));
+    if (rc != SQLITE_ROW)
+        return Fail("deleting the map");
     found = true;
     std::int64_t id = find.Int(0);
     int state = static_cast<int>(find.Int(1));
-    if (state != JDSTATE_INACTIVE && state != JDSTATE_STOPPED) {
-        Rollback();
-        m_unreachable = false;
-        m_error = wxString::Format("Map '%s' is running; stop it before deleting it.", name);
-        return false;
-    }
+    if (state != JDSTATE_INACTIVE && state != JDSTATE_STOPPED)
+        return Refuse(wxString::Format("Map '%s' is running; stop it before deleting it.", name));
     Stmt del(m_db, "DELETE FROM maps WHERE id = ?");
     del.Bind(1, id);
-    std::vector<CRepoChange> made{{WM_JD_OBJECT_DELETED, JDOBJ_MAP, name, 0}};
-    if (!del.Run()) {
-        Fail("deleting the map");
-        Rollback();
-        return false;
-    }
-    if (!LogChanges(made)) {
-        Rollback();
-        return false;
-    }
-    if (!Commit())
-        return false;
-    changes.insert(changes.end(), made.begin(), made.end());
-    return true;
+    if (!del.Run())
+        return Fail("deleting the map");
+    return CommitLogged(tx, {{WM_JD_OBJECT_DELETED, JDOBJ_MAP, name, 0}}, changes);
 }
 
 bool CRepository::SetMapState(const wxString& name, const wxString& version, int state,
                               bool& found, std::vector<CRepoChange>& changes) {
     found = false;
-    if (!Begin())
+    Transaction tx(*this);
+    if (!tx.Begin())
         return false;
     Stmt up(m_db, "UPDATE maps SET state = ? WHERE name = ? AND version = ?");
     up.Bind(1, state).Bind(2, name).Bind(3, version);
-    if (!up.Run()) {
-        Fail("changing the map's state");
-        Rollback();
-        return false;
-    }
-    if (sqlite3_changes(m_db) == 0) {
-        Rollback();
-        m_unreachable = false;
-        m_error = wxString::Format("The server has no map '%s'.", name);
-        return false;
-    }
+    if (!up.Run())
+        return Fail("changing the map's state");
+    if (sqlite3_changes(m_db) == 0)
+        return Refuse(wxString::Format("The server has no map '%s'.", name));
     found = true;
-    std::vector<CRepoChange> made{{WM_JD_OBJECT_STATE_CHANGED, JDOBJ_MAP, name, state}};
-    if (!LogChanges(made)) {
-        Rollback();
-        return false;
-    }
-    if (!Commit())
-        return false;
-    changes.insert(changes.end(), made.begin(), made.end());
-    return true;
+    return CommitLogged(tx, {{WM_JD_OBJECT_STATE_CHANGED, JDOBJ_MAP, name, state}}, changes);
 }
 
 bool CRepository::ReadMapContents(std::vector<MapContent>& maps) {

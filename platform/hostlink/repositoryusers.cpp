@@ -8,6 +8,7 @@
 
 #include "repositoryinternal.h"
 #include "repositorystmt.h"
+#include "repositorytransaction.h"
 
 using repo::RandomToken;
 using repo::Utf8;
@@ -47,50 +48,32 @@ bool CRepository::AddUser(const wxString& user, const wxString& password, bool r
     for (wxUniChar c : user)
         if (c < 0x20 || c == 0x7f)
             okName = false;
-    if (!okName) {
-        m_unreachable = false;
-        m_error = wxString::Format("'%s' is not a valid user name.", user);
-        return false;
-    }
-    if (password.empty()) {
-        m_unreachable = false;
-        m_error = "The password is empty.";
-        return false;
-    }
+    if (!okName)
+        return Refuse(wxString::Format("'%s' is not a valid user name.", user));
+    if (password.empty())
+        return Refuse("The password is empty.");
     char hash[crypto_pwhash_STRBYTES] = {};
     {
         SecretBytes pw(password);
         if (crypto_pwhash_str(hash, pw.Data(), pw.Size(), crypto_pwhash_OPSLIMIT_INTERACTIVE,
-                              crypto_pwhash_MEMLIMIT_INTERACTIVE) != 0) {
-            m_unreachable = false;
-            m_error = "The password could not be hashed (out of memory).";
-            return false;
-        }
+                              crypto_pwhash_MEMLIMIT_INTERACTIVE) != 0)
+            return Refuse("The password could not be hashed (out of memory).");
     }
-    if (!Begin())
+    Transaction tx(*this);
+    if (!tx.Begin())
         return false;
     Stmt find(m_db, "SELECT 1 FROM users WHERE name = ?");
     find.Bind(1, user);
     int rc = find.Step();
-    if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
-        Fail("reading the users");
-        Rollback();
-        return false;
-    }
-    if (rc == SQLITE_ROW && !replace) {
-        Rollback();
-        m_unreachable = false;
-        m_error = wxString::Format("User '%s' already exists.", user);
-        return false;
-    }
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE)
+        return Fail("reading the users");
+    if (rc == SQLITE_ROW && !replace)
+        return Refuse(wxString::Format("User '%s' already exists.", user));
     Stmt put(m_db, "INSERT OR REPLACE INTO users(name, hash) VALUES(?, ?)");
     put.Bind(1, user).Bind(2, wxString(hash));
-    if (!put.Run()) {
-        Fail("saving the user");
-        Rollback();
-        return false;
-    }
-    return Commit();
+    if (!put.Run())
+        return Fail("saving the user");
+    return tx.Commit();
 }
 
 bool CRepository::CheckLogon(const wxString& user, const wxString& password) {
@@ -102,11 +85,8 @@ bool CRepository::CheckLogon(const wxString& user, const wxString& password) {
     std::string hash = rc == SQLITE_ROW ? Utf8(s.Text(0)) : DummyHash();
     SecretBytes pw(password);
     bool match = crypto_pwhash_str_verify(hash.c_str(), pw.Data(), pw.Size()) == 0;
-    if (rc != SQLITE_ROW || !match) {
-        m_unreachable = false;
-        m_error = "Logon refused: unknown user or wrong password.";
-        return false;
-    }
+    if (rc != SQLITE_ROW || !match)
+        return Refuse("Logon refused: unknown user or wrong password.");
     return true;
 }
 
@@ -127,10 +107,7 @@ bool CRepository::GetMeta(const wxString& key, wxString& value) {
         value = s.Text(0);
         return true;
     }
-    if (rc == SQLITE_DONE) {
-        m_unreachable = false;
-        m_error = wxString::Format("The repository holds no value '%s'.", key);
-        return false;
-    }
+    if (rc == SQLITE_DONE)
+        return Refuse(wxString::Format("The repository holds no value '%s'.", key));
     return Fail("reading the repository");
 }
