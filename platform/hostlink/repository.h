@@ -8,6 +8,11 @@
 // one transaction that also records what changed (the change log), so that other processes can
 // tell their windows. A write that waits longer than the busy timeout for another process fails
 // and stores nothing. Methods return false on failure and keep the text for Error().
+//
+// The implementation is spread by concern: repository.cpp (opening, schema, creating, failure
+// texts), repositoryusers.cpp, repositorydefinitions.cpp, repositorymaps.cpp and
+// repositorychanges.cpp (the change log); repositorystmt.h, repositorytransaction.h and
+// repositoryinternal.h are theirs.
 
 #include <cstdint>
 #include <memory>
@@ -134,14 +139,22 @@ public:
     bool StillReachable();
 
 private:
+    class Stmt;
+    class Transaction;
+
     bool OpenFile(const wxString& path, bool create);
     bool Migrate();
+    // Keeps the text of the SQLite failure that `what` ran into; always false. Call it before
+    // anything else runs on the connection.
     bool Fail(const wxString& what);
+    // Keeps `why` as the error of a request turned down, with the file still reachable; always
+    // false. The read methods also keep a missing object's text this way.
+    bool Refuse(const wxString& why);
     bool Exec(const char* sql);
-    bool Begin();
-    bool Commit();
-    void Rollback();
     bool LogChanges(const std::vector<CRepoChange>& changes);
+    // Records `made` in the change log and commits `tx`; only then appends `made` to `changes`.
+    bool CommitLogged(Transaction& tx, const std::vector<CRepoChange>& made,
+                      std::vector<CRepoChange>& changes);
     bool ReadCurrentSeq(std::int64_t& seq);
 
     sqlite3* m_db = nullptr;
