@@ -31,7 +31,7 @@ void CKorvathDoc::OnUpdateMapCommand(wxUpdateUIEvent& event) {
     switch (event.GetId()) {
     case ID_MAP_NEW:
     case ID_MAP_OPEN_FROM_FILE:
-    case ID_DOC_PREFERENCES:
+    case ID_VIEW_PREFERENCES:
         event.Enable(true);
         break;
     case ID_MAP_OPEN_FROM_SERVER:

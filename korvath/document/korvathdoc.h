@@ -32,17 +32,6 @@ public:
     virtual bool IsModified() const = 0;
 };
 
-// Command ids handled by the document.
-enum {
-    ID_FILE_PRINT_SETUP_CMD = 57606,
-    ID_FILE_PRINT_CMD = 57607,
-    ID_FILE_PRINT_DIRECT_CMD = 57608,
-    ID_FILE_PRINT_PREVIEW_CMD = 57609,
-    ID_VIEW_CLEAR_OUTPUT = 40019,
-    ID_MAP_REGENERATE_CODE = 32803,
-    ID_DOC_PREFERENCES = 32809,   // View > Preferences...
-};
-
 // A rule kind: the run-time type of its class (typeid(COperationJoin)).
 using COperationKind = std::type_info;
 

@@ -21,7 +21,6 @@
 #include "korvathview.h"
 #include "mainframe.h"
 #include "mapdialogs.h"
-#include "shellids.h"
 #include "shellsession.h"
 #include "shellstrings.h"
 #include "toollauncher.h"

@@ -1,5 +1,7 @@
 #include "mainframe.h"
 
+#include <utility>
+
 #include <wx/artprov.h>
 #include <wx/dcmemory.h>
 #include <wx/display.h>
@@ -20,7 +22,7 @@
 #include "korvathview.h"
 #include "msgview.h"
 #include "outputwnd.h"
-#include "shellids.h"
+#include "shellevents.h"
 #include "shellsession.h"
 #include "shellstrings.h"
 #include "zmsplitter.h"
@@ -29,21 +31,155 @@ wxDEFINE_EVENT(WM_TAB_ACTIVATED, wxCommandEvent);
 
 namespace {
 
-enum { TOOLBAR_STANDARD = 0, TOOLBAR_DESIGNER = 1, TOOLBAR_PROGRAMS = 2 };
-const char* const kToolBarNames[3] = {"Standard", "Designer", "Programs"};
-const int kToolBarCommands[3] = {ID_VIEW_STANDARD_TOOLBAR, ID_VIEW_DESIGNER_TOOLBAR,
-                                 ID_VIEW_PROGRAMS_TOOLBAR};
+// One line of the menu bar's table. MENU_POPUP opens a menu, a top-level one when no other is
+// open, that takes the lines up to its MENU_END; MENU_ITEM and MENU_CHECK carry a command and its
+// label, the accelerator after a tab.
+enum EMenuLine { MENU_ITEM, MENU_CHECK, MENU_SEPARATOR, MENU_POPUP, MENU_END };
+struct SMenuLine {
+    EMenuLine kind;
+    int command = 0;
+    const char* label = nullptr;
+};
+
+// The menu bar, menu by menu in the order shown.
+const SMenuLine kMenuBar[] = {
+    {MENU_POPUP, 0, "&File"},
+        {MENU_ITEM, ID_MAP_NEW, "&New...\tCtrl+N"},
+        {MENU_POPUP, 0, "&Open"},
+            {MENU_ITEM, ID_MAP_OPEN_FROM_SERVER, "From Server...\tCtrl+O"},
+            {MENU_ITEM, ID_MAP_OPEN_FROM_FILE, "From File...\tCtrl+I"},
+        {MENU_END},
+        {MENU_ITEM, ID_MAP_CLOSE, "&Close\tCtrl+W"},
+        {MENU_SEPARATOR},
+        {MENU_POPUP, 0, "&Save"},
+            {MENU_ITEM, ID_MAP_SAVE_TO_SERVER, "To &Server\tCtrl+S"},
+            {MENU_ITEM, ID_MAP_SAVE_TO_FILE, "To &File\tCtrl+E"},
+        {MENU_END},
+        {MENU_POPUP, 0, "Save &As"},
+            {MENU_ITEM, ID_MAP_SAVE_AS_TO_SERVER, "To Server...\tCtrl+Alt+S"},
+            {MENU_ITEM, ID_MAP_SAVE_AS_TO_FILE, "To File...\tCtrl+Alt+F"},
+        {MENU_END},
+        {MENU_ITEM, ID_MAP_DELETE, "&Delete..."},
+        {MENU_SEPARATOR},
+        {MENU_ITEM, ID_MAP_VALIDATE, "Validate Map"},
+        {MENU_ITEM, ID_MAP_COMPILE, "Compile\tCtrl+F7"},
+        {MENU_ITEM, ID_MAP_COMPILE_WITH_SUBMAPS, "Compile with Submap(s)"},
+        {MENU_ITEM, ID_MAP_COMPILE_ALL, "Compile All...\tF7"},
+        {MENU_ITEM, ID_MAP_REGENERATE_CODE, "Regenerate Code"},
+        {MENU_SEPARATOR},
+        {MENU_ITEM, ID_CREATE_MAP_DOCUMENT, "Create Map Document..."},
+        {MENU_ITEM, ID_VIEW_MAP_DOCUMENT, "View Map Document...\tCtrl+M"},
+        {MENU_SEPARATOR},
+        {MENU_ITEM, ID_FILE_PRINT_SETUP_CMD, "P&rint Setup...\tCtrl+Shift+P"},
+        {MENU_ITEM, ID_FILE_PRINT_PREVIEW_CMD, "Print Pre&view"},
+        {MENU_ITEM, ID_FILE_PRINT_CMD, "&Print...\tCtrl+P"},
+        {MENU_SEPARATOR},
+        {MENU_ITEM, ID_APP_EXIT, "E&xit\tAlt+F4"},
+    {MENU_END},
+    {MENU_POPUP, 0, "&Edit"},
+        {MENU_ITEM, ID_EDIT_CUT_CMD, "Cu&t\tCtrl+X"},
+        {MENU_ITEM, ID_EDIT_COPY_CMD, "&Copy\tCtrl+C"},
+        {MENU_ITEM, ID_EDIT_PASTE_CMD, "&Paste\tCtrl+V"},
+        {MENU_ITEM, ID_EDIT_DELETE_SELECTION, "Delete Current Selection\tDel"},
+        {MENU_ITEM, ID_EDIT_SELECT_ALL_CMD, "Select All\tCtrl+A"},
+        {MENU_SEPARATOR},
+        {MENU_ITEM, ID_EDIT_INSERT_ROW, "Insert Row"},
+        {MENU_SEPARATOR},
+        {MENU_ITEM, ID_EDIT_ADD_BUSOBJ, "&Add Business Object..."},
+        {MENU_ITEM, ID_EDIT_DELETE_BUSOBJ, "&Delete Business Object..."},
+        {MENU_SEPARATOR},
+        {MENU_ITEM, ID_EDIT_FIND, "&Find...\tCtrl+F"},
+        {MENU_ITEM, ID_MAP_PROPERTIES, "Map P&roperties...\tCtrl+Enter"},
+    {MENU_END},
+    {MENU_POPUP, 0, "&View"},
+        {MENU_CHECK, ID_VIEW_BUSOBJ_PANE, "Business Objects Pane"},
+        {MENU_SEPARATOR},
+        {MENU_POPUP, 0, "&Diagram"},
+            {MENU_ITEM, ID_VIEW_ALL_ATTRIBUTES, "All Attributes"},
+            {MENU_ITEM, ID_VIEW_LINKED_ATTRIBUTES, "Linked Attributes"},
+            {MENU_ITEM, ID_VIEW_UNLINKED_ATTRIBUTES, "Unlinked Attributes"},
+        {MENU_END},
+        {MENU_CHECK, ID_VIEW_SERVER_PANE, "Server &Pane"},
+        {MENU_SEPARATOR},
+        {MENU_ITEM, ID_VIEW_CLEAR_OUTPUT, "&Clear Output"},
+        {MENU_SEPARATOR},
+        {MENU_CHECK, ID_VIEW_OUTPUT_WINDOW, "&Output Window"},
+        {MENU_POPUP, 0, "Toolbars"},
+            {MENU_CHECK, ID_VIEW_STANDARD_TOOLBAR, "Standard"},
+            {MENU_CHECK, ID_VIEW_DESIGNER_TOOLBAR, "Designer"},
+            {MENU_CHECK, ID_VIEW_PROGRAMS_TOOLBAR, "Programs"},
+        {MENU_END},
+        {MENU_CHECK, ID_VIEW_STATUS_BAR, "&Status Bar"},
+        {MENU_SEPARATOR},
+        {MENU_ITEM, ID_VIEW_PREFERENCES, "Preferences...\tCtrl+U"},
+    {MENU_END},
+    {MENU_POPUP, 0, "&Server"},
+        {MENU_ITEM, ID_SERVER_CONNECT, "Connect...\tCtrl+K"},
+        {MENU_ITEM, ID_SERVER_DISCONNECT, "Disconnect\tCtrl+D"},
+        {MENU_ITEM, ID_SERVER_REFRESH, "Refresh\tF5"},
+    {MENU_END},
+    {MENU_POPUP, 0, "&Debug"},
+        {MENU_ITEM, ID_DEBUG_RUN_TEST, "&Run Test"},
+        {MENU_ITEM, ID_DEBUG_CONTINUE, "Co&ntinue\tF8"},
+        {MENU_ITEM, ID_DEBUG_STEP_OVER, "Step &Over\tF10"},
+        {MENU_SEPARATOR},
+        {MENU_ITEM, ID_DEBUG_TOGGLE_BREAKPOINT, "To&ggle Breakpoint\tF9"},
+        {MENU_ITEM, ID_DEBUG_BREAKPOINTS, "&Breakpoints..."},
+        {MENU_ITEM, ID_DEBUG_CLEAR_ALL_BREAKPOINTS, "&Clear All Breakpoints"},
+    {MENU_END},
+    {MENU_POPUP, 0, "&Tools"},
+        {MENU_ITEM, ID_TOOLS_HELMDECK, "&Vostrel Helmdeck\tCtrl+1"},
+        {MENU_ITEM, ID_TOOLS_FLOWLOOM, "&Flowloom\tCtrl+2"},
+        {MENU_ITEM, ID_TOOLS_KORVATH, "&Korvath\tCtrl+3"},
+        {MENU_ITEM, ID_TOOLS_SHAPEFORGE, "&Shapeforge\tCtrl+4"},
+        {MENU_ITEM, ID_TOOLS_TESSELIN, "&Tesselin\tCtrl+5"},
+    {MENU_END},
+    {MENU_POPUP, 0, "&Help"},
+        {MENU_ITEM, ID_HELP_TOPICS, "Help Topics"},
+        {MENU_ITEM, ID_HELP_DOCUMENTATION, "Documentation"},
+        {MENU_SEPARATOR},
+        {MENU_ITEM, ID_APP_ABOUT, "&About Korvath..."},
+    {MENU_END},
+};
+
+// The three toolbars in the order they stand: the pane name and caption, the View > Toolbars
+// command that shows and hides the bar, and its buttons (TOOL_SEPARATOR between groups).
+enum { TOOL_SEPARATOR = 0 };
+struct SToolBarLine {
+    const char* name;
+    int command;
+    std::vector<int> buttons;
+};
+const SToolBarLine kToolBars[3] = {
+    {"Standard", ID_VIEW_STANDARD_TOOLBAR,
+     {ID_MAP_NEW, ID_MAP_OPEN_FROM_SERVER, ID_MAP_SAVE_TO_SERVER, TOOL_SEPARATOR,
+      ID_MAP_OPEN_FROM_FILE, ID_MAP_SAVE_TO_FILE, TOOL_SEPARATOR, ID_EDIT_FIND,
+      ID_FILE_PRINT_DIRECT_CMD, TOOL_SEPARATOR, ID_EDIT_CUT_CMD, ID_EDIT_COPY_CMD,
+      ID_EDIT_PASTE_CMD, ID_EDIT_DELETE_SELECTION, TOOL_SEPARATOR, ID_SERVER_CONNECT,
+      ID_SERVER_DISCONNECT, TOOL_SEPARATOR, ID_HELP_TOPICS}},
+    {"Designer", ID_VIEW_DESIGNER_TOOLBAR,
+     {ID_EDIT_ADD_BUSOBJ, TOOL_SEPARATOR, ID_MAP_VALIDATE, ID_MAP_COMPILE, TOOL_SEPARATOR,
+      ID_DEBUG_RUN_TEST, ID_DEBUG_CONTINUE, ID_DEBUG_STEP_OVER, ID_DEBUG_TOGGLE_BREAKPOINT,
+      ID_DEBUG_CLEAR_ALL_BREAKPOINTS, TOOL_SEPARATOR, ID_VIEW_ALL_ATTRIBUTES,
+      ID_VIEW_LINKED_ATTRIBUTES, ID_VIEW_UNLINKED_ATTRIBUTES}},
+    {"Programs", ID_VIEW_PROGRAMS_TOOLBAR,
+     {ID_TOOLS_HELMDECK, ID_TOOLS_FLOWLOOM, ID_TOOLS_KORVATH, ID_TOOLS_SHAPEFORGE,
+      ID_TOOLS_TESSELIN}},
+};
 
 // Commands that another part handles; while nobody does they are shown disabled.
 const int kForeignCommands[] = {
     ID_MAP_NEW, ID_MAP_OPEN_FROM_SERVER, ID_MAP_OPEN_FROM_FILE, ID_MAP_CLOSE,
     ID_MAP_SAVE_TO_SERVER, ID_MAP_SAVE_TO_FILE, ID_MAP_SAVE_AS_TO_SERVER, ID_MAP_SAVE_AS_TO_FILE,
-    ID_MAP_VALIDATE, ID_MAP_COMPILE, 40053, 32802, 32803, 32785, 32786, 57606, 57609, 57607,
+    ID_MAP_VALIDATE, ID_MAP_COMPILE, ID_MAP_COMPILE_WITH_SUBMAPS, ID_MAP_COMPILE_ALL,
+    ID_MAP_REGENERATE_CODE, ID_CREATE_MAP_DOCUMENT, ID_VIEW_MAP_DOCUMENT,
+    ID_FILE_PRINT_SETUP_CMD, ID_FILE_PRINT_PREVIEW_CMD, ID_FILE_PRINT_CMD,
     ID_EDIT_CUT_CMD, ID_EDIT_COPY_CMD, ID_EDIT_PASTE_CMD, ID_EDIT_DELETE_SELECTION,
     ID_EDIT_SELECT_ALL_CMD, ID_EDIT_INSERT_ROW, ID_EDIT_ADD_BUSOBJ, ID_EDIT_DELETE_BUSOBJ,
     ID_EDIT_FIND, ID_MAP_PROPERTIES, ID_VIEW_ALL_ATTRIBUTES, ID_VIEW_LINKED_ATTRIBUTES,
-    ID_VIEW_UNLINKED_ATTRIBUTES, ID_VIEW_PREFERENCES, 32867, ID_DEBUG_CONTINUE, 32868,
-    ID_DEBUG_TOGGLE_BREAKPOINT, 32810, 32869, ID_HELP_DOCUMENTATION, ID_TOOLBAR_CUSTOMIZE,
+    ID_VIEW_UNLINKED_ATTRIBUTES, ID_VIEW_PREFERENCES, ID_DEBUG_RUN_TEST, ID_DEBUG_CONTINUE,
+    ID_DEBUG_STEP_OVER, ID_DEBUG_TOGGLE_BREAKPOINT, ID_DEBUG_BREAKPOINTS,
+    ID_DEBUG_CLEAR_ALL_BREAKPOINTS, ID_HELP_DOCUMENTATION, ID_TOOLBAR_CUSTOMIZE,
     ID_VIEW_CLEAR_OUTPUT};
 
 // The place of a map view that is not built yet: an empty white pane that takes no focus.
@@ -79,7 +215,7 @@ wxBitmap ButtonBitmap(int id) {
     case ID_MAP_OPEN_FROM_FILE: return art(wxART_FILE_OPEN);
     case ID_MAP_SAVE_TO_FILE: return art(wxART_FILE_SAVE_AS);
     case ID_EDIT_FIND: return art(wxART_FIND);
-    case 57608: return art(wxART_PRINT);
+    case ID_FILE_PRINT_DIRECT_CMD: return art(wxART_PRINT);
     case ID_EDIT_CUT_CMD: return art(wxART_CUT);
     case ID_EDIT_COPY_CMD: return art(wxART_COPY);
     case ID_EDIT_PASTE_CMD: return art(wxART_PASTE);
@@ -90,11 +226,11 @@ wxBitmap ButtonBitmap(int id) {
     case ID_EDIT_ADD_BUSOBJ: return LetterBitmap("B", wxColour(0, 90, 160));
     case ID_MAP_VALIDATE: return LetterBitmap("V", wxColour(90, 90, 90));
     case ID_MAP_COMPILE: return LetterBitmap("J", wxColour(90, 90, 90));
-    case 32867: return LetterBitmap("R", wxColour(0, 110, 0));
+    case ID_DEBUG_RUN_TEST: return LetterBitmap("R", wxColour(0, 110, 0));
     case ID_DEBUG_CONTINUE: return LetterBitmap(">", wxColour(0, 110, 0));
-    case 32868: return LetterBitmap("O", wxColour(0, 110, 0));
+    case ID_DEBUG_STEP_OVER: return LetterBitmap("O", wxColour(0, 110, 0));
     case ID_DEBUG_TOGGLE_BREAKPOINT: return LetterBitmap("*", wxColour(170, 0, 0));
-    case 32869: return LetterBitmap("x", wxColour(170, 0, 0));
+    case ID_DEBUG_CLEAR_ALL_BREAKPOINTS: return LetterBitmap("x", wxColour(170, 0, 0));
     case ID_VIEW_ALL_ATTRIBUTES: return LetterBitmap("A", wxColour(120, 60, 0));
     case ID_VIEW_LINKED_ATTRIBUTES: return LetterBitmap("L", wxColour(120, 60, 0));
     case ID_VIEW_UNLINKED_ATTRIBUTES: return LetterBitmap("U", wxColour(120, 60, 0));
@@ -217,111 +353,36 @@ bool CMainFrame::TryBefore(wxEvent& event) {
 }
 
 void CMainFrame::CreateMenus() {
-    auto* file = new wxMenu;
-    file->Append(MenuId(ID_MAP_NEW), "&New...\tCtrl+N");
-    auto* open = new wxMenu;
-    open->Append(MenuId(ID_MAP_OPEN_FROM_SERVER), "From Server...\tCtrl+O");
-    open->Append(MenuId(ID_MAP_OPEN_FROM_FILE), "From File...\tCtrl+I");
-    file->AppendSubMenu(open, "&Open");
-    file->Append(MenuId(ID_MAP_CLOSE), "&Close\tCtrl+W");
-    file->AppendSeparator();
-    auto* save = new wxMenu;
-    save->Append(MenuId(ID_MAP_SAVE_TO_SERVER), "To &Server\tCtrl+S");
-    save->Append(MenuId(ID_MAP_SAVE_TO_FILE), "To &File\tCtrl+E");
-    file->AppendSubMenu(save, "&Save");
-    auto* saveAs = new wxMenu;
-    saveAs->Append(MenuId(ID_MAP_SAVE_AS_TO_SERVER), "To Server...\tCtrl+Alt+S");
-    saveAs->Append(MenuId(ID_MAP_SAVE_AS_TO_FILE), "To File...\tCtrl+Alt+F");
-    file->AppendSubMenu(saveAs, "Save &As");
-    file->Append(MenuId(ID_MAP_DELETE), "&Delete...");
-    file->AppendSeparator();
-    file->Append(MenuId(ID_MAP_VALIDATE), "Validate Map");
-    file->Append(MenuId(ID_MAP_COMPILE), "Compile\tCtrl+F7");
-    file->Append(MenuId(40053), "Compile with Submap(s)");
-    file->Append(MenuId(32802), "Compile All...\tF7");
-    file->Append(MenuId(32803), "Regenerate Code");
-    file->AppendSeparator();
-    file->Append(MenuId(32785), "Create Map Document...");
-    file->Append(MenuId(32786), "View Map Document...\tCtrl+M");
-    file->AppendSeparator();
-    file->Append(MenuId(57606), "P&rint Setup...\tCtrl+Shift+P");
-    file->Append(MenuId(57609), "Print Pre&view");
-    file->Append(MenuId(57607), "&Print...\tCtrl+P");
-    file->AppendSeparator();
-    file->Append(MenuId(ID_APP_EXIT), "E&xit\tAlt+F4");
-
-    auto* edit = new wxMenu;
-    edit->Append(MenuId(ID_EDIT_CUT_CMD), "Cu&t\tCtrl+X");
-    edit->Append(MenuId(ID_EDIT_COPY_CMD), "&Copy\tCtrl+C");
-    edit->Append(MenuId(ID_EDIT_PASTE_CMD), "&Paste\tCtrl+V");
-    edit->Append(MenuId(ID_EDIT_DELETE_SELECTION), "Delete Current Selection\tDel");
-    edit->Append(MenuId(ID_EDIT_SELECT_ALL_CMD), "Select All\tCtrl+A");
-    edit->AppendSeparator();
-    edit->Append(MenuId(ID_EDIT_INSERT_ROW), "Insert Row");
-    edit->AppendSeparator();
-    edit->Append(MenuId(ID_EDIT_ADD_BUSOBJ), "&Add Business Object...");
-    edit->Append(MenuId(ID_EDIT_DELETE_BUSOBJ), "&Delete Business Object...");
-    edit->AppendSeparator();
-    edit->Append(MenuId(ID_EDIT_FIND), "&Find...\tCtrl+F");
-    edit->Append(MenuId(ID_MAP_PROPERTIES), "Map P&roperties...\tCtrl+Enter");
-
-    auto* view = new wxMenu;
-    view->AppendCheckItem(MenuId(ID_VIEW_BUSOBJ_PANE), "Business Objects Pane");
-    view->AppendSeparator();
-    auto* diagram = new wxMenu;
-    diagram->Append(MenuId(ID_VIEW_ALL_ATTRIBUTES), "All Attributes");
-    diagram->Append(MenuId(ID_VIEW_LINKED_ATTRIBUTES), "Linked Attributes");
-    diagram->Append(MenuId(ID_VIEW_UNLINKED_ATTRIBUTES), "Unlinked Attributes");
-    view->AppendSubMenu(diagram, "&Diagram");
-    view->AppendCheckItem(MenuId(ID_VIEW_SERVER_PANE), "Server &Pane");
-    view->AppendSeparator();
-    view->Append(MenuId(ID_VIEW_CLEAR_OUTPUT), "&Clear Output");
-    view->AppendSeparator();
-    view->AppendCheckItem(MenuId(ID_VIEW_OUTPUT_WINDOW), "&Output Window");
-    auto* toolbars = new wxMenu;
-    toolbars->AppendCheckItem(MenuId(ID_VIEW_STANDARD_TOOLBAR), "Standard");
-    toolbars->AppendCheckItem(MenuId(ID_VIEW_DESIGNER_TOOLBAR), "Designer");
-    toolbars->AppendCheckItem(MenuId(ID_VIEW_PROGRAMS_TOOLBAR), "Programs");
-    view->AppendSubMenu(toolbars, "Toolbars");
-    view->AppendCheckItem(MenuId(ID_VIEW_STATUS_BAR), "&Status Bar");
-    view->AppendSeparator();
-    view->Append(MenuId(ID_VIEW_PREFERENCES), "Preferences...\tCtrl+U");
-
-    auto* server = new wxMenu;
-    server->Append(MenuId(ID_SERVER_CONNECT), "Connect...\tCtrl+K");
-    server->Append(MenuId(ID_SERVER_DISCONNECT), "Disconnect\tCtrl+D");
-    server->Append(MenuId(ID_SERVER_REFRESH), "Refresh\tF5");
-
-    auto* debug = new wxMenu;
-    debug->Append(MenuId(32867), "&Run Test");
-    debug->Append(MenuId(ID_DEBUG_CONTINUE), "Co&ntinue\tF8");
-    debug->Append(MenuId(32868), "Step &Over\tF10");
-    debug->AppendSeparator();
-    debug->Append(MenuId(ID_DEBUG_TOGGLE_BREAKPOINT), "To&ggle Breakpoint\tF9");
-    debug->Append(MenuId(32810), "&Breakpoints...");
-    debug->Append(MenuId(32869), "&Clear All Breakpoints");
-
-    auto* tools = new wxMenu;
-    tools->Append(MenuId(ID_TOOLS_HELMDECK), "&Vostrel Helmdeck\tCtrl+1");
-    tools->Append(MenuId(ID_TOOLS_FLOWLOOM), "&Flowloom\tCtrl+2");
-    tools->Append(MenuId(ID_TOOLS_KORVATH), "&Korvath\tCtrl+3");
-    tools->Append(MenuId(ID_TOOLS_SHAPEFORGE), "&Shapeforge\tCtrl+4");
-    tools->Append(MenuId(ID_TOOLS_TESSELIN), "&Tesselin\tCtrl+5");
-
-    auto* help = new wxMenu;
-    help->Append(MenuId(ID_HELP_TOPICS), "Help Topics");
-    help->Append(MenuId(ID_HELP_DOCUMENTATION), "Documentation");
-    help->AppendSeparator();
-    help->Append(MenuId(ID_APP_ABOUT), "&About Korvath...");
-
     auto* bar = new wxMenuBar;
-    bar->Append(file, "&File");
-    bar->Append(edit, "&Edit");
-    bar->Append(view, "&View");
-    bar->Append(server, "&Server");
-    bar->Append(debug, "&Debug");
-    bar->Append(tools, "&Tools");
-    bar->Append(help, "&Help");
+    // The menus being filled, innermost last, each with the label it is appended under.
+    std::vector<std::pair<wxMenu*, const char*>> open;
+    for (const SMenuLine& line : kMenuBar) {
+        switch (line.kind) {
+        case MENU_POPUP:
+            open.emplace_back(new wxMenu, line.label);
+            break;
+        case MENU_END: {
+            wxASSERT(!open.empty());
+            auto [menu, label] = open.back();
+            open.pop_back();
+            if (open.empty())
+                bar->Append(menu, label);
+            else
+                open.back().first->AppendSubMenu(menu, label);
+            break;
+        }
+        case MENU_SEPARATOR:
+            open.back().first->AppendSeparator();
+            break;
+        case MENU_ITEM:
+            open.back().first->Append(MenuId(line.command), line.label);
+            break;
+        case MENU_CHECK:
+            open.back().first->AppendCheckItem(MenuId(line.command), line.label);
+            break;
+        }
+    }
+    wxASSERT(open.empty());
     SetMenuBar(bar);
 }
 
@@ -338,7 +399,7 @@ wxAuiToolBar* CMainFrame::MakeToolBar(const wxString& name, const std::vector<in
     tb->SetName(name);
     tb->SetToolBitmapSize(wxSize(16, 16));
     for (int id : buttons) {
-        if (id == 0)
+        if (id == TOOL_SEPARATOR)
             tb->AddSeparator();
         else
             tb->AddTool(id, ShortHelp(GetMenuBar(), id), ButtonBitmap(id),
@@ -349,23 +410,11 @@ wxAuiToolBar* CMainFrame::MakeToolBar(const wxString& name, const std::vector<in
 }
 
 void CMainFrame::CreateToolBars() {
-    m_toolbars[TOOLBAR_STANDARD] = MakeToolBar(
-        "Standard", {ID_MAP_NEW, ID_MAP_OPEN_FROM_SERVER, ID_MAP_SAVE_TO_SERVER, 0,
-                     ID_MAP_OPEN_FROM_FILE, ID_MAP_SAVE_TO_FILE, 0, ID_EDIT_FIND, 57608, 0,
-                     ID_EDIT_CUT_CMD, ID_EDIT_COPY_CMD, ID_EDIT_PASTE_CMD,
-                     ID_EDIT_DELETE_SELECTION, 0, ID_SERVER_CONNECT, ID_SERVER_DISCONNECT, 0,
-                     ID_HELP_TOPICS});
-    m_toolbars[TOOLBAR_DESIGNER] = MakeToolBar(
-        "Designer", {ID_EDIT_ADD_BUSOBJ, 0, ID_MAP_VALIDATE, ID_MAP_COMPILE, 0, 32867,
-                     ID_DEBUG_CONTINUE, 32868, ID_DEBUG_TOGGLE_BREAKPOINT, 32869, 0,
-                     ID_VIEW_ALL_ATTRIBUTES, ID_VIEW_LINKED_ATTRIBUTES,
-                     ID_VIEW_UNLINKED_ATTRIBUTES});
-    m_toolbars[TOOLBAR_PROGRAMS] = MakeToolBar(
-        "Programs", {ID_TOOLS_HELMDECK, ID_TOOLS_FLOWLOOM, ID_TOOLS_KORVATH, ID_TOOLS_SHAPEFORGE,
-                     ID_TOOLS_TESSELIN});
     for (int i = 0; i < 3; ++i)
-        m_mgr.AddPane(m_toolbars[i], wxAuiPaneInfo().Name(kToolBarNames[i])
-                                         .Caption(kToolBarNames[i]).ToolbarPane().Top()
+        m_toolbars[i] = MakeToolBar(kToolBars[i].name, kToolBars[i].buttons);
+    for (int i = 0; i < 3; ++i)
+        m_mgr.AddPane(m_toolbars[i], wxAuiPaneInfo().Name(kToolBars[i].name)
+                                         .Caption(kToolBars[i].name).ToolbarPane().Top()
                                          .Row(0).Position(i));
 }
 
@@ -697,7 +746,7 @@ void CMainFrame::OnUpdateToggleServerPane(wxUpdateUIEvent& event) {
 
 void CMainFrame::OnToggleToolBar(wxCommandEvent& event) {
     for (int i = 0; i < 3; ++i) {
-        if (kToolBarCommands[i] != event.GetId())
+        if (kToolBars[i].command != event.GetId())
             continue;
         wxAuiPaneInfo& pane = m_mgr.GetPane(m_toolbars[i]);
         pane.Show(!pane.IsShown());
@@ -707,7 +756,7 @@ void CMainFrame::OnToggleToolBar(wxCommandEvent& event) {
 
 void CMainFrame::OnUpdateToggleToolBar(wxUpdateUIEvent& event) {
     for (int i = 0; i < 3; ++i)
-        if (kToolBarCommands[i] == event.GetId())
+        if (kToolBars[i].command == event.GetId())
             event.Check(m_mgr.GetPane(m_toolbars[i]).IsShown());
 }
 

@@ -86,6 +86,7 @@ public:
 
 private:
     bool TryBefore(wxEvent& event) override;
+    // Builds the menu bar from its table; items of commands above 0x7FFF get folded ids.
     void CreateMenus();
     // Sets the panes of the Table, Diagram and Test tabs to their proportions of the tab size.
     void ApplyPaneProportions();

@@ -1,5 +1,6 @@
 #include "msgview.h"
 
+#include "korvathcmds.h"
 #include "maphint.h"
 
 wxIMPLEMENT_DYNAMIC_CLASS(CMsgView, wxView);

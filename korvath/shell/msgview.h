@@ -11,7 +11,6 @@
 
 class CMsgView : public wxView, public CEditedTextView {
 public:
-    enum { ID_EDIT_DELETE_SELECTION = 32779 };
     CMsgView() = default;
 
     // Creates the editor under `parent` (the tab window owns it) and attaches the view to `doc`.

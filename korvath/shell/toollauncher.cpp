@@ -3,16 +3,17 @@
 #include <wx/filename.h>
 #include <wx/utils.h>
 
+#include "korvathcmds.h"
 #include "korvathsettings.h"
 #include "program.h"
 
 const std::vector<CToolEntry>& ToolEntries() {
     static const std::vector<CToolEntry> entries = {
-        {32804, "Helmdeck", "helmdeck", false},
-        {32805, "Flowloom", "flowloom", false},
-        {32806, "Korvath", "korvath", true},
-        {32807, "Shapeforge", "shapeforge", false},
-        {32808, "Tesselin", "tesselin", true},
+        {ID_TOOLS_HELMDECK, "Helmdeck", "helmdeck", false},
+        {ID_TOOLS_FLOWLOOM, "Flowloom", "flowloom", false},
+        {ID_TOOLS_KORVATH, "Korvath", "korvath", true},
+        {ID_TOOLS_SHAPEFORGE, "Shapeforge", "shapeforge", false},
+        {ID_TOOLS_TESSELIN, "Tesselin", "tesselin", true},
     };
     return entries;
 }

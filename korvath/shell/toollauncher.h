@@ -19,7 +19,7 @@ struct CToolEntry {
     bool m_bSuite;            // one of ours, found beside the running program
 };
 
-// The five entries in menu order (commands 32804 to 32808).
+// The five entries in menu order (commands ID_TOOLS_HELMDECK to ID_TOOLS_TESSELIN).
 const std::vector<CToolEntry>& ToolEntries();
 // The entry of a command, or null.
 const CToolEntry* FindToolEntry(int command);

@@ -5,6 +5,7 @@
 #include <messageservice.h>
 
 #include "fakeshell.h"
+#include "korvathcmds.h"
 #include "korvathdoc.h"
 
 namespace {

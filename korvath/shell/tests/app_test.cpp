@@ -14,7 +14,6 @@
 #include "hbxserver.h"
 #include "korvathcmds.h"
 #include "mainframe.h"
-#include "shellids.h"
 #include "shelltest.h"
 
 using vostrel::test::OnNextModal;

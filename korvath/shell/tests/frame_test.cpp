@@ -2,6 +2,8 @@
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>
 #include <wx/image.h>
+#include <wx/menu.h>
+#include <wx/statusbr.h>
 
 #include <hostlink.h>
 
@@ -12,12 +14,29 @@
 #include "maphint.h"
 #include "msgview.h"
 #include "outputwnd.h"
-#include "shellids.h"
+#include "shellevents.h"
 #include "shellsession.h"
 #include "shelltest.h"
 #include "zmsplitter.h"
 
 using vostrel::test::PumpEvents;
+
+namespace {
+
+// The menus above `menu` down to it as the user opens them: "&File > &Open".
+wxString MenuPath(wxMenuBar* bar, wxMenu* menu) {
+    wxString path;
+    for (; menu && menu->GetParent(); menu = menu->GetParent())
+        for (wxMenuItem* item : menu->GetParent()->GetMenuItems())
+            if (item->GetSubMenu() == menu)
+                path = " > " + item->GetItemLabel() + path;
+    for (size_t i = 0; i < bar->GetMenuCount(); ++i)
+        if (bar->GetMenu(i) == menu)
+            return bar->GetMenuLabel(i) + path;
+    return "?" + path;
+}
+
+}  // namespace
 
 
 TEST_F(CShellTest, OutputBarShowsItselfWhenWrittenTo) {
@@ -102,6 +121,35 @@ TEST_F(CShellTest, PaneCommandsHideAndRestoreTheSamePanes) {
     Command(ID_VIEW_SERVER_PANE);
     EXPECT_EQ(diagram->GetWindow1(), tree);
     EXPECT_EQ(diagram->GetColumnCount(), 2);
+}
+
+TEST_F(CShellTest, MenuBarShowsEachCommandWithItsLabelUnderItsMenu) {
+    Start({"-x"});
+    CMainFrame* frame = app->GetMainFrame();
+    wxMenuBar* bar = frame->GetMenuBar();
+    struct Case { int command; const char* path; const char* label; bool check; };
+    for (const Case& c : {Case{ID_MAP_OPEN_FROM_SERVER, "&File > &Open", "From Server...\tCtrl+O", false},
+                          Case{ID_MAP_SAVE_AS_TO_FILE, "&File > Save &As", "To File...\tCtrl+Alt+F", false},
+                          Case{ID_FILE_PRINT_CMD, "&File", "&Print...\tCtrl+P", false},
+                          Case{ID_EDIT_DELETE_SELECTION, "&Edit", "Delete Current Selection\tDel", false},
+                          Case{ID_VIEW_SERVER_PANE, "&View", "Server &Pane", true},
+                          Case{ID_VIEW_STANDARD_TOOLBAR, "&View > Toolbars", "Standard", true},
+                          Case{ID_DEBUG_STEP_OVER, "&Debug", "Step &Over\tF10", false},
+                          Case{ID_APP_ABOUT, "&Help", "&About Korvath...", false}}) {
+        wxMenu* menu = nullptr;
+        wxMenuItem* item = bar->FindItem(CMainFrame::MenuIdOf(c.command), &menu);
+        ASSERT_NE(item, nullptr) << c.label;
+        EXPECT_EQ(item->GetItemLabel(), c.label);
+        EXPECT_EQ(item->IsCheckable(), c.check) << c.label;
+        EXPECT_EQ(MenuPath(bar, menu), c.path) << c.label;
+    }
+
+    // Choosing an item whose command is above 0x7FFF runs that command.
+    wxCommandEvent choose(wxEVT_MENU, CMainFrame::MenuIdOf(ID_VIEW_STATUS_BAR));
+    choose.SetEventObject(frame);
+    frame->ProcessWindowEvent(choose);
+    EXPECT_FALSE(frame->GetStatusBar()->IsShown());
+    EXPECT_FALSE(IsChecked(ID_VIEW_STATUS_BAR));
 }
 
 TEST_F(CShellTest, BusinessObjectNoticesRefreshTheTree) {

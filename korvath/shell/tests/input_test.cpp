@@ -10,7 +10,6 @@
 #include "mainframe.h"
 #include "msgview.h"
 #include "outputwnd.h"
-#include "shellids.h"
 #include "shelltest.h"
 
 using vostrel::test::PumpEvents;

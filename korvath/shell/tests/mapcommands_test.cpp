@@ -13,7 +13,6 @@
 #include "msgview.h"
 #include "newmapwizard.h"
 #include "outputwnd.h"
-#include "shellids.h"
 #include "shelltest.h"
 #include "zmsplitter.h"
 

@@ -5,11 +5,11 @@
 #include <hostlink.h>
 
 #include "hbxserver.h"
+#include "korvathcmds.h"
 #include "korvathdoc.h"
 #include "mainframe.h"
 #include "mapdialogs.h"
 #include "newmapwizard.h"
-#include "shellids.h"
 #include "shelltest.h"
 
 using vostrel::test::OnNextModal;
