@@ -22,8 +22,9 @@ struct SLogPiece {
     CParseContext context;  // their format version and the bounds of their times
 
     // Reads `path` into a new piece. `progress` is told the bytes done so far, now and then, from
-    // the thread that reads; `cancel`, when set, stops the reading at the next record (the records
-    // so far stay). A missing file, one of no known format and an empty one give no records.
+    // any thread of the reading; `cancel`, when set, stops the reading at the next record (the
+    // records so far stay). A missing file, one of no known format and an empty one give no
+    // records.
     static SLogPiece Read(const wxString& path, const std::function<void(std::uint64_t)>& progress = {},
                           const std::atomic<bool>* cancel = nullptr);
 

@@ -142,9 +142,8 @@ private:
     void OnUpdateUseFilter(wxUpdateUIEvent& e);
     void OnUpdateToggleFilter(wxUpdateUIEvent& e);
     void OnUpdateNotBusy(wxUpdateUIEvent& e);
-    // The three steps of opening a log file once it is known to be read: the reading into a
-    // piece of its own, the messages of its result (false: nothing to take), and the taking of
-    // its records.
+    // The three steps of reading a log file into the document: the reading into a piece of its
+    // own, the messages of its result (false: nothing to take), and the taking of its records.
     SLogPiece ReadPiece(const wxString& path);
     bool ReportRead(const wxString& path, const SReadResult& res);
     void TakeRecords(const wxString& path, SLogPiece piece);
