@@ -225,10 +225,10 @@ void CLogFrame::RunWorker(const std::function<void(const BytesDoneFn&)>& work) {
     CWorkerWait::Run(work, [this](std::uint64_t done) { SetProgress(done); });
 }
 
-bool CLogFrame::RunStoppable(const wxString& text, const std::function<bool(const KeepGoingFn&)>& task) {
+bool CLogFrame::RunStoppable(const wxString& text, const std::function<bool(const KeepGoingFn&)>& job) {
     std::unique_ptr<wxProgressDialog> window;
     wxStopWatch watch;
-    return task([&](double fraction) {
+    return job([&](double fraction) {
         if (!window && watch.Time() > m_stopWindowDelay)
             window = std::make_unique<wxProgressDialog>(
                 "Scrollmere", text, 1000, this,

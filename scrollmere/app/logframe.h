@@ -22,13 +22,13 @@ public:
     std::function<void(const wxString& path)> onFileDropped;
 
     // ILogProgress: the status bar's progress display; the work on a worker thread waited for
-    // with a busy cursor; a window with a Cancel button once a stoppable task has run a moment.
+    // with a busy cursor; a window with a Cancel button once a stoppable job has run a moment.
     void StartProgress(std::uint64_t total, const wxString& text) override;
     void SetProgress(std::uint64_t done) override;
     void EndProgress() override;
     void RunWorker(const std::function<void(const BytesDoneFn&)>& work) override;
-    bool RunStoppable(const wxString& text, const std::function<bool(const KeepGoingFn&)>& task) override;
-    // A stoppable task shows its window once it has run longer than `ms` (400 unless set; below 0,
+    bool RunStoppable(const wxString& text, const std::function<bool(const KeepGoingFn&)>& job) override;
+    // A stoppable job shows its window once it has run longer than `ms` (400 unless set; below 0,
     // at its first step).
     void SetStopWindowDelay(long ms) { m_stopWindowDelay = ms; }
     // Adds n to the progress position.

@@ -26,8 +26,8 @@ public:
     // it is handed becomes the position. Meanwhile the windows keep painting and user input waits
     // until the work is over. What `work` throws is thrown again here.
     virtual void RunWorker(const std::function<void(const BytesDoneFn&)>& work) = 0;
-    // Runs `task` here, handing it the function it asks now and then how far it is (0..1); that
-    // function answers false once the user has asked to stop. A task that runs longer than a
-    // moment shows a window with `text` and a Cancel button. Returns what `task` returns.
-    virtual bool RunStoppable(const wxString& text, const std::function<bool(const KeepGoingFn&)>& task) = 0;
+    // Runs `job` here, handing it the function it asks now and then how far it is (0..1); that
+    // function answers false once the user has asked to stop. A job that runs longer than a
+    // moment shows a window with `text` and a Cancel button. Returns what `job` returns.
+    virtual bool RunStoppable(const wxString& text, const std::function<bool(const KeepGoingFn&)>& job) = 0;
 };

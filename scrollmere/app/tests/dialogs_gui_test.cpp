@@ -116,8 +116,8 @@ TEST_F(GuiTest, ReadingShowsProgressOnTheWindow) {
         void RunWorker(const std::function<void(const BytesDoneFn&)>& work) override {
             work([this](std::uint64_t d) { SetProgress(d); });
         }
-        bool RunStoppable(const wxString&, const std::function<bool(const KeepGoingFn&)>& task) override {
-            return task({});
+        bool RunStoppable(const wxString&, const std::function<bool(const KeepGoingFn&)>& job) override {
+            return job({});
         }
     } progress;
     CHintDoc doc;
