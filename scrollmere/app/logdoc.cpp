@@ -1,20 +1,14 @@
 #include "logdoc.h"
 
-#include <atomic>
-#include <chrono>
 #include <cstring>
 #include <fstream>
-#include <thread>
 
 #include <wx/app.h>
-#include <wx/evtloop.h>
 #include <wx/filedlg.h>
 #include <wx/log.h>
 #include <wx/filehistory.h>
 #include <wx/filename.h>
 #include <wx/file.h>
-#include <wx/progdlg.h>
-#include <wx/stopwatch.h>
 #include <wx/utils.h>
 
 #include "configlook.h"
@@ -22,7 +16,6 @@
 #include "explanation.h"
 #include "fileinfodlg.h"
 #include "filterdlg.h"
-#include "logreader.h"
 #include "openactiondlg.h"
 #include "sortdlg.h"
 
@@ -132,14 +125,18 @@ bool CLogDoc::OnOpenDocument(const wxString& path) { return OpenFile(path); }
 
 bool CLogDoc::DoOpenDocument(const wxString& path) { return OpenFile(path); }
 
+void CLogDoc::ReportMissing(const wxString& path) {
+    CMessageService::Get().MessageBox(wxString::Format("The file %s does not exist.", path), Title(),
+                                      wxOK | wxICON_ERROR, MainWindow());
+    DropFromRecent(path);
+}
+
 bool CLogDoc::OpenFile(const wxString& path) {
     CMessageService& msg = CMessageService::Get();
     if (m_busy)
         return false;
     if (!wxFileName::Exists(path)) {
-        msg.MessageBox(wxString::Format("The file %s does not exist.", path), Title(),
-                       wxOK | wxICON_ERROR, MainWindow());
-        DropFromRecent(path);
+        ReportMissing(path);
         return false;
     }
     if (wxFileName(path).GetExt().Lower() == "bo") {
@@ -163,52 +160,40 @@ bool CLogDoc::OpenFile(const wxString& path) {
         if (action == CConfig::OPEN_REPLACE)
             RemoveAllRecords();
     }
+    SLogPiece piece = ReadPiece(path);
+    if (!ReportRead(path, piece.result))
+        return false;
+    TakeRecords(path, std::move(piece));
+    return true;
+}
 
-    // Read on a worker thread into a store of its own; the window keeps painting and shows the
-    // progress, while user input waits (no command can change the document meanwhile).
+SLogPiece CLogDoc::ReadPiece(const wxString& path) {
+    // The piece has a store of its own, so no command can see half a file; commands that change
+    // the records are refused meanwhile.
     m_busy = true;
-    CRecordStore piece;
-    CParseContext ctx = CParseContext::Current();
-    SReadResult res;
-    if (HaveGui()) {
-        wxULongLong size = wxFileName::GetSize(path);
-        if (m_progress)
-            m_progress->StartProgress(size == wxInvalidSize ? 0 : size.GetValue(), "Reading data ");
-        wxBusyCursor wait;
-        std::atomic<std::uint64_t> done{0};
-        std::atomic<bool> finished{false};
-        std::thread worker([&] {
-            res = CLogReader::Read(path, piece, ctx, [&done](std::uint64_t n) { done.store(n); });
-            finished.store(true);
-            wxWakeUpIdle();
+    SLogPiece piece;
+    if (m_progress) {
+        const wxULongLong size = wxFileName::GetSize(path);
+        m_progress->StartProgress(size == wxInvalidSize ? 0 : size.GetValue(), "Reading data ");
+        m_progress->RunWorker([&piece, &path](const ILogProgress::BytesDoneFn& progress) {
+            piece = SLogPiece::Read(path, progress);
         });
-        while (!finished.load()) {
-            // Only painting and sizing: user input waits until the reading is over.
-            if (wxEventLoopBase* loop = wxEventLoopBase::GetActive())
-                loop->YieldFor(wxEVT_CATEGORY_UI);
-            else
-                wxTheApp->SafeYieldFor(nullptr, wxEVT_CATEGORY_UI);
-            if (m_progress)
-                m_progress->SetProgress(done.load());
-            std::this_thread::sleep_for(std::chrono::milliseconds(15));
-        }
-        worker.join();
-        if (m_progress)
-            m_progress->EndProgress();
+        m_progress->EndProgress();
     } else {
-        res = CLogReader::Read(path, piece, ctx);
+        piece = SLogPiece::Read(path);
     }
     m_busy = false;
+    return piece;
+}
 
-    const wxString name = path;
+bool CLogDoc::ReportRead(const wxString& path, const SReadResult& res) {
+    CMessageService& msg = CMessageService::Get();
     switch (res.status) {
     case SReadResult::MISSING:
-        msg.MessageBox(wxString::Format("The file %s does not exist.", name), Title(),
-                       wxOK | wxICON_ERROR, MainWindow());
-        DropFromRecent(path);
+        ReportMissing(path);
         return false;
     case SReadResult::OPEN_ERROR:
-        msg.MessageBox(wxString::Format("The file %s can't be opened: %s", name, res.error),
+        msg.MessageBox(wxString::Format("The file %s can't be opened: %s", path, res.error),
                        Title(), wxOK | wxICON_ERROR, MainWindow());
         return false;
     case SReadResult::UNKNOWN_FORMAT:
@@ -219,37 +204,30 @@ bool CLogDoc::OpenFile(const wxString& path) {
     default:
         break;
     }
-
-    CParseContext::Current().Merge(ctx);
-    const std::uint32_t first = m_store.Size();
-    m_store.Append(std::move(piece));
-    m_all.reserve(m_all.size() + res.count);
-    for (std::uint32_t i = first; i < m_store.Size(); ++i) {
-        m_all.push_back(i);
-        if (m_filter.Match(m_store[i]))
-            m_filtered.push_back(i);
-    }
-    CFileInfo info;
-    info.m_path = path;
-    info.m_version = res.version;
-    info.m_size = res.size;
-    info.m_count = res.count;
-    m_files.push_back(info);
-    AddFileToRecent(path);
-
     if (res.format == 1 || res.format == 2)
         msg.MessageBox("The log file appears to be in an old format. Some of the parsing might be incorrect",
                        Title(), wxOK | wxICON_INFORMATION, MainWindow());
     if (res.status == SReadResult::READ_ERROR)
         msg.MessageBox(wxString::Format("Reading %s failed after %d records: %s\nThe records read so far are kept.",
-                                        name, res.count, res.error),
+                                        path, res.count, res.error),
                        Title(), wxOK | wxICON_WARNING, MainWindow());
     else if (res.shrank)
         msg.MessageBox(wxString::Format("The file %s became shorter while it was read. The %d records read are kept.",
-                                        name, res.count),
+                                        path, res.count),
                        Title(), wxOK | wxICON_WARNING, MainWindow());
-    SendHint(HINT_ROWS_CHANGED);
     return true;
+}
+
+void CLogDoc::TakeRecords(const wxString& path, SLogPiece piece) {
+    piece.TakeInto(m_store, CParseContext::Current(), m_filter, m_all, m_filtered);
+    CFileInfo info;
+    info.m_path = path;
+    info.m_version = piece.result.version;
+    info.m_size = piece.result.size;
+    info.m_count = piece.result.count;
+    m_files.push_back(info);
+    AddFileToRecent(path);
+    SendHint(HINT_ROWS_CHANGED);
 }
 
 bool CLogDoc::OnNewDocument() {
@@ -354,20 +332,12 @@ bool CLogDoc::SortRecords(const KeepGoingFn& keepGoing) {
     std::vector<std::uint32_t>& rows = m_filter.m_displayMode == CFilter::SHOW_ALL ? m_all : m_filtered;
     m_busy = true;
     bool done;
-    if (keepGoing || !HaveGui()) {
+    if (keepGoing || !m_progress)
         done = SortRows(m_store, rows, keys, keepGoing);
-    } else {
-        // A sort that takes more than a moment shows a window with a Cancel button.
-        std::unique_ptr<wxProgressDialog> progress;
-        wxStopWatch watch;
-        done = SortRows(m_store, rows, keys, [&](double fraction) {
-            if (!progress && watch.Time() > 400)
-                progress = std::make_unique<wxProgressDialog>(
-                    Title(), "Sort Rows", 1000, MainWindow(),
-                    wxPD_CAN_ABORT | wxPD_APP_MODAL | wxPD_AUTO_HIDE | wxPD_ELAPSED_TIME);
-            return !progress || progress->Update(static_cast<int>(fraction * 999));
+    else
+        done = m_progress->RunStoppable("Sort Rows", [&](const KeepGoingFn& goOn) {
+            return SortRows(m_store, rows, keys, goOn);
         });
-    }
     m_busy = false;
     return done;
 }

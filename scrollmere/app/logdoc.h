@@ -16,6 +16,8 @@
 
 #include "config.h"
 #include "filter.h"
+#include "logpiece.h"
+#include "logprogress.h"
 #include "record.h"
 #include "scrollmereids.h"
 #include "sorter.h"
@@ -35,16 +37,6 @@ struct CFileInfo {
     double m_version = 0;   // 2.1, 2.0 or 1.3; 0 when the file gave no record
     std::uint64_t m_size = 0;  // length in bytes
     int m_count = 0;        // records read from it
-};
-
-// Progress display of reading (the main frame's status bar implements it).
-class ILogProgress {
-public:
-    virtual ~ILogProgress() = default;
-    virtual void StartProgress(std::uint64_t total, const wxString& text) = 0;
-    // Sets the position (bytes done so far).
-    virtual void SetProgress(std::uint64_t done) = 0;
-    virtual void EndProgress() = 0;
 };
 
 class CLogDoc : public wxDocument {
@@ -68,8 +60,9 @@ public:
     // ---- Files ---------------------------------------------------------------------------------
     // Opens a log file and adds its records (after asking, adding or replacing as the preferences
     // say). A ".bo" file goes to the dump viewer instead. Reports every problem to the user;
-    // returns true when records were read. Reading runs on a worker thread while the window
-    // keeps painting and shows progress; user input waits until the reading ends.
+    // returns true when records were read. With a progress display the reading runs on a worker
+    // thread while the window keeps painting and shows progress, and user input waits until the
+    // reading ends; without one it runs here.
     bool OpenFile(const wxString& path);
     // Deletes every record and file information. Refused (false) while a sort or a read runs.
     bool RemoveAllRecords();
@@ -89,8 +82,9 @@ public:
     // Rebuilds the filtered rows from all records in their current order.
     void ApplyFilter();
     // Sorts the shown rows by CSortKeys::Current(). `keepGoing` is asked now and then (0..1
-    // done) and stops the sort by returning false; without one, a window with a Cancel button
-    // shows a long sort. A stopped sort leaves the order as it was. Returns false when stopped.
+    // done) and stops the sort by returning false; without one, the progress display shows a
+    // long sort with a Cancel button. A stopped sort leaves the order as it was. Returns false
+    // when stopped.
     bool SortRecords(const KeepGoingFn& keepGoing = {});
     // True while a sort or a read runs: commands that delete records are refused then.
     bool IsBusy() const { return m_busy; }
@@ -114,6 +108,7 @@ public:
     // An object of the view's that lives as long as the document (its grid settings).
     wxObject* GetGridParam() const { return m_gridParam.get(); }
     void SetGridParam(std::unique_ptr<wxObject> param) { m_gridParam = std::move(param); }
+    // Where reading and sorting show their progress (the main frame); none by default.
     void SetProgressDisplay(ILogProgress* progress) { m_progress = progress; }
     // Shows a business-object dump (the dump window); set by the application.
     void SetDumpViewer(std::function<void(const wxString& text)> viewer) { m_dumpViewer = std::move(viewer); }
@@ -147,6 +142,13 @@ private:
     void OnUpdateUseFilter(wxUpdateUIEvent& e);
     void OnUpdateToggleFilter(wxUpdateUIEvent& e);
     void OnUpdateNotBusy(wxUpdateUIEvent& e);
+    // The three steps of reading a log file into the document: the reading into a piece of its
+    // own, the messages of its result (false: nothing to take), and the taking of its records.
+    SLogPiece ReadPiece(const wxString& path);
+    bool ReportRead(const wxString& path, const SReadResult& res);
+    void TakeRecords(const wxString& path, SLogPiece piece);
+    // "The file ... does not exist.", and the file leaves the recent files.
+    void ReportMissing(const wxString& path);
     void AddFileToRecent(const wxString& path);
     void DropFromRecent(const wxString& path);
     wxWindow* MainWindow() const;

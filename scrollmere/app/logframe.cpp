@@ -1,13 +1,16 @@
 #include "logframe.h"
 
 #include <algorithm>
+#include <memory>
 
 #include <wx/artprov.h>
 #include <wx/display.h>
 #include <wx/dnd.h>
 #include <wx/gauge.h>
 #include <wx/menu.h>
+#include <wx/progdlg.h>
 #include <wx/statusbr.h>
+#include <wx/stopwatch.h>
 #include <wx/timer.h>
 #include <wx/toolbar.h>
 #include <wx/utils.h>
@@ -15,6 +18,7 @@
 #include "config.h"
 #include "scrollmereappids.h"
 #include "scrollmereids.h"
+#include "workerwait.h"
 
 namespace {
 class CLogDropTarget : public wxFileDropTarget {
@@ -214,6 +218,23 @@ void CLogFrame::SetProgress(std::uint64_t done) {
 void CLogFrame::EndProgress() {
     m_gauge->Hide();
     SetStatusText("Ready", 0);
+}
+
+void CLogFrame::RunWorker(const std::function<void(const BytesDoneFn&)>& work) {
+    wxBusyCursor wait;
+    CWorkerWait::Run(work, [this](std::uint64_t done) { SetProgress(done); });
+}
+
+bool CLogFrame::RunStoppable(const wxString& text, const std::function<bool(const KeepGoingFn&)>& job) {
+    std::unique_ptr<wxProgressDialog> window;
+    wxStopWatch watch;
+    return job([&](double fraction) {
+        if (!window && watch.Time() > m_stopWindowDelay)
+            window = std::make_unique<wxProgressDialog>(
+                "Scrollmere", text, 1000, this,
+                wxPD_CAN_ABORT | wxPD_APP_MODAL | wxPD_AUTO_HIDE | wxPD_ELAPSED_TIME);
+        return !window || window->Update(static_cast<int>(fraction * 999));
+    });
 }
 
 bool CLogFrame::IsProgressShown() const { return m_gauge->IsShown(); }

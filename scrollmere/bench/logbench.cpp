@@ -13,7 +13,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -22,8 +21,8 @@
 #include <wx/init.h>
 
 #include "filter.h"
-#include "logdoc.h"
 #include "loggen.h"
+#include "logpiece.h"
 #include "logreader.h"
 #include "sorter.h"
 
@@ -157,10 +156,13 @@ void BM_OpenDocumentTagged(benchmark::State& state) {
     const long base = RssKb();
     ResetPeakRss();
     for (auto _ : state) {
-        auto doc = std::make_unique<CLogDoc>();
-        doc->GetConfig().SetOpenAction(CConfig::OPEN_ADD);
-        doc->OpenFile(wxString::FromUTF8(path));
-        state.counters["records"] = doc->GetRecordCount();
+        CRecordStore store;
+        CParseContext ctx;
+        const CFilter filter;
+        std::vector<std::uint32_t> all, filtered;
+        SLogPiece piece = SLogPiece::Read(wxString::FromUTF8(path));
+        piece.TakeInto(store, ctx, filter, all, filtered);
+        state.counters["records"] = double(all.size());
     }
     ReportMemory(state, size, base);
     state.SetBytesProcessed(static_cast<std::int64_t>(size * state.iterations()));

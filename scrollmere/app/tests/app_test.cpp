@@ -7,8 +7,10 @@
 #include <wx/clipbrd.h>
 #include <wx/dcmemory.h>
 #include <wx/dnd.h>
+#include <wx/eventfilter.h>
 #include <wx/filehistory.h>
 #include <wx/listbox.h>
+#include <wx/progdlg.h>
 #include <wx/textctrl.h>
 #include <wx/choice.h>
 #include <wx/radiobut.h>
@@ -265,6 +267,48 @@ TEST(ScrollmereApp, HeaderClicksSort) {
     grid.ProcessWindowEvent(down);
     grid.ProcessWindowEvent(up);
     EXPECT_EQ(grid.GetSortColumn(), time);
+}
+
+TEST(ScrollmereApp, CancelInTheWindowOfALongSortKeepsTheOrder) {
+    CApp app({Data("tagged.log")});
+    CLogGridWnd& grid = app.Grid();
+    const int msgId = app.Col("MsgID");
+    const std::vector<wxString> before = app.Column("MsgID");
+    const CSortKeys keysBefore = CSortKeys::Current();
+    app.shell.GetFrame()->SetStopWindowDelay(-1);  // the window shows at the sort's first step
+    // Cancel is pressed as soon as the sort's window shows.
+    struct CCancelWhenShown : wxEventFilter {
+        wxString title, text;
+        CCancelWhenShown() { wxEvtHandler::AddFilter(this); }
+        ~CCancelWhenShown() override { wxEvtHandler::RemoveFilter(this); }
+        int FilterEvent(wxEvent& e) override {
+            auto* window = wxDynamicCast(e.GetEventObject(), wxGenericProgressDialog);
+            if (e.GetEventType() != wxEVT_SHOW || !window || !static_cast<wxShowEvent&>(e).IsShown())
+                return Event_Skip;
+            title = window->GetTitle();
+            text = window->GetMessage();
+            if (wxWindow* cancel = window->FindWindow(wxID_CANCEL)) {
+                wxCommandEvent click(wxEVT_BUTTON, wxID_CANCEL);
+                click.SetEventObject(cancel);
+                cancel->GetEventHandler()->ProcessEvent(click);
+            }
+            return Event_Skip;
+        }
+    } user;
+    app.Click(0, msgId);
+    EXPECT_EQ(user.title, "Scrollmere");
+    EXPECT_EQ(user.text, "Sort Rows");
+    EXPECT_EQ(app.Column("MsgID"), before);
+    EXPECT_EQ(grid.GetSortColumn(), 0);
+    EXPECT_EQ(app.Doc().GetSortColumn(), 0);
+    EXPECT_EQ(CSortKeys::Current().count, keysBefore.count);
+    EXPECT_EQ(CSortKeys::Current().fields[0], keysBefore.fields[0]);
+    EXPECT_FALSE(app.Doc().IsBusy());
+    // The same click without Cancel sorts.
+    app.shell.GetFrame()->SetStopWindowDelay(400);
+    app.Click(0, msgId);
+    EXPECT_EQ(grid.GetSortColumn(), msgId);
+    EXPECT_EQ(app.Column("MsgID"), (std::vector<wxString>{"", "", "abc", "900", "1234"}));
 }
 
 TEST(ScrollmereApp, FilterThroughTheDialogAndToggle) {

@@ -113,6 +113,12 @@ TEST_F(GuiTest, ReadingShowsProgressOnTheWindow) {
         void StartProgress(std::uint64_t t, const wxString& s) override { total = t; text = s; ++starts; }
         void SetProgress(std::uint64_t d) override { last = d; }
         void EndProgress() override { ++ends; }
+        void RunWorker(const std::function<void(const BytesDoneFn&)>& work) override {
+            work([this](std::uint64_t d) { SetProgress(d); });
+        }
+        bool RunStoppable(const wxString&, const std::function<bool(const KeepGoingFn&)>& job) override {
+            return job({});
+        }
     } progress;
     CHintDoc doc;
     doc.SetProgressDisplay(&progress);

@@ -1,0 +1,78 @@
+#include "workerwait.h"
+
+#include <system_error>
+#include <thread>
+
+#include <wx/app.h>
+#include <wx/evtloop.h>
+
+namespace {
+
+// Lets the windows paint and size themselves; user input stays queued.
+void PaintWindows() {
+    if (wxEventLoopBase* loop = wxEventLoopBase::GetActive())
+        loop->YieldFor(wxEVT_CATEGORY_UI);
+    else
+        wxTheApp->SafeYieldFor(nullptr, wxEVT_CATEGORY_UI);
+}
+
+}  // namespace
+
+void CWorkerWait::Run(const std::function<void(const BytesDoneFn&)>& work,
+                      const std::function<void(std::uint64_t done)>& shown) {
+    CWorkerWait wait;
+    std::thread worker;
+    try {
+        worker = std::thread([&wait, &work] {
+            std::exception_ptr error;
+            try {
+                work([&wait](std::uint64_t done) { wait.Tell(done); });
+            } catch (...) {
+                error = std::current_exception();
+            }
+            wait.End(error);
+        });
+    } catch (const std::system_error&) {
+        work(shown);  // no thread to be had: the work runs here
+        return;
+    }
+    wait.WaitForEnd(shown);
+    worker.join();
+    if (wait.m_error)
+        std::rethrow_exception(wait.m_error);
+}
+
+void CWorkerWait::Tell(std::uint64_t done) {
+    {
+        std::lock_guard lock(m_mutex);
+        m_done = done;
+        m_news = true;
+    }
+    m_told.notify_one();
+}
+
+void CWorkerWait::End(std::exception_ptr error) {
+    {
+        std::lock_guard lock(m_mutex);
+        m_error = error;
+        m_ended = true;
+    }
+    m_told.notify_one();
+}
+
+void CWorkerWait::WaitForEnd(const std::function<void(std::uint64_t done)>& shown) {
+    std::unique_lock lock(m_mutex);
+    while (!m_ended) {
+        lock.unlock();
+        PaintWindows();
+        lock.lock();
+        m_told.wait(lock, [this] { return m_news || m_ended; });
+        if (m_news && !m_ended) {
+            m_news = false;
+            const std::uint64_t done = m_done;
+            lock.unlock();
+            shown(done);
+            lock.lock();
+        }
+    }
+}

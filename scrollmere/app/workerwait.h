@@ -1,0 +1,39 @@
+#pragma once
+// Running work on a worker thread while the UI thread waits for its end. The worker tells the UI
+// thread of its progress and of its end; the UI thread sleeps until one of them comes, then lets
+// the windows paint and size themselves (user input stays queued until the work is over) and
+// shows the progress. Nothing runs by the clock: the windows are painted each time the work tells
+// its progress, so work should tell it now and then. Run from the UI thread only.
+
+#include <condition_variable>
+#include <cstdint>
+#include <exception>
+#include <functional>
+#include <mutex>
+
+class CWorkerWait {
+public:
+    // Tells the bytes done so far; any thread of the work may call it.
+    using BytesDoneFn = std::function<void(std::uint64_t done)>;
+
+    // Runs `work` on a worker thread and returns once it has ended. `shown` gets, on the UI
+    // thread, the bytes done last told. What `work` throws is thrown again here. When no thread
+    // can be started the work runs here, telling `shown` directly.
+    static void Run(const std::function<void(const BytesDoneFn&)>& work,
+                    const std::function<void(std::uint64_t done)>& shown);
+
+private:
+    CWorkerWait() = default;
+    // Worker side: a new position, and the end (with what the work threw, if anything).
+    void Tell(std::uint64_t done);
+    void End(std::exception_ptr error);
+    // UI side: paints and shows the progress until the end has been told.
+    void WaitForEnd(const std::function<void(std::uint64_t done)>& shown);
+
+    std::mutex m_mutex;
+    std::condition_variable m_told;
+    std::uint64_t m_done = 0;
+    bool m_news = false;  // a position not yet shown
+    bool m_ended = false;
+    std::exception_ptr m_error;
+};
