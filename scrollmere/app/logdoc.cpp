@@ -23,6 +23,7 @@
 #include "fileinfodlg.h"
 #include "filterdlg.h"
 #include "logreader.h"
+#include "logtext.h"
 #include "openactiondlg.h"
 #include "sortdlg.h"
 

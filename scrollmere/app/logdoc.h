@@ -16,7 +16,7 @@
 
 #include "config.h"
 #include "filter.h"
-#include "record.h"
+#include "recordstore.h"
 #include "scrollmereids.h"
 #include "sorter.h"
 
