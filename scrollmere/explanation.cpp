@@ -4,7 +4,7 @@
 #include <fstream>
 #include <string>
 
-#include "record.h"
+#include "logtext.h"
 
 wxString FindExplanation(const wxString& path, long msgId, wxString* problem) {
     if (problem)

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "logtext.h"
+
 bool CFilter::Match(const CRecord& record) const {
     int active = 0, matched = 0;
     for (int f = 1; f <= 8; ++f) {

@@ -14,7 +14,7 @@
 
 #include "filter.h"
 #include "logreader.h"
-#include "record.h"
+#include "recordstore.h"
 
 struct SLogPiece {
     SReadResult result;

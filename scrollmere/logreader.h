@@ -9,7 +9,7 @@
 
 #include <wx/string.h>
 
-#include "record.h"
+#include "recordstore.h"
 
 struct SReadResult {
     enum EStatus {

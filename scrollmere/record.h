@@ -5,16 +5,20 @@
 // the offsets and lengths of its eleven fields into that buffer, plus its time, milliseconds,
 // message number and kind. Texts a record makes up (a message joined around a cut-out dump, the
 // name "BusObj") live in a small per-store arena. So reading allocates nothing per field.
+//
+// Records are made and owned by a CRecordStore (recordstore.h); a record is read-only once built,
+// so any thread may read it while its store lives. The format readers fail by reading nothing
+// (a token of index -1, a position of npos), never by throwing.
 
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <string_view>
-#include <vector>
 
-#include <wx/datetime.h>
 #include <wx/string.h>
+
+#include "logtime.h"
+#include "parsecontext.h"
 
 // Field indexes of the field table.
 enum ELogField : int {
@@ -51,41 +55,6 @@ struct SFieldInfo {
     int index;
 };
 
-// A point in time as the log files give it: seconds since 30 December 1899 00:00 and a status.
-// Invalid times have the value 0; null means "no time" (a filter bound that is not set).
-struct CLogTime {
-    enum EStatus : std::uint8_t { VALID, INVALID, NULLTIME };
-    std::int64_t secs = 0;
-    EStatus status = VALID;
-
-    bool IsValid() const { return status == VALID; }
-    bool IsNull() const { return status == NULLTIME; }
-    static CLogTime Null() { return {0, NULLTIME}; }
-    // Calendar check of a date and time; an invalid result has value 0.
-    static CLogTime FromParts(int year, int month, int day, int hour, int minute, int second);
-    // The current local date and time.
-    static CLogTime Now();
-    static CLogTime FromWx(const wxDateTime& dt);
-    // Local wxDateTime of the value (the status is not carried).
-    wxDateTime ToWx() const;
-    // "yyyy/mm/dd hh:mm:ss" of the value.
-    wxString Format() const;
-};
-
-// Shared state of reading: the current format version and the earliest and latest record times.
-// The process has one (Current()); a reader on another thread works on a copy and merges it back.
-struct CParseContext {
-    double version = 0;
-    CLogTime earliest = CLogTime::Now();
-    CLogTime latest{0, CLogTime::VALID};
-
-    // Moves earliest and latest outward to take in `t` (values compared, status kept).
-    void Take(const CLogTime& t);
-    // Takes in another context's bounds and version (after a read on a worker thread).
-    void Merge(const CParseContext& other);
-    static CParseContext& Current();
-};
-
 // A token read by one of the field readers: field index (-1 when nothing was read) and value.
 struct SLogToken {
     int index = -1;
@@ -94,34 +63,6 @@ struct SLogToken {
 };
 
 class CRecordStore;
-
-// A block of memory for texts, records and sort work. Large blocks are anonymous pages that the
-// system may back with huge pages, so reading a big file costs few page faults. The contents of a
-// new block are undefined.
-class CBuffer {
-public:
-    CBuffer() = default;
-    explicit CBuffer(std::size_t size);
-    ~CBuffer();
-    CBuffer(CBuffer&& o) noexcept : m_data(o.m_data), m_size(o.m_size), m_mapped(o.m_mapped) {
-        o.m_data = nullptr;
-        o.m_size = 0;
-    }
-    CBuffer& operator=(CBuffer&& o) noexcept;
-    CBuffer(const CBuffer&) = delete;
-    CBuffer& operator=(const CBuffer&) = delete;
-    char* data() const { return m_data; }
-    std::size_t size() const { return m_size; }
-    explicit operator bool() const { return m_data != nullptr; }
-    // Large blocks that were given back are kept for the next large block (fresh pages cost the
-    // kernel zeroing them); this returns every kept block to the system.
-    static void ReleaseKept();
-
-private:
-    char* m_data = nullptr;
-    std::size_t m_size = 0;
-    bool m_mapped = false;
-};
 
 class CRecord {
 public:
@@ -222,68 +163,3 @@ private:
     std::uint16_t m_off[FIELD_COUNT] = {};
     std::uint16_t m_len[FIELD_COUNT] = {};
 };
-
-// Owner of records and the texts they point into. Records are kept in fixed-size chunks, so their
-// addresses never change while more are added; indexes are stable until Clear.
-class CRecordStore {
-public:
-    CRecordStore();
-    ~CRecordStore();
-    CRecordStore(CRecordStore&&) noexcept;
-    CRecordStore& operator=(CRecordStore&&) noexcept;
-    CRecordStore(const CRecordStore&) = delete;
-    CRecordStore& operator=(const CRecordStore&) = delete;
-
-    // Keeps a text buffer alive for the records built on it; returns its start.
-    char* AdoptBuffer(CBuffer buffer);
-    // Copies a text into a buffer of the store (tests, small inputs).
-    char* CopyText(std::string_view text);
-
-    // Builds a record from the text of one record (its lines joined by "\n"), in the format of
-    // ctx.version, and appends it. The text must lie in a buffer of this store: the build turns
-    // tabs in token values and line breaks in the message into blanks in place.
-    const CRecord& Add(char* text, std::size_t len, CParseContext& ctx);
-    // Convenience: copies the text first.
-    const CRecord& AddText(std::string_view text, CParseContext& ctx);
-
-    std::uint32_t Size() const { return m_count; }
-    const CRecord& operator[](std::uint32_t i) const { return m_chunks[i >> kChunkBits][i & kChunkMask]; }
-    // Moves every record and buffer of `other` to the end of this store.
-    void Append(CRecordStore&& other);
-    void Clear();
-    // Bytes held (texts, arena, records).
-    std::size_t MemoryUsed() const;
-
-private:
-    friend class CRecordBuilder;
-    static constexpr unsigned kChunkBits = 15;
-    static constexpr std::uint32_t kChunkSize = 1u << kChunkBits;
-    static constexpr std::uint32_t kChunkMask = kChunkSize - 1;
-
-    CRecord& NewRecord();
-    char* ArenaAlloc(std::size_t size);
-    // Arena space aligned for an SWide.
-    CRecord::SWide* NewWide();
-
-    std::vector<CBuffer> m_chunkMem;  // record chunks (records are trivially destructible)
-    std::vector<CRecord*> m_chunks;
-    std::uint32_t m_count = 0;
-    std::vector<CBuffer> m_buffers;
-    std::size_t m_bufferBytes = 0;
-    std::vector<CBuffer> m_arena;     // blocks filled one after the other
-    std::vector<CBuffer> m_bigArena;  // large texts, and blocks of merged stores
-    std::size_t m_arenaUsed = 0, m_arenaCap = 0, m_arenaBytes = 0;
-};
-
-// Text helpers shared by the filter and the sort.
-namespace logtext {
-// Case-blind comparison (ASCII fast path, wx case folding for other text).
-int CompareNoCase(std::string_view a, std::string_view b);
-// Case-blind search of `pattern` in `text`; an empty pattern is found everywhere.
-bool ContainsNoCase(std::string_view text, std::string_view pattern);
-// Display text of raw bytes: UTF-8, or Latin-1 when they are not UTF-8.
-wxString ToWx(std::string_view bytes);
-std::string FromWx(const wxString& text);
-// Leading number (atol): blanks, sign, digits; 0 when none.
-long LeadingNumber(std::string_view text);
-}  // namespace logtext

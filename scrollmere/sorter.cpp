@@ -13,7 +13,8 @@
 #include <type_traits>
 #include <unordered_map>
 
-#include "record.h"
+#include "logtext.h"
+#include "recordstore.h"
 
 CSortKeys& CSortKeys::Current() {
     static CSortKeys keys;

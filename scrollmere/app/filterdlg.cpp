@@ -17,6 +17,7 @@
 #include "datetimectrl.h"
 #include "duzodido.h"
 #include "logdoc.h"
+#include "logtext.h"
 
 const int CFilterDlg::kTabField[9] = {FIELD_TYPE, FIELD_BO,  FIELD_SYSTEM, FIELD_SS,    FIELD_FID,
                                       FIELD_MSGID, FIELD_TIME, FIELD_MESG,  FIELD_THREAD};

@@ -16,6 +16,7 @@
 #include "explanation.h"
 #include "fileinfodlg.h"
 #include "filterdlg.h"
+#include "logtext.h"
 #include "openactiondlg.h"
 #include "sortdlg.h"
 

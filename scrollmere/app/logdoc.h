@@ -18,7 +18,7 @@
 #include "filter.h"
 #include "logpiece.h"
 #include "logprogress.h"
-#include "record.h"
+#include "recordstore.h"
 #include "scrollmereids.h"
 #include "sorter.h"
 

@@ -12,6 +12,7 @@
 #include "duzodido.h"
 #include "logcells.h"
 #include "logprint.h"
+#include "logtext.h"
 #include "scrollmereappids.h"
 
 wxIMPLEMENT_DYNAMIC_CLASS(CLogView, wxView);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "filter.h"
+#include "recordstore.h"
 
 namespace {
 struct Records {

@@ -4,7 +4,9 @@
 #include <iterator>
 #include <vector>
 
+#include "logtext.h"
 #include "record.h"
+#include "recordstore.h"
 
 namespace {
 

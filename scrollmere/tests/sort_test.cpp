@@ -4,7 +4,7 @@
 #include <numeric>
 #include <random>
 
-#include "record.h"
+#include "recordstore.h"
 #include "sorter.h"
 
 namespace {

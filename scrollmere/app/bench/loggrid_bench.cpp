@@ -15,7 +15,7 @@
 
 #include "config.h"
 #include "loggridwnd.h"
-#include "record.h"
+#include "recordstore.h"
 #include "sorter.h"
 
 namespace {
