@@ -3,16 +3,7 @@
 
 #include "korvathdoc.h"
 #include "maputils.h"
-
-namespace {
-
-COperationBase::BOAttrPath Path(const char* path) {
-    COperationBase::BOAttrPath p;
-    p.m_strPath = path;
-    return p;
-}
-
-}  // namespace
+#include "maptestmodel.h"
 
 TEST(ModelRecords, CloneBusObjKeepsTheKindAndCopiesTheBase) {
     CBusObjOut out;
@@ -58,7 +49,7 @@ TEST(DocHelpers, BusObjVarNameAndSources) {
         EXPECT_EQ(CKorvathDoc::GetBusObjVarName(c.path), c.var) << c.path;
 
     COperationJoin join;
-    join.m_sources = {Path("A.x"), Path("A.y"), Path("A.z")};
+    join.m_sources = {PathOf("A.x"), PathOf("A.y"), PathOf("A.z")};
     join.m_delimiters = {"<", "1", "2", "3"};
     EXPECT_EQ(CKorvathDoc::FindSourceIndex("a.Y", &join), 1);
     EXPECT_EQ(CKorvathDoc::FindSourceIndex("A.y", nullptr), -1);
@@ -91,8 +82,8 @@ TEST(DocHelpers, TypesAndAttributesInUse) {
     EXPECT_EQ(doc.FindBusObjIndex(nullptr), -1);
 
     auto rule = std::make_unique<COperationCopy>();
-    rule->m_dest = Path("ObjClient.Name");
-    rule->m_sources = {Path("ObjCustomer.Name")};
+    rule->m_dest = PathOf("ObjClient.Name");
+    rule->m_sources = {PathOf("ObjCustomer.Name")};
     doc.m_operations.Add(std::move(rule));
     EXPECT_EQ(doc.FindOperationIndex("ObjClient.Name"), 0);
     EXPECT_EQ(doc.FindOperationIndex("objclient.name"), -1);

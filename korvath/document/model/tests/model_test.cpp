@@ -3,17 +3,8 @@
 
 #include "busobjs.h"
 #include "mappaths.h"
+#include "maptestmodel.h"
 #include "operations.h"
-
-namespace {
-
-COperationBase::BOAttrPath Path(const char* path) {
-    COperationBase::BOAttrPath p;
-    p.m_strPath = path;
-    return p;
-}
-
-}  // namespace
 
 TEST(ModelRecords, ListCopiesAreDeepAndKeepTheKinds) {
     CBusObjs objs;
@@ -41,9 +32,9 @@ TEST(ModelRecords, ListCopiesAreDeepAndKeepTheKinds) {
 
     COperations rules;
     auto join = std::make_unique<COperationJoin>();
-    join->m_sources = {Path("A.x"), Path("A.y")};
+    join->m_sources = {PathOf("A.x"), PathOf("A.y")};
     join->m_delimiters = {"", ",", ";"};
-    join->m_dest = Path("B.z");
+    join->m_dest = PathOf("B.z");
     rules.Add(std::move(join));
     auto set = std::make_unique<COperationSetValue>();
     set->m_bIsString = true;
@@ -91,14 +82,14 @@ TEST(ModelRecords, AttrPathParts) {
         {"", "", ""},
     };
     for (const Case& c : cases) {
-        COperationBase::BOAttrPath p = Path(c.path);
+        COperationBase::BOAttrPath p = PathOf(c.path);
         EXPECT_EQ(p.GetBOVarName(), c.var) << c.path;
         EXPECT_EQ(p.GetAttrName(), c.attr) << c.path;
     }
-    COperationBase::BOAttrPath p = Path("A.b");
+    COperationBase::BOAttrPath p = PathOf("A.b");
     p.m_bMultiCard = true;
     p.m_strAttrType = "String";
-    EXPECT_TRUE(p != Path("A.b"));
+    EXPECT_TRUE(p != PathOf("A.b"));
     p.Empty();
     EXPECT_FALSE(p != COperationBase::BOAttrPath());
 }

@@ -1,6 +1,7 @@
 #pragma once
-// A map model holding every kind of business object and rule with awkward texts, and a
-// field-by-field comparison of two models, for the storage tests.
+// A map model holding every kind of business object and rule with awkward texts, a field-by-field
+// comparison of two models and small path makers, for the tests of the model, the storage and the
+// document.
 
 #include <gtest/gtest.h>
 
@@ -16,6 +17,13 @@ struct CTestModel {
     COperations rules;
     wxString message;
 };
+
+// A path that holds its text and nothing else.
+inline COperationBase::BOAttrPath PathOf(const wxString& path) {
+    COperationBase::BOAttrPath p;
+    p.m_strPath = path;
+    return p;
+}
 
 inline COperationBase::BOAttrPath TestPath(const wxString& path, const wxString& type = "String",
                                            bool multi = false) {
