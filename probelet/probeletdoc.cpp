@@ -85,18 +85,17 @@ void CProbeletDoc::AddProfile(const wxString& server, const wxString& password,
 
 void CProbeletDoc::ReadProfiles() {
     const wxString path = m_connection.GetProfilePath();
-    if (path.empty() || !wxFileExists(path))
+    if (path.empty())
         return;
-    wxLogNull quiet;
-    wxFile file(path);
-    if (!file.IsOpened())
-        return;
+    CUserFile file(path);
+    if (file.Status() == CUserFile::MISSING)
+        return;  // no profiles yet
     std::string bytes;
-    const wxFileOffset length = file.Length();
-    if (length > 0) {
-        bytes.resize(static_cast<std::size_t>(length));
-        if (file.Read(bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()))
-            bytes.clear();
+    if (!file.ReadAll(bytes)) {
+        ShowMessage("The profile file \"" + path + "\" can't be read (" + file.Reason() +
+                        "); its profiles were not loaded",
+                    wxICON_ERROR);
+        return;
     }
     file.Close();
     // Profiles are text: a file with NUL bytes or that is not UTF-8 is some other file, and is

@@ -74,6 +74,9 @@ public:
     const std::shared_ptr<CDocLink>& Link() const { return m_link; }
 
     // Profiles.
+    // Adds the profiles of the profile file. A missing file gives none; one that is no regular
+    // file (a folder, a named pipe, a device), can't be read or holds no text is reported and
+    // gives none either.
     void ReadProfiles();
     // Writes every profile, the password in its protected form, through a temporary file renamed
     // over "profile.prf". False (reported, the old file untouched) when it cannot be written.

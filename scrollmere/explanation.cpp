@@ -1,10 +1,10 @@
 #include "explanation.h"
 
-#include <cstring>
-#include <fstream>
 #include <string>
+#include <string_view>
 
 #include "logtext.h"
+#include "userfile.h"
 
 wxString FindExplanation(const wxString& path, long msgId, wxString* problem) {
     if (problem)
@@ -12,15 +12,22 @@ wxString FindExplanation(const wxString& path, long msgId, wxString* problem) {
     // No entry is numbered 0: a missing or unreadable number never finds one.
     if (msgId <= 0)
         return wxString();
-    std::ifstream in(path.utf8_string(), std::ios::binary);
-    if (!in) {
+    CUserFile file(path);
+    std::string text;
+    if (!file.ReadAll(text)) {
         if (problem)
-            *problem = wxString::Format("The message file %s can't be opened.", path);
+            *problem = wxString::Format(file.IsOpen() ? "The message file %s can't be read: %s."
+                                                      : "The message file %s can't be opened: %s.",
+                                        path, file.Reason());
         return wxString();
     }
-    std::string expl, line;
+    std::string expl;
     bool found = false, inExpl = false;
-    while (std::getline(in, line)) {
+    std::string_view rest(text);
+    while (!rest.empty()) {
+        const std::size_t end = rest.find('\n');
+        const std::string_view line = rest.substr(0, end);
+        rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
         // A line without any character (a line feed right after a line feed) is passed over.
         if (line.empty() || line[0] == '#')
             continue;
@@ -28,7 +35,7 @@ wxString FindExplanation(const wxString& path, long msgId, wxString* problem) {
         if (found && !inExpl) {
             if (number > 0)
                 break;  // the entry has no explanation
-            if (line.find("[EXPL]") != std::string::npos) {
+            if (line.find("[EXPL]") != std::string_view::npos) {
                 inExpl = true;
                 found = false;
                 continue;
@@ -44,7 +51,5 @@ wxString FindExplanation(const wxString& path, long msgId, wxString* problem) {
             break;
         expl += line;
     }
-    if (in.bad() && problem)
-        *problem = wxString::Format("The message file %s can't be read.", path);
     return logtext::ToWx(expl);
 }

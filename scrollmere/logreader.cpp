@@ -1,11 +1,9 @@
 #include "logreader.h"
 
-#include <cerrno>
 #include <algorithm>
 #include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
+
+#include "userfile.h"
 
 namespace {
 
@@ -127,40 +125,25 @@ SReadResult CLogReader::Read(const wxString& path, CRecordStore& store, CParseCo
                              const std::function<void(std::uint64_t)>& progress,
                              const std::atomic<bool>* cancel) {
     SReadResult res;
-    const std::string name = path.utf8_string();
-    struct stat st;
-    if (::stat(name.c_str(), &st) != 0) {
-        res.status = errno == ENOENT ? SReadResult::MISSING : SReadResult::OPEN_ERROR;
-        res.error = wxString::FromUTF8(std::strerror(errno));
+    // Only a regular file is read, and only up to its length at opening; what is appended later
+    // is left for Refresh.
+    CUserFile file(path);
+    if (!file.IsOpen()) {
+        res.status = file.Status() == CUserFile::MISSING ? SReadResult::MISSING : SReadResult::OPEN_ERROR;
+        res.error = file.Reason();
         return res;
     }
-    if (S_ISDIR(st.st_mode)) {
-        res.status = SReadResult::OPEN_ERROR;
-        res.error = wxString::FromUTF8(std::strerror(EISDIR));
-        return res;
-    }
-    const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0 || ::fstat(fd, &st) != 0) {
-        res.status = SReadResult::OPEN_ERROR;
-        res.error = wxString::FromUTF8(std::strerror(errno));
-        if (fd >= 0)
-            ::close(fd);
-        return res;
-    }
-    // The file is read up to its length at opening; what is appended later is left for Refresh.
-    res.size = static_cast<std::uint64_t>(st.st_size);
+    res.size = file.Size();
     CBuffer buffer(res.size + 1);
     char* text = buffer.data();
     CAssembler assembler(text, store, ctx, cancel);
     std::uint64_t got = 0;
     while (got < res.size) {
         const std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(res.size - got, 2u << 20));
-        const ssize_t n = ::read(fd, text + got, want);
+        const long n = file.Read(text + got, want);
         if (n < 0) {
-            if (errno == EINTR)
-                continue;
             res.status = SReadResult::READ_ERROR;
-            res.error = wxString::FromUTF8(std::strerror(errno));
+            res.error = file.Reason();
             break;
         }
         if (n == 0) {
@@ -174,7 +157,7 @@ SReadResult CLogReader::Read(const wxString& path, CRecordStore& store, CParseCo
         if (cancel && cancel->load(std::memory_order_relaxed))
             break;
     }
-    ::close(fd);
+    file.Close();
     res.bytesRead = got;
     text[got] = 0;
     assembler.Feed(got, true);

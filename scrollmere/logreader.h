@@ -1,6 +1,7 @@
 #pragma once
-// Reading one log file into records, without any window: the file is read whole into one buffer,
-// its format is recognised from the first line, and its lines are assembled into records.
+// Reading one log file into records, without any window: the file (a regular file only, up to its
+// length at opening) is read whole into one buffer, its format is recognised from the first line,
+// and its lines are assembled into records.
 // Safe to run on a worker thread with its own store and parse context.
 
 #include <atomic>
@@ -14,8 +15,8 @@
 struct SReadResult {
     enum EStatus {
         OK,              // read to the end
-        MISSING,         // the path does not exist
-        OPEN_ERROR,      // could not be opened (m_error tells why)
+        MISSING,         // the path does not exist (or is a link that leads nowhere)
+        OPEN_ERROR,      // could not be opened, or is no regular file (`error` tells why)
         UNKNOWN_FORMAT,  // first line of no known format (also an empty file); nothing added
         READ_ERROR,      // a read failed in the middle; the records before it were kept
     };
@@ -26,7 +27,7 @@ struct SReadResult {
     bool shrank = false;         // the file ended before its length at opening (cut while read)
     int count = 0;               // records read
     double version = 0;          // format version of the records (0 when none)
-    wxString error;              // system error text for OPEN_ERROR and READ_ERROR
+    wxString error;              // why, for OPEN_ERROR and READ_ERROR ("it is a folder", a system error)
 };
 
 class CLogReader {

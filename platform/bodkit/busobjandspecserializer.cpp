@@ -16,6 +16,7 @@
 #include "busobjspecdirectory.h"
 #include "stringmessage.h"
 #include "textform.h"
+#include "userfile.h"
 
 namespace {
 
@@ -151,18 +152,11 @@ std::unique_ptr<BusinessObject> BusObjAndSpecSerializer::deSerializeFromFile(con
             *error = why;
         return nullptr;
     };
-    FILE* file = std::fopen(path.utf8_str(), "rb");
-    if (!file)
-        return fail(SystemError("Cannot open", path));
+    CUserFile file(path);
     std::string bytes;
-    char buffer[65536];
-    size_t got;
-    while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0)
-        bytes.append(buffer, got);
-    const bool readError = std::ferror(file) != 0;
-    std::fclose(file);
-    if (readError)
-        return fail(SystemError("Cannot read", path));
+    if (!file.ReadAll(bytes))
+        return fail((file.IsOpen() ? "Cannot read " : "Cannot open ") + path + ": " + file.Reason());
+    file.Close();
     if (bytes.size() >= 3 && bytes.compare(0, 3, "\xEF\xBB\xBF") == 0)
         bytes.erase(0, 3);
     const wxString text = wxString::FromUTF8(bytes.data(), bytes.size());

@@ -26,7 +26,8 @@ public:
     // failed write leaves an existing file as it was.
     static bool serializeToFile(const BusinessObject& object, const wxString& path,
                                 wxString* error = nullptr);
-    // Reads a file written by serializeToFile (or holding a serialize() text).
+    // Reads a file written by serializeToFile (or holding a serialize() text). Only a regular
+    // file is read: a folder, a named pipe or a device is refused, and `error` says what it is.
     static std::unique_ptr<BusinessObject> deSerializeFromFile(const wxString& path,
                                                                wxString* error = nullptr);
 };

@@ -1,7 +1,10 @@
 #include "definitionfile.h"
 
-#include <wx/ffile.h>
+#include <string>
+
 #include <wx/tokenzr.h>
+
+#include "userfile.h"
 
 namespace {
 
@@ -180,10 +183,15 @@ bool CBODefinitionFile::Parse(const wxString& text, const wxString& source,
 }
 
 bool CBODefinitionFile::Load(const wxString& path, std::vector<CRepoDef>& defs, wxString& error) {
-    wxFFile file(path, "rb");
-    wxString text;
-    if (!file.IsOpened() || !file.ReadAll(&text, wxConvUTF8)) {
-        error = wxString::Format("Cannot read '%s'.", path);
+    CUserFile file(path);
+    std::string bytes;
+    if (!file.ReadAll(bytes)) {
+        error = wxString::Format("Cannot read '%s': %s.", path, file.Reason());
+        return false;
+    }
+    const wxString text = wxString::FromUTF8(bytes.data(), bytes.size());
+    if (text.empty() && !bytes.empty()) {
+        error = wxString::Format("Cannot read '%s': it is not UTF-8 text.", path);
         return false;
     }
     return Parse(text, path, defs, error);

@@ -15,6 +15,7 @@ public:
     // `error` and `defs` untouched on the first problem.
     static bool Parse(const wxString& text, const wxString& source, std::vector<CRepoDef>& defs,
                       wxString& error);
-    // Reads and parses a UTF-8 file.
+    // Reads and parses a UTF-8 file; only a regular file is read (a folder, a named pipe or a
+    // device is refused, and `error` says what it is).
     static bool Load(const wxString& path, std::vector<CRepoDef>& defs, wxString& error);
 };

@@ -1,7 +1,9 @@
 #pragma once
 // Kitbag: the product's utility library as the programs use it, without windows (settings, string
-// tables, command lines, starting other programs). Its window helpers are in kitbagwindows.h.
+// tables, command lines, starting other programs, reading users' files). Its window helpers are in
+// kitbagwindows.h.
 #include "commandline.h"
 #include "program.h"
 #include "registry.h"
 #include "stringtable.h"
+#include "userfile.h"

@@ -7,6 +7,7 @@
 #include <wx/filename.h>
 
 #include "duzodido.h"
+#include "hostilefiles.h"
 #include "probeletdoc.h"
 #include "responsecallback.h"
 #include "testsupport.h"
@@ -196,3 +197,24 @@ TEST(ProbeletResponse, ErrorReportShowsWhatFollowsTheLastColon) {
 }
 
 }  // namespace
+
+TEST_F(ProbeletDocTest, ProfileFileThatIsNoRegularFileGivesNoProfilesAndSaysWhatItIs) {
+    vostrel::test::TempDir dir;
+    for (const vostrel::test::SHostileFile& f : vostrel::test::HostileFiles(
+             dir, wxString(VOSTREL_TEST_DATA) + "/hostile", "profile.prf")) {
+        vostrel::test::ScopedEnv product("VOSTREL", wxFileName(f.path).GetPath());
+        m_messages->shown.clear();
+        CProbeletDoc doc;
+        EXPECT_TRUE(doc.Profiles().empty()) << f.kind;
+        EXPECT_EQ(doc.Connection().GetProfilePath(), f.path);
+        EXPECT_EQ(doc.Connection().GetProfile().m_server, "Vostrel") << f.kind;
+        if (!f.exists) {
+            EXPECT_TRUE(m_messages->shown.empty()) << f.kind;  // no file: no profiles yet
+            continue;
+        }
+        ASSERT_EQ(m_messages->shown.size(), 1u) << f.kind;
+        EXPECT_TRUE(m_messages->shown[0].text.StartsWith("The profile file \"" + f.path + "\" can't be read ("))
+            << m_messages->shown[0].text;
+        EXPECT_TRUE(m_messages->shown[0].text.Contains(f.says)) << m_messages->shown[0].text;
+    }
+}

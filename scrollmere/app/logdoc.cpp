@@ -1,7 +1,6 @@
 #include "logdoc.h"
 
 #include <cstring>
-#include <fstream>
 
 #include <wx/app.h>
 #include <wx/filedlg.h>
@@ -19,6 +18,7 @@
 #include "logtext.h"
 #include "openactiondlg.h"
 #include "sortdlg.h"
+#include "userfile.h"
 
 wxIMPLEMENT_DYNAMIC_CLASS(CLogDoc, wxDocument);
 
@@ -141,11 +141,13 @@ bool CLogDoc::OpenFile(const wxString& path) {
         return false;
     }
     if (wxFileName(path).GetExt().Lower() == "bo") {
-        std::ifstream in(path.utf8_string(), std::ios::binary);
-        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        if (!in.eof() && in.fail()) {
-            msg.MessageBox(wxString::Format("The file %s can't be read.", path), Title(),
-                           wxOK | wxICON_ERROR, MainWindow());
+        CUserFile file(path);
+        std::string text;
+        if (!file.ReadAll(text)) {
+            msg.MessageBox(wxString::Format(file.IsOpen() ? "The file %s can't be read: %s"
+                                                          : "The file %s can't be opened: %s",
+                                            path, file.Reason()),
+                           Title(), wxOK | wxICON_ERROR, MainWindow());
             return false;
         }
         text.resize(std::strlen(text.c_str()));  // the text ends at the first NUL byte

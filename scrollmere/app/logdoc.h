@@ -59,10 +59,11 @@ public:
 
     // ---- Files ---------------------------------------------------------------------------------
     // Opens a log file and adds its records (after asking, adding or replacing as the preferences
-    // say). A ".bo" file goes to the dump viewer instead. Reports every problem to the user;
-    // returns true when records were read. With a progress display the reading runs on a worker
-    // thread while the window keeps painting and shows progress, and user input waits until the
-    // reading ends; without one it runs here.
+    // say). A ".bo" file goes to the dump viewer instead. Only regular files are read: a folder,
+    // a named pipe or a device is refused with a message that says what it is. Reports every
+    // problem to the user; returns true when records were read. With a progress display the
+    // reading runs on a worker thread while the window keeps painting and shows progress, and
+    // user input waits until the reading ends; without one it runs here.
     bool OpenFile(const wxString& path);
     // Deletes every record and file information. Refused (false) while a sort or a read runs.
     bool RemoveAllRecords();

@@ -19,6 +19,7 @@
 #include <xercesc/util/SecurityManager.hpp>
 #include <xercesc/util/XMLException.hpp>
 
+#include "userfile.h"
 #include "xmldom.h"
 
 using namespace xercesc_3_2;
@@ -169,23 +170,14 @@ public:
     }
 };
 
+// Reads a map file whole; only a regular file is read (see CUserFile).
 bool ReadFileBytes(const wxString& path, std::string& bytes, wxString& why) {
-    FILE* f = std::fopen(path.utf8_string().c_str(), "rb");
-    if (!f) {
-        why = wxString::Format("The file '%s' cannot be read: %s.", path,
-                               wxString::FromUTF8(std::strerror(errno)));
-        return false;
-    }
+    CUserFile file(path);
     bytes.clear();
-    char buf[65536];
-    size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0)
-        bytes.append(buf, n);
-    bool ok = !std::ferror(f);
-    std::fclose(f);
-    if (!ok)
-        why = wxString::Format("The file '%s' cannot be read.", path);
-    return ok;
+    if (file.ReadAll(bytes))
+        return true;
+    why = wxString::Format("The file '%s' cannot be read: %s.", path, file.Reason());
+    return false;
 }
 
 }  // namespace
@@ -202,12 +194,13 @@ ZMDOMDocBase::ZMDOMDocBase() {
 ZMDOMDocBase::~ZMDOMDocBase() = default;
 
 bool ZMDOMDocBase::PreDocumentOpen(const wxString& path, const wxString&) {
-    if (path.empty() || !wxFileName::FileExists(path)) {
+    const CUserFile file(path);
+    if (file.Status() == CUserFile::MISSING) {
         SetError(wxString::Format("The file '%s' does not exist.", path));
         return false;
     }
-    if (!wxFileName::IsFileReadable(path)) {
-        SetError(wxString::Format("The file '%s' cannot be read.", path));
+    if (!file.IsOpen()) {
+        SetError(wxString::Format("The file '%s' cannot be read: %s.", path, file.Reason()));
         return false;
     }
     return true;

@@ -36,8 +36,9 @@ public:
     // The reason of the last failure.
     const wxString& GetLastError() const { return m_strError; }
 
-    // Checks that `path` names a readable file before it is opened; `expectedName`, when given,
-    // must be the name of the map it holds (checked by SetDOMDocumentFromFile).
+    // Checks that `path` names a readable regular file before it is opened (a folder, a named
+    // pipe or a device is refused with what it is); `expectedName`, when given, must be the name
+    // of the map it holds (checked by SetDOMDocumentFromFile).
     bool PreDocumentOpen(const wxString& path, const wxString& expectedName);
     // Parses the file and, when it is a whole document of this kind, makes it the current one.
     bool SetDOMDocumentFromFile(const wxString& path, bool reportErrors);

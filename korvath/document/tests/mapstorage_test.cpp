@@ -10,6 +10,7 @@
 #include <wx/dir.h>
 
 #include <duzodido.h>
+#include <hostilefiles.h>
 #include <testsupport.h>
 
 #include "fakeshell.h"
@@ -152,7 +153,7 @@ TEST(MapFile, BadFilesAreRefusedAndTheOpenMapStays) {
                                 "<businessObjects/><rules/><messages>&x;</messages></map>");
 
     struct Case { wxString file; const char* expected; };
-    const Case cases[] = {
+    std::vector<Case> cases = {
         {kData + "/not-xml.zmm", "not well-formed XML"},
         {kData + "/not-a-map.xml", "not a map"},
         {kData + "/unknown-busobj.zmm", "unknown business object 'Ghost'"},
@@ -163,6 +164,8 @@ TEST(MapFile, BadFilesAreRefusedAndTheOpenMapStays) {
         {dir.File("entity.zmm"), "document type declaration"},
         {dir.File("missing.zmm"), "does not exist"},
     };
+    for (const SHostileFile& f : HostileFiles(dir, kData + "/hostile", "map.zmm"))
+        cases.push_back({f.path, f.says});
     for (const Case& c : cases) {
         CScopedScriptedMessages messages;
         EXPECT_FALSE(doc.OpenFromFile(c.file)) << c.file;

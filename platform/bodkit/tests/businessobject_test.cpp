@@ -4,6 +4,7 @@
 #include <wx/dir.h>
 
 #include "bodkittest.h"
+#include "hostilefiles.h"
 #include "testsupport.h"
 
 using namespace bodkittest;
@@ -209,4 +210,15 @@ TEST(Serializer, FilesRoundTripAndAFailedWriteKeepsTheOldFile) {
     const wxString garbage = dir.Write("bad.bo", "StartBO:TCustomer>\nBusinessObject: TCustomer\nWho = x\n");
     EXPECT_FALSE(BusObjAndSpecSerializer::deSerializeFromFile(garbage, &error));
     EXPECT_TRUE(error.Contains("line 3: business object 'TCustomer' has no attribute 'Who'")) << error;
+}
+
+TEST(Serializer, FilesThatAreNoRegularFilesAreRefusedWithWhatTheyAre) {
+    TempDir dir;
+    for (const vostrel::test::SHostileFile& f :
+         vostrel::test::HostileFiles(dir, wxString(VOSTREL_TEST_DATA) + "/hostile", "object.bo")) {
+        wxString error;
+        EXPECT_FALSE(BusObjAndSpecSerializer::deSerializeFromFile(f.path, &error)) << f.kind;
+        EXPECT_TRUE(error.StartsWith("Cannot open " + f.path + ": ")) << error;
+        EXPECT_TRUE(error.Contains(f.says)) << f.kind << ": " << error;
+    }
 }

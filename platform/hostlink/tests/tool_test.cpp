@@ -6,6 +6,7 @@
 #include <wx/filename.h>
 #include <wx/regex.h>
 
+#include "hostilefiles.h"
 #include "hostlink.h"
 #include "hostlinktest.h"
 #include "repository.h"
@@ -128,4 +129,21 @@ TEST_F(ToolTest, CommandLineAndFileProblemsWriteNothing) {
     EXPECT_EQ(good.exitCode, 0) << good.err;
     EXPECT_NE(RunProgram("vostrel-repo", {"list", "delta", "Order"}).out.find("attribute Lines Line cardinality=n"),
               std::string::npos);
+}
+
+TEST_F(ToolTest, ImportRefusesWhatIsNoRegularFileAndKeepsTheDefinitions) {
+    ASSERT_EQ(RunProgram("vostrel-repo", {"create", "delta"}).exitCode, 0);
+    const std::string data = VOSTREL_TEST_DATA;
+    ASSERT_EQ(RunProgram("vostrel-repo", {"import", "delta", data + "/definitions.txt"}).exitCode, 0);
+    const std::string before = RunProgram("vostrel-repo", {"list", "delta", "definitions"}).out;
+    vostrel::test::TempDir dir;
+    for (const vostrel::test::SHostileFile& f :
+         vostrel::test::HostileFiles(dir, data + "/hostile", "definitions.txt")) {
+        const std::string path = f.path.utf8_string();
+        auto r = RunProgram("vostrel-repo", {"import", "delta", path});
+        EXPECT_EQ(r.exitCode, 1) << f.kind << ": " << r.err;
+        EXPECT_NE(r.err.find("Cannot read '" + path + "': "), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find(f.says), std::string::npos) << f.kind << ": " << r.err;
+        EXPECT_EQ(RunProgram("vostrel-repo", {"list", "delta", "definitions"}).out, before) << f.kind;
+    }
 }
