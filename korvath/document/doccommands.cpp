@@ -121,12 +121,15 @@ void CKorvathDoc::OnMapOpenFromFile(wxCommandEvent& /*event*/) {
         MainWindow());
     if (chosen.empty() || chosen[0].empty())
         return;
-    const wxString path = chosen[0];
+    OpenMapFromFile(chosen[0]);
+}
+
+bool CKorvathDoc::OpenMapFromFile(const wxString& path) {
     if (!m_mapDoc.OpenFromFile(path))
-        return;
+        return false;
     m_strLocalPath = path;
     m_bNeedServerName = true;
-    AfterMapOpened(true);
+    return AfterMapOpened(true);
 }
 
 bool CKorvathDoc::AfterMapOpened(bool showTabs) {

@@ -102,6 +102,9 @@ public:
     void NewMap();
     // Opens the server's map; string 776 when it cannot be opened.
     bool OpenMapFromServer(const wxString& mapName);
+    // Opens the map of a map file as Open From File does after its dialog; a file that cannot be
+    // opened as a map (also one that is no regular file) is reported and nothing changes.
+    bool OpenMapFromFile(const wxString& path);
     // The processing after every open and New: model, indexes, the check of the business-object
     // types on the server (question 796: No leaves the map not open and returns false), title,
     // hint 3 and the Output lines.

@@ -1,9 +1,17 @@
 #include "cmdlineinfomap.h"
 
+#include <wx/filename.h>
 #include <wx/utils.h>
 
 void CCmdLineInfoMap::ParseArgument(const wxString& arg) {
-    if (!arg.empty() && (arg[0] == '-' || arg[0] == '/'))
+    // "/" begins a flag as "-" does, except where it begins the absolute path of something that
+    // exists (a link that leads nowhere included): a map file.
+    const bool flag =
+        !arg.empty() &&
+        (arg[0] == '-' ||
+         (arg[0] == '/' && (arg.length() == 1 ||
+                            !wxFileName::Exists(arg, wxFILE_EXISTS_ANY | wxFILE_EXISTS_NO_FOLLOW))));
+    if (flag)
         ParseParam(arg.Mid(1), true);
     else
         ParseParam(arg, false);
@@ -40,4 +48,33 @@ void CCmdLineInfoMap::Parse(const std::vector<wxString>& args) {
             m_strPassword = fromEnv;
         wxUnsetEnv("VOSTREL_PASSWORD");
     }
+}
+
+bool CCmdLineInfoMap::AsksForHelp(const std::vector<wxString>& args) {
+    for (const wxString& arg : args)
+        if (arg == "--help")
+            return true;
+    return false;
+}
+
+wxString CCmdLineInfoMap::Usage() {
+    return "Usage: korvath [-s<server>] [-u<user>] [-p<password>] [-m<map> | -n] [map file]\n"
+           "\n"
+           "Korvath, the map editor. With a server, a user and a password it logs on at start.\n"
+           "\n"
+           "  -s<server>    the server to log on to\n"
+           "  -u<user>      the user to log on as\n"
+           "  -p<password>  the user's password. Other users of this computer can read it in the\n"
+           "                list of processes for the first moments of start-up, until Korvath\n"
+           "                blanks it: set the environment variable VOSTREL_PASSWORD instead, which\n"
+           "                Korvath reads and removes from its environment.\n"
+           "  -m<map>       opens that map from the server, after the log-on\n"
+           "  -n            starts a new map instead (logging on first when needed)\n"
+           "  map file      opens the map in that file (.zmm) as File > Open > From File does,\n"
+           "                before the log-on; one map at a time, so further files are not opened\n"
+           "  --help        shows this text\n"
+           "\n"
+           "The letters may be upper or lower case and \"/\" may stand for \"-\"; a value follows its\n"
+           "letter directly, without a blank (-sdemo). An argument that begins with \"/\" is a map\n"
+           "file when something of that name exists, else a flag.\n";
 }

@@ -143,6 +143,7 @@ bool CKorvathApp::InitInstance(const std::vector<wxString>& args) {
     m_frame->Show();
     if (wxTheApp)
         wxTheApp->SetTopWindow(m_frame);
+    OpenMapFilesAtStart(m_cmdInfo.m_files);
 
     if (m_cmdInfo.HasLogin())
         ConnectToServer(m_cmdInfo.m_strServer, m_cmdInfo.m_strUser, m_cmdInfo.m_strPassword);
@@ -162,6 +163,23 @@ bool CKorvathApp::InitInstance(const std::vector<wxString>& args) {
 void CKorvathApp::OpenMapAtStart(const wxString& name) {
     if (CKorvathDoc* doc = GetDocument())
         doc->OpenMapFromServer(name);
+}
+
+void CKorvathApp::OpenMapFilesAtStart(const std::vector<wxString>& files) {
+    CKorvathDoc* doc = GetDocument();
+    if (files.empty() || !doc)
+        return;
+    wxFileName first(files[0]);
+    first.MakeAbsolute();
+    doc->OpenMapFromFile(first.GetFullPath());
+    if (files.size() < 2)
+        return;
+    wxString others;
+    for (std::size_t i = 1; i < files.size(); ++i)
+        others += "\n" + files[i];
+    CMessageService::Get().MessageBox(
+        "Korvath holds one map at a time; these map files were not opened:" + others, "Korvath",
+        wxOK | wxICON_INFORMATION, m_frame);
 }
 
 int CKorvathApp::ExitInstance() {

@@ -96,6 +96,9 @@ private:
     void InitHelpPaths();
     // Opens the map named on the command line from the server.
     void OpenMapAtStart(const wxString& name);
+    // Opens the first map file named on the command line as Open From File does; Korvath holds
+    // one map, so a message names the files after it, which stay closed.
+    void OpenMapFilesAtStart(const std::vector<wxString>& files);
     bool DeleteOneMap(const wxString& name, bool& cancelAll);
     bool WaitForMapStopped(const wxString& name);
 

@@ -1,4 +1,5 @@
 // Korvath, the map editor: a thin application object over CKorvathApp in korvath_shell.
+#include <cstdio>
 #include <memory>
 #include <vector>
 
@@ -6,6 +7,7 @@
 
 #include <kitbag.h>
 
+#include "cmdlineinfomap.h"
 #include "korvathapp.h"
 
 namespace {
@@ -37,6 +39,10 @@ wxIMPLEMENT_APP_NO_MAIN(CKorvathWxApp);
 int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i)
         g_args.push_back(wxString(argv[i]));
+    if (CCmdLineInfoMap::AsksForHelp(g_args)) {
+        std::fputs(CCmdLineInfoMap::Usage().utf8_str(), stdout);
+        return 0;
+    }
     // A password given with -p does not stay readable in the process's arguments.
     CCommandLine::ScrubOption(argc, argv, 'p');
     return wxEntry(argc, argv);

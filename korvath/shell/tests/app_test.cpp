@@ -1,6 +1,6 @@
-// Korvath started as a user starts it: with and without a command line, logging on to a
-// repository made by the repository tool, the Connect and Disconnect commands, the Tools programs,
-// and the settings written at exit.
+// Korvath started as a user starts it: with and without a command line (map files, its help
+// text), logging on to a repository made by the repository tool, the Connect and Disconnect
+// commands, the Tools programs, and the settings written at exit.
 #include <sys/stat.h>
 
 #include <wx/filename.h>
@@ -8,11 +8,13 @@
 #include <wx/utils.h>
 
 #include <duzodido.h>
+#include <hostilefiles.h>
 #include <hostlink.h>
 #include <kitbag.h>
 
 #include "hbxserver.h"
 #include "korvathcmds.h"
+#include "korvathdoc.h"
 #include "mainframe.h"
 #include "shelltest.h"
 
@@ -218,4 +220,46 @@ TEST_F(CShellTest, TheProgramBlanksAPasswordGivenOnItsCommandLine) {
     wxKill(pid, wxSIGTERM, nullptr, wxKILL_CHILDREN);
     EXPECT_NE(cmdline.find("-sdemo"), std::string::npos);
     EXPECT_EQ(cmdline.find(password), std::string::npos) << "the password stays in the arguments";
+}
+
+TEST_F(CShellTest, MapFilesOnTheCommandLineOpenTheFirstAndSayWhatTheyDidNot) {
+    const wxString data = wxString(VOSTREL_SOURCE_DIR) + "/korvath/document/tests/data";
+    const wxString map = data + "/order-to-invoice.zmm";
+    Start({map, "second.zmm", "-x", "third.zmm"});
+    CKorvathDoc* doc = app->GetDocument();
+    ASSERT_TRUE(doc->m_bMapOpen) << (messages->shown.empty() ? wxString() : messages->shown[0].text);
+    EXPECT_EQ(doc->m_mapProps.m_strMapName, "OrderToInvoice");
+    EXPECT_EQ(doc->m_strLocalPath, map);
+    EXPECT_TRUE(app->GetMainFrame()->AreMapTabsShown());
+    ASSERT_EQ(messages->shown.size(), 1u);
+    EXPECT_EQ(messages->shown[0].text,
+              "Korvath holds one map at a time; these map files were not opened:\n"
+              "second.zmm\nthird.zmm");
+    Close();
+
+    // A map file that is no regular file: the message says what it is and no map opens.
+    TempDir dir;
+    for (const vostrel::test::SHostileFile& f :
+         vostrel::test::HostileFiles(dir, data + "/hostile", "map.zmm")) {
+        messages->shown.clear();
+        Start({f.path});
+        EXPECT_FALSE(app->GetDocument()->m_bMapOpen) << f.kind;
+        EXPECT_FALSE(app->GetMainFrame()->AreMapTabsShown()) << f.kind;
+        ASSERT_EQ(messages->shown.size(), 1u) << f.kind;
+        EXPECT_TRUE(messages->shown[0].text.StartsWith("The file '" + f.path + "' "))
+            << messages->shown[0].text;
+        EXPECT_TRUE(messages->shown[0].text.Contains(f.says)) << messages->shown[0].text;
+        Close();
+    }
+}
+
+TEST(KorvathProgram, HelpTextTellsTheSafeWayToGiveThePassword) {
+    const wxString command = "\"" + wxString(VOSTREL_BINARY_DIR) + "/bin/korvath\" --help";
+    wxArrayString out, err;
+    EXPECT_EQ(wxExecute(command, out, err, wxEXEC_SYNC | wxEXEC_NODISABLE), 0);
+    const wxString text = wxJoin(out, '\n');
+    for (const char* words : {"Usage: korvath", "-p<password>", "list of processes",
+                              "environment variable VOSTREL_PASSWORD", "map file"})
+        EXPECT_TRUE(text.Contains(words)) << words << " not in:\n" << text;
+    EXPECT_TRUE(err.empty());
 }

@@ -54,6 +54,20 @@ TEST(CommandLine, LettersAndValues) {
     EXPECT_EQ(plain.m_files[0], "orders.xml");
 }
 
+TEST(CommandLine, SlashBeginsAFlagUnlessItBeginsThePathOfSomethingThere) {
+    TempDir dir;
+    const wxString map = dir.Write("orders.zmm", "<map/>");
+    struct Case { wxString arg; const char* server; std::vector<wxString> files; };
+    for (const Case& c : {Case{map, "", {map}}, Case{dir.Path(), "", {dir.Path()}},
+                          Case{"/sDemo", "Demo", {}}, Case{dir.File("gone.zmm"), "", {}},
+                          Case{"/", "", {}}, Case{"relative.zmm", "", {"relative.zmm"}}}) {
+        CCmdLineInfoMap info;
+        info.ParseArgument(c.arg);
+        EXPECT_EQ(info.m_strServer, c.server) << c.arg;
+        EXPECT_EQ(info.m_files, c.files) << c.arg;
+    }
+}
+
 TEST(CommandLine, PasswordFromTheEnvironmentIsTakenOnceAndRemoved) {
     {
         ScopedEnv env("VOSTREL_PASSWORD", "fromenv");
