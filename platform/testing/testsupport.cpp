@@ -9,6 +9,7 @@
 #include <wx/dir.h>
 #include <wx/filefn.h>
 #include <wx/filename.h>
+#include <wx/stopwatch.h>
 #include <wx/utils.h>
 
 namespace vostrel::test {
@@ -67,6 +68,20 @@ void PumpEvents(int rounds) {
         wxTheApp->ProcessPendingEvents();
         wxTheApp->Yield();
     }
+}
+
+bool WaitUntil(const std::function<bool()>& done, int limitMs) {
+    wxStopWatch waited;
+    while (!done()) {
+        if (waited.Time() > limitMs)
+            return false;
+        if (wxTheApp) {
+            wxTheApp->ProcessPendingEvents();
+            wxTheApp->Yield(true);
+        }
+        wxMilliSleep(2);  // a poll's pause, so that the wait does not spin
+    }
+    return true;
 }
 
 }  // namespace vostrel::test

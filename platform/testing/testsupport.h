@@ -51,4 +51,8 @@ std::string ReadFile(const wxString& path);
 // Processes pending events and idle handlers until nothing is left (bounded).
 void PumpEvents(int rounds = 10);
 
+// Lets the event loop run until `done` holds, and returns as soon as it does; false when it still
+// does not after `limitMs`, a bound for a test that fails, never a delay that a test counts on.
+bool WaitUntil(const std::function<bool()>& done, int limitMs = 20000);
+
 }  // namespace vostrel::test

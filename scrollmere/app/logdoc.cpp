@@ -72,6 +72,7 @@ bool CLogDoc::RemoveAllRecords() {
     std::vector<std::uint32_t>().swap(m_all);
     std::vector<std::uint32_t>().swap(m_filtered);
     m_files.clear();
+    SendHint(HINT_ROWS_CHANGED);
     return true;
 }
 
@@ -401,8 +402,6 @@ void CLogDoc::OnRefresh() {
     for (const wxString& path : paths)
         OpenFile(path);
     config.SetOpenAction(action);
-    if (paths.empty())
-        SendHint(HINT_ROWS_CHANGED);
 }
 
 void CLogDoc::OnFileProperties() {

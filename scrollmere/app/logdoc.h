@@ -60,12 +60,15 @@ public:
     // ---- Files ---------------------------------------------------------------------------------
     // Opens a log file and adds its records (after asking, adding or replacing as the preferences
     // say). A ".bo" file goes to the dump viewer instead. Only regular files are read: a folder,
-    // a named pipe or a device is refused with a message that says what it is. Reports every
-    // problem to the user; returns true when records were read. With a progress display the
-    // reading runs on a worker thread while the window keeps painting and shows progress, and
-    // user input waits until the reading ends; without one it runs here.
+    // a named pipe or a device is refused with a message that says what it is. A replace that
+    // ends in a file that can't be read leaves the document empty. Reports every problem to the
+    // user; returns true when records were read. With a progress display the reading runs on a
+    // worker thread while the window keeps painting and shows progress, and user input waits
+    // until the reading ends; without one it runs here.
     bool OpenFile(const wxString& path);
-    // Deletes every record and file information. Refused (false) while a sort or a read runs.
+    // Deletes every record and file information and tells the views at once (hint 10), so that
+    // no window shows rows that are gone, whatever comes next. Refused (false) while a sort or a
+    // read runs.
     bool RemoveAllRecords();
     // Writes the shown records in the tagged format through a temporary file beside `path`,
     // renamed over it; on failure the old file is untouched and `error` says why.

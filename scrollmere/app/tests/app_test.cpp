@@ -1,6 +1,7 @@
 // Scrollmere as a whole program on real windows: start-up with a command line, File > Open, the
 // grid's rows, colours and buttons, the dump window, sorting by header clicks, the filter, saving
-// and reopening, preferences, window placement, and bad input.
+// and reopening, preferences, window placement, and bad input (also files that are no regular
+// files, however they are opened).
 #include <gtest/gtest.h>
 #include <wx/checkbox.h>
 #include <wx/checklst.h>
@@ -9,12 +10,14 @@
 #include <wx/dnd.h>
 #include <wx/eventfilter.h>
 #include <wx/filehistory.h>
+#include <wx/filename.h>
 #include <wx/listbox.h>
 #include <wx/progdlg.h>
 #include <wx/textctrl.h>
 #include <wx/choice.h>
 #include <wx/radiobut.h>
 
+#include "apptest.h"
 #include "bodlg.h"
 #include "configlook.h"
 #include "configsheet.h"
@@ -30,82 +33,9 @@
 #include "scrollmereshell.h"
 #include "shelltype.h"
 #include "guitestsupport.h"
+#include "hostilefiles.h"
 
 using namespace vostrel::test;
-
-namespace {
-wxString Data(const char* name) { return wxString(VOSTREL_TEST_DATA) + "/" + name; }
-
-// A started program in an isolated home, with the message file of the fixtures and a scripted
-// message service.
-struct CApp {
-    IsolatedHome home;
-    ScopedEnv vostrel{"VOSTREL", VOSTREL_TEST_DATA};
-    CScopedScriptedMessages msgs;
-    CScrollmereShell shell;
-
-    explicit CApp(const std::vector<wxString>& args = {}) { Start(args); }
-    ~CApp() { Stop(); }
-    void Start(const std::vector<wxString>& args) {
-        EXPECT_TRUE(shell.Start(args));
-        PumpEvents();
-    }
-    void Stop() {
-        QvSplash::HideSplashScreen();
-        if (shell.GetFrame()) {
-            shell.GetFrame()->Close(true);
-            PumpEvents();
-        }
-        shell.Exit();
-    }
-    CLogGridWnd& Grid() { return *shell.GetView()->GetGrid(); }
-    CLogDoc& Doc() { return *shell.GetDocument(); }
-    // Sends a menu or toolbar command to the main frame as the menu does.
-    void Command(int id) {
-        wxCommandEvent e(wxEVT_MENU, id);
-        e.SetEventObject(shell.GetFrame());
-        shell.GetFrame()->ProcessWindowEvent(e);
-        PumpEvents();
-    }
-    int Col(const char* header) {
-        for (int c = 1; c <= Grid().GetColCount(); ++c)
-            if (Grid().GetColumn(c).header == wxString(header))
-                return c;
-        return 0;
-    }
-    wxString Cell(int row, const char* header) { return Grid().GetCellText(row, Col(header)); }
-    std::vector<wxString> Column(const char* header) {
-        std::vector<wxString> out;
-        for (int r = 1; r <= Grid().GetRowCount(); ++r)
-            out.push_back(Cell(r, header));
-        return out;
-    }
-    // A mouse click on a cell, as the grid receives it.
-    void Click(int row, int col, int dx = 0) {
-        const wxRect r = Grid().GetCellRect(row, col);
-        ASSERT_FALSE(r.IsEmpty()) << row << "," << col;
-        const wxPoint pt(r.x + r.width / 2 + dx, r.y + r.height / 2);
-        for (wxEventType t : {wxEVT_LEFT_DOWN, wxEVT_LEFT_UP}) {
-            wxMouseEvent e(t);
-            e.SetPosition(pt);
-            e.SetEventObject(&Grid());
-            Grid().ProcessWindowEvent(e);
-        }
-        PumpEvents();
-    }
-    // The colour drawn inside a cell, away from its text.
-    wxColour Pixel(int row, int col) {
-        const wxSize size = Grid().GetClientSize();
-        wxBitmap bmp(size);
-        wxMemoryDC dc(bmp);
-        Grid().Draw(dc);
-        const wxRect r = Grid().GetCellRect(row, col);
-        wxColour c;
-        dc.GetPixel(r.GetRight() - 3, r.GetBottom() - 2, &c);
-        return c;
-    }
-};
-}  // namespace
 
 TEST(ScrollmereApp, CommandLineOpensEachFormat) {
     struct Case { const char* file; int rows; const char* firstType; bool oldFormat; };
@@ -635,4 +565,73 @@ TEST(ScrollmereApp, SortCommandHeaderFooterAndAbout) {
     EXPECT_EQ(title, "About Scrollmere");
     EXPECT_EQ(version, "Version 4.0.0.0 (Build 199)");
     EXPECT_EQ(CZMUtilWinRegistry("Scrollmere", "Print").GetString("Header", ""), "Log $F");
+}
+
+TEST(ScrollmereApp, FilesThatAreNoRegularFilesAreRefusedHoweverTheyAreOpened) {
+    TempDir dir;
+    std::vector<SHostileFile> files = HostileFiles(dir, Data("hostile"), "trace.log");
+    for (const SHostileFile& f : HostileFiles(dir, Data("hostile"), "dump.bo"))
+        files.push_back(f);
+    // The ways a user opens a file in a running program besides its command line.
+    using Open = std::function<void(CApp&, const wxString&)>;
+    struct Way { const char* name; Open open; };
+    const Way ways[] = {
+        {"File > Open",
+         [](CApp& app, const wxString& path) {
+             app.msgs->files.push_back({path});
+             app.Command(wxID_OPEN);
+         }},
+        {"a drop",
+         [](CApp& app, const wxString& path) {
+             wxArrayString dropped;
+             dropped.Add(path);
+             static_cast<wxFileDropTarget*>(app.shell.GetFrame()->GetDropTarget())
+                 ->OnDropFiles(10, 10, dropped);
+             PumpEvents();
+         }},
+        {"the recent-file list",
+         [](CApp& app, const wxString& path) {
+             app.shell.GetDocManager()->GetFileHistory()->AddFileToHistory(path);
+             app.Command(ID_LOG_MRU_FIRST);
+         }},
+    };
+    // One message that names the file and says what it is; the rows stay as they were.
+    auto expectRefused = [](CApp& app, const SHostileFile& f, const char* way, int rows) {
+        ASSERT_EQ(app.msgs->shown.size(), 1u) << f.kind << " through " << way;
+        const wxString& text = app.msgs->shown[0].text;
+        EXPECT_TRUE(text.StartsWith("The file " + f.path + " ")) << text;
+        EXPECT_TRUE(text.Contains(f.says)) << f.kind << " through " << way << ": " << text;
+        EXPECT_EQ(app.Grid().GetRowCount(), rows) << f.kind << " through " << way;
+        EXPECT_EQ(app.Doc().GetFileInfos().size(), rows ? 1u : 0u) << f.kind << " through " << way;
+        EXPECT_TRUE(app.shell.GetFrame()->IsShown());
+    };
+    for (const SHostileFile& f : files) {
+        CApp app({f.path});
+        expectRefused(app, f, "the command line", 0);
+        app.shell.GetConfig().SetOpenAction(CConfig::OPEN_ADD);
+        ASSERT_TRUE(app.shell.OpenFile(Data("tagged.log")));
+        for (const Way& way : ways) {
+            app.msgs->shown.clear();
+            way.open(app, f.path);
+            expectRefused(app, f, way.name, 5);
+            EXPECT_EQ(app.Cell(1, "Type"), "Error");
+        }
+    }
+}
+
+TEST(ScrollmereApp, AMessageFileThatIsNoRegularFileGivesNoExplanationAndSaysWhy) {
+    CApp app({Data("tagged.log")});
+    TempDir dir;
+    for (const SHostileFile& f : HostileFiles(dir, Data("hostile"), "MeshportSystem.txt")) {
+        app.shell.GetConfig().SetHome(wxFileName(f.path).GetPath());
+        app.msgs->shown.clear();
+        app.Click(1, app.Col("MsgID"));
+        ASSERT_EQ(app.msgs->shown.size(), 1u) << f.kind;
+        EXPECT_EQ(app.msgs->shown[0].caption, "Explanation Error");
+        EXPECT_TRUE(app.msgs->shown[0].text.StartsWith(
+            "Can't find the explanation for error 1234\nThe message file " + f.path +
+            " can't be opened: "))
+            << app.msgs->shown[0].text;
+        EXPECT_TRUE(app.msgs->shown[0].text.Contains(f.says)) << app.msgs->shown[0].text;
+    }
 }
