@@ -129,7 +129,8 @@ SReadResult CLogReader::Read(const wxString& path, CRecordStore& store, CParseCo
     // is left for Refresh.
     CUserFile file(path);
     if (!file.IsOpen()) {
-        res.status = file.Status() == CUserFile::MISSING ? SReadResult::MISSING : SReadResult::OPEN_ERROR;
+        res.status = file.Status() == CUserFile::MISSING ? SReadResult::MISSING
+                                                         : SReadResult::OPEN_ERROR;
         res.error = file.Reason();
         return res;
     }

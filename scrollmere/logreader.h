@@ -27,7 +27,7 @@ struct SReadResult {
     bool shrank = false;         // the file ended before its length at opening (cut while read)
     int count = 0;               // records read
     double version = 0;          // format version of the records (0 when none)
-    wxString error;              // why, for OPEN_ERROR and READ_ERROR ("it is a folder", a system error)
+    wxString error;              // why, for OPEN_ERROR and READ_ERROR ("it is a folder", ...)
 };
 
 class CLogReader {

@@ -6,12 +6,10 @@
 void CCmdLineInfoMap::ParseArgument(const wxString& arg) {
     // "/" begins a flag as "-" does, except where it begins the absolute path of something that
     // exists (a link that leads nowhere included): a map file.
-    const bool flag =
-        !arg.empty() &&
-        (arg[0] == '-' ||
-         (arg[0] == '/' && (arg.length() == 1 ||
-                            !wxFileName::Exists(arg, wxFILE_EXISTS_ANY | wxFILE_EXISTS_NO_FOLLOW))));
-    if (flag)
+    const int anything = wxFILE_EXISTS_ANY | wxFILE_EXISTS_NO_FOLLOW;
+    const bool slashFlag =
+        arg.StartsWith("/") && (arg.length() == 1 || !wxFileName::Exists(arg, anything));
+    if (arg.StartsWith("-") || slashFlag)
         ParseParam(arg.Mid(1), true);
     else
         ParseParam(arg, false);
@@ -64,17 +62,18 @@ wxString CCmdLineInfoMap::Usage() {
            "\n"
            "  -s<server>    the server to log on to\n"
            "  -u<user>      the user to log on as\n"
-           "  -p<password>  the user's password. Other users of this computer can read it in the\n"
-           "                list of processes for the first moments of start-up, until Korvath\n"
-           "                blanks it: set the environment variable VOSTREL_PASSWORD instead, which\n"
-           "                Korvath reads and removes from its environment.\n"
+           "  -p<password>  the user's password. Other users of this computer can read it in\n"
+           "                the list of processes for the first moments of start-up, until\n"
+           "                Korvath blanks it: set the environment variable VOSTREL_PASSWORD\n"
+           "                instead, which Korvath reads and removes from its environment.\n"
            "  -m<map>       opens that map from the server, after the log-on\n"
            "  -n            starts a new map instead (logging on first when needed)\n"
-           "  map file      opens the map in that file (.zmm) as File > Open > From File does,\n"
-           "                before the log-on; one map at a time, so further files are not opened\n"
+           "  map file      opens the map in that file (.zmm) as File > Open > From File\n"
+           "                does, before the log-on; one map at a time, so further files\n"
+           "                are not opened\n"
            "  --help        shows this text\n"
            "\n"
-           "The letters may be upper or lower case and \"/\" may stand for \"-\"; a value follows its\n"
-           "letter directly, without a blank (-sdemo). An argument that begins with \"/\" is a map\n"
-           "file when something of that name exists, else a flag.\n";
+           "The letters may be upper or lower case and \"/\" may stand for \"-\"; a value\n"
+           "follows its letter directly, without a blank (-sdemo). An argument that begins\n"
+           "with \"/\" is a map file when something of that name exists, else a flag.\n";
 }

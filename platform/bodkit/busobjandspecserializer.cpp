@@ -155,7 +155,8 @@ std::unique_ptr<BusinessObject> BusObjAndSpecSerializer::deSerializeFromFile(con
     CUserFile file(path);
     std::string bytes;
     if (!file.ReadAll(bytes))
-        return fail((file.IsOpen() ? "Cannot read " : "Cannot open ") + path + ": " + file.Reason());
+        return fail((file.IsOpen() ? "Cannot read " : "Cannot open ") + path + ": " +
+                    file.Reason());
     file.Close();
     if (bytes.size() >= 3 && bytes.compare(0, 3, "\xEF\xBB\xBF") == 0)
         bytes.erase(0, 3);

@@ -213,8 +213,8 @@ TEST_F(ProbeletDocTest, ProfileFileThatIsNoRegularFileGivesNoProfilesAndSaysWhat
             continue;
         }
         ASSERT_EQ(m_messages->shown.size(), 1u) << f.kind;
-        EXPECT_TRUE(m_messages->shown[0].text.StartsWith("The profile file \"" + f.path + "\" can't be read ("))
-            << m_messages->shown[0].text;
-        EXPECT_TRUE(m_messages->shown[0].text.Contains(f.says)) << m_messages->shown[0].text;
+        const wxString& text = m_messages->shown[0].text;
+        EXPECT_TRUE(text.StartsWith("The profile file \"" + f.path + "\" can't be read (")) << text;
+        EXPECT_TRUE(text.Contains(f.says)) << text;
     }
 }

@@ -227,7 +227,7 @@ TEST_F(CShellTest, MapFilesOnTheCommandLineOpenTheFirstAndSayWhatTheyDidNot) {
     const wxString map = data + "/order-to-invoice.zmm";
     Start({map, "second.zmm", "-x", "third.zmm"});
     CKorvathDoc* doc = app->GetDocument();
-    ASSERT_TRUE(doc->m_bMapOpen) << (messages->shown.empty() ? wxString() : messages->shown[0].text);
+    ASSERT_TRUE(doc->m_bMapOpen);
     EXPECT_EQ(doc->m_mapProps.m_strMapName, "OrderToInvoice");
     EXPECT_EQ(doc->m_strLocalPath, map);
     EXPECT_TRUE(app->GetMainFrame()->AreMapTabsShown());

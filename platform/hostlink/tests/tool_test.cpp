@@ -134,8 +134,12 @@ TEST_F(ToolTest, CommandLineAndFileProblemsWriteNothing) {
 TEST_F(ToolTest, ImportRefusesWhatIsNoRegularFileAndKeepsTheDefinitions) {
     ASSERT_EQ(RunProgram("vostrel-repo", {"create", "delta"}).exitCode, 0);
     const std::string data = VOSTREL_TEST_DATA;
-    ASSERT_EQ(RunProgram("vostrel-repo", {"import", "delta", data + "/definitions.txt"}).exitCode, 0);
-    const std::string before = RunProgram("vostrel-repo", {"list", "delta", "definitions"}).out;
+    ASSERT_EQ(RunProgram("vostrel-repo", {"import", "delta", data + "/definitions.txt"}).exitCode,
+              0);
+    auto definitions = [] {
+        return RunProgram("vostrel-repo", {"list", "delta", "definitions"}).out;
+    };
+    const std::string before = definitions();
     vostrel::test::TempDir dir;
     for (const vostrel::test::SHostileFile& f :
          vostrel::test::HostileFiles(dir, data + "/hostile", "definitions.txt")) {
@@ -144,6 +148,6 @@ TEST_F(ToolTest, ImportRefusesWhatIsNoRegularFileAndKeepsTheDefinitions) {
         EXPECT_EQ(r.exitCode, 1) << f.kind << ": " << r.err;
         EXPECT_NE(r.err.find("Cannot read '" + path + "': "), std::string::npos) << r.err;
         EXPECT_NE(r.err.find(f.says), std::string::npos) << f.kind << ": " << r.err;
-        EXPECT_EQ(RunProgram("vostrel-repo", {"list", "delta", "definitions"}).out, before) << f.kind;
+        EXPECT_EQ(definitions(), before) << f.kind;
     }
 }
