@@ -1,8 +1,11 @@
 #include "filter.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "logtext.h"
+#include "recordstore.h"
+#include "taskteam.h"
 
 bool CFilter::Match(const CRecord& record) const {
     int active = 0, matched = 0;
@@ -42,6 +45,33 @@ bool CFilter::Match(const CRecord& record) const {
             ++matched;
     }
     return matched == active;
+}
+
+bool CFilter::PassesAll() const {
+    return std::all_of(std::begin(m_active), std::end(m_active), [](int on) { return on == 0; });
+}
+
+void CFilter::Select(const CRecordStore& store, const std::uint32_t* rows, std::size_t count,
+                     std::vector<std::uint32_t>& out) const {
+    if (PassesAll()) {
+        out.insert(out.end(), rows, rows + count);
+        return;
+    }
+    // Blocks of rows tested side by side, their passing rows joined in order.
+    constexpr std::size_t kBlock = 1 << 16;
+    std::vector<std::vector<std::uint32_t>> passed((count + kBlock - 1) / kBlock);
+    CTaskTeam::Run(passed.size(), CTaskTeam::ProcessorThreads(), [&](std::size_t b, unsigned) {
+        const std::size_t end = std::min(count, (b + 1) * kBlock);
+        for (std::size_t i = b * kBlock; i < end; ++i)
+            if (Match(store[rows[i]]))
+                passed[b].push_back(rows[i]);
+    });
+    std::size_t total = out.size();
+    for (const auto& p : passed)
+        total += p.size();
+    out.reserve(total);
+    for (const auto& p : passed)
+        out.insert(out.end(), p.begin(), p.end());
 }
 
 void CFilter::SetMessageText(const wxString& text, bool ignoreCase) {

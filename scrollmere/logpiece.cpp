@@ -1,9 +1,11 @@
 #include "logpiece.h"
 
+#include <numeric>
+
 SLogPiece SLogPiece::Read(const wxString& path, const std::function<void(std::uint64_t)>& progress,
-                          const std::atomic<bool>* cancel) {
+                          const std::atomic<bool>* cancel, const SReadPlan& plan) {
     SLogPiece piece;
-    piece.result = CLogReader::Read(path, piece.store, piece.context, progress, cancel);
+    piece.result = CLogReader::Read(path, piece.store, piece.context, progress, cancel, plan);
     return piece;
 }
 
@@ -12,10 +14,8 @@ void SLogPiece::TakeInto(CRecordStore& into, CParseContext& ctx, const CFilter& 
     ctx.Merge(context);
     const std::uint32_t first = into.Size();
     into.Append(std::move(store));
-    all.reserve(all.size() + (into.Size() - first));
-    for (std::uint32_t i = first; i < into.Size(); ++i) {
-        all.push_back(i);
-        if (filter.Match(into[i]))
-            filtered.push_back(i);
-    }
+    const std::size_t before = all.size();
+    all.resize(before + (into.Size() - first));
+    std::iota(all.begin() + static_cast<std::ptrdiff_t>(before), all.end(), first);
+    filter.Select(into, all.data() + before, all.size() - before, filtered);
 }

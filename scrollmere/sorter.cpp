@@ -2,19 +2,15 @@
 
 #include <algorithm>
 #include <atomic>
-#include <chrono>
-#include <condition_variable>
 #include <cstring>
-#include <exception>
-#include <mutex>
 #include <new>
 #include <numeric>
-#include <thread>
 #include <type_traits>
 #include <unordered_map>
 
 #include "logtext.h"
 #include "recordstore.h"
+#include "taskteam.h"
 
 CSortKeys& CSortKeys::Current() {
     static CSortKeys keys;
@@ -31,18 +27,14 @@ namespace {
 // Jobs smaller than this (elements touched) run on the calling thread.
 constexpr std::size_t kInlineWork = 1 << 15;
 
-unsigned ThreadCount() {
-    const unsigned n = std::thread::hardware_concurrency();
-    return n == 0 ? 1 : n;
-}
-
-// Runs numbered tasks on worker threads while the calling thread tells the progress function how
-// far they are, now and then. When the progress function says stop, tasks that have begun finish
-// and the others are skipped. Tasks never touch the rows the caller sorts, only work arrays, so a
-// stop at any point leaves the rows as they were.
+// Runs numbered tasks on the engine's threads while the calling thread tells the progress function
+// how far they are, now and then. When the progress function says stop, tasks that have begun
+// finish and the others are skipped. Tasks never touch the rows the caller sorts, only work arrays,
+// so a stop at any point leaves the rows as they were.
 class CParallel {
 public:
-    explicit CParallel(const KeepGoingFn& keepGoing) : m_keepGoing(keepGoing), m_threads(ThreadCount()) {}
+    explicit CParallel(const KeepGoingFn& keepGoing)
+        : m_keepGoing(keepGoing), m_threads(CTaskTeam::ProcessorThreads()) {}
     std::size_t Threads() const { return m_threads; }
     bool Stopped() const { return m_stopped; }
 
@@ -65,60 +57,13 @@ public:
                 task(i);
             return Report(to);
         }
-        std::atomic<std::size_t> next{0}, finished{0};
-        std::atomic<bool> stop{false};
-        std::mutex mutex;
-        std::condition_variable doneCv;
-        std::exception_ptr error;
-        auto worker = [&] {
-            while (!stop.load(std::memory_order_relaxed)) {
-                const std::size_t i = next.fetch_add(1);
-                if (i >= count)
-                    break;
-                try {
-                    task(i);
-                } catch (...) {
-                    std::lock_guard lock(mutex);
-                    if (!error)
-                        error = std::current_exception();
-                    stop = true;
-                }
-                if (finished.fetch_add(1) + 1 == count) {
-                    std::lock_guard lock(mutex);
-                    doneCv.notify_all();
-                }
-            }
-        };
-        std::vector<std::thread> threads;
-        threads.reserve(nthreads);
-        try {
-            for (std::size_t t = 0; t < nthreads; ++t)
-                threads.emplace_back(worker);
-        } catch (const std::system_error&) {
-            if (threads.empty())
-                worker();  // no thread to be had: do the work here
-        }
-        bool stopped = false;
-        {
-            std::unique_lock lock(mutex);
-            while (finished.load() < count && !stop.load()) {
-                doneCv.wait_for(lock, std::chrono::milliseconds(30));
-                if (finished.load() >= count || stop.load() || !m_keepGoing)
-                    continue;
-                lock.unlock();
-                const bool go = m_keepGoing(from + (to - from) * double(finished.load()) / double(count));
-                lock.lock();
-                if (!go) {
-                    stopped = true;
-                    stop = true;
-                }
-            }
-        }
-        for (std::thread& t : threads)
-            t.join();
-        if (error)
-            std::rethrow_exception(error);
-        if (stopped) {
+        CTaskTeam::Watch watch;
+        if (m_keepGoing)
+            watch = [&](std::size_t finished) {
+                return m_keepGoing(from + (to - from) * double(finished) / double(count));
+            };
+        if (!CTaskTeam::Run(count, static_cast<unsigned>(nthreads), [&](std::size_t i, unsigned) { task(i); },
+                            watch)) {
             m_stopped = true;
             return false;
         }

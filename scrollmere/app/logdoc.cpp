@@ -77,9 +77,7 @@ bool CLogDoc::RemoveAllRecords() {
 
 void CLogDoc::ApplyFilter() {
     m_filtered.clear();
-    for (std::uint32_t row : m_all)
-        if (m_filter.Match(m_store[row]))
-            m_filtered.push_back(row);
+    m_filter.Select(m_store, m_all.data(), m_all.size(), m_filtered);
 }
 
 void CLogDoc::SendHint(int code) {
