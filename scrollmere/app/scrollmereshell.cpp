@@ -1,5 +1,8 @@
 #include "scrollmereshell.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include <wx/filehistory.h>
 #include <wx/print.h>
 #include <wx/stdpaths.h>
@@ -45,6 +48,14 @@ CScrollmereShell* CScrollmereShell::Get() { return g_shell; }
 
 bool CScrollmereShell::Start(const std::vector<wxString>& args) {
     g_shell = this;
+    // The logs of the command line are read while the windows are made.
+    wxString printPath;
+    const bool print = IsPrintCommand(args, &printPath);
+    const std::vector<wxString> files = print ? std::vector<wxString>{printPath} : CCommandLine(args, "").Plain();
+    std::vector<wxString> logs;
+    std::copy_if(files.begin(), files.end(), std::back_inserter(logs),
+                 [](const wxString& path) { return !CLogDoc::IsDumpFile(path); });
+    auto readAhead = std::make_unique<CLogReadAhead>(logs);
     // The test agent, when one is named, and the functions it may call.
     m_agent = QAP_InitializeV(2) != 0;
     if (m_agent)
@@ -81,6 +92,7 @@ bool CScrollmereShell::Start(const std::vector<wxString>& args) {
     logDoc->SetConfig(m_config.get());
     logDoc->SetProgressDisplay(m_frame);
     logDoc->SetDumpViewer([this](const wxString& text) { ShowDump(text); });
+    logDoc->SetReadAhead(std::move(readAhead));
     GetView()->SetupColumns();
     GetView()->Activate(true);
 
@@ -97,14 +109,12 @@ bool CScrollmereShell::Start(const std::vector<wxString>& args) {
     if (QvSplash::GetSplashScreen())
         QvSplash::GetSplashScreen()->Raise();
 
-    wxString printPath;
-    if (IsPrintCommand(args, &printPath)) {
+    if (print)
         PrintAndClose(printPath);
-        return true;
-    }
-    CCommandLine cmd(args, "");
-    for (const wxString& path : cmd.Plain())
-        OpenFile(path);
+    else
+        for (const wxString& path : files)
+            OpenFile(path);
+    logDoc->SetReadAhead(nullptr);
     return true;
 }
 
