@@ -11,11 +11,16 @@ SLogPiece SLogPiece::Read(const wxString& path, const std::function<void(std::ui
 
 void SLogPiece::TakeInto(CRecordStore& into, CParseContext& ctx, const CFilter& filter,
                          std::vector<std::uint32_t>& all, std::vector<std::uint32_t>& filtered) {
+    const std::size_t before = all.size();
+    TakeInto(into, ctx, all);
+    filter.Select(into, all.data() + before, all.size() - before, filtered);
+}
+
+void SLogPiece::TakeInto(CRecordStore& into, CParseContext& ctx, std::vector<std::uint32_t>& all) {
     ctx.Merge(context);
     const std::uint32_t first = into.Size();
     into.Append(std::move(store));
     const std::size_t before = all.size();
     all.resize(before + (into.Size() - first));
     std::iota(all.begin() + static_cast<std::ptrdiff_t>(before), all.end(), first);
-    filter.Select(into, all.data() + before, all.size() - before, filtered);
 }

@@ -33,4 +33,6 @@ struct SLogPiece {
     // pass `filter`.
     void TakeInto(CRecordStore& into, CParseContext& ctx, const CFilter& filter,
                   std::vector<std::uint32_t>& all, std::vector<std::uint32_t>& filtered);
+    // The same without a filter: the indexes go to `all` only.
+    void TakeInto(CRecordStore& into, CParseContext& ctx, std::vector<std::uint32_t>& all);
 };

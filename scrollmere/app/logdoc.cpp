@@ -223,7 +223,10 @@ bool CLogDoc::ReportRead(const wxString& path, const SReadResult& res) {
 }
 
 void CLogDoc::TakeRecords(const wxString& path, SLogPiece piece) {
-    piece.TakeInto(m_store, CParseContext::Current(), m_filter, m_all, m_filtered);
+    if (m_filter.m_displayMode == CFilter::SHOW_ALL)
+        piece.TakeInto(m_store, CParseContext::Current(), m_all);
+    else
+        piece.TakeInto(m_store, CParseContext::Current(), m_filter, m_all, m_filtered);
     CFileInfo info;
     info.m_path = path;
     info.m_version = piece.result.version;

@@ -1,7 +1,6 @@
 #include "scrollmereshell.h"
 
 #include <algorithm>
-#include <iterator>
 
 #include <wx/filehistory.h>
 #include <wx/print.h>
@@ -46,16 +45,25 @@ CScrollmereShell::~CScrollmereShell() {
 
 CScrollmereShell* CScrollmereShell::Get() { return g_shell; }
 
+std::vector<wxString> CScrollmereShell::FilesToOpen(const std::vector<wxString>& args, bool& print) {
+    wxString printPath;
+    print = IsPrintCommand(args, &printPath);
+    return print ? std::vector<wxString>{printPath} : CCommandLine(args, "").Plain();
+}
+
+void CScrollmereShell::ReadAhead(const std::vector<wxString>& args) {
+    bool print = false;
+    std::vector<wxString> logs = FilesToOpen(args, print);
+    logs.erase(std::remove_if(logs.begin(), logs.end(), CLogDoc::IsDumpFile), logs.end());
+    m_readAhead = std::make_unique<CLogReadAhead>(logs);
+}
+
 bool CScrollmereShell::Start(const std::vector<wxString>& args) {
     g_shell = this;
-    // The logs of the command line are read while the windows are made.
-    wxString printPath;
-    const bool print = IsPrintCommand(args, &printPath);
-    const std::vector<wxString> files = print ? std::vector<wxString>{printPath} : CCommandLine(args, "").Plain();
-    std::vector<wxString> logs;
-    std::copy_if(files.begin(), files.end(), std::back_inserter(logs),
-                 [](const wxString& path) { return !CLogDoc::IsDumpFile(path); });
-    auto readAhead = std::make_unique<CLogReadAhead>(logs);
+    if (!m_readAhead)
+        ReadAhead(args);
+    bool print = false;
+    const std::vector<wxString> files = FilesToOpen(args, print);
     // The test agent, when one is named, and the functions it may call.
     m_agent = QAP_InitializeV(2) != 0;
     if (m_agent)
@@ -92,7 +100,7 @@ bool CScrollmereShell::Start(const std::vector<wxString>& args) {
     logDoc->SetConfig(m_config.get());
     logDoc->SetProgressDisplay(m_frame);
     logDoc->SetDumpViewer([this](const wxString& text) { ShowDump(text); });
-    logDoc->SetReadAhead(std::move(readAhead));
+    logDoc->SetReadAhead(std::move(m_readAhead));
     GetView()->SetupColumns();
     GetView()->Activate(true);
 
@@ -110,7 +118,7 @@ bool CScrollmereShell::Start(const std::vector<wxString>& args) {
         QvSplash::GetSplashScreen()->Raise();
 
     if (print)
-        PrintAndClose(printPath);
+        PrintAndClose(files.front());
     else
         for (const wxString& path : files)
             OpenFile(path);
@@ -142,6 +150,7 @@ void CScrollmereShell::Exit() {
     if (m_exited)
         return;
     m_exited = true;
+    m_readAhead.reset();
     if (m_config)
         m_config->Save();
     if (m_docManager) {
