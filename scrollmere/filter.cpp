@@ -8,43 +8,27 @@
 #include "taskteam.h"
 
 bool CFilter::Match(const CRecord& record) const {
-    int active = 0, matched = 0;
-    for (int f = 1; f <= 8; ++f) {
+    // The value lists first: they cost least, and the first field that fails decides.
+    for (int f = 1; f < FIELD_MESG; ++f) {
         if (!m_active[f])
             continue;
-        ++active;
         const std::vector<std::string>& values = m_values[f];
-        if (f == FIELD_MESG) {
-            if (values.empty())
-                continue;
-            const std::string& pattern = values[0];
-            std::string_view msg = record.Field(FIELD_MESG);
-            bool hit = values.size() == 2 ? logtext::ContainsNoCase(msg, pattern)
-                                          : msg.find(pattern) != std::string_view::npos;
-            if (hit)
-                ++matched;
-        } else {
-            std::string_view v = record.Field(f);
-            if (std::find(values.begin(), values.end(), v) != values.end())
-                ++matched;
-        }
+        if (std::find(values.begin(), values.end(), record.Field(f)) == values.end())
+            return false;
     }
-    if (matched != active)
-        return false;
+    if (m_active[FIELD_MESG]) {
+        const std::vector<std::string>& values = m_values[FIELD_MESG];
+        if (values.empty())
+            return false;  // active with no text: nothing matches
+        const std::string& pattern = values[0];
+        const std::string_view msg = record.Field(FIELD_MESG);
+        if (!(values.size() == 2 ? logtext::ContainsNoCase(msg, pattern) : msg.find(pattern) != std::string_view::npos))
+            return false;
+    }
     if (!m_active[FIELD_TIME])
         return true;
     const std::int64_t t = record.GetTime().secs;
-    if (m_start.IsValid()) {
-        ++active;
-        if (t >= m_start.secs)
-            ++matched;
-    }
-    if (m_end.IsValid()) {
-        ++active;
-        if (t <= m_end.secs)
-            ++matched;
-    }
-    return matched == active;
+    return (!m_start.IsValid() || t >= m_start.secs) && (!m_end.IsValid() || t <= m_end.secs);
 }
 
 bool CFilter::PassesAll() const {
