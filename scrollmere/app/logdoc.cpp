@@ -130,8 +130,6 @@ void CLogDoc::ReportMissing(const wxString& path) {
     DropFromRecent(path);
 }
 
-bool CLogDoc::IsDumpFile(const wxString& path) { return wxFileName(path).GetExt().Lower() == "bo"; }
-
 bool CLogDoc::OpenFile(const wxString& path) {
     CMessageService& msg = CMessageService::Get();
     if (m_busy)
@@ -140,7 +138,7 @@ bool CLogDoc::OpenFile(const wxString& path) {
         ReportMissing(path);
         return false;
     }
-    if (IsDumpFile(path)) {
+    if (wxFileName(path).GetExt().Lower() == "bo") {
         std::ifstream in(path.utf8_string(), std::ios::binary);
         std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         if (!in.eof() && in.fail()) {
@@ -172,19 +170,16 @@ SLogPiece CLogDoc::ReadPiece(const wxString& path) {
     // The piece has a store of its own, so no command can see half a file; commands that change
     // the records are refused meanwhile.
     m_busy = true;
-    // A file read ahead is taken from there, once its reading has ended.
-    auto read = [this, &path](const ILogProgress::BytesDoneFn& progress) {
-        return m_readAhead && m_readAhead->Has(path) ? m_readAhead->Take(path, progress)
-                                                     : SLogPiece::Read(path, progress);
-    };
     SLogPiece piece;
     if (m_progress) {
         const wxULongLong size = wxFileName::GetSize(path);
         m_progress->StartProgress(size == wxInvalidSize ? 0 : size.GetValue(), "Reading data ");
-        m_progress->RunWorker([&piece, &read](const ILogProgress::BytesDoneFn& progress) { piece = read(progress); });
+        m_progress->RunWorker([&piece, &path](const ILogProgress::BytesDoneFn& progress) {
+            piece = SLogPiece::Read(path, progress);
+        });
         m_progress->EndProgress();
     } else {
-        piece = read({});
+        piece = SLogPiece::Read(path);
     }
     m_busy = false;
     return piece;

@@ -18,7 +18,6 @@
 #include "filter.h"
 #include "logpiece.h"
 #include "logprogress.h"
-#include "logreadahead.h"
 #include "recordstore.h"
 #include "scrollmereids.h"
 #include "sorter.h"
@@ -115,12 +114,7 @@ public:
     void SetProgressDisplay(ILogProgress* progress) { m_progress = progress; }
     // Shows a business-object dump (the dump window); set by the application.
     void SetDumpViewer(std::function<void(const wxString& text)> viewer) { m_dumpViewer = std::move(viewer); }
-    // Files read ahead (those of the command line, read while the program starts): opening one of
-    // them takes its piece instead of reading it again. Set to nothing once they are open, so that
-    // later opens read the files as they are then.
-    void SetReadAhead(std::unique_ptr<CLogReadAhead> readAhead) { m_readAhead = std::move(readAhead); }
-    // True for a business-object dump (".bo"), which opens in the dump viewer.
-    static bool IsDumpFile(const wxString& path);
+
     // Sends hint 10, 20 or 30 to the views.
     void SendHint(int code);
 
@@ -174,7 +168,6 @@ private:
     std::unique_ptr<wxObject> m_gridParam;
     ILogProgress* m_progress = nullptr;
     std::function<void(const wxString&)> m_dumpViewer;
-    std::unique_ptr<CLogReadAhead> m_readAhead;
     int m_sortColumn = 0;
     bool m_sortAscending = true;
     bool m_busy = false;

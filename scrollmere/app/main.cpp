@@ -1,5 +1,4 @@
 // Scrollmere, the log browser: a thin application object over the shell in scrollmere_ui.
-#include <algorithm>
 #include <vector>
 
 #include <wx/app.h>
@@ -9,12 +8,9 @@
 
 class CScrollmereApp : public wxApp {
 public:
-    // Before the toolkit starts: the logs of the command line begin to be read, so that the reading
-    // goes on while the toolkit and the windows are made.
+    // Before the toolkit starts. Nothing here draws with OpenGL, so GTK need not load it: that is a
+    // good part of its start (unless GDK_GL says otherwise).
     bool Initialize(int& count, wxChar** values) override {
-        m_shell = std::make_unique<CScrollmereShell>();
-        m_shell->ReadAhead(std::vector<wxString>(values + std::min(count, 1), values + count));
-        // Nothing here draws with OpenGL: GTK need not load it, which is a good part of its start.
         if (!wxGetenv("GDK_GL"))
             wxSetEnv("GDK_GL", "disable");
         return wxApp::Initialize(count, values);
@@ -25,6 +21,7 @@ public:
         std::vector<wxString> args;
         for (int i = 1; i < argc; ++i)
             args.push_back(argv[i]);
+        m_shell = std::make_unique<CScrollmereShell>();
         return m_shell->Start(args);
     }
     int OnExit() override {

@@ -1,7 +1,5 @@
 #include "scrollmereshell.h"
 
-#include <algorithm>
-
 #include <wx/filehistory.h>
 #include <wx/print.h>
 #include <wx/stdpaths.h>
@@ -45,25 +43,8 @@ CScrollmereShell::~CScrollmereShell() {
 
 CScrollmereShell* CScrollmereShell::Get() { return g_shell; }
 
-std::vector<wxString> CScrollmereShell::FilesToOpen(const std::vector<wxString>& args, bool& print) {
-    wxString printPath;
-    print = IsPrintCommand(args, &printPath);
-    return print ? std::vector<wxString>{printPath} : CCommandLine(args, "").Plain();
-}
-
-void CScrollmereShell::ReadAhead(const std::vector<wxString>& args) {
-    bool print = false;
-    std::vector<wxString> logs = FilesToOpen(args, print);
-    logs.erase(std::remove_if(logs.begin(), logs.end(), CLogDoc::IsDumpFile), logs.end());
-    m_readAhead = std::make_unique<CLogReadAhead>(logs);
-}
-
 bool CScrollmereShell::Start(const std::vector<wxString>& args) {
     g_shell = this;
-    if (!m_readAhead)
-        ReadAhead(args);
-    bool print = false;
-    const std::vector<wxString> files = FilesToOpen(args, print);
     // The test agent, when one is named, and the functions it may call.
     m_agent = QAP_InitializeV(2) != 0;
     if (m_agent)
@@ -100,7 +81,6 @@ bool CScrollmereShell::Start(const std::vector<wxString>& args) {
     logDoc->SetConfig(m_config.get());
     logDoc->SetProgressDisplay(m_frame);
     logDoc->SetDumpViewer([this](const wxString& text) { ShowDump(text); });
-    logDoc->SetReadAhead(std::move(m_readAhead));
     GetView()->SetupColumns();
     GetView()->Activate(true);
 
@@ -117,12 +97,14 @@ bool CScrollmereShell::Start(const std::vector<wxString>& args) {
     if (QvSplash::GetSplashScreen())
         QvSplash::GetSplashScreen()->Raise();
 
-    if (print)
-        PrintAndClose(files.front());
-    else
-        for (const wxString& path : files)
-            OpenFile(path);
-    logDoc->SetReadAhead(nullptr);
+    wxString printPath;
+    if (IsPrintCommand(args, &printPath)) {
+        PrintAndClose(printPath);
+        return true;
+    }
+    CCommandLine cmd(args, "");
+    for (const wxString& path : cmd.Plain())
+        OpenFile(path);
     return true;
 }
 
@@ -150,7 +132,6 @@ void CScrollmereShell::Exit() {
     if (m_exited)
         return;
     m_exited = true;
-    m_readAhead.reset();
     if (m_config)
         m_config->Save();
     if (m_docManager) {

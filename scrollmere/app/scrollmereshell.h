@@ -13,7 +13,6 @@
 
 class CConfig;
 class CLogDoc;
-class CLogReadAhead;
 class CLogFrame;
 class CLogView;
 class QvHelp;
@@ -39,10 +38,6 @@ public:
     // (none: the splash screen shows). A file that can't be opened leaves the program running on
     // an empty grid. False when the main window could not be made.
     bool Start(const std::vector<wxString>& args);
-    // Begins to read the logs that the command line `args` opens, so that they are read while the
-    // toolkit and the windows are made; Start does it unless it was done before, with the same
-    // arguments.
-    void ReadAhead(const std::vector<wxString>& args);
     // How "/p FILE" prints: without a dialog, to the default printer. Tests replace it.
     using SilentPrinter = std::function<bool(wxWindow* parent, wxPrintout& printout)>;
     void SetSilentPrinter(SilentPrinter printer) { m_printSilently = std::move(printer); }
@@ -70,8 +65,6 @@ public:
     static CScrollmereShell* Get();
 
 private:
-    // The files the command line opens, and whether it prints the one of them.
-    static std::vector<wxString> FilesToOpen(const std::vector<wxString>& args, bool& print);
     void LoadRecentFiles();
     void SaveRecentFiles();
     void ShowDump(const wxString& text);
@@ -79,7 +72,6 @@ private:
 
     std::unique_ptr<CConfig> m_config;
     std::unique_ptr<QvHelp> m_help;
-    std::unique_ptr<CLogReadAhead> m_readAhead;
     std::unique_ptr<wxDocManager> m_docManager;
     CLogFrame* m_frame = nullptr;
     bool m_agent = false;
