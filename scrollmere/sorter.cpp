@@ -209,12 +209,13 @@ struct SHashText {
     }
 };
 
-// Exact ranks of a text field when it has few distinct values (types, systems, threads): equal
-// ranks for texts equal without regard to case. Empty when the field has too many values. Each
-// thread numbers the values of its own block of rows; the numbers are then turned into ranks.
-// False when stopped.
+// Exact ranks of a text field when it has few distinct values (types, systems, threads), one
+// 32-bit number a row in `id`: equal ranks for texts equal without regard to case. Empty when the
+// field has too many values. Each thread numbers the values of its own block of rows (so it is the
+// first to touch that part of `id`, whose pages are fresh or kept from an earlier sort); the numbers
+// are then turned into ranks. False when stopped.
 bool RankField(CParallel& par, const CRecordStore& store, const std::vector<std::uint32_t>& rows, int field,
-               std::vector<std::uint32_t>& id, double from, double to) {
+               CBuffer& id, double from, double to) {
     constexpr std::size_t kMaxDistinct = 1 << 16;
     using Map = std::unordered_map<std::string_view, std::uint32_t, SHashText>;
     const std::size_t n = rows.size();
@@ -222,16 +223,17 @@ bool RankField(CParallel& par, const CRecordStore& store, const std::vector<std:
     const std::size_t blocks = (n + block - 1) / block;
     std::vector<Map> maps(blocks);
     std::atomic<bool> tooMany{false};
-    id.resize(n);
+    id = CBuffer(n * sizeof(std::uint32_t));
+    std::uint32_t* ids = reinterpret_cast<std::uint32_t*>(id.data());
     const bool done = par.Run(
         blocks,
         [&](std::size_t b) {
-            Map& ids = maps[b];
+            Map& seen = maps[b];
             const std::size_t s = b * block, e = std::min(n, s + block);
             for (std::size_t i = s; i < e; ++i) {
-                auto [it, added] = ids.try_emplace(store[rows[i]].Field(field), static_cast<std::uint32_t>(ids.size()));
-                id[i] = it->second;
-                if (added && (ids.size() > kMaxDistinct || (i - s >= 16384 && ids.size() > (i - s) / 8))) {
+                auto [it, added] = seen.try_emplace(store[rows[i]].Field(field), static_cast<std::uint32_t>(seen.size()));
+                ids[i] = it->second;
+                if (added && (seen.size() > kMaxDistinct || (i - s >= 16384 && seen.size() > (i - s) / 8))) {
                     tooMany = true;
                     return;
                 }
@@ -243,7 +245,7 @@ bool RankField(CParallel& par, const CRecordStore& store, const std::vector<std:
     if (!done)
         return false;
     if (tooMany) {
-        id.clear();
+        id = CBuffer();
         return true;
     }
     // Every distinct text of all blocks, ordered; then each block's numbers become ranks.
@@ -252,7 +254,7 @@ bool RankField(CParallel& par, const CRecordStore& store, const std::vector<std:
         for (const auto& [text, unused] : m)
             all.try_emplace(text, static_cast<std::uint32_t>(all.size()));
     if (all.size() > kMaxDistinct) {
-        id.clear();
+        id = CBuffer();
         return true;
     }
     std::vector<std::string_view> values(all.size());
@@ -281,7 +283,7 @@ bool RankField(CParallel& par, const CRecordStore& store, const std::vector<std:
         [&](std::size_t b) {
             const std::size_t s = b * block, e = std::min(n, s + block);
             for (std::size_t i = s; i < e; ++i)
-                id[i] = local[b][id[i]];
+                ids[i] = local[b][ids[i]];
         },
         to, to, n);
 }
@@ -497,7 +499,7 @@ bool SortRows(const CRecordStore& store, std::vector<std::uint32_t>& rows, const
     }
 
     // How each key is coded: time and number exactly, a text by its rank or by its prefix.
-    std::vector<std::uint32_t> ranks[3];
+    CBuffer ranks[3];
     for (int k = 0; k < nk; ++k)
         if (fields[k] != FIELD_TIME && fields[k] != FIELD_MSGID &&
             !RankField(par, store, rows, fields[k], ranks[k], 0.02 + 0.03 * k / nk, 0.02 + 0.03 * (k + 1) / nk))
@@ -534,7 +536,8 @@ bool SortRows(const CRecordStore& store, std::vector<std::uint32_t>& rows, const
                                                                   (std::int64_t(1) << 32));
                                 break;
                             default:
-                                code = ranks[k].empty() ? TextCode(r.Field(fields[k]), inexact) : ranks[k][i];
+                                code = ranks[k] ? reinterpret_cast<const std::uint32_t*>(ranks[k].data())[i]
+                                                : TextCode(r.Field(fields[k]), inexact);
                                 break;
                             }
                             if (!asc[k])
