@@ -1,7 +1,5 @@
 #include "logpiece.h"
 
-#include <numeric>
-
 SLogPiece SLogPiece::Read(const wxString& path, const std::function<void(std::uint64_t)>& progress,
                           const std::atomic<bool>* cancel, const SReadPlan& plan) {
     SLogPiece piece;
@@ -20,7 +18,7 @@ void SLogPiece::TakeInto(CRecordStore& into, CParseContext& ctx, std::vector<std
     ctx.Merge(context);
     const std::uint32_t first = into.Size();
     into.Append(std::move(store));
-    const std::size_t before = all.size();
-    all.resize(before + (into.Size() - first));
-    std::iota(all.begin() + static_cast<std::ptrdiff_t>(before), all.end(), first);
+    all.reserve(all.size() + (into.Size() - first));  // room first: each index is written once
+    for (std::uint32_t i = first; i < into.Size(); ++i)
+        all.push_back(i);
 }
