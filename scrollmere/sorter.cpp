@@ -231,7 +231,8 @@ bool RankField(CParallel& par, const CRecordStore& store, const std::vector<std:
             Map& seen = maps[b];
             const std::size_t s = b * block, e = std::min(n, s + block);
             for (std::size_t i = s; i < e; ++i) {
-                auto [it, added] = seen.try_emplace(store[rows[i]].Field(field), static_cast<std::uint32_t>(seen.size()));
+                auto [it, added] =
+                    seen.try_emplace(store[rows[i]].Field(field), static_cast<std::uint32_t>(seen.size()));
                 ids[i] = it->second;
                 if (added && (seen.size() > kMaxDistinct || (i - s >= 16384 && seen.size() > (i - s) / 8))) {
                     tooMany = true;

@@ -351,7 +351,8 @@ void PrintFigures() {
     const SFigures& f = SFigures::Get();
     double load[3] = {0, 0, 0};
     ::getloadavg(load, 3);
-    std::printf("\nGoals, on %u processor threads (load average %.1f %.1f %.1f), %.0f MB tagged log:\n",
+    std::printf("\nGoals (the best run of each), on %u processor threads (load average %.1f %.1f %.1f), "
+                "%.0f MB tagged log:\n",
                 CTaskTeam::ProcessorThreads(), load[0], load[1], load[2], f.fileMB);
     std::printf("  %-34s %12s %12s %14s  %s\n", "", "all threads", "one thread", "goal", "peer");
     std::printf("  %-34s %7.0f MB/s %7.0f MB/s %9s MB/s  wc -l %.0f MB/s\n", "read, warm", f.warmMBps[0],

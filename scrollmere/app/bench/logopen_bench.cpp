@@ -139,7 +139,8 @@ double OpenSeconds(bool oneThread, double& peakMB) {
     ::fcntl(report[0], F_SETFD, FD_CLOEXEC);
     const double start = Monotonic();
     const pid_t pid = Spawn({SCROLLMERE_PROGRAM, log.path},
-                            {"VOSTREL_TEST_AGENT=" SCROLLMERE_OPEN_AGENT, "SCROLLMERE_BENCH_ROWS=" + std::to_string(log.rows),
+                            {"VOSTREL_TEST_AGENT=" SCROLLMERE_OPEN_AGENT,
+                             "SCROLLMERE_BENCH_ROWS=" + std::to_string(log.rows),
                              "SCROLLMERE_BENCH_REPORT_FD=" + std::to_string(report[1]), "HOME=" + home.path,
                              "XDG_CONFIG_HOME=" + home.path + "/config", "XDG_DATA_HOME=" + home.path + "/data"},
                             oneThread);
@@ -239,8 +240,9 @@ void PrintFigures() {
     std::printf("\nThe whole open of a %.0f MB tagged log (%lld rows), from the start to every row in the grid,\n"
                 "on %u processor threads (load average %.1f %.1f %.1f):\n",
                 Log().mb, Log().rows, CTaskTeam::ProcessorThreads(), load[0], load[1], load[2]);
-    std::printf("  all threads %.2f s, one thread %.2f s; peak memory %.2f x the file (one thread %.2f x)\n", f.open[0],
-                f.open[1], f.peakPerFile[0], f.peakPerFile[1]);
+    std::printf("  all threads %.2f s, one thread %.2f s (the best runs); peak memory of the program %.2f x the file\n"
+                "  (one thread %.2f x)\n",
+                f.open[0], f.open[1], f.peakPerFile[0], f.peakPerFile[1]);
     if (f.lnav > 0)
         std::printf("  goal: at most half of lnav's headless load, %.2f s (lnav %.2f s)\n", f.lnav / 2, f.lnav);
     else
