@@ -349,11 +349,8 @@ void BM_SortTurn(benchmark::State& state) {
 // The goals beside what was measured on every thread, on one, and the peer.
 void PrintFigures() {
     const SFigures& f = SFigures::Get();
-    double load[3] = {0, 0, 0};
-    ::getloadavg(load, 3);
-    std::printf("\nGoals (the best run of each), on %u processor threads (load average %.1f %.1f %.1f), "
-                "%.0f MB tagged log:\n",
-                CTaskTeam::ProcessorThreads(), load[0], load[1], load[2], f.fileMB);
+    std::printf("\nGoals (the best run of each), on %u processor threads (%s), %.0f MB tagged log:\n",
+                CTaskTeam::ProcessorThreads(), LoadAverage().c_str(), f.fileMB);
     std::printf("  %-34s %12s %12s %14s  %s\n", "", "all threads", "one thread", "goal", "peer");
     std::printf("  %-34s %7.0f MB/s %7.0f MB/s %9s MB/s  wc -l %.0f MB/s\n", "read, warm", f.warmMBps[0],
                 f.warmMBps[1], ">= 2048", f.wcMBps);

@@ -235,11 +235,9 @@ void BM_LnavHeadless(benchmark::State& state) {
 
 void PrintFigures() {
     const SFigures& f = SFigures::Get();
-    double load[3] = {0, 0, 0};
-    ::getloadavg(load, 3);
     std::printf("\nThe whole open of a %.0f MB tagged log (%lld rows), from the start to every row in the grid,\n"
-                "on %u processor threads (load average %.1f %.1f %.1f):\n",
-                Log().mb, Log().rows, CTaskTeam::ProcessorThreads(), load[0], load[1], load[2]);
+                "on %u processor threads (%s):\n",
+                Log().mb, Log().rows, CTaskTeam::ProcessorThreads(), LoadAverage().c_str());
     std::printf("  all threads %.2f s, one thread %.2f s (the best runs); peak memory of the program %.2f x the file\n"
                 "  (one thread %.2f x)\n",
                 f.open[0], f.open[1], f.peakPerFile[0], f.peakPerFile[1]);
