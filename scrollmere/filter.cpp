@@ -1,47 +1,61 @@
 #include "filter.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "logtext.h"
+#include "recordstore.h"
+#include "taskteam.h"
 
 bool CFilter::Match(const CRecord& record) const {
-    int active = 0, matched = 0;
-    for (int f = 1; f <= 8; ++f) {
+    // The value lists first: they cost least, and the first field that fails decides.
+    for (int f = 1; f < FIELD_MESG; ++f) {
         if (!m_active[f])
             continue;
-        ++active;
         const std::vector<std::string>& values = m_values[f];
-        if (f == FIELD_MESG) {
-            if (values.empty())
-                continue;
-            const std::string& pattern = values[0];
-            std::string_view msg = record.Field(FIELD_MESG);
-            bool hit = values.size() == 2 ? logtext::ContainsNoCase(msg, pattern)
-                                          : msg.find(pattern) != std::string_view::npos;
-            if (hit)
-                ++matched;
-        } else {
-            std::string_view v = record.Field(f);
-            if (std::find(values.begin(), values.end(), v) != values.end())
-                ++matched;
-        }
+        if (std::find(values.begin(), values.end(), record.Field(f)) == values.end())
+            return false;
     }
-    if (matched != active)
-        return false;
+    if (m_active[FIELD_MESG]) {
+        const std::vector<std::string>& values = m_values[FIELD_MESG];
+        if (values.empty())
+            return false;  // active with no text: nothing matches
+        const std::string& pattern = values[0];
+        const std::string_view msg = record.Field(FIELD_MESG);
+        if (!(values.size() == 2 ? logtext::ContainsNoCase(msg, pattern) : msg.find(pattern) != std::string_view::npos))
+            return false;
+    }
     if (!m_active[FIELD_TIME])
         return true;
     const std::int64_t t = record.GetTime().secs;
-    if (m_start.IsValid()) {
-        ++active;
-        if (t >= m_start.secs)
-            ++matched;
+    return (!m_start.IsValid() || t >= m_start.secs) && (!m_end.IsValid() || t <= m_end.secs);
+}
+
+bool CFilter::PassesAll() const {
+    return std::all_of(std::begin(m_active), std::end(m_active), [](int on) { return on == 0; });
+}
+
+void CFilter::Select(const CRecordStore& store, const std::uint32_t* rows, std::size_t count,
+                     std::vector<std::uint32_t>& out) const {
+    if (PassesAll()) {
+        out.insert(out.end(), rows, rows + count);
+        return;
     }
-    if (m_end.IsValid()) {
-        ++active;
-        if (t <= m_end.secs)
-            ++matched;
-    }
-    return matched == active;
+    // Blocks of rows tested side by side, their passing rows joined in order.
+    constexpr std::size_t kBlock = 1 << 16;
+    std::vector<std::vector<std::uint32_t>> passed((count + kBlock - 1) / kBlock);
+    CTaskTeam::Run(passed.size(), CTaskTeam::ProcessorThreads(), [&](std::size_t b, unsigned) {
+        const std::size_t end = std::min(count, (b + 1) * kBlock);
+        for (std::size_t i = b * kBlock; i < end; ++i)
+            if (Match(store[rows[i]]))
+                passed[b].push_back(rows[i]);
+    });
+    std::size_t total = out.size();
+    for (const auto& p : passed)
+        total += p.size();
+    out.reserve(total);
+    for (const auto& p : passed)
+        out.insert(out.end(), p.begin(), p.end());
 }
 
 void CFilter::SetMessageText(const wxString& text, bool ignoreCase) {

@@ -8,6 +8,8 @@
 
 #include "record.h"
 
+class CRecordStore;
+
 class CFilter {
 public:
     // Display mode: -1 shows all records; any other value (the field of the filter dialog's last
@@ -20,6 +22,12 @@ public:
     // the message holds the text (case-blind with "nocase"), and the time lies within the bounds
     // that are set (seconds; milliseconds take no part).
     bool Match(const CRecord& record) const;
+    // True when no field is tested: every record passes.
+    bool PassesAll() const;
+    // Appends to `out`, in their order, those of `count` rows (indexes into `store`) whose records
+    // pass; many rows are tested side by side on the processor's threads.
+    void Select(const CRecordStore& store, const std::uint32_t* rows, std::size_t count,
+                std::vector<std::uint32_t>& out) const;
 
     bool IsActive(int field) const { return field >= 0 && field < 9 && m_active[field] != 0; }
     void SetActive(int field, bool on) {

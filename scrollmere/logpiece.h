@@ -21,16 +21,18 @@ struct SLogPiece {
     CRecordStore store;     // the records read (result.count of them)
     CParseContext context;  // their format version and the bounds of their times
 
-    // Reads `path` into a new piece. `progress` is told the bytes done so far, now and then, from
-    // any thread of the reading; `cancel`, when set, stops the reading at the next record (the
-    // records so far stay). A missing file, one of no known format and an empty one give no
-    // records.
+    // Reads `path` into a new piece, on the threads `plan` allows (CLogReader::Read). `progress` is
+    // told the bytes done so far, now and then, from any thread of the reading; `cancel`, when set,
+    // stops the reading at the next record (the records so far stay). A missing file, one of no
+    // known format and an empty one give no records.
     static SLogPiece Read(const wxString& path, const std::function<void(std::uint64_t)>& progress = {},
-                          const std::atomic<bool>* cancel = nullptr);
+                          const std::atomic<bool>* cancel = nullptr, const SReadPlan& plan = {});
 
     // Moves the records behind those of `into` (the piece keeps none) and merges the context into
     // `ctx`. Their indexes in `into` are added to `all`, and to `filtered` for the records that
     // pass `filter`.
     void TakeInto(CRecordStore& into, CParseContext& ctx, const CFilter& filter,
                   std::vector<std::uint32_t>& all, std::vector<std::uint32_t>& filtered);
+    // The same without a filter: the indexes go to `all` only.
+    void TakeInto(CRecordStore& into, CParseContext& ctx, std::vector<std::uint32_t>& all);
 };

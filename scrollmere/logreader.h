@@ -1,10 +1,13 @@
 #pragma once
 // Reading one log file into records, without any window: the file (a regular file only, up to its
 // length at opening) is read whole into one buffer, its format is recognised from the first line,
-// and its lines are assembled into records.
-// Safe to run on a worker thread with its own store and parse context.
+// and its lines are assembled into records. A large file is cut into pieces at record starts that
+// the processor's threads read and parse side by side, into records that follow each other in
+// file order, the same as on one thread. Safe to run on a worker thread with its own store and
+// parse context; progress may be told from any thread of the reading, one call at a time.
 
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 
@@ -30,14 +33,22 @@ struct SReadResult {
     wxString error;              // why, for OPEN_ERROR and READ_ERROR ("it is a folder", ...)
 };
 
+// How a read may be cut up. A file shorter than two pieces, or a read on one thread, goes through
+// the file once, parsing each block as it arrives.
+struct SReadPlan {
+    unsigned threads = 0;       // threads to use; 0: one per processor thread the process may use
+    std::size_t pieceBytes = 0;  // length of a piece; 0: chosen from the file's length and threads
+};
+
 class CLogReader {
 public:
     // Reads `path` into `store` with `ctx` (its version is set by the format of the file).
-    // `progress` is called now and then with the bytes done so far; `cancel`, when set, stops the
-    // reading at the next record (the records so far stay).
+    // `progress` is told the bytes done so far now and then, rising; `cancel`, when set, stops the
+    // reading at the next record (the records so far stay; read in pieces, those of the pieces
+    // before the stop and of the one it stopped, up to where it stopped).
     static SReadResult Read(const wxString& path, CRecordStore& store, CParseContext& ctx,
                             const std::function<void(std::uint64_t)>& progress = {},
-                            const std::atomic<bool>* cancel = nullptr);
+                            const std::atomic<bool>* cancel = nullptr, const SReadPlan& plan = {});
     // Assembles the records of a text buffer that holds a whole file (already in `store`).
     static int Assemble(char* text, std::size_t size, CRecordStore& store, CParseContext& ctx,
                         int& format, const std::function<void(std::uint64_t)>& progress = {},

@@ -17,6 +17,14 @@ struct CParseContext {
     void Take(const CLogTime& t);
     // Takes in another context's bounds and version (after a read on a worker thread).
     void Merge(const CParseContext& other);
+    // A context for the records of one piece of a file read in pieces: this one's version, and
+    // bounds that no record time lies outside of, so that a piece without records changes nothing
+    // when joined.
+    CParseContext ForPiece() const;
+    // Takes in the bounds of a piece read with ForPiece whose records follow all records taken in
+    // so far: joined in file order, the pieces give the bounds of reading the file in one go (of
+    // equal times, the first one read).
+    void JoinPiece(const CParseContext& piece);
     static CParseContext& Current();
 };
 

@@ -131,7 +131,6 @@ public:
                        int keyCount);
 
 private:
-    friend class CRecordStore;
     friend class CRecordBuilder;
 
     // 64 bytes. A compact record holds 16-bit offsets (from the start of its text) and lengths of

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <new>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -10,7 +11,6 @@
 
 #include "logscan.h"
 #include "logtext.h"
-#include "recordstore.h"
 
 using logscan::kBusObj;
 using logscan::Search;
@@ -260,7 +260,7 @@ void CRecordBuilder::FlattenMessage() {
             w[k] = ' ';
 }
 
-const CRecord& CRecordBuilder::Build() {
+void CRecordBuilder::Build(CRecord& r) {
     const double v = m_ctx.version;
     if (v > 1.0 && v < 2.0)
         ReadV1();
@@ -271,7 +271,6 @@ const CRecord& CRecordBuilder::Build() {
     ExtractBODump();
     FlattenMessage();
 
-    CRecord& r = m_store.NewRecord();
     r.m_msgNo = m_msgNo;
     const auto kind = static_cast<std::uint64_t>(CRecord::KindFromType(m_f[FIELD_TYPE]));
     const std::uint64_t flags = (static_cast<std::uint64_t>(m_time.status) << CRecord::kStatusShift) |
@@ -296,10 +295,10 @@ const CRecord& CRecordBuilder::Build() {
             r.m_len[i] = static_cast<std::uint16_t>(f.size());
             r.m_off[i] = f.empty() ? 0 : static_cast<std::uint16_t>(f.data() - m_text);
         }
-        return r;
+        return;
     }
 
-    CRecord::SWide& w = *m_store.NewWide();
+    CRecord::SWide& w = *new (m_arena.Alloc(sizeof(CRecord::SWide), alignof(CRecord::SWide))) CRecord::SWide();
     r.m_base = reinterpret_cast<const char*>(&w);
     r.m_packed = flags | CRecord::kWideBit;
     w.base = m_text;
@@ -309,7 +308,7 @@ const CRecord& CRecordBuilder::Build() {
     for (int i = 0; i < FIELD_COUNT; ++i)
         if (!m_f[i].empty() && !InText(m_f[i]))
             extra += m_f[i].size();
-    char* arena = extra ? m_store.ArenaAlloc(extra) : nullptr;
+    char* arena = extra ? m_arena.Alloc(extra) : nullptr;
     w.extra = arena;
     std::size_t used = 0;
     for (int i = 0; i < FIELD_COUNT; ++i) {
@@ -326,5 +325,4 @@ const CRecord& CRecordBuilder::Build() {
             used += f.size();
         }
     }
-    return r;
 }

@@ -1,9 +1,9 @@
 #pragma once
-// The builder of one log record, used by CRecordStore::Add only: it reads a record text in the
-// format of the parse context, cuts out a business-object dump, flattens the message and writes
-// the record into the store. It works on the calling thread, on a store and a parse context that
-// no other thread uses meanwhile. Every text makes a record; only a block the system cannot give
-// fails, with std::bad_alloc.
+// The builder of one log record, used by CRecordStore only: it reads a record text in the format
+// of the parse context, cuts out a business-object dump, flattens the message and writes the
+// record into the slot it is given, with the texts it makes up in an arena. It works on the
+// calling thread, on a slot, an arena and a parse context that no other thread uses meanwhile.
+// Every text makes a record; only a block the system cannot give fails, with std::bad_alloc.
 
 #include <cstddef>
 #include <string>
@@ -12,18 +12,18 @@
 #include "logtime.h"
 #include "parsecontext.h"
 #include "record.h"
-
-class CRecordStore;
+#include "textarena.h"
 
 // Builds one record: reads the fields in the given format, cuts out the dump, flattens the
 // message. Fields are views into the record text or into this builder's scratch texts until
 // Build copies the made-up ones into the store's arena.
 class CRecordBuilder {
 public:
-    CRecordBuilder(CRecordStore& store, char* text, std::size_t len, CParseContext& ctx)
-        : m_store(store), m_text(text), m_len(len), m_ctx(ctx) {}
+    CRecordBuilder(CTextArena& arena, char* text, std::size_t len, CParseContext& ctx)
+        : m_arena(arena), m_text(text), m_len(len), m_ctx(ctx) {}
 
-    const CRecord& Build();
+    // Writes the record into `r` (a record as newly made).
+    void Build(CRecord& r);
 
 private:
     void ReadV1();
@@ -39,7 +39,7 @@ private:
         return v.data() >= m_text && v.data() + v.size() <= m_text + m_len;
     }
 
-    CRecordStore& m_store;
+    CTextArena& m_arena;
     char* m_text;
     std::size_t m_len;
     CParseContext& m_ctx;

@@ -1,6 +1,7 @@
 #include "recordstore.h"
 
 #include <cstring>
+#include <new>
 #include <type_traits>
 #include <utility>
 
@@ -28,45 +29,45 @@ char* CRecordStore::CopyText(std::string_view text) {
     return AdoptBuffer(std::move(buf));
 }
 
-const CRecord& CRecordStore::Add(char* text, std::size_t len, CParseContext& ctx) {
+void CRecordStore::Build(CRecord* slot, char* text, std::size_t len, CParseContext& ctx, CTextArena& arena) {
     // Field offsets are 32-bit: a record text beyond 4 GB is read up to that length.
     if (len > 0xFFFFFFFFu)
         len = 0xFFFFFFFFu;
-    CRecordBuilder b(*this, text, len, ctx);
-    return b.Build();
+    CRecordBuilder(arena, text, len, ctx).Build(*new (slot) CRecord());
+}
+
+const CRecord& CRecordStore::Add(char* text, std::size_t len, CParseContext& ctx) {
+    CRecord& r = NewRecord();
+    Build(&r, text, len, ctx, m_texts);
+    return r;
+}
+
+void CRecordStore::Reserve(std::uint32_t count) {
+    while (static_cast<std::uint64_t>(m_chunks.size()) * kChunkSize < std::uint64_t(m_count) + count)
+        NewChunk();
+}
+
+void CRecordStore::BuildAt(std::uint32_t index, char* text, std::size_t len, CParseContext& ctx,
+                           CTextArena& arena) {
+    Build(&m_chunks[index >> kChunkBits][index & kChunkMask], text, len, ctx, arena);
 }
 
 const CRecord& CRecordStore::AddText(std::string_view text, CParseContext& ctx) {
     return Add(CopyText(text), text.size(), ctx);
 }
 
+void CRecordStore::NewChunk() {
+    m_chunkMem.emplace_back(kChunkSize * sizeof(CRecord));
+    m_chunks.push_back(reinterpret_cast<CRecord*>(m_chunkMem.back().data()));
+}
+
 CRecord& CRecordStore::NewRecord() {
     const std::uint32_t chunk = m_count >> kChunkBits;
-    if (chunk == m_chunks.size()) {
-        m_chunkMem.emplace_back(kChunkSize * sizeof(CRecord));
-        m_chunks.push_back(reinterpret_cast<CRecord*>(m_chunkMem.back().data()));
-    }
+    if (chunk == m_chunks.size())
+        NewChunk();
     CRecord* r = new (&m_chunks[chunk][m_count & kChunkMask]) CRecord();
     ++m_count;
     return *r;
-}
-
-char* CRecordStore::ArenaAlloc(std::size_t size) {
-    constexpr std::size_t kBlock = 1 << 20;
-    if (size > kBlock / 4) {
-        m_bigArena.emplace_back(size);
-        m_arenaBytes += size;
-        return m_bigArena.back().data();
-    }
-    if (m_arena.empty() || m_arenaUsed + size > m_arenaCap) {
-        m_arena.emplace_back(kBlock);
-        m_arenaBytes += kBlock;
-        m_arenaUsed = 0;
-        m_arenaCap = kBlock;
-    }
-    char* p = m_arena.back().data() + m_arenaUsed;
-    m_arenaUsed += size;
-    return p;
 }
 
 void CRecordStore::Append(CRecordStore&& other) {
@@ -85,12 +86,8 @@ void CRecordStore::Append(CRecordStore&& other) {
     for (auto& b : other.m_buffers)
         m_buffers.push_back(std::move(b));
     m_bufferBytes += other.m_bufferBytes;
-    // The other's arena blocks stay alive for its records; this store keeps filling its own.
-    for (auto& a : other.m_arena)
-        m_bigArena.push_back(std::move(a));
-    for (auto& a : other.m_bigArena)
-        m_bigArena.push_back(std::move(a));
-    m_arenaBytes += other.m_arenaBytes;
+    // The other's texts stay alive for its records; this store keeps filling its own arena.
+    m_texts.Take(std::move(other.m_texts));
     other.Clear();
 }
 
@@ -100,11 +97,9 @@ void CRecordStore::Clear() {
     m_count = 0;
     m_buffers.clear();
     m_bufferBytes = 0;
-    m_arena.clear();
-    m_bigArena.clear();
-    m_arenaUsed = m_arenaCap = m_arenaBytes = 0;
+    m_texts.Clear();
 }
 
 std::size_t CRecordStore::MemoryUsed() const {
-    return m_bufferBytes + m_arenaBytes + m_chunks.size() * kChunkSize * sizeof(CRecord);
+    return m_bufferBytes + m_texts.Bytes() + m_chunks.size() * kChunkSize * sizeof(CRecord);
 }

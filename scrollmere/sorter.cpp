@@ -2,19 +2,15 @@
 
 #include <algorithm>
 #include <atomic>
-#include <chrono>
-#include <condition_variable>
 #include <cstring>
-#include <exception>
-#include <mutex>
 #include <new>
 #include <numeric>
-#include <thread>
 #include <type_traits>
 #include <unordered_map>
 
 #include "logtext.h"
 #include "recordstore.h"
+#include "taskteam.h"
 
 CSortKeys& CSortKeys::Current() {
     static CSortKeys keys;
@@ -31,18 +27,14 @@ namespace {
 // Jobs smaller than this (elements touched) run on the calling thread.
 constexpr std::size_t kInlineWork = 1 << 15;
 
-unsigned ThreadCount() {
-    const unsigned n = std::thread::hardware_concurrency();
-    return n == 0 ? 1 : n;
-}
-
-// Runs numbered tasks on worker threads while the calling thread tells the progress function how
-// far they are, now and then. When the progress function says stop, tasks that have begun finish
-// and the others are skipped. Tasks never touch the rows the caller sorts, only work arrays, so a
-// stop at any point leaves the rows as they were.
+// Runs numbered tasks on the engine's threads while the calling thread tells the progress function
+// how far they are, now and then. When the progress function says stop, tasks that have begun
+// finish and the others are skipped. Tasks never touch the rows the caller sorts, only work arrays,
+// so a stop at any point leaves the rows as they were.
 class CParallel {
 public:
-    explicit CParallel(const KeepGoingFn& keepGoing) : m_keepGoing(keepGoing), m_threads(ThreadCount()) {}
+    explicit CParallel(const KeepGoingFn& keepGoing)
+        : m_keepGoing(keepGoing), m_threads(CTaskTeam::ProcessorThreads()) {}
     std::size_t Threads() const { return m_threads; }
     bool Stopped() const { return m_stopped; }
 
@@ -65,60 +57,13 @@ public:
                 task(i);
             return Report(to);
         }
-        std::atomic<std::size_t> next{0}, finished{0};
-        std::atomic<bool> stop{false};
-        std::mutex mutex;
-        std::condition_variable doneCv;
-        std::exception_ptr error;
-        auto worker = [&] {
-            while (!stop.load(std::memory_order_relaxed)) {
-                const std::size_t i = next.fetch_add(1);
-                if (i >= count)
-                    break;
-                try {
-                    task(i);
-                } catch (...) {
-                    std::lock_guard lock(mutex);
-                    if (!error)
-                        error = std::current_exception();
-                    stop = true;
-                }
-                if (finished.fetch_add(1) + 1 == count) {
-                    std::lock_guard lock(mutex);
-                    doneCv.notify_all();
-                }
-            }
-        };
-        std::vector<std::thread> threads;
-        threads.reserve(nthreads);
-        try {
-            for (std::size_t t = 0; t < nthreads; ++t)
-                threads.emplace_back(worker);
-        } catch (const std::system_error&) {
-            if (threads.empty())
-                worker();  // no thread to be had: do the work here
-        }
-        bool stopped = false;
-        {
-            std::unique_lock lock(mutex);
-            while (finished.load() < count && !stop.load()) {
-                doneCv.wait_for(lock, std::chrono::milliseconds(30));
-                if (finished.load() >= count || stop.load() || !m_keepGoing)
-                    continue;
-                lock.unlock();
-                const bool go = m_keepGoing(from + (to - from) * double(finished.load()) / double(count));
-                lock.lock();
-                if (!go) {
-                    stopped = true;
-                    stop = true;
-                }
-            }
-        }
-        for (std::thread& t : threads)
-            t.join();
-        if (error)
-            std::rethrow_exception(error);
-        if (stopped) {
+        CTaskTeam::Watch watch;
+        if (m_keepGoing)
+            watch = [&](std::size_t finished) {
+                return m_keepGoing(from + (to - from) * double(finished) / double(count));
+            };
+        if (!CTaskTeam::Run(count, static_cast<unsigned>(nthreads), [&](std::size_t i, unsigned) { task(i); },
+                            watch)) {
             m_stopped = true;
             return false;
         }
@@ -264,12 +209,13 @@ struct SHashText {
     }
 };
 
-// Exact ranks of a text field when it has few distinct values (types, systems, threads): equal
-// ranks for texts equal without regard to case. Empty when the field has too many values. Each
-// thread numbers the values of its own block of rows; the numbers are then turned into ranks.
-// False when stopped.
+// Exact ranks of a text field when it has few distinct values (types, systems, threads), one
+// 32-bit number a row in `id`: equal ranks for texts equal without regard to case. Empty when the
+// field has too many values. Each thread numbers the values of its own block of rows (so it is the
+// first to touch that part of `id`, whose pages are fresh or kept from an earlier sort); the numbers
+// are then turned into ranks. False when stopped.
 bool RankField(CParallel& par, const CRecordStore& store, const std::vector<std::uint32_t>& rows, int field,
-               std::vector<std::uint32_t>& id, double from, double to) {
+               CBuffer& id, double from, double to) {
     constexpr std::size_t kMaxDistinct = 1 << 16;
     using Map = std::unordered_map<std::string_view, std::uint32_t, SHashText>;
     const std::size_t n = rows.size();
@@ -277,16 +223,18 @@ bool RankField(CParallel& par, const CRecordStore& store, const std::vector<std:
     const std::size_t blocks = (n + block - 1) / block;
     std::vector<Map> maps(blocks);
     std::atomic<bool> tooMany{false};
-    id.resize(n);
+    id = CBuffer(n * sizeof(std::uint32_t));
+    std::uint32_t* ids = reinterpret_cast<std::uint32_t*>(id.data());
     const bool done = par.Run(
         blocks,
         [&](std::size_t b) {
-            Map& ids = maps[b];
+            Map& seen = maps[b];
             const std::size_t s = b * block, e = std::min(n, s + block);
             for (std::size_t i = s; i < e; ++i) {
-                auto [it, added] = ids.try_emplace(store[rows[i]].Field(field), static_cast<std::uint32_t>(ids.size()));
-                id[i] = it->second;
-                if (added && (ids.size() > kMaxDistinct || (i - s >= 16384 && ids.size() > (i - s) / 8))) {
+                auto [it, added] =
+                    seen.try_emplace(store[rows[i]].Field(field), static_cast<std::uint32_t>(seen.size()));
+                ids[i] = it->second;
+                if (added && (seen.size() > kMaxDistinct || (i - s >= 16384 && seen.size() > (i - s) / 8))) {
                     tooMany = true;
                     return;
                 }
@@ -298,7 +246,7 @@ bool RankField(CParallel& par, const CRecordStore& store, const std::vector<std:
     if (!done)
         return false;
     if (tooMany) {
-        id.clear();
+        id = CBuffer();
         return true;
     }
     // Every distinct text of all blocks, ordered; then each block's numbers become ranks.
@@ -307,7 +255,7 @@ bool RankField(CParallel& par, const CRecordStore& store, const std::vector<std:
         for (const auto& [text, unused] : m)
             all.try_emplace(text, static_cast<std::uint32_t>(all.size()));
     if (all.size() > kMaxDistinct) {
-        id.clear();
+        id = CBuffer();
         return true;
     }
     std::vector<std::string_view> values(all.size());
@@ -336,7 +284,7 @@ bool RankField(CParallel& par, const CRecordStore& store, const std::vector<std:
         [&](std::size_t b) {
             const std::size_t s = b * block, e = std::min(n, s + block);
             for (std::size_t i = s; i < e; ++i)
-                id[i] = local[b][id[i]];
+                ids[i] = local[b][ids[i]];
         },
         to, to, n);
 }
@@ -552,7 +500,7 @@ bool SortRows(const CRecordStore& store, std::vector<std::uint32_t>& rows, const
     }
 
     // How each key is coded: time and number exactly, a text by its rank or by its prefix.
-    std::vector<std::uint32_t> ranks[3];
+    CBuffer ranks[3];
     for (int k = 0; k < nk; ++k)
         if (fields[k] != FIELD_TIME && fields[k] != FIELD_MSGID &&
             !RankField(par, store, rows, fields[k], ranks[k], 0.02 + 0.03 * k / nk, 0.02 + 0.03 * (k + 1) / nk))
@@ -589,7 +537,8 @@ bool SortRows(const CRecordStore& store, std::vector<std::uint32_t>& rows, const
                                                                   (std::int64_t(1) << 32));
                                 break;
                             default:
-                                code = ranks[k].empty() ? TextCode(r.Field(fields[k]), inexact) : ranks[k][i];
+                                code = ranks[k] ? reinterpret_cast<const std::uint32_t*>(ranks[k].data())[i]
+                                                : TextCode(r.Field(fields[k]), inexact);
                                 break;
                             }
                             if (!asc[k])

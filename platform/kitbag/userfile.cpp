@@ -109,6 +109,23 @@ long CUserFile::Read(char* into, std::size_t count) {
     }
 }
 
+long CUserFile::ReadAt(char* into, std::size_t count, std::uint64_t offset) const {
+    if (m_fd < 0 || m_status != OPEN) {
+        errno = EBADF;
+        return -1;
+    }
+    if (offset >= m_size)
+        return 0;
+    count = static_cast<std::size_t>(std::min<std::uint64_t>(count, m_size - offset));
+    for (;;) {
+        const ssize_t n = ::pread(m_fd, into, count, static_cast<off_t>(offset));
+        if (n >= 0)
+            return static_cast<long>(n);
+        if (errno != EINTR)
+            return -1;
+    }
+}
+
 bool CUserFile::ReadAll(std::string& bytes) {
     if (m_fd < 0 || m_status != OPEN)
         return false;

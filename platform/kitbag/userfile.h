@@ -46,6 +46,12 @@ public:
     // Reads up to `count` bytes into `into`: the number read, 0 at Size() or at the end of the
     // file, -1 when the read failed (Status() READ_ERROR) or the file is not open.
     long Read(char* into, std::size_t count);
+    // Reads up to `count` bytes at `offset` into `into`, leaving the position of Read() where it
+    // is and never reading past Size(): the number read, 0 at Size() or at the end of the file,
+    // -1 when the file is not open or the read failed (errno says why; Status() stays as it is,
+    // so that the readers of other parts may go on). Any thread may call it while the file is
+    // open, side by side with others.
+    long ReadAt(char* into, std::size_t count, std::uint64_t offset) const;
     // Appends the rest of the file, up to Size(), to `bytes`. False when the file is not open or
     // a read failed (the bytes before the failure are appended); a file that shrank is no failure.
     bool ReadAll(std::string& bytes);

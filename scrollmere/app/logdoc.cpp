@@ -78,9 +78,7 @@ bool CLogDoc::RemoveAllRecords() {
 
 void CLogDoc::ApplyFilter() {
     m_filtered.clear();
-    for (std::uint32_t row : m_all)
-        if (m_filter.Match(m_store[row]))
-            m_filtered.push_back(row);
+    m_filter.Select(m_store, m_all.data(), m_all.size(), m_filtered);
 }
 
 void CLogDoc::SendHint(int code) {
@@ -223,7 +221,10 @@ bool CLogDoc::ReportRead(const wxString& path, const SReadResult& res) {
 }
 
 void CLogDoc::TakeRecords(const wxString& path, SLogPiece piece) {
-    piece.TakeInto(m_store, CParseContext::Current(), m_filter, m_all, m_filtered);
+    if (m_filter.m_displayMode == CFilter::SHOW_ALL)
+        piece.TakeInto(m_store, CParseContext::Current(), m_all);
+    else
+        piece.TakeInto(m_store, CParseContext::Current(), m_filter, m_all, m_filtered);
     CFileInfo info;
     info.m_path = path;
     info.m_version = piece.result.version;

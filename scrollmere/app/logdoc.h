@@ -53,6 +53,8 @@ public:
     const std::vector<std::uint32_t>& GetShownRows() const;
     // All records in reading order (or sorted order after a sort in display mode -1).
     const std::vector<std::uint32_t>& GetAllRows() const { return m_all; }
+    // The rows that pass the filter, while the filter is shown (display mode other than -1): they
+    // are made anew each time it is turned on, and kept up while it is on.
     const std::vector<std::uint32_t>& GetFilteredRows() const { return m_filtered; }
     const CRecordStore& GetStore() const { return m_store; }
     const std::vector<CFileInfo>& GetFileInfos() const { return m_files; }
@@ -116,6 +118,7 @@ public:
     void SetProgressDisplay(ILogProgress* progress) { m_progress = progress; }
     // Shows a business-object dump (the dump window); set by the application.
     void SetDumpViewer(std::function<void(const wxString& text)> viewer) { m_dumpViewer = std::move(viewer); }
+
     // Sends hint 10, 20 or 30 to the views.
     void SendHint(int code);
 

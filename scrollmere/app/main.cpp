@@ -8,6 +8,13 @@
 
 class CScrollmereApp : public wxApp {
 public:
+    // Before the toolkit starts. Nothing here draws with OpenGL, so GTK need not load it: that is a
+    // good part of its start (unless GDK_GL says otherwise).
+    bool Initialize(int& count, wxChar** values) override {
+        if (!wxGetenv("GDK_GL"))
+            wxSetEnv("GDK_GL", "disable");
+        return wxApp::Initialize(count, values);
+    }
     bool OnInit() override {
         SetAppName("Scrollmere");
         SetAppDisplayName("Scrollmere");

@@ -1,6 +1,7 @@
 #include "loggen.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <random>
 
 namespace {
@@ -67,4 +68,12 @@ long long GenerateLog(const std::string& path, int format, std::uint64_t bytes, 
         ++records;
     }
     return std::fclose(out) == 0 ? records : -1;
+}
+
+std::string LoadAverage() {
+    double load[3] = {0, 0, 0};
+    ::getloadavg(load, 3);
+    char text[64];
+    std::snprintf(text, sizeof text, "load average %.1f %.1f %.1f", load[0], load[1], load[2]);
+    return text;
 }

@@ -64,3 +64,33 @@ TEST(Filter, TimeBoundsInSecondsInclusive) {
     f.SetActive(FIELD_TIME, false);
     EXPECT_TRUE(f.Match(after));
 }
+
+// Many rows are tested in blocks side by side: the rows that pass come out as one test of each
+// row in turn gives them, in the order of the rows asked for, behind those already there.
+TEST(Filter, SelectGivesThePassingRowsInTheirOrder) {
+    Records r;
+    const char* const types[] = {"Error", "Warning", "Info", "Trace"};
+    for (int i = 0; i < 200000; ++i)
+        r.Add("[Type:" + std::string(types[i % 4]) + "] [System:s" + std::to_string(i % 7) + "] [Mesg:m" +
+              std::to_string(i % 1000) + "]");
+    std::vector<std::uint32_t> rows;
+    for (std::uint32_t i = r.store.Size(); i-- > 0;)
+        if (i % 3 != 0)
+            rows.push_back(i);
+    CFilter none, types2, mesg;
+    types2.SetActive(FIELD_TYPE, true);
+    types2.SetValues(FIELD_TYPE, {"Error", "Trace"});
+    types2.SetActive(FIELD_SYSTEM, true);
+    types2.SetValues(FIELD_SYSTEM, {"s1", "s2", "s3"});
+    mesg.SetActive(FIELD_MESG, true);
+    mesg.SetMessageText("M99", true);
+    for (const CFilter* f : {&none, &types2, &mesg}) {
+        std::vector<std::uint32_t> want = {7, 9}, got = {7, 9};
+        for (std::uint32_t row : rows)
+            if (f->Match(r.store[row]))
+                want.push_back(row);
+        f->Select(r.store, rows.data(), rows.size(), got);
+        EXPECT_GT(want.size(), 2u);
+        EXPECT_EQ(got, want);
+    }
+}

@@ -92,3 +92,23 @@ TEST(UserFile, ReadsInPiecesUpToTheSize) {
     EXPECT_FALSE(file.IsOpen());
     EXPECT_EQ(file.Read(buffer, 1), -1);
 }
+
+TEST(UserFile, ReadsAtOffsetsUpToTheSizeAtOpening) {
+    TempDir dir;
+    const wxString path = dir.Write("parts.txt", "0123456789");
+    CUserFile file(path);
+    std::ofstream(path.utf8_string(), std::ios::binary | std::ios::app) << "grown";
+    struct Case { std::size_t ask; std::uint64_t at; long got; const char* bytes; };
+    for (const Case& c : {Case{4, 0, 4, "0123"}, Case{4, 8, 2, "89"}, Case{4, 10, 0, ""},
+                          Case{4, 99, 0, ""}}) {
+        char buffer[8] = {};
+        EXPECT_EQ(file.ReadAt(buffer, c.ask, c.at), c.got) << c.at;
+        EXPECT_EQ(std::string(buffer), c.bytes) << c.at;
+    }
+    // Reading at offsets leaves the position of Read() where it was.
+    char buffer[4] = {};
+    EXPECT_EQ(file.Read(buffer, 3), 3);
+    EXPECT_EQ(std::string(buffer, 3), "012");
+    file.Close();
+    EXPECT_EQ(file.ReadAt(buffer, 1, 0), -1);
+}
