@@ -282,7 +282,7 @@ TEST(ScrollmereApp, CancelInTheWindowOfALongSortKeepsTheOrder) {
         CCancelWhenShown() { wxEvtHandler::AddFilter(this); }
         ~CCancelWhenShown() override { wxEvtHandler::RemoveFilter(this); }
         int FilterEvent(wxEvent& e) override {
-            auto* window = wxDynamicCast(e.GetEventObject(), wxGenericProgressDialog);
+            auto* window = dynamic_cast<wxGenericProgressDialog*>(e.GetEventObject());
             if (e.GetEventType() != wxEVT_SHOW || !window || !static_cast<wxShowEvent&>(e).IsShown())
                 return Event_Skip;
             title = window->GetTitle();
