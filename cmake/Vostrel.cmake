@@ -24,15 +24,15 @@ endmacro()
 # vostrel_sanitizers(): with the option VOSTREL_SANITIZE every target is compiled and linked with
 # AddressSanitizer and UndefinedBehaviorSanitizer, and the first report ends the program with a
 # failure. Its own build folder (make test-sanitize uses build-sanitize). Call before the folders.
-# Debug information is line tables only (-g1), enough for the reports' stacks and quicker to
-# build. The instrumentation misleads g++'s flow warnings (maybe-uninitialized in <regex>,
+# Optimised at -O1 and with line tables only (-g1) for debug information: enough for the reports'
+# stacks and far quicker to build, for tests that run about as fast. The instrumentation misleads g++'s flow warnings (maybe-uninitialized in <regex>,
 # array-bounds in the ORB's generated servants): they stay on in the ordinary build, which keeps
 # them clean. Benchmarks are not built: the build is for the tests.
 macro(vostrel_sanitizers)
   option(VOSTREL_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
   if(VOSTREL_SANITIZE)
     add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer
-                        -fno-sanitize-recover=all -g1
+                        -fno-sanitize-recover=all -O1 -g1
                         -Wno-maybe-uninitialized -Wno-array-bounds)
     add_link_options(-fsanitize=address,undefined)
   endif()
