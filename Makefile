@@ -1,5 +1,6 @@
 # The suite's everyday commands. See README.md.
 BUILD      ?= build
+SANITIZE_BUILD ?= build-sanitize
 PROGRAM    ?= korvath
 JOBS       ?= $(shell nproc)
 SUDO       := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
@@ -7,7 +8,11 @@ PACKAGES   := cmake ninja-build g++ pkg-config libwxgtk3.2-dev libxerces-c-dev l
               omniidl omniorb-nameserver tcl8.6-dev zlib1g-dev libsqlite3-dev libsodium-dev \
               default-jdk-headless libgtest-dev libgmock-dev xvfb xauth libbenchmark-dev
 
-.PHONY: deps configure build test run bench clean
+# Every test under Xvfb, in the build folder the recipe has entered.
+RUN_TESTS  := xvfb-run -a -s "-screen 0 1600x1200x24" env GDK_BACKEND=x11 NO_AT_BRIDGE=1 \
+              ctest --output-on-failure -j $(JOBS)
+
+.PHONY: deps configure build test test-sanitize run bench clean
 
 deps:
 	@missing=$$(for p in $(PACKAGES); do dpkg-query -W -f='$${Status}' $$p 2>/dev/null | grep -q 'ok installed' || echo $$p; done); \
@@ -25,8 +30,16 @@ build: deps configure
 	cmake --build $(BUILD) -j $(JOBS)
 
 test: build
-	cd $(BUILD) && xvfb-run -a -s "-screen 0 1600x1200x24" env GDK_BACKEND=x11 NO_AT_BRIDGE=1 \
-	  ctest --output-on-failure -j $(JOBS)
+	cd $(BUILD) && $(RUN_TESTS)
+
+# The whole suite built with AddressSanitizer and UndefinedBehaviorSanitizer in its own folder;
+# a report of either fails the test that made it.
+$(SANITIZE_BUILD)/build.ninja:
+	cmake -S . -B $(SANITIZE_BUILD) -G Ninja -DVOSTREL_SANITIZE=ON
+
+test-sanitize: deps $(SANITIZE_BUILD)/build.ninja
+	cmake --build $(SANITIZE_BUILD) -j $(JOBS)
+	cd $(SANITIZE_BUILD) && $(RUN_TESTS)
 
 run: build
 	@tools/run-suite $(BUILD) $(PROGRAM)
@@ -35,4 +48,4 @@ bench: build
 	@for b in $(BUILD)/bench/*; do [ -x "$$b" ] && "$$b"; done; true
 
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) $(SANITIZE_BUILD)

@@ -21,6 +21,49 @@ macro(vostrel_find_wxwidgets)
   target_link_libraries(vostrel_wxgui INTERFACE vostrel_wxbase ${wxWidgets_LIBRARIES})
 endmacro()
 
+# vostrel_sanitizers(): with the option VOSTREL_SANITIZE every target is compiled and linked with
+# AddressSanitizer and UndefinedBehaviorSanitizer, and the first report ends the program with a
+# failure. Its own build folder (make test-sanitize uses build-sanitize). Call before the folders.
+# Optimised at -O1 and with line tables only (-g1) for debug information: enough for the reports'
+# stacks and far quicker to build, for tests that run about as fast. The instrumentation misleads g++'s flow warnings (maybe-uninitialized in <regex>,
+# array-bounds in the ORB's generated servants): they stay on in the ordinary build, which keeps
+# them clean. Benchmarks are not built: the build is for the tests.
+macro(vostrel_sanitizers)
+  option(VOSTREL_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
+  if(VOSTREL_SANITIZE)
+    add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer
+                        -fno-sanitize-recover=all -O1 -g1
+                        -Wno-maybe-uninitialized -Wno-array-bounds)
+    add_link_options(-fsanitize=address,undefined)
+  endif()
+endmacro()
+
+# vostrel_sanitizer_defaults(): in a VOSTREL_SANITIZE build, gives every executable of the project
+# the sanitizers' runtime options (cmake/sanitize/defaults.cpp), so that a program reports the
+# same way however it is started: by ctest, by a test as a child process, or by hand. Call once,
+# after all folders, so that it reaches the executables that any folder adds.
+function(vostrel_sanitizer_defaults)
+  if(NOT VOSTREL_SANITIZE)
+    return()
+  endif()
+  add_library(vostrel_sanitizer_defaults OBJECT ${PROJECT_SOURCE_DIR}/cmake/sanitize/defaults.cpp)
+  target_compile_definitions(vostrel_sanitizer_defaults PRIVATE
+    VOSTREL_LEAK_SUPPRESSIONS="${PROJECT_SOURCE_DIR}/cmake/sanitize/leaks.supp")
+  set(dirs ${PROJECT_SOURCE_DIR})
+  while(dirs)
+    list(POP_FRONT dirs dir)
+    get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
+    list(APPEND dirs ${subdirs})
+    get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+    foreach(target ${targets})
+      get_target_property(type ${target} TYPE)
+      if(type STREQUAL "EXECUTABLE")
+        target_sources(${target} PRIVATE $<TARGET_OBJECTS:vostrel_sanitizer_defaults>)
+      endif()
+    endforeach()
+  endwhile()
+endfunction()
+
 # vostrel_windowless(<target> HEADERS <headers...>)
 # Makes <target> a logic library: wxUSE_GUI=0 for its own sources (not for those that link it, which
 # may be window code), the wx base libraries only. HEADERS are its public headers; the check
@@ -151,7 +194,7 @@ endfunction()
 # A Google Benchmark program; built with everything, run by hand (make bench).
 function(vostrel_bench name)
   cmake_parse_arguments(B "" "" "SOURCES;LIBS" ${ARGN})
-  if(NOT benchmark_FOUND)
+  if(NOT benchmark_FOUND OR VOSTREL_SANITIZE)
     return()
   endif()
   add_executable(${name} ${B_SOURCES})

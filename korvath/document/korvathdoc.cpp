@@ -65,11 +65,11 @@ CKorvathDoc* CKorvathDoc::GetActiveDoc() {
     wxDocManager* manager = wxDocManager::GetDocumentManager();
     if (!manager)
         return nullptr;
-    if (auto* doc = wxDynamicCast(manager->GetCurrentDocument(), CKorvathDoc))
+    if (auto* doc = dynamic_cast<CKorvathDoc*>(manager->GetCurrentDocument()))
         return doc;
     // The one document has no active view while no map is shown.
     for (wxObject* obj : manager->GetDocuments())
-        if (auto* doc = wxDynamicCast(obj, CKorvathDoc))
+        if (auto* doc = dynamic_cast<CKorvathDoc*>(obj))
             return doc;
     return nullptr;
 }

@@ -6,6 +6,7 @@
 #include <wx/app.h>
 #include <wx/utils.h>
 
+#include <kitbagwindows.h>
 #include <messageservice.h>
 
 #include "busobjs.h"
@@ -108,7 +109,7 @@ void SortNoCase(wxArrayString& names) {
 }
 
 CAppBusyCursor::CAppBusyCursor() {
-    if (wxTheApp && wxTheApp->IsGUI()) {
+    if (RunningGuiApp()) {
         wxBeginBusyCursor();
         m_bShown = true;
     }

@@ -72,7 +72,7 @@ CKorvathDoc* CKorvathApp::GetDocument() const {
     if (!m_docManager)
         return nullptr;
     for (wxObject* obj : m_docManager->GetDocuments())
-        if (auto* doc = wxDynamicCast(obj, CKorvathDoc))
+        if (auto* doc = dynamic_cast<CKorvathDoc*>(obj))
             return doc;
     return nullptr;
 }
@@ -126,7 +126,7 @@ bool CKorvathApp::InitInstance(const std::vector<wxString>& args) {
     wxRect rect = CKorvathSettings::WindowRect(CKorvathSettings::LoadPlacement(work), work);
     m_frame = new CMainFrame(m_docManager.get(), rect);
     wxDocument* doc = m_docManager->CreateDocument(wxString(), wxDOC_NEW);
-    auto* kdoc = wxDynamicCast(doc, CKorvathDoc);
+    auto* kdoc = dynamic_cast<CKorvathDoc*>(doc);
     if (!kdoc) {
         m_frame->Destroy();
         m_frame = nullptr;

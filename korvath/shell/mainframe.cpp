@@ -460,7 +460,7 @@ void CMainFrame::CreateClient(CKorvathDoc* doc, wxView* placeholder) {
     m_tabs->Bind(wxEVT_NOTEBOOK_PAGE_CHANGING, &CMainFrame::OnTabChanging, this);
     m_tabs->Bind(wxEVT_NOTEBOOK_PAGE_CHANGED, &CMainFrame::OnTabChanged, this);
 
-    if (auto* kv = wxDynamicCast(placeholder, CKorvathView))
+    if (auto* kv = dynamic_cast<CKorvathView*>(placeholder))
         m_placeholder = kv->CreatePlaceholder(m_client);
     else
         m_placeholder = new wxPanel(m_client, wxID_ANY);

@@ -194,24 +194,37 @@ CDlgSaveMapAs::CDlgSaveMapAs(wxWindow* parent)
     SizeOnlyColumn(m_list);
 
     ok->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnOK(); });
-    m_list->Bind(wxEVT_LIST_ITEM_ACTIVATED, [this](wxListEvent&) { OnOK(); });
-    m_list->Bind(wxEVT_LIST_ITEM_FOCUSED, [this](wxListEvent& e) {
-        e.Skip();
-        if (m_bTyping)
-            return;
-        long row = m_list->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED);
-        if (row < 0)
-            row = e.GetIndex();
-        if (row >= 0)
-            m_name->ChangeValue(m_list->GetItemText(row));
-    });
-    m_list->Bind(wxEVT_LIST_ITEM_SELECTED, [this](wxListEvent& e) {
-        e.Skip();
-        if (!m_bTyping)
-            m_name->ChangeValue(m_list->GetItemText(e.GetIndex()));
-    });
+    m_list->Bind(wxEVT_LIST_ITEM_ACTIVATED, &CDlgSaveMapAs::OnItemActivated, this);
+    m_list->Bind(wxEVT_LIST_ITEM_FOCUSED, &CDlgSaveMapAs::OnItemFocused, this);
+    m_list->Bind(wxEVT_LIST_ITEM_SELECTED, &CDlgSaveMapAs::OnItemSelected, this);
     m_name->Bind(wxEVT_TEXT, [this](wxCommandEvent&) { OnNameTyped(); });
     CentreOnParent();
+}
+
+CDlgSaveMapAs::~CDlgSaveMapAs() {
+    m_list->Unbind(wxEVT_LIST_ITEM_ACTIVATED, &CDlgSaveMapAs::OnItemActivated, this);
+    m_list->Unbind(wxEVT_LIST_ITEM_FOCUSED, &CDlgSaveMapAs::OnItemFocused, this);
+    m_list->Unbind(wxEVT_LIST_ITEM_SELECTED, &CDlgSaveMapAs::OnItemSelected, this);
+}
+
+void CDlgSaveMapAs::OnItemActivated(wxListEvent&) { OnOK(); }
+
+// A focused row names the map, the selected one first, unless the name is being typed.
+void CDlgSaveMapAs::OnItemFocused(wxListEvent& event) {
+    event.Skip();
+    if (m_bTyping)
+        return;
+    long row = m_list->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED);
+    if (row < 0)
+        row = event.GetIndex();
+    if (row >= 0)
+        m_name->ChangeValue(m_list->GetItemText(row));
+}
+
+void CDlgSaveMapAs::OnItemSelected(wxListEvent& event) {
+    event.Skip();
+    if (!m_bTyping)
+        m_name->ChangeValue(m_list->GetItemText(event.GetIndex()));
 }
 
 void CDlgSaveMapAs::OnNameTyped() {

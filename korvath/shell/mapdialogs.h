@@ -63,6 +63,8 @@ class CDlgSaveMapAs : public wxDialog {
 public:
     enum { IDD = 133, IDC_MAP_LIST = 1004, IDC_MAP_NAME = 1012 };
     explicit CDlgSaveMapAs(wxWindow* parent);
+    // Unbinds the list's handlers: the list sends its events while the window tree is destroyed.
+    ~CDlgSaveMapAs() override;
 
     wxString m_strMapName;
 
@@ -73,6 +75,9 @@ public:
 
 private:
     void OnNameTyped();
+    void OnItemActivated(wxListEvent& event);
+    void OnItemFocused(wxListEvent& event);
+    void OnItemSelected(wxListEvent& event);
 
     wxListCtrl* m_list = nullptr;
     wxTextCtrl* m_name = nullptr;

@@ -22,7 +22,7 @@ bool CMsgView::IsModified() const {
 }
 
 void CMsgView::LoadText() {
-    auto* doc = wxDynamicCast(GetDocument(), CKorvathDoc);
+    auto* doc = dynamic_cast<CKorvathDoc*>(GetDocument());
     if (!m_text || !doc)
         return;
     m_text->ChangeValue(doc->m_strMessage);
@@ -36,7 +36,7 @@ wxString CMsgView::TextToStore(const wxString& shown) {
 }
 
 void CMsgView::StoreText() {
-    auto* doc = wxDynamicCast(GetDocument(), CKorvathDoc);
+    auto* doc = dynamic_cast<CKorvathDoc*>(GetDocument());
     if (!m_text || !doc)
         return;
     doc->m_strMessage = TextToStore(m_text->GetValue());

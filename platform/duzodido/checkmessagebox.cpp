@@ -33,7 +33,7 @@ CCheckMessageBox::CCheckMessageBox(wxWindow* parent, const wxString& text,
         Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { EndModal(wxID_NO); }, wxID_NO);
     }
     if ((style & wxNO_DEFAULT) && (style & wxYES_NO)) {
-        if (auto* no = wxDynamicCast(FindWindow(wxID_NO), wxButton)) {
+        if (auto* no = dynamic_cast<wxButton*>(FindWindow(wxID_NO))) {
             no->SetDefault();
             no->SetFocus();
         }

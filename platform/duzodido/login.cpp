@@ -28,7 +28,7 @@ CLogin::CLogin(const wxString& initialText, wxWindow* parent)
     grid->Add(m_password, 1, wxEXPAND);
     top->Add(grid, 1, wxEXPAND | wxALL, 10);
     top->Add(CreateStdDialogButtonSizer(wxOK | wxCANCEL), 0, wxEXPAND | wxALL, 10);
-    m_ok = wxDynamicCast(FindWindow(wxID_OK), wxButton);
+    m_ok = dynamic_cast<wxButton*>(FindWindow(wxID_OK));
     SetSizerAndFit(top);
     CentreOnParent();
 

@@ -9,7 +9,7 @@ namespace vostrel::test {
 namespace {
 wxDialog* FindModalDialog() {
     for (wxWindow* w : wxTopLevelWindows) {
-        auto* dlg = wxDynamicCast(w, wxDialog);
+        auto* dlg = dynamic_cast<wxDialog*>(w);
         if (dlg && dlg->IsModal())
             return dlg;
     }

@@ -49,10 +49,10 @@ bool WaitFor(const std::function<bool()>& done, int ms = 15000) {
     while (!done()) {
         if (std::chrono::steady_clock::now() > end)
             return false;
-        wxTheApp->ProcessPendingEvents();
+        wxAppConsole::GetInstance()->ProcessPendingEvents();
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
-    wxTheApp->ProcessPendingEvents();
+    wxAppConsole::GetInstance()->ProcessPendingEvents();
     return true;
 }
 

@@ -148,7 +148,7 @@ TEST_F(ProbeletDocTest, LogFromAnotherThreadArrivesOnTheUserInterfaceThread) {
     CProbeletDoc doc;
     std::thread([&] { doc.AddLogText("\nfrom the ORB"); }).join();
     EXPECT_EQ(doc.GetLogText(), "");  // not touched from that thread
-    wxTheApp->ProcessPendingEvents();
+    wxAppConsole::GetInstance()->ProcessPendingEvents();
     EXPECT_TRUE(doc.GetLogText().StartsWith("\nfrom the ORB        "));
 }
 

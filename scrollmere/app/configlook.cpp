@@ -7,9 +7,11 @@
 #include <wx/settings.h>
 #include <wx/utils.h>
 
+#include "kitbagwindows.h"
+
 SDisplayLook CurrentDisplayLook() {
     SDisplayLook look;
-    if (wxTheApp && wxTheApp->IsGUI()) {
+    if (RunningGuiApp()) {
         look.windowColour = ToColorRef(wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOW));
         look.manyColours = wxDisplayDepth() > 8;
     }

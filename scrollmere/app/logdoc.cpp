@@ -14,6 +14,7 @@
 #include "duzodido.h"
 #include "explanation.h"
 #include "fileinfodlg.h"
+#include "kitbagwindows.h"
 #include "filterdlg.h"
 #include "logtext.h"
 #include "openactiondlg.h"
@@ -26,7 +27,6 @@ namespace {
 const char* const kMessageFile = "MeshportSystem.txt";
 const char* const kWildcard = "Log files (*.log)|*.log|All files (*)|*";
 
-bool HaveGui() { return wxTheApp && wxTheApp->IsGUI(); }
 }  // namespace
 
 CLogDoc::CLogDoc() : m_ownConfig(CurrentDisplayLook()) {
@@ -97,7 +97,10 @@ void CLogDoc::SetConfig(CConfig* config) {
 // ---------------------------------------------------------------------------------------------
 // Opening
 
-wxWindow* CLogDoc::MainWindow() const { return HaveGui() ? wxTheApp->GetTopWindow() : nullptr; }
+wxWindow* CLogDoc::MainWindow() const {
+    wxApp* app = RunningGuiApp();
+    return app ? app->GetTopWindow() : nullptr;
+}
 
 wxString CLogDoc::Title() const { return "Scrollmere"; }
 

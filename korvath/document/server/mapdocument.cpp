@@ -10,7 +10,7 @@
 #include <wx/utils.h>
 
 #include <duzodido.h>
-#include <kitbag.h>
+#include <kitbagwindows.h>
 
 #include "hbxserver.h"
 #include "maputils.h"
@@ -222,7 +222,7 @@ bool CZMMapDocument::ConvertOldMap(const wxString& mapName, const wxString& serv
         std::vector<wxString> args = {converter,        "-s" + server, "-u" + user, "-h", "-q",
                                       "-x" + xmlPath,   "-m" + mapName};
         int flags = wxEXEC_SYNC | wxEXEC_HIDE_CONSOLE;
-        if (!wxTheApp || !wxTheApp->IsGUI())
+        if (!RunningGuiApp())
             flags |= wxEXEC_NOEVENTS;
         long code = ExecuteWithPassword(args, password, flags);
         if (code == -1) {

@@ -3,6 +3,8 @@
 // commands, the Tools programs, and the settings written at exit.
 #include <sys/stat.h>
 
+#include <algorithm>
+
 #include <wx/filename.h>
 #include <wx/stopwatch.h>
 #include <wx/utils.h>
@@ -209,16 +211,22 @@ TEST_F(CShellTest, TheProgramBlanksAPasswordGivenOnItsCommandLine) {
     const wchar_t* argv[] = {exe.wc_str(), L"-sdemo", L"-udemo", pw.wc_str(), nullptr};
     long pid = wxExecute(const_cast<wchar_t**>(argv), wxEXEC_ASYNC | wxEXEC_MAKE_GROUP_LEADER);
     ASSERT_GT(pid, 0);
+    // The program's own arguments once it has read them: the password's argument blanked in place.
+    const std::string blanked = std::string(1, '\0') + "-p" + std::string(password.size(), ' ') +
+                                std::string(1, '\0');
     std::string cmdline;
     wxStopWatch sw;
-    do {
-        wxMilliSleep(100);
+    while (cmdline.find(blanked) == std::string::npos && sw.Time() < 30000) {
+        wxMilliSleep(10);
         cmdline = ReadFile(wxString::Format("/proc/%ld/cmdline", pid));
-    } while (sw.Time() < 10000 && cmdline.find("-udemo") == std::string::npos);
-    wxMilliSleep(300);
-    cmdline = ReadFile(wxString::Format("/proc/%ld/cmdline", pid));
+    }
     wxKill(pid, wxSIGTERM, nullptr, wxKILL_CHILDREN);
-    EXPECT_NE(cmdline.find("-sdemo"), std::string::npos);
+    std::string shown = cmdline;  // for the messages: separators seen, the password not
+    std::replace(shown.begin(), shown.end(), '\0', '|');
+    for (size_t at; (at = shown.find(password)) != std::string::npos;)
+        shown.replace(at, password.size(), "<password>");
+    EXPECT_NE(cmdline.find(blanked), std::string::npos) << "the arguments: " << shown;
+    EXPECT_NE(cmdline.find(std::string(1, '\0') + "-sdemo" + '\0'), std::string::npos) << shown;
     EXPECT_EQ(cmdline.find(password), std::string::npos) << "the password stays in the arguments";
 }
 

@@ -42,7 +42,7 @@ protected:
         return rows;
     }
     static void Click(wxWindow* parent, int id) {
-        auto* button = wxDynamicCast(parent->FindWindow(id), wxButton);
+        auto* button = dynamic_cast<wxButton*>(parent->FindWindow(id));
         ASSERT_NE(button, nullptr) << id;
         wxCommandEvent ev(wxEVT_BUTTON, id);
         ev.SetEventObject(button);

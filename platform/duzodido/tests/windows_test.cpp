@@ -70,7 +70,7 @@ TEST(StatusWindow, CancelSetsTheFlagTheCallerPolls) {
 TEST(AboutBox, ShowsTheVersionText) {
     CAboutDlgBase dlg(nullptr, "Scrollmere", wxNullIcon, 1072);
     EXPECT_EQ(dlg.GetTitle(), "About Scrollmere");
-    auto* version = wxDynamicCast(dlg.FindWindow(1072), wxTextCtrl);
+    auto* version = dynamic_cast<wxTextCtrl*>(dlg.FindWindow(1072));
     ASSERT_TRUE(version);
     EXPECT_EQ(version->GetValue(), "Version 4.0.0.0 (Build 199)");
     EXPECT_FALSE(version->IsEditable());
@@ -141,7 +141,7 @@ TEST(HelpKeys, F1ShowsHelpAndF11AuthorsOnlyInAuthorMode) {
 
 TEST(CheckMessageBox, AnswerAndCheckStateComeBack) {
     OnNextModal([](wxDialog& dlg) {
-        auto* box = wxDynamicCast(&dlg, CCheckMessageBox);
+        auto* box = dynamic_cast<CCheckMessageBox*>(&dlg);
         ASSERT_TRUE(box);
         EXPECT_FALSE(box->IsChecked());
         box->CheckBox()->SetValue(true);

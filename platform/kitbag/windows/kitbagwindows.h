@@ -1,4 +1,5 @@
 #pragma once
 // Kitbag's window helpers: what the programs' windows share beyond the windowless Kitbag.
 #include "descendants.h"
+#include "guiapp.h"
 #include "kitbag.h"

@@ -36,6 +36,7 @@
 #include "hostilefiles.h"
 
 using namespace vostrel::test;
+using namespace std::string_literals;
 
 TEST(ScrollmereApp, CommandLineOpensEachFormat) {
     struct Case { const char* file; int rows; const char* firstType; bool oldFormat; };
@@ -144,8 +145,8 @@ TEST(ScrollmereApp, FileOpenAddsOrReplacesAndOpensBoFiles) {
 
 TEST(ScrollmereApp, BadInputShowsAMessageAndKeepsWhatIsOpen) {
     TempDir dir;
-    const wxString binary = dir.Write("binary.log", std::string("\0\x01\x02\xff\xfe garbage\n\0\0", 14));
-    const wxString badBo = dir.Write("bad.bo", std::string("\xff\xfe<<<>>>\r\r\n:::=", 17));
+    const wxString binary = dir.Write("binary.log", "\0\x01\x02\xff\xfe garbage\n\0\0"s);
+    const wxString badBo = dir.Write("bad.bo", "\xff\xfe<<<>>>\r\r\n:::="s);
     CApp app({Data("tagged.log"), dir.File("missing.log")});
     EXPECT_EQ(app.Grid().GetRowCount(), 5);
     EXPECT_FALSE(app.msgs->shown.empty());  // the missing file was reported
@@ -212,7 +213,7 @@ TEST(ScrollmereApp, CancelInTheWindowOfALongSortKeepsTheOrder) {
         CCancelWhenShown() { wxEvtHandler::AddFilter(this); }
         ~CCancelWhenShown() override { wxEvtHandler::RemoveFilter(this); }
         int FilterEvent(wxEvent& e) override {
-            auto* window = wxDynamicCast(e.GetEventObject(), wxGenericProgressDialog);
+            auto* window = dynamic_cast<wxGenericProgressDialog*>(e.GetEventObject());
             if (e.GetEventType() != wxEVT_SHOW || !window || !static_cast<wxShowEvent&>(e).IsShown())
                 return Event_Skip;
             title = window->GetTitle();
@@ -296,7 +297,7 @@ TEST(ScrollmereApp, PreferencesSetTheColumnsUpAgainAndWidthsAreKept) {
         dlg.ProcessWindowEvent(ok);
     });
     app.Command(ID_LOG_PREFERENCES_CMD);
-    EXPECT_EQ(app.Grid().GetColumn(1).header, "Message");
+    EXPECT_STREQ(app.Grid().GetColumn(1).header, "Message");
     EXPECT_EQ(app.Grid().GetCellText(2, 1), "Disk low");
     // Dragging the right border of the "Message" header stores its width.
     const wxRect r = app.Grid().GetCellRect(0, 1);

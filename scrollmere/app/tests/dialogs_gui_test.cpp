@@ -43,7 +43,7 @@ public:
 
 template <class T>
 T* Find(wxWindow& parent, int id) {
-    T* w = wxDynamicCast(parent.FindWindow(id), T);
+    T* w = dynamic_cast<T*>(parent.FindWindow(id));
     EXPECT_NE(w, nullptr) << "no control " << id;
     return w;
 }

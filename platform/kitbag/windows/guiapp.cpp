@@ -1,0 +1,3 @@
+#include "guiapp.h"
+
+wxApp* RunningGuiApp() { return dynamic_cast<wxApp*>(wxAppConsole::GetInstance()); }
