@@ -93,6 +93,9 @@ CResponseCallback::CResponseCallback(const wxString& objectName, const wxString&
 CResponseCallback::~CResponseCallback() {
     if (m_thread.joinable())
         m_thread.join();
+    // Only a file entry: the ORB that a naming service would need is gone by now.
+    if (m_publishedInFolder)
+        probelet::CNameDirectory(m_runFolder, std::string()).Remove(m_objectName.utf8_string());
 }
 
 void CResponseCallback::SetDocument(CProbeletDoc* doc) {
@@ -131,8 +134,10 @@ void CResponseCallback::Run() {
         PortableServer::POAManager_var manager = root->the_POAManager();
         manager->activate();
         CORBA::Object_var obj = named->id_to_reference(id);
-        if (!probelet::CNameDirectory(m_runFolder).Publish(name, obj, orb))
+        const probelet::CNameDirectory directory(m_runFolder);
+        if (!directory.Publish(name, obj, orb))
             throw CORBA::INTERNAL(0, CORBA::COMPLETED_NO);
+        m_publishedInFolder = directory.NameService().empty();
         setState(State::Active);
         g_callbackRunning = true;
         orb->run();

@@ -2,8 +2,10 @@
 // Probelet's servant of IResponseCallback: the agent reports through it that it is up, that a
 // response arrived (or the server sent an error) and whether Probelet may send. Each servant has
 // a thread that activates it under its name (server + connector) in the POA "Qv1_named_poa",
-// publishes it in the name directory and runs the ORB's event loop. The upcalls arrive on ORB
-// threads and reach the document only as functions handed to the user-interface thread.
+// publishes it in the name directory and runs the ORB's event loop; its entry goes when the
+// servant does, at ORB shutdown (or when the process ends on a signal, see namedirectory.h). The
+// upcalls arrive on ORB threads and reach the document only as functions handed to the
+// user-interface thread.
 
 #include <condition_variable>
 #include <memory>
@@ -48,6 +50,8 @@ private:
 
     wxString m_objectName;
     std::string m_runFolder;
+    // Whether the servant's thread published a file entry (set before it reports Active).
+    bool m_publishedInFolder = false;
     std::mutex m_mutex;
     std::shared_ptr<CDocLink> m_link;
     enum class State { Starting, Active, Ended } m_state = State::Starting;

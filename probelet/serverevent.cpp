@@ -145,6 +145,11 @@ bool CServerEvent::CreateCallback() {
                wxICON_EXCLAMATION);
         return false;
     }
+    std::string why;
+    if (!probelet::CNameDirectory(Utf8(GetRunFolder())).CheckFolder(&why)) {
+        Report(wxString::FromUTF8(why), wxICON_ERROR);
+        return false;
+    }
     m_servant = CResponseCallback::Create(name, GetRunFolder());
     if (m_doc)
         m_servant->SetDocument(m_doc);

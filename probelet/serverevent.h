@@ -41,8 +41,9 @@ public:
     wxString GetRunFolder() const;
 
     // Creates a new callback servant named server + connector and makes it the current one. A
-    // server or connector name that cannot name an object (a path separator, "..") is refused with
-    // a message, and no servant is made.
+    // server or connector name that cannot name an object (a path separator, "..") or a run
+    // folder that others could take over (CNameDirectory::CheckFolder) is refused with a message,
+    // and no servant is made.
     bool CreateCallback();
     CResponseCallback* GetServant() const { return m_servant; }
 

@@ -2,6 +2,18 @@
 
 #include <wx/crt.h>
 
+CBODump::SNode::~SNode() {
+    // The items below are taken out level by level, so that freeing never recurses.
+    std::vector<std::unique_ptr<SNode>> pending = std::move(children);
+    while (!pending.empty()) {
+        std::unique_ptr<SNode> node = std::move(pending.back());
+        pending.pop_back();
+        for (auto& child : node->children)
+            pending.push_back(std::move(child));
+        node->children.clear();
+    }
+}
+
 CBODump::SNode* CBODump::SNode::Add(const wxString& l, const wxString& v) {
     children.push_back(std::make_unique<SNode>());
     children.back()->label = l;
@@ -115,7 +127,7 @@ CBODump::CBODump(const wxString& text) : m_text(text), m_raw(MakeRawText(text)) 
             break;
         case TOKEN_STARTBO:
             if (pos != npos)
-                pos = AddChildBO(m_root, pos, m_name, m_verb);
+                pos = AddChildBO(pos);
             break;
         case TOKEN_BUSINESSOBJECT:
         case TOKEN_VERB:
@@ -129,46 +141,74 @@ CBODump::CBODump(const wxString& text) : m_text(text), m_raw(MakeRawText(text)) 
     }
 }
 
-std::size_t CBODump::AddChildBO(SNode& parent, std::size_t pos, wxString& name, wxString& verb,
-                                bool* named) {
-    SNode* lastAttr = &m_root;
+std::size_t CBODump::AddChildBO(std::size_t pos) {
+    // The objects open at `pos`, outermost first: the item their attribute lines go under, their
+    // last attribute item (where an object nested in them goes), the attribute item that holds
+    // them and what their own lines said.
+    struct SOpen {
+        SOpen(SNode* p, SNode* h, SNode* top, const wxString& start)
+            : parent(p), lastAttr(top), holder(h), startValue(start) {}
+        SNode* parent;
+        SNode* lastAttr;
+        SNode* holder;
+        wxString startValue, name, verb;
+        bool named = false, hasVerb = false;
+    };
+    std::vector<SOpen> open;
+    open.emplace_back(&m_root, &m_root, &m_root, wxString());
+    // Closes the innermost object. The top one names the dump; a nested one relabels the
+    // attribute item that holds it, by its name and verb, or as an empty entry.
+    auto close = [&] {
+        const SOpen done = std::move(open.back());
+        open.pop_back();
+        if (open.empty()) {
+            if (done.named)
+                m_name = done.name;
+            if (done.hasVerb)
+                m_verb = done.verb;
+        } else if (done.holder != &m_root) {
+            if (done.named) {
+                done.holder->label = wxString::Format("%s[%d].%s", done.name, 0, done.verb);
+            } else {
+                done.holder->label = done.startValue;
+                done.holder->value = "<null>";
+            }
+        }
+    };
     SToken tok;
     while (pos != npos) {
         pos = NextToken(m_text, pos, tok);
+        SOpen& current = open.back();
         switch (tok.type) {
         case TOKEN_BUSINESSOBJECT:
-            name = tok.value;
-            if (named)
-                *named = true;
+            current.name = tok.value;
+            current.named = true;
             break;
         case TOKEN_VERB:
-            verb = tok.value;
+            current.verb = tok.value;
+            current.hasVerb = true;
             break;
         case TOKEN_ATTRIBUTE:
             if (!tok.name.empty() || !tok.value.empty())
-                lastAttr = parent.Add(tok.name, tok.value);
+                current.lastAttr = current.parent->Add(tok.name, tok.value);
             break;
         case TOKEN_STARTBO: {
-            SNode* child = lastAttr->Add(tok.value, wxString());
-            wxString childName, childVerb;
-            bool childNamed = false;
-            if (pos != npos)
-                pos = AddChildBO(*child, pos, childName, childVerb, &childNamed);
-            if (lastAttr != &m_root) {
-                if (childNamed) {
-                    lastAttr->label = wxString::Format("%s[%d].%s", childName, 0, childVerb);
-                } else {
-                    lastAttr->label = tok.value;
-                    lastAttr->value = "<null>";
-                }
-            }
+            SNode* holder = current.lastAttr;
+            SNode* child = holder->Add(tok.value, wxString());
+            open.emplace_back(child, holder, &m_root, tok.value);
             break;
         }
         case TOKEN_ENDBO:
-            return pos;
+            close();
+            if (open.empty())
+                return pos;
+            break;
         default:
             break;
         }
     }
+    // The text ended inside objects: each is closed as its "EndBO" would have closed it.
+    while (!open.empty())
+        close();
     return pos;
 }

@@ -1,7 +1,8 @@
 #pragma once
 // A business-object dump read into a tree of attributes and values: the text form the server
 // writes into its log messages and that .bo files hold. Reading never fails: lines it does not
-// understand are passed over.
+// understand are passed over. Objects may nest to any depth: the tree is built and freed without
+// recursion, so a hostile dump costs memory in proportion to its length and nothing more.
 //
 // One line gives one token {name, value, type}; "name = value", "name: value", "<name>",
 // "<name:value>" and "name:value>" are read alike, and when a line holds several such forms the
@@ -34,6 +35,11 @@ public:
 
     // One item of the tree: the first column, the "Value" column and the items under it.
     struct SNode {
+        SNode() = default;
+        SNode(const SNode&) = delete;
+        SNode& operator=(const SNode&) = delete;
+        // Frees the items below one level at a time, however deep they nest.
+        ~SNode();
         wxString label, value;
         std::vector<std::unique_ptr<SNode>> children;
         SNode* Add(const wxString& l, const wxString& v);
@@ -63,10 +69,9 @@ public:
     static wxString MakeRawText(const wxString& text);
 
 private:
-    // Reads one object's body into `parent` up to its "EndBO"; returns the position after it.
-    // `named` tells whether the body had a "BusinessObject" line.
-    std::size_t AddChildBO(SNode& parent, std::size_t pos, wxString& name, wxString& verb,
-                           bool* named = nullptr);
+    // Reads the top object's body (after its "StartBO") into the tree, with the objects nested
+    // in it, up to its "EndBO"; returns the position after it (npos at the end of the text).
+    std::size_t AddChildBO(std::size_t pos);
 
     wxString m_text, m_raw, m_name, m_verb, m_version;
     bool m_rawOnly = false;

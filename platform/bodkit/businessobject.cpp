@@ -1,5 +1,8 @@
 #include "businessobject.h"
 
+#include <utility>
+#include <vector>
+
 #include "busobjspecdirectory.h"
 #include "stringmessage.h"
 #include "textform.h"
@@ -93,7 +96,26 @@ BusinessObject::BusinessObject(StringMessage& message) {
     m_slots = std::move(read->m_slots);
 }
 
-BusinessObject::~BusinessObject() = default;
+BusinessObject::~BusinessObject() {
+    // The objects below are taken out level by level, so that each one is freed childless.
+    std::vector<std::unique_ptr<BusinessObject>> pending;
+    auto detach = [&pending](std::vector<Slot>& slots) {
+        for (Slot& s : slots) {
+            if (s.object)
+                pending.push_back(std::move(s.object));
+            if (s.container)
+                for (auto& element : s.container->m_objects)
+                    if (element)
+                        pending.push_back(std::move(element));
+        }
+    };
+    detach(m_slots);
+    while (!pending.empty()) {
+        std::unique_ptr<BusinessObject> next = std::move(pending.back());
+        pending.pop_back();
+        detach(next->m_slots);
+    }
+}
 
 std::unique_ptr<BusinessObject> BusinessObject::fromText(const wxString& text, wxString* error) {
     wxString why;
@@ -263,42 +285,67 @@ bool BusinessObject::setAttrContainer(const wxString& name, std::unique_ptr<BusO
 }
 
 void BusinessObject::setDefaultAttrValues() {
-    for (int i = 0; i < getAttrCount(); ++i) {
-        const BOAttrType* desc = getAttrDesc(i);
-        Slot* s = slot(i);
-        if (!desc || !s)
-            continue;
-        if (!desc->isObjectType()) {
-            if (desc->getDefault().empty())
-                s->text.reset();
-            else
-                s->text = desc->getDefault();
-            continue;
+    std::vector<BusinessObject*> pending{this};
+    while (!pending.empty()) {
+        BusinessObject* object = pending.back();
+        pending.pop_back();
+        for (int i = 0; i < object->getAttrCount(); ++i) {
+            const BOAttrType* desc = object->getAttrDesc(i);
+            Slot* s = object->slot(i);
+            if (!desc || !s)
+                continue;
+            if (!desc->isObjectType()) {
+                if (desc->getDefault().empty())
+                    s->text.reset();
+                else
+                    s->text = desc->getDefault();
+                continue;
+            }
+            if (s->object)
+                pending.push_back(s->object.get());
+            if (s->container)
+                for (const auto& element : s->container->m_objects)
+                    if (element)
+                        pending.push_back(element.get());
         }
-        if (s->object)
-            s->object->setDefaultAttrValues();
-        if (s->container)
-            for (int k = 0; k < s->container->getObjectCount(); ++k)
-                if (BusinessObject* element = s->container->getObject(k))
-                    element->setDefaultAttrValues();
     }
 }
 
-std::unique_ptr<BusinessObject> BusinessObject::clone() const {
+std::unique_ptr<BusinessObject> BusinessObject::copyOwnValues() const {
     auto copy = std::make_unique<BusinessObject>(m_spec);
     copy->m_type = m_type;
     copy->m_verb = m_verb;
     copy->m_slots.resize(m_slots.size());
-    for (size_t i = 0; i < m_slots.size(); ++i) {
-        const Slot& from = m_slots[i];
-        Slot& to = copy->m_slots[i];
-        to.text = from.text;
-        if (from.object)
-            to.object = from.object->clone();
-        if (from.container)
-            to.container = from.container->clone();
-    }
+    for (size_t i = 0; i < m_slots.size(); ++i)
+        copy->m_slots[i].text = m_slots[i].text;
     return copy;
+}
+
+std::unique_ptr<BusinessObject> BusinessObject::clone() const {
+    std::unique_ptr<BusinessObject> top = copyOwnValues();
+    // Each copied object whose children are still to copy, beside the object it copies.
+    std::vector<std::pair<const BusinessObject*, BusinessObject*>> pending{{this, top.get()}};
+    while (!pending.empty()) {
+        const auto [from, to] = pending.back();
+        pending.pop_back();
+        for (size_t i = 0; i < from->m_slots.size(); ++i) {
+            const Slot& source = from->m_slots[i];
+            Slot& target = to->m_slots[i];
+            if (source.object) {
+                target.object = source.object->copyOwnValues();
+                pending.emplace_back(source.object.get(), target.object.get());
+            }
+            if (source.container) {
+                target.container = std::make_unique<BusObjContainer>(source.container->m_elementType);
+                for (const auto& element : source.container->m_objects) {
+                    target.container->m_objects.push_back(element ? element->copyOwnValues() : nullptr);
+                    if (element)
+                        pending.emplace_back(element.get(), target.container->m_objects.back().get());
+                }
+            }
+        }
+    }
+    return top;
 }
 
 void BusinessObject::copy(BusinessObject* target) const {

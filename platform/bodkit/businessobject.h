@@ -2,7 +2,8 @@
 // Business objects: a verb and one value per attribute of the object's specification. A simple
 // attribute holds a text or nothing (null); a business-object attribute holds a child object or
 // nothing; one with multiple cardinality holds a container of child objects or nothing.
-// An object owns its children and containers; a container owns its objects.
+// An object owns its children and containers; a container owns its objects. Objects may nest to
+// any depth: freeing, copying and setting defaults work level by level, without recursion.
 
 #include <cstddef>
 #include <memory>
@@ -48,6 +49,7 @@ public:
     std::unique_ptr<BusObjContainer> clone() const;
 
 private:
+    friend class BusinessObject;  // takes the entries apart and copies them level by level
     bool accepts(const BusinessObject* object) const;
     wxString m_elementType;
     std::vector<std::unique_ptr<BusinessObject>> m_objects;
@@ -166,6 +168,8 @@ private:
         std::unique_ptr<BusObjContainer> container;
     };
     void attach(std::shared_ptr<BusObjSpec> spec);
+    // A copy of the type, verb and texts, with the attributes that hold objects still null.
+    std::unique_ptr<BusinessObject> copyOwnValues() const;
     Slot* slot(int index);
     const Slot* slot(int index) const;
 

@@ -22,30 +22,43 @@ namespace {
 
 // The specifications an object needs: its own, those of the objects it holds, and those of the
 // child types its attributes name (when the directory knows them), each once, parents first.
-void CollectSpecs(const BusObjSpec* spec, std::vector<const BusObjSpec*>& out,
+// Both walks keep a stack of what is still to visit, so that neither a deep object nor a long
+// chain of specifications makes them recurse.
+void CollectSpecs(const BusObjSpec* first, std::vector<const BusObjSpec*>& out,
                   std::set<const BusObjSpec*>& seen) {
-    if (!spec || !seen.insert(spec).second)
-        return;
-    out.push_back(spec);
     BusObjSpecDirectory& directory = BusObjSpecDirectory::getTheBusObjSpecDirectory();
-    for (int i = 0; i < spec->getAttrCount(); ++i) {
-        const BOAttrType* attr = spec->getAttr(i);
-        if (attr->isObjectType())
-            CollectSpecs(directory.find(attr->getTypeName()), out, seen);
+    std::vector<const BusObjSpec*> pending{first};
+    while (!pending.empty()) {
+        const BusObjSpec* spec = pending.back();
+        pending.pop_back();
+        if (!spec || !seen.insert(spec).second)
+            continue;
+        out.push_back(spec);
+        for (int i = spec->getAttrCount() - 1; i >= 0; --i) {
+            const BOAttrType* attr = spec->getAttr(i);
+            if (attr->isObjectType())
+                pending.push_back(directory.find(attr->getTypeName()));
+        }
     }
 }
 
-void CollectObjectSpecs(const BusinessObject& object, std::vector<const BusObjSpec*>& out,
+void CollectObjectSpecs(const BusinessObject& top, std::vector<const BusObjSpec*>& out,
                         std::set<const BusObjSpec*>& seen) {
-    CollectSpecs(object.getTheSpec(), out, seen);
-    for (int i = 0; i < object.getAttrCount(); ++i) {
-        const BOAttrValue value = object.getAttrValue(i);
-        if (const BusinessObject* child = value.getObject())
-            CollectObjectSpecs(*child, out, seen);
-        if (const BusObjContainer* container = value.getContainer())
-            for (int k = 0; k < container->getObjectCount(); ++k)
-                if (const BusinessObject* element = container->getObject(k))
-                    CollectObjectSpecs(*element, out, seen);
+    std::vector<const BusinessObject*> pending{&top};
+    while (!pending.empty()) {
+        const BusinessObject& object = *pending.back();
+        pending.pop_back();
+        CollectSpecs(object.getTheSpec(), out, seen);
+        // The children last first, so that they are visited in their order.
+        for (int i = object.getAttrCount() - 1; i >= 0; --i) {
+            const BOAttrValue value = object.getAttrValue(i);
+            if (const BusObjContainer* container = value.getContainer())
+                for (int k = container->getObjectCount() - 1; k >= 0; --k)
+                    if (const BusinessObject* element = container->getObject(k))
+                        pending.push_back(element);
+            if (const BusinessObject* child = value.getObject())
+                pending.push_back(child);
+        }
     }
 }
 

@@ -481,26 +481,53 @@ CJDObjTreeList* CDataManager::FindDependantKids(int type, const wxString& name, 
         m_strError = wxString::Format("The server has no map '%s'.", name);
         return nullptr;
     }
-    std::vector<wxString> path;
-    std::function<std::unique_ptr<CJDObjTree>(const wxString&, bool)> build =
-        [&](const wxString& n, bool expand) {
-            auto node = std::make_unique<CJDObjTree>();
-            auto it = byName.find(n);
-            if (it == byName.end())
-                return node;  // a called map that is not on the server: no object
-            node->m_pObject = GetJDMap(n, kMapVersion);
-            if (!expand || std::find(path.begin(), path.end(), n) != path.end())
-                return node;
-            path.push_back(n);
-            for (const wxString& kid : it->second->submaps)
-                node->m_children.push_back(build(kid, recursive));
-            path.pop_back();
+    // The maps being expanded, outermost first, with the next call of each to add; the names on
+    // that path are not entered again.
+    struct SExpanding {
+        CJDObjTree* node;
+        const CRepository::MapContent* content;
+        size_t nextCall;
+    };
+    std::vector<SExpanding> path;
+    std::set<wxString> onPath;
+    // A node for the map `n`, which is expanded next when `expand` is set and it is not on the
+    // path; a called map that is not on the server gets a node without object.
+    auto makeNode = [&](const wxString& n, bool expand) {
+        auto node = std::make_unique<CJDObjTree>();
+        auto it = byName.find(n);
+        if (it == byName.end())
             return node;
-        };
+        node->m_pObject = GetJDMap(n, kMapVersion);
+        if (expand && onPath.insert(n).second)
+            path.push_back({node.get(), it->second, 0});
+        return node;
+    };
     auto list = std::make_unique<CJDObjTreeList>();
-    list->push_back(build(name, true));
+    list->push_back(makeNode(name, true));
+    while (!path.empty()) {
+        SExpanding& top = path.back();
+        if (top.nextCall == top.content->submaps.size()) {
+            onPath.erase(top.content->name);
+            path.pop_back();
+            continue;
+        }
+        CJDObjTree* parent = top.node;
+        const wxString& kid = top.content->submaps[top.nextCall++];
+        parent->m_children.push_back(makeNode(kid, recursive));
+    }
     m_kids = std::move(list);
     return m_kids.get();
+}
+
+CJDObjTree::~CJDObjTree() {
+    std::vector<std::unique_ptr<CJDObjTree>> pending = std::move(m_children);
+    while (!pending.empty()) {
+        std::unique_ptr<CJDObjTree> node = std::move(pending.back());
+        pending.pop_back();
+        for (auto& child : node->m_children)
+            pending.push_back(std::move(child));
+        node->m_children.clear();
+    }
 }
 
 CJDMap* CDataManager::GetJDMap(const wxString& name, const wxString& version) {

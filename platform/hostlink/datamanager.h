@@ -36,8 +36,13 @@ struct CJDMapIdentity {
 };
 using CJDMapIdentities = std::vector<CJDMapIdentity>;
 
-// A node of FindDependantKids' answer: an object and the nodes below it.
+// A node of FindDependantKids' answer: an object and the nodes below it. A tree of any depth is
+// freed level by level, without recursion.
 struct CJDObjTree {
+    CJDObjTree() = default;
+    CJDObjTree(const CJDObjTree&) = delete;
+    CJDObjTree& operator=(const CJDObjTree&) = delete;
+    ~CJDObjTree();
     CJDObj* m_pObject = nullptr;
     std::vector<std::unique_ptr<CJDObjTree>> m_children;
 };
@@ -120,7 +125,8 @@ public:
                            wxArrayString& out, wxArrayString& out2);
     // For a map (JDOBJ_MAP): one node with the map, below it the maps it calls (all levels when
     // `recursive` is set, a map already on the path is not entered again). Null for other types,
-    // unknown maps and failures.
+    // unknown maps and failures. However long the chains of calls, the tree is built without
+    // recursion.
     CJDObjTreeList* FindDependantKids(int type, const wxString& name, bool recursive);
 
     // The map of that name and version, or null when there is none.

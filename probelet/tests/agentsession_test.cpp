@@ -2,6 +2,7 @@
 // file under $VOSTREL/bin and talks to Probelet over the ORB on 127.0.0.1.
 
 #include <chrono>
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <regex>
@@ -20,6 +21,7 @@
 
 #include "bodkit.h"
 #include "duzodido.h"
+#include "hostlinktest.h"
 #include "namedirectory.h"
 #include "orb.h"
 #include "probeletdoc.h"
@@ -318,6 +320,68 @@ TEST_F(AgentSession, NamesThatCannotNameAnObjectAreRefused) {
     EXPECT_FALSE(m_doc->Connection().CreateCallback());
     ASSERT_EQ(Shown().size(), 1u);
     EXPECT_EQ(m_doc->Connection().GetServant(), nullptr);
+}
+
+// A run folder that another user could take over: Probelet refuses it before it publishes its
+// callback, and so does an agent started on it.
+TEST_F(AgentSession, RunFoldersOthersCouldTakeOverAreRefused) {
+    const wxString run = Folder() + "/run";
+    const std::string elsewhere = (m_home.Path() + "/elsewhere").utf8_string();
+    struct Case { const char* what; std::function<void()> make; const char* says; };
+    const Case cases[] = {
+        {"a link to a private folder",
+         [&] {
+             mkdir(elsewhere.c_str(), 0700);
+             symlink(elsewhere.c_str(), run.utf8_string().c_str());
+         },
+         "is a link; it must be a folder of its own."},
+        {"writable by everyone",
+         [&] {
+             mkdir(run.utf8_string().c_str(), 0700);
+             chmod(run.utf8_string().c_str(), 0777);
+         },
+         "can be written by other users (mode 0777); make it writable by its owner only."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        unlink(run.utf8_string().c_str());
+        rmdir(run.utf8_string().c_str());
+        c.make();
+        m_messages->shown.clear();
+        EXPECT_FALSE(m_doc->Connection().CreateCallback());
+        EXPECT_EQ(m_doc->Connection().GetServant(), nullptr);
+        ASSERT_EQ(Shown().size(), 1u);
+        EXPECT_EQ(Shown()[0], "The folder " + run +
+                                  ", where Probelet and the agent publish their objects, " +
+                                  c.says);
+        EXPECT_EQ(m_messages->shown[0].style & wxICON_ERROR, wxICON_ERROR);
+        const hostlinktest::RunResult agent = hostlinktest::RunProgram(
+            "probelet-agent", {"Srv", "Refused", Folder().utf8_string(), "", ""});
+        EXPECT_EQ(agent.exitCode, 1);
+        EXPECT_NE(agent.err.find(c.says), std::string::npos) << agent.err;
+        EXPECT_FALSE(wxFileExists(wxString::FromUTF8(elsewhere) + "/TclSrvRefusedAgent.ior"));
+    }
+}
+
+// An agent ended by a signal takes its entries out of the run folder.
+TEST_F(AgentSession, AnAgentEndedByASignalRemovesItsEntries) {
+    const wxString connector = m_doc->Connection().GetConnector();
+    const wxString entries[] = {Folder() + "/run/TclSrv" + connector + "Agent.ior",
+                                Folder() + "/run/SubSrv" + connector + "Agent.ior"};
+    ASSERT_TRUE(Connect());
+    for (int signal : {SIGTERM, SIGHUP}) {
+        SCOPED_TRACE(strsignal(signal));
+        if (!m_doc->IsConnectorStarted()) {
+            ASSERT_TRUE(StartAndWait());
+        }
+        for (const wxString& entry : entries)
+            ASSERT_TRUE(wxFileExists(entry)) << entry;
+        kill(m_pid, signal);
+        ASSERT_TRUE(WaitFor([&] { return !Alive(m_pid); }, 5000));
+        for (const wxString& entry : entries)
+            EXPECT_FALSE(wxFileExists(entry)) << entry;
+        m_doc->Connection().Disconnect();
+    }
 }
 
 // A naming service of our own on a free port of 127.0.0.1, ended with the test.

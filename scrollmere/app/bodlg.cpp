@@ -4,6 +4,7 @@
 #include <string>
 
 #include <wx/button.h>
+#include <wx/dataview.h>
 #include <wx/file.h>
 #include <wx/filedlg.h>
 #include <wx/filename.h>
@@ -101,19 +102,45 @@ CBODlg::CBODlg(const wxString& dumpText, wxWindow* parent)
 }
 
 void CBODlg::FillTree() {
-    struct Filler {
-        wxTreeListCtrl* tree;
-        void Fill(wxTreeListItem parent, const CBODump::SNode& node) {
-            for (const auto& child : node.children) {
-                wxTreeListItem item = tree->AppendItem(parent, child->label);
-                tree->SetItemText(item, 1, child->value);
-                Fill(item, *child);
-                if (!child->children.empty())
-                    tree->Expand(item);
-            }
-        }
+    // Depth first with a stack of the items still to add, so that deep nesting never recurses;
+    // children are pushed last first, so that they are added in their order. Below the deepest
+    // level shown one item says that the tree stops there.
+    struct SPending {
+        wxTreeListItem parent;
+        const CBODump::SNode* node;
+        int depth;
     };
-    Filler{m_tree}.Fill(m_tree->GetRootItem(), m_dump.GetRoot());
+    std::vector<SPending> pending;
+    const auto pushChildren = [&](wxTreeListItem parent, const CBODump::SNode& node, int depth) {
+        for (auto it = node.children.rbegin(); it != node.children.rend(); ++it)
+            pending.push_back({parent, it->get(), depth});
+    };
+    pushChildren(m_tree->GetRootItem(), m_dump.GetRoot(), 1);
+    while (!pending.empty()) {
+        const SPending next = pending.back();
+        pending.pop_back();
+        wxTreeListItem item = m_tree->AppendItem(next.parent, next.node->label);
+        m_tree->SetItemText(item, 1, next.node->value);
+        if (next.node->children.empty())
+            continue;
+        if (next.depth < MaxTreeDepth) {
+            pushChildren(item, *next.node, next.depth + 1);
+            continue;
+        }
+        wxTreeListItem cut = m_tree->AppendItem(item, DeeperLabel);
+        m_tree->SetItemText(cut, 1, DeeperText());
+    }
+    // Every item with children is shown open. One call per top item opens its whole sub-tree,
+    // where opening item by item would open every item's ancestors again.
+    wxDataViewCtrl* view = m_tree->GetDataView();
+    for (wxTreeListItem item = m_tree->GetFirstChild(m_tree->GetRootItem()); item.IsOk();
+         item = m_tree->GetNextSibling(item))
+        if (m_tree->GetFirstChild(item).IsOk())
+            view->ExpandChildren(wxDataViewItem(item.GetID()));
+}
+
+wxString CBODlg::DeeperText() {
+    return wxString::Format("Nested deeper than %d levels: see the raw data", MaxTreeDepth);
 }
 
 void CBODlg::OnToggleView() {

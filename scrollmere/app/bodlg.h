@@ -1,7 +1,8 @@
 #pragma once
 // The business-object dump window: the dump as a tree of attributes and values (child objects as
 // sub-trees) with the object's definition name, verb and header version, or as raw text; Save As
-// writes the dump unchanged to a .bo file. Run modally.
+// writes the dump unchanged to a .bo file. Run modally. The tree shows MaxTreeDepth levels; an
+// item below the deepest one shown says that the rest is in the raw text.
 
 #include <wx/dialog.h>
 
@@ -22,6 +23,13 @@ public:
         IDC_SAVEAS = 1051,
         IDC_TREE = 1052,
     };
+
+    // Levels of the tree shown at most: a window tree becomes slow to build far sooner than the
+    // dump runs out of nesting.
+    static constexpr int MaxTreeDepth = 400;
+    // The item under the deepest level shown, for each item whose children are not shown.
+    static constexpr const char* DeeperLabel = "...";
+    static wxString DeeperText();
 
     CBODlg(const wxString& dumpText, wxWindow* parent);
 

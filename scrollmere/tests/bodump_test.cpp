@@ -86,3 +86,36 @@ TEST(BODump, RawTextAndBadInput) {
     CBODump unclosed("StartBO:X>\nA = 1\nStartBO:Y>\nB = 2");
     EXPECT_EQ(Tree(unclosed), "Y=<null>\n  Y=\n    B=2\n");
 }
+
+// Objects nested 50,000 deep, closed by their EndBO lines or cut short: the whole tree is built
+// and freed, each level an attribute item named after its child object, holding that object.
+TEST(BODump, DeepNestingBuildsTheWholeTree) {
+    constexpr int kLevels = 50000;
+    wxString open = "StartBO:Top>\nBusinessObject: Top\nVerb: Create\n";
+    for (int i = 0; i < kLevels; ++i)
+        open << "Child = " << i << "\nStartBO:Node>\nBusinessObject: Node\nVerb: Update\n";
+    open << "Leaf = 1\n";
+    wxString closed = open;
+    for (int i = 0; i <= kLevels; ++i)
+        closed << "EndBO:Node>\n";
+    struct Case { const char* what; wxString text; };
+    for (const Case& c : {Case{"closed", closed}, Case{"cut short", open}}) {
+        SCOPED_TRACE(c.what);
+        CBODump d(c.text);
+        EXPECT_EQ(d.GetName(), "Top");
+        EXPECT_EQ(d.GetVerb(), "Create");
+        const CBODump::SNode* node = &d.GetRoot();
+        for (int i = 0; i < kLevels; ++i) {
+            ASSERT_EQ(node->children.size(), 1u) << "level " << i;
+            const CBODump::SNode& attr = *node->children[0];
+            ASSERT_EQ(attr.label, "Node[0].Update") << "level " << i;
+            ASSERT_EQ(attr.value, wxString::Format("%d", i));
+            ASSERT_EQ(attr.children.size(), 1u) << "level " << i;
+            node = attr.children[0].get();
+            ASSERT_EQ(node->label, "Node");
+        }
+        ASSERT_EQ(node->children.size(), 1u);
+        EXPECT_EQ(node->children[0]->label, "Leaf");
+        EXPECT_TRUE(node->children[0]->children.empty());
+    }
+}

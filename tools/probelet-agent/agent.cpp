@@ -43,6 +43,7 @@ CAgent::CAgent() {
     Tcl_CreateObjCommand(m_interp, "request", RequestCmd, this, nullptr);
     Tcl_CreateObjCommand(m_interp, "mode", ModeCmd, this, nullptr);
     Tcl_CreateObjCommand(m_interp, "exit", ExitCmd, this, nullptr);
+    Tcl_LimitTypeSet(m_interp, TCL_LIMIT_TIME);
 }
 
 CAgent::~CAgent() { Tcl_DeleteInterp(m_interp); }
@@ -222,8 +223,26 @@ int CAgent::Error(const std::string& text) {
 // Commands ------------------------------------------------------------------------------------
 
 void CAgent::Execute(const std::string& command) {
-    if (Tcl_EvalEx(m_interp, command.c_str(), -1, TCL_EVAL_GLOBAL) != TCL_OK)
-        throw TclError(std::string("Tcl ERROR: ") + Tcl_GetStringResult(m_interp));
+    // The limit runs from now; setting it also lifts a limit that an earlier command reached.
+    Tcl_Time until;
+    Tcl_GetTime(&until);
+    const long long ms = m_timeLimit.count();
+    until.sec += static_cast<long>(ms / 1000);
+    until.usec += static_cast<long>(ms % 1000) * 1000;
+    if (until.usec >= 1000000) {
+        until.sec += 1;
+        until.usec -= 1000000;
+    }
+    Tcl_LimitSetTime(m_interp, &until);
+    if (Tcl_EvalEx(m_interp, command.c_str(), -1, TCL_EVAL_GLOBAL) == TCL_OK)
+        return;
+    if (Tcl_LimitExceeded(m_interp)) {
+        char seconds[32];
+        std::snprintf(seconds, sizeof seconds, "%g", static_cast<double>(ms) / 1000);
+        throw TclError(std::string("Tcl ERROR: the command ran longer than ") + seconds +
+                       " seconds and was stopped");
+    }
+    throw TclError(std::string("Tcl ERROR: ") + Tcl_GetStringResult(m_interp));
 }
 
 int CAgent::BoCmd(ClientData cd, Tcl_Interp*, int objc, Tcl_Obj* const objv[]) {

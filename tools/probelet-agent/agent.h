@@ -20,8 +20,12 @@
 //                                    retrievecontentfail, notfound, noneed): ISetState(0)
 //   mode sync <0|1>
 //   exit                             ends the agent without answering
-// A refused command raises ITclException with "Tcl ERROR: " and Tcl's message.
+// A refused command raises ITclException with "Tcl ERROR: " and Tcl's message. Each command
+// string may run for a limited time (20 seconds unless set otherwise, less than Probelet waits
+// for an answer); past it the command is stopped and refused with a message saying so, and the
+// interpreter goes on with the next command.
 
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <exception>
@@ -41,6 +45,8 @@ public:
         std::string name, specText;
     };
 
+    static constexpr std::chrono::milliseconds DefaultTimeLimit{20000};
+
     CAgent();
     ~CAgent();
     CAgent(const CAgent&) = delete;
@@ -56,8 +62,11 @@ public:
     // Where responses and requests go.
     void SetCallback(IdlProbeletStubs::IResponseCallback_ptr callback);
 
+    // How long one command string may run (positive).
+    void SetTimeLimit(std::chrono::milliseconds limit) { m_timeLimit = limit; }
+
     // Work of the upcalls, run one at a time on the thread that runs RunJobs (the Tcl thread).
-    void Execute(const std::string& command);      // ITclException on a Tcl error
+    void Execute(const std::string& command);      // ITclException on a Tcl error or past the limit
     void SetString(const std::string& text);       // ITclException for a text that is no object
     std::string BOFromFile(const std::string& fileText);
     std::string FileFromBO(const std::string& objectText);
@@ -89,6 +98,7 @@ private:
     bool Report(const std::function<void(IdlProbeletStubs::IResponseCallback_ptr)>& call);
 
     Tcl_Interp* m_interp = nullptr;
+    std::chrono::milliseconds m_timeLimit = DefaultTimeLimit;
     std::vector<Definition> m_definitions;
     std::vector<std::string> m_collabs;
     std::map<std::string, std::string> m_objects;  // handle -> object text

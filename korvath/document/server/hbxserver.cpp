@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <set>
+#include <vector>
 
 #include <wx/utils.h>
 #include <wx/window.h>
@@ -162,19 +163,24 @@ bool CZMHBXServer::GetDependentMaps(const wxString& mapName, wxArrayString& out)
         return false;
     out.clear();
     CJDObjTreeList* tree = Manager()->FindDependantKids(JDOBJ_MAP, mapName, true);
+    if (!tree)
+        return true;
+    // Depth first with a stack of the nodes still to visit, last child pushed first.
     std::set<wxString> seen;
-    auto walk = [&](auto& self, const CJDObjTreeList& nodes) -> void {
-        for (const auto& node : nodes) {
-            if (node->m_pObject) {
-                wxString name = node->m_pObject->name();
-                if (seen.insert(name).second)
-                    out.Add(name);
-            }
-            self(self, node->m_children);
+    std::vector<const CJDObjTree*> pending;
+    for (auto it = tree->rbegin(); it != tree->rend(); ++it)
+        pending.push_back(it->get());
+    while (!pending.empty()) {
+        const CJDObjTree* node = pending.back();
+        pending.pop_back();
+        if (node->m_pObject) {
+            wxString name = node->m_pObject->name();
+            if (seen.insert(name).second)
+                out.Add(name);
         }
-    };
-    if (tree)
-        walk(walk, *tree);
+        for (auto it = node->m_children.rbegin(); it != node->m_children.rend(); ++it)
+            pending.push_back(it->get());
+    }
     return true;
 }
 

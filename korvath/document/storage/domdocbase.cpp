@@ -1,8 +1,12 @@
 #include "domdocbase.h"
 
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <cstddef>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -12,13 +16,17 @@
 
 #include <xercesc/dom/DOM.hpp>
 #include <xercesc/framework/MemBufInputSource.hpp>
+#include <xercesc/framework/MemoryManager.hpp>
+#include <xercesc/framework/XMLPScanToken.hpp>
 #include <xercesc/parsers/XercesDOMParser.hpp>
 #include <xercesc/sax/EntityResolver.hpp>
 #include <xercesc/sax/ErrorHandler.hpp>
 #include <xercesc/sax/SAXParseException.hpp>
 #include <xercesc/util/SecurityManager.hpp>
+#include <xercesc/util/PlatformUtils.hpp>
 #include <xercesc/util/XMLException.hpp>
 
+#include "mapbounds.h"
 #include "userfile.h"
 #include "xmldom.h"
 
@@ -36,48 +44,70 @@ public:
     void Document(const DOMDocument* doc) {
         m_out += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
         if (const DOMElement* root = doc->getDocumentElement())
-            Element(root, 0);
+            Element(root);
         m_out += '\n';
     }
 
 private:
-    void Element(const DOMElement* el, int depth) {
-        m_out += '<';
-        Ascii(el->getTagName());
-        const DOMNamedNodeMap* attrs = el->getAttributes();
-        for (XMLSize_t i = 0, n = attrs->getLength(); i < n; ++i) {
-            const DOMNode* a = attrs->item(i);
-            m_out += ' ';
-            Ascii(a->getNodeName());
-            m_out += "=\"";
-            Escaped(a->getNodeValue(), true);
-            m_out += '"';
-        }
-        const DOMNode* child = el->getFirstChild();
-        if (!child) {
-            m_out += "/>";
-            return;
-        }
-        m_out += '>';
-        bool elementsOnly = true;
-        for (const DOMNode* c = child; c; c = c->getNextSibling())
-            if (c->getNodeType() != DOMNode::ELEMENT_NODE)
-                elementsOnly = false;
-        for (const DOMNode* c = child; c; c = c->getNextSibling()) {
+    // Writes the element and everything in it, with a stack of the open elements instead of
+    // recursion.
+    void Element(const DOMElement* top) {
+        struct SOpen {
+            const DOMElement* el;
+            const DOMNode* next;  // the next child to write
+            int depth;
+            bool elementsOnly;
+        };
+        std::vector<SOpen> open;
+        // The start tag; an element with children stays open until they are written.
+        auto start = [&](const DOMElement* el, int depth) {
+            m_out += '<';
+            Ascii(el->getTagName());
+            const DOMNamedNodeMap* attrs = el->getAttributes();
+            for (XMLSize_t i = 0, n = attrs->getLength(); i < n; ++i) {
+                const DOMNode* a = attrs->item(i);
+                m_out += ' ';
+                Ascii(a->getNodeName());
+                m_out += "=\"";
+                Escaped(a->getNodeValue(), true);
+                m_out += '"';
+            }
+            const DOMNode* child = el->getFirstChild();
+            if (!child) {
+                m_out += "/>";
+                return;
+            }
+            m_out += '>';
+            bool elementsOnly = true;
+            for (const DOMNode* c = child; c; c = c->getNextSibling())
+                if (c->getNodeType() != DOMNode::ELEMENT_NODE)
+                    elementsOnly = false;
+            open.push_back({el, child, depth, elementsOnly});
+        };
+        start(top, 0);
+        while (!open.empty()) {
+            SOpen& current = open.back();
+            const DOMNode* c = current.next;
+            if (!c) {
+                if (m_pretty && current.elementsOnly)
+                    Indent(current.depth);
+                m_out += "</";
+                Ascii(current.el->getTagName());
+                m_out += '>';
+                open.pop_back();
+                continue;
+            }
+            current.next = c->getNextSibling();
             if (c->getNodeType() == DOMNode::ELEMENT_NODE) {
-                if (m_pretty && elementsOnly)
-                    Indent(depth + 1);
-                Element(static_cast<const DOMElement*>(c), depth + 1);
+                const int depth = current.depth + 1;
+                if (m_pretty && current.elementsOnly)
+                    Indent(depth);
+                start(static_cast<const DOMElement*>(c), depth);
             } else if (c->getNodeType() == DOMNode::TEXT_NODE ||
                        c->getNodeType() == DOMNode::CDATA_SECTION_NODE) {
                 Escaped(c->getNodeValue(), false);
             }
         }
-        if (m_pretty && elementsOnly)
-            Indent(depth);
-        m_out += "</";
-        Ascii(el->getTagName());
-        m_out += '>';
     }
 
     void Indent(int depth) {
@@ -170,11 +200,88 @@ public:
     }
 };
 
-// Reads a map file whole; only a regular file is read (see CUserFile).
+// Counts the bytes that xerces holds for one parse and for the document built by it. The
+// document keeps this manager for its whole life (CDOMDocumentDeleter), so the count stays
+// right until it is released.
+class CCountedMemory : public MemoryManager {
+public:
+    MemoryManager* getExceptionMemoryManager() override { return XMLPlatformUtils::fgMemoryManager; }
+    void* allocate(XMLSize_t size) override {
+        // Each block carries its size in a header that keeps the block's alignment.
+        auto* block = static_cast<std::max_align_t*>(
+            XMLPlatformUtils::fgMemoryManager->allocate(size + sizeof(std::max_align_t)));
+        *reinterpret_cast<XMLSize_t*>(block) = size;
+        m_bytes += size;
+        return block + 1;
+    }
+    void deallocate(void* p) override {
+        if (!p)
+            return;
+        auto* block = static_cast<std::max_align_t*>(p) - 1;
+        m_bytes -= *reinterpret_cast<XMLSize_t*>(block);
+        XMLPlatformUtils::fgMemoryManager->deallocate(block);
+    }
+    std::size_t Bytes() const { return m_bytes; }
+
+private:
+    std::atomic<std::size_t> m_bytes{0};
+};
+
+// A DOM parser that counts the elements it has read and how deep they nest, so that the parse
+// loop can stop a text past the bounds.
+class CBoundedParser : public XercesDOMParser {
+public:
+    explicit CBoundedParser(MemoryManager* memory) : XercesDOMParser(nullptr, memory) {}
+
+    void startElement(const XMLElementDecl& decl, const unsigned int urlId,
+                      const XMLCh* const prefix, const RefVectorOf<XMLAttr>& attrs,
+                      const XMLSize_t attrCount, const bool isEmpty, const bool isRoot) override {
+        ++m_elements;
+        const int inside = ++m_depth;
+        m_deepest = std::max(m_deepest, inside);
+        XercesDOMParser::startElement(decl, urlId, prefix, attrs, attrCount, isEmpty, isRoot);
+        // An empty element is closed here, unless the base closed it through endElement.
+        if (isEmpty && m_depth == inside)
+            --m_depth;
+    }
+    void endElement(const XMLElementDecl& decl, const unsigned int urlId, const bool isRoot,
+                    const XMLCh* const prefix) override {
+        --m_depth;
+        XercesDOMParser::endElement(decl, urlId, isRoot, prefix);
+    }
+
+    std::size_t Elements() const { return m_elements; }
+    int Deepest() const { return m_deepest; }
+
+private:
+    std::size_t m_elements = 0;
+    int m_depth = 0, m_deepest = 0;
+};
+
+// The bound that the parse so far has passed, as the end of a sentence about `source`; "" while
+// it stays within them.
+wxString PassedBound(const CBoundedParser& parser, const CCountedMemory& memory) {
+    using namespace mapbounds;
+    if (parser.Deepest() > kMaxDepth)
+        return wxString::Format("nests elements more than %d deep; no map does", kMaxDepth);
+    if (parser.Elements() > kMaxElements)
+        return wxString::Format("holds more than %zu elements; no map is that large", kMaxElements);
+    if (memory.Bytes() > kMaxDocumentBytes)
+        return wxString::Format("needs more than %zu MB of memory as a document; no map is that "
+                                "large", Megabytes(kMaxDocumentBytes));
+    return wxString();
+}
+
+// Reads the whole file, or one byte more than a map's text may hold (the parse refuses that);
+// only a regular file is read (see CUserFile).
 bool ReadFileBytes(const wxString& path, std::string& bytes, wxString& why) {
     CUserFile file(path);
     bytes.clear();
-    if (file.ReadAll(bytes))
+    char buf[65536];
+    long n = 0;
+    while (bytes.size() <= mapbounds::kMaxTextBytes && (n = file.Read(buf, sizeof buf)) > 0)
+        bytes.append(buf, static_cast<size_t>(n));
+    if (n >= 0)
         return true;
     why = wxString::Format("The file '%s' cannot be read: %s.", path, file.Reason());
     return false;
@@ -211,7 +318,15 @@ DOMDocumentPtr ZMDOMDocBase::Parse(const char* bytes, size_t length, const wxStr
         SetError(wxString::Format("%s is empty.", source));
         return nullptr;
     }
-    XercesDOMParser parser;
+    if (length > mapbounds::kMaxTextBytes) {
+        SetError(wxString::Format("%s is larger than %zu MB; no map is that large.", source,
+                                  mapbounds::Megabytes(mapbounds::kMaxTextBytes)));
+        return nullptr;
+    }
+    // Declared before the parser: the parser and the document it builds give their memory back
+    // to it.
+    auto memory = std::make_shared<CCountedMemory>();
+    CBoundedParser parser(memory.get());
     CParseErrors errors;
     CNoEntities noEntities;
     SecurityManager security;
@@ -228,8 +343,19 @@ DOMDocumentPtr ZMDOMDocBase::Parse(const char* bytes, size_t length, const wxStr
     parser.setEntityResolver(&noEntities);
     parser.setErrorHandler(&errors);
     MemBufInputSource input(reinterpret_cast<const XMLByte*>(bytes), length, "map");
+    // Token by token, so that the bounds are checked while the document grows.
+    wxString bound;
     try {
-        parser.parse(input);
+        XMLPScanToken token;
+        bool more = parser.parseFirst(input, token);
+        while (more) {
+            bound = PassedBound(parser, *memory);
+            if (!bound.empty()) {
+                parser.parseReset(token);
+                break;
+            }
+            more = parser.parseNext(token);
+        }
     } catch (const XMLException& e) {
         errors.m_strText = FromX(e.getMessage());
     } catch (const DOMException& e) {
@@ -237,13 +363,17 @@ DOMDocumentPtr ZMDOMDocBase::Parse(const char* bytes, size_t length, const wxStr
     } catch (...) {
         errors.m_strText = "unreadable text";
     }
+    if (!bound.empty()) {
+        SetError(wxString::Format("%s %s.", source, bound));
+        return nullptr;
+    }
     if (!errors.m_strText.empty() || parser.getErrorCount() > 0) {
         SetError(wxString::Format("%s is not well-formed XML (%s).", source,
                                   errors.m_strText.empty() ? wxString("unreadable text")
                                                            : errors.m_strText));
         return nullptr;
     }
-    DOMDocumentPtr doc(parser.adoptDocument());
+    DOMDocumentPtr doc(parser.adoptDocument(), CDOMDocumentDeleter{memory});
     if (!doc || !doc->getDocumentElement()) {
         SetError(wxString::Format("%s holds no XML document.", source));
         return nullptr;

@@ -4,9 +4,10 @@
 // CZMMapDOMDocBase (mapdomdocbase.h) makes it a map document.
 //
 // The object owns its document; one thread at a time may use an object. Parsing never loads a
-// DTD or an external entity, bounds entity expansion, refuses a document type declaration, and
-// keeps the current document when the new text does not parse or is not accepted by the
-// subclass: the reason is kept for GetLastError. Texts are UTF-8 on disk and in the buffers.
+// DTD or an external entity, bounds entity expansion, refuses a document type declaration, stops
+// a text past the bounds of mapbounds.h (size, elements, nesting, memory), and keeps the current
+// document when the new text does not parse or is not accepted by the subclass: the reason is
+// kept for GetLastError. Texts are UTF-8 on disk and in the buffers.
 
 #include <memory>
 #include <string>
@@ -15,10 +16,13 @@
 
 namespace xercesc_3_2 {
 class DOMDocument;
+class MemoryManager;
 }  // namespace xercesc_3_2
 
-// Releases a parsed document.
+// Releases a document, then lets go of the memory manager it was parsed with (null for one made
+// with the default manager).
 struct CDOMDocumentDeleter {
+    std::shared_ptr<xercesc_3_2::MemoryManager> m_memory;
     void operator()(xercesc_3_2::DOMDocument* doc) const;
 };
 using DOMDocumentPtr = std::unique_ptr<xercesc_3_2::DOMDocument, CDOMDocumentDeleter>;

@@ -2,10 +2,15 @@
 
 #include <zlib.h>
 
+#include "mapbounds.h"
+
 namespace {
 
 const char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-constexpr size_t kMaxUnpacked = 512u * 1024 * 1024;
+constexpr size_t kMaxUnpacked = mapbounds::kMaxTextBytes;
+// Deflate never grows a text by much and base64 writes 4 characters for 3 bytes: a longer packed
+// text cannot unpack within the bound.
+constexpr size_t kMaxPacked = kMaxUnpacked / 3 * 4 * 2;
 
 }  // namespace
 
@@ -85,6 +90,12 @@ bool PackMapText(const wxString& text, wxString& packed) {
 }
 
 bool UnpackMapText(const wxString& packed, wxString& text, wxString& why) {
+    const wxString tooLarge = wxString::Format("the packed text unpacks to more than %zu MB",
+                                               mapbounds::Megabytes(kMaxUnpacked));
+    if (packed.length() > kMaxPacked) {
+        why = tooLarge;
+        return false;
+    }
     std::string compressed;
     if (!Base64Decode(packed.utf8_string(), compressed)) {
         why = "the packed text is not base64";
@@ -116,8 +127,7 @@ bool UnpackMapText(const wxString& packed, wxString& text, wxString& why) {
     }
     inflateEnd(&zs);
     if (rc != Z_STREAM_END) {
-        why = rc == Z_MEM_ERROR ? "the packed text unpacks to more than 512 MB"
-                                : "the packed text is damaged or cut short";
+        why = rc == Z_MEM_ERROR ? tooLarge : wxString("the packed text is damaged or cut short");
         return false;
     }
     text = wxString::FromUTF8(out.data(), out.size());

@@ -14,5 +14,6 @@ bool Base64Decode(const std::string& text, std::string& bytes);
 // Packs a map's text; false only when zlib fails.
 bool PackMapText(const wxString& text, wxString& packed);
 // Unpacks a packed text; false (with the reason in `why`) when it is not base64, not a zlib
-// stream, truncated, not UTF-8, or would unpack to more than 512 MB.
+// stream, truncated, not UTF-8, or would unpack to more than a map's text may hold
+// (mapbounds::kMaxTextBytes). Unpacking stops at that bound.
 bool UnpackMapText(const wxString& packed, wxString& text, wxString& why);

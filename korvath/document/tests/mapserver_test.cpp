@@ -19,6 +19,7 @@
 #include "hostlinktest.h"
 #include "korvathdoc.h"
 #include "mapdocument.h"
+#include "mappacking.h"
 #include "maptestmodel.h"
 
 using namespace vostrel::test;
@@ -172,17 +173,33 @@ TEST_F(MapServer, BadServerCopiesAndNamesLeaveTheOpenMapAlone) {
     CZMMapDocument doc(&m_session);
     ExpectSameModel(m, OpenModel("Target", doc));
 
-    struct Case { const char* map; const char* sql; const char* expected; };
+    // Packed copies that cost too much to open: one unpacking past the bound, one just under it
+    // whose elements are far too many.
+    const std::string head = "<map format=\"1\" name=\"X\"><properties/><businessObjects/><rules/>";
+    std::string elements = head + "<messages>";
+    while (elements.size() < (std::size_t{31} << 20))
+        elements += "<a/>";
+    wxString bomb, underTheBound;
+    ASSERT_TRUE(PackMapText(
+        wxString::FromUTF8(head + "<messages>" + std::string(std::size_t{40} << 20, 'x')), bomb));
+    ASSERT_TRUE(PackMapText(wxString::FromUTF8(elements + "</messages></map>"), underTheBound));
+    auto storePacked = [](const char* map, const wxString& packed) {
+        return "UPDATE maps SET text='" + packed.utf8_string() + "', packed=1 WHERE name='" + map + "'";
+    };
+
+    struct Case { const char* map; std::string sql; const char* expected; };
     const Case cases[] = {
         {"Damaged", "UPDATE maps SET text='H4sI-not-really', packed=1 WHERE name='Damaged'",
          "cannot be unpacked"},
         {"Foreign", "UPDATE maps SET text='<catalog/>', packed=0 WHERE name='Foreign'",
          "not a map"},
-        {"Missing", nullptr, "no map 'Missing'"},
+        {"Missing", "", "no map 'Missing'"},
+        {"Bomb", storePacked("Bomb", bomb), "unpacks to more than 32 MB"},
+        {"Elements", storePacked("Elements", underTheBound), "holds more than 500000 elements"},
     };
     m_session.SetCompressionEnabled(true);
     for (const Case& c : cases) {
-        if (c.sql) {
+        if (!c.sql.empty()) {
             CTestModel other = MakeRichModel(c.map);
             ASSERT_TRUE(SaveModel(other, true));
             RawSql(c.sql);

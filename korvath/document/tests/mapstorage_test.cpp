@@ -151,6 +151,15 @@ TEST(MapFile, BadFilesAreRefusedAndTheOpenMapStays) {
                                 dir.File("secret.txt").utf8_string() +
                                 "\">]>\n<map format=\"1\" name=\"X\"><properties/>"
                                 "<businessObjects/><rules/><messages>&x;</messages></map>");
+    // Past the bounds of what a map may cost to open: far too many elements, a file larger than
+    // any map (read no further than the bound).
+    const std::string head = "<map format=\"1\" name=\"X\"><properties/><businessObjects/><rules/>";
+    std::string many = head + "<messages>";
+    for (int i = 0; i < 600000; ++i)
+        many += "<a/>";
+    dir.Write("many.zmm", many + "</messages></map>");
+    dir.Write("large.zmm", head + "<messages>" + std::string(std::size_t{40} << 20, 'x') +
+                               "</messages></map>");
 
     struct Case { wxString file; const char* expected; };
     std::vector<Case> cases = {
@@ -163,6 +172,9 @@ TEST(MapFile, BadFilesAreRefusedAndTheOpenMapStays) {
         {dir.File("empty.zmm"), "is empty"},
         {dir.File("entity.zmm"), "document type declaration"},
         {dir.File("missing.zmm"), "does not exist"},
+        {kData + "/hostile/deep-nesting.zmm", "nests elements more than 64 deep"},
+        {dir.File("many.zmm"), "holds more than 500000 elements"},
+        {dir.File("large.zmm"), "is larger than 32 MB"},
     };
     for (const SHostileFile& f : HostileFiles(dir, kData + "/hostile", "map.zmm"))
         cases.push_back({f.path, f.says});

@@ -158,6 +158,52 @@ TEST(BusinessObject, ValuesChildrenContainersAndCopies) {
     EXPECT_EQ(unknown.getAttrCount(), 0);
 }
 
+// An object nested 100,000 levels deep through the API, alternating a child object and a
+// container entry, each level's Name telling its level: copying, defaults and freeing go level by
+// level, and the text form refuses it with a message.
+TEST(BusinessObject, DeepObjectsCopyAndFreeWithoutRecursion) {
+    constexpr int kLevels = 100000;
+    Register("TDeep", {Attr("Name", "String", "1", "default"), Attr("Child", "TDeep"),
+                       Attr("More", "TDeep", "n")});
+    auto top = std::make_unique<BusinessObject>("TDeep");
+    for (int level = kLevels - 1; level >= 0; --level) {
+        auto parent = std::make_unique<BusinessObject>("TDeep");
+        parent->setAttrValue("Name", wxString::Format("%d", level));
+        ASSERT_TRUE(parent->setAttrValue(level % 2 ? "More" : "Child", std::move(top)));
+        top = std::move(parent);
+    }
+    // The level of each object down to the bottom, and how many there are.
+    auto levels = [](const BusinessObject& object) {
+        std::vector<wxString> names;
+        for (const BusinessObject* o = &object; o;) {
+            names.push_back(o->getAttrText("Name"));
+            const BusObjContainer* more = o->getAttrContainer("More");
+            o = more ? more->getObject(0) : o->getAttrObject("Child");
+        }
+        return names;
+    };
+    auto clone = top->clone();
+    BusinessObject copied("TDeep");
+    clone->copy(&copied);
+    struct Case { const char* what; const BusinessObject* object; };
+    for (const Case& c : {Case{"clone", clone.get()}, Case{"copy", &copied}}) {
+        const std::vector<wxString> names = levels(*c.object);
+        ASSERT_EQ(names.size(), static_cast<size_t>(kLevels + 1)) << c.what;
+        EXPECT_EQ(names[1], "1") << c.what;
+        EXPECT_EQ(names[kLevels - 1], wxString::Format("%d", kLevels - 1)) << c.what;
+        EXPECT_TRUE(names[kLevels].empty()) << c.what;
+    }
+    clone->setDefaultAttrValues();
+    EXPECT_EQ(levels(*clone)[kLevels], "default");
+    EXPECT_EQ(levels(*top)[kLevels], "");  // the original is untouched
+
+    wxString text, error;
+    EXPECT_FALSE(top->toText(text, &error));
+    EXPECT_TRUE(error.Contains("nested deeper than")) << error;
+    EXPECT_FALSE(BusObjAndSpecSerializer::serialize(*top, text, &error));
+    EXPECT_TRUE(error.Contains("nested deeper than")) << error;
+}
+
 TEST(Serializer, CarriesSpecificationsToADirectoryThatLacksThem) {
     // Specifications made here are not in the directory until the text is read.
     auto note = std::make_shared<BusObjSpec>();

@@ -256,6 +256,10 @@ TEST(TextForm, DeepNestingIsRefusedNotOverflowed) {
     wxString error;
     EXPECT_FALSE(BusinessObject::fromText(text, &error));
     EXPECT_TRUE(error.Contains("nested deeper than")) << error;
+    // The hostile file of this kind, carrying its own specification, read as a .bo file is.
+    const wxString file = VOSTREL_TEST_DATA "/hostile/deep-nesting.bo";
+    EXPECT_FALSE(BusObjAndSpecSerializer::deSerializeFromFile(file, &error));
+    EXPECT_EQ(error, file + ", line 411: business objects nested deeper than 200 levels");
 }
 
 TEST(TextForm, NamesTheFormCannotCarryAreRefusedOnWriting) {

@@ -1,4 +1,5 @@
 // Logon, bad servers, maps and business-object definitions through CDataManager.
+#include <pthread.h>
 #include <sys/stat.h>
 
 #include <gtest/gtest.h>
@@ -443,4 +444,47 @@ TEST_F(HostlinkTest, MapContentAnswersSignatureRelatedAndDependantQueries) {
     EXPECT_TRUE((*direct)[0]->m_children[0]->m_children.empty());
     EXPECT_EQ(dm->FindDependantKids(JDOBJ_BUSOBJ, "A", true), nullptr);
     EXPECT_EQ(dm->FindDependantKids(JDOBJ_MAP, "Nope", true), nullptr);
+}
+
+// A chain of 5,000 stored maps, each calling the next: the tree of dependants is built, walked
+// and freed on a thread whose stack of 256 KB recursion on the chain's length would overflow.
+TEST_F(HostlinkTest, LongChainsOfCalledMapsBuildTheWholeTree) {
+    constexpr int kMaps = 5000;
+    ASSERT_TRUE(RawSql(
+        CRepository::PathFor("alpha"),
+        "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i + 1 < " +
+            std::to_string(kMaps) +
+            ")\n"
+            "INSERT INTO maps(id, name, version, packed, format, state, compiled, modified, text)\n"
+            "  SELECT i + 1, 'M' || i, '2.0.0', 0, 'XML', 0, 0, '2024-01-01T00:00:00Z', '' FROM n;\n"
+            "INSERT INTO map_calls(map_id, submap) SELECT id, 'M' || id FROM maps WHERE id < " +
+            std::to_string(kMaps) + ";"));
+    // The names down the first branch of the tree, and whether its last node ends it.
+    std::vector<wxString> names;
+    bool endsThere = false;
+    auto work = [&] {
+        CJDObjTreeList* kids = dm->FindDependantKids(JDOBJ_MAP, "M0", true);
+        if (!kids || kids->size() != 1)
+            return;
+        const CJDObjTree* node = (*kids)[0].get();
+        for (; node; node = node->m_children.empty() ? nullptr : node->m_children[0].get()) {
+            names.push_back(node->m_pObject ? node->m_pObject->name() : wxString());
+            endsThere = node->m_children.empty();
+        }
+        dm->FindDependantKids(JDOBJ_MAP, "M1", false);  // frees the first answer
+    };
+    pthread_attr_t attr;
+    pthread_attr_init(&attr);
+    pthread_attr_setstacksize(&attr, 256 * 1024);
+    pthread_t thread;
+    ASSERT_EQ(pthread_create(&thread, &attr, [](void* w) -> void* {
+        (*static_cast<decltype(work)*>(w))();
+        return nullptr;
+    }, &work), 0);
+    pthread_join(thread, nullptr);
+    pthread_attr_destroy(&attr);
+    ASSERT_EQ(names.size(), static_cast<size_t>(kMaps));
+    for (int i = 0; i < kMaps; ++i)
+        ASSERT_EQ(names[static_cast<size_t>(i)], wxString::Format("M%d", i));
+    EXPECT_TRUE(endsThere);
 }

@@ -14,6 +14,7 @@
 #include <wx/listbox.h>
 #include <wx/progdlg.h>
 #include <wx/textctrl.h>
+#include <wx/treelist.h>
 #include <wx/choice.h>
 #include <wx/radiobut.h>
 
@@ -164,6 +165,48 @@ TEST(ScrollmereApp, BadInputShowsAMessageAndKeepsWhatIsOpen) {
     app.Command(wxID_OPEN);
     EXPECT_EQ(app.Grid().GetRowCount(), 5);
     EXPECT_TRUE(app.shell.GetFrame()->IsShown());
+}
+
+// A .bo file of objects nested deeper than the tree shows, stored in the corpus and made 30,000
+// levels deep: the dump window opens with the top levels open as a tree, one item saying where
+// it stops, and the whole text in the raw view.
+TEST(ScrollmereApp, DeeplyNestedDumpShowsItsTopLevelsAndTheWholeText) {
+    TempDir dir;
+    std::string deep = "StartBO:Top>\nBusinessObject: Top\nVerb: Create\n";
+    for (int i = 0; i < 30000; ++i)
+        deep += "Child = " + std::to_string(i) + "\nStartBO:Node>\nBusinessObject: Node\nVerb: Update\n";
+    CApp app({Data("tagged.log")});
+    for (const wxString& path : {Data("hostile/deep-nesting.bo"), dir.Write("deep.bo", deep)}) {
+        SCOPED_TRACE(path);
+        int shownDepth = 0;
+        wxString name, cutText, raw;
+        bool allOpen = true;
+        OnNextModal([&](wxDialog& dlg) {
+            auto* dump = dynamic_cast<CBODlg*>(&dlg);
+            if (dump) {
+                name = dump->GetDump().GetName();
+                wxTreeListCtrl* tree = dump->GetTree();
+                wxTreeListItem item = tree->GetFirstChild(tree->GetRootItem());
+                for (; item.IsOk(); item = tree->GetFirstChild(item)) {
+                    ++shownDepth;
+                    cutText = tree->GetItemText(item, 0) + " " + tree->GetItemText(item, 1);
+                    if (tree->GetFirstChild(item).IsOk() && !tree->IsExpanded(item))
+                        allOpen = false;
+                }
+                raw = static_cast<wxTextCtrl*>(dump->FindWindow(CBODlg::IDC_RAW))->GetValue();
+            }
+            dlg.EndModal(wxID_OK);
+        });
+        app.msgs->files.push_back({path});
+        app.Command(wxID_OPEN);
+        EXPECT_EQ(name, "Top");
+        EXPECT_EQ(shownDepth, CBODlg::MaxTreeDepth + 1);
+        EXPECT_EQ(cutText, wxString(CBODlg::DeeperLabel) + " " + CBODlg::DeeperText());
+        EXPECT_TRUE(allOpen);
+        EXPECT_EQ(raw, wxString::FromUTF8(ReadFile(path)));
+        EXPECT_TRUE(app.msgs->shown.empty());
+        EXPECT_EQ(app.Grid().GetRowCount(), 5);
+    }
 }
 
 TEST(ScrollmereApp, HeaderClicksSort) {

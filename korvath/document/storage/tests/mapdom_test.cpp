@@ -96,6 +96,23 @@ TEST(MapDOM, RefusedInputLeavesItsReasonAndTheOpenMap) {
     const std::string good = Print(dom, true);
     const std::string map = "<map format=\"1\" name=\"X\"><properties/><businessObjects/><rules/>";
 
+    // Texts past the bounds of what a map may cost to open, each under <messages>, whose
+    // content a map does not read.
+    auto inMessages = [&map](const std::string& inner) {
+        return map + "<messages>" + inner + "</messages></map>";
+    };
+    std::string deep, many, attributes, attributed;
+    for (int i = 0; i < 100000; ++i)
+        deep += "<a>";
+    for (int i = 0; i < 100000; ++i)
+        deep += "</a>";
+    for (int i = 0; i < 600000; ++i)
+        many += "<a/>";
+    for (int i = 0; i < 50; ++i)
+        attributes += " a" + std::to_string(i) + "=\"x\"";
+    while (attributed.size() < (std::size_t{30} << 20))
+        attributed += "<e" + attributes + "/>";
+
     struct Case { const char* what; std::string text; const char* reason; };
     const Case cases[] = {
         {"external entity",
@@ -114,6 +131,11 @@ TEST(MapDOM, RefusedInputLeavesItsReasonAndTheOpenMap) {
         {"newer format", ReadFile(kData + "/newer-format.zmm"), "format 9"},
         {"unknown object", ReadFile(kData + "/unknown-busobj.zmm"),
          "unknown business object 'Ghost'"},
+        {"nested 100,000 deep", inMessages(deep), "nests elements more than 64 deep"},
+        {"600,000 elements", inMessages(many), "holds more than 500000 elements"},
+        {"33 MB", inMessages(std::string(std::size_t{33} << 20, 'x')), "is larger than 32 MB"},
+        {"30 MB of attributes", inMessages(attributed),
+         "needs more than 512 MB of memory as a document"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
