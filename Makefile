@@ -25,8 +25,7 @@ build: deps configure
 	cmake --build $(BUILD) -j $(JOBS)
 
 test: build
-	cd $(BUILD) && xvfb-run -a -s "-screen 0 1600x1200x24" env GDK_BACKEND=x11 NO_AT_BRIDGE=1 \
-	  ctest --output-on-failure -j $(JOBS)
+	cd $(BUILD) && $(CURDIR)/tools/with-display ctest --output-on-failure -j $(JOBS)
 
 run: build
 	@tools/run-suite $(BUILD) $(PROGRAM)
