@@ -1,10 +1,13 @@
 // Korvath started as a user starts it: with and without a command line, logging on to a
 // repository made by the repository tool, the Connect and Disconnect commands, the Tools programs,
 // and the settings written at exit.
+#include <sys/inotify.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <wx/app.h>
 #include <wx/filename.h>
-#include <wx/stopwatch.h>
+#include <wx/process.h>
 #include <wx/utils.h>
 
 #include <duzodido.h>
@@ -14,6 +17,7 @@
 #include "hbxserver.h"
 #include "korvathcmds.h"
 #include "mainframe.h"
+#include "repository.h"
 #include "shelltest.h"
 
 using vostrel::test::OnNextModal;
@@ -21,12 +25,53 @@ using vostrel::test::PumpEvents;
 using vostrel::test::ReadFile;
 using vostrel::test::ScopedEnv;
 using vostrel::test::TempDir;
+using vostrel::test::WaitUntil;
 
 namespace {
 
 bool HasLine(const std::string& text, const std::string& line) {
     return ("\n" + text + "\n").find("\n" + line + "\n") != std::string::npos;
 }
+
+// Watches a file's folder from its construction; Wait returns once a process has opened the file.
+class CFileOpenWatch {
+public:
+    explicit CFileOpenWatch(const wxString& path)
+        : m_name(wxFileName(path).GetFullName().utf8_string()),
+          m_fd(inotify_init1(IN_CLOEXEC)) {
+        EXPECT_GE(inotify_add_watch(m_fd, wxFileName(path).GetPath().fn_str(), IN_OPEN), 0)
+            << path;
+    }
+    ~CFileOpenWatch() { close(m_fd); }
+    void Wait() {
+        alignas(inotify_event) char buffer[4096];
+        for (;;) {
+            const ssize_t got = read(m_fd, buffer, sizeof buffer);
+            if (got <= 0) {
+                ADD_FAILURE() << "the watch of " << m_name << " ended";
+                return;
+            }
+            for (ssize_t at = 0; at < got;) {
+                const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+                if (event->len && m_name == event->name)
+                    return;
+                at += sizeof(inotify_event) + event->len;
+            }
+        }
+    }
+private:
+    std::string m_name;
+    int m_fd;
+};
+
+// A started program that tells when it has ended.
+struct CProgramEnd : wxProcess {
+    bool ended = false;
+    void OnTerminate(int, int) override {
+        ended = true;
+        wxWakeUpIdle();
+    }
+};
 
 }  // namespace
 
@@ -164,11 +209,11 @@ TEST_F(CShellTest, ConnectAndDisconnectCommands) {
 TEST_F(CShellTest, ToolsStartTheProgramsWithTheLoginAndReportAMissingOne) {
     std::string password = MakeDemoRepository();
     TempDir dir;
-    wxString out = dir.File("args.txt");
+    // The program writes what it got into a pipe; reading it waits for the program.
+    wxString out = dir.Pipe("args");
     wxString script = dir.Write(
         "tesselin.sh", "#!/bin/sh\n{ for a in \"$@\"; do echo \"[$a]\"; done; "
-                       "echo \"env=${VOSTREL_PASSWORD-unset}\"; } > \"" + out.utf8_string() +
-                           ".tmp\"\nmv \"" + out.utf8_string() + ".tmp\" \"" + out.utf8_string() + "\"\n");
+                       "echo \"env=${VOSTREL_PASSWORD-unset}\"; } > \"" + out.utf8_string() + "\"\n");
     chmod(script.utf8_string().c_str(), 0700);
     CKorvathSettings::SetToolPath("Tesselin", script);
     CKorvathSettings::SetToolPath("Shapeforge", dir.File("no-such-program"));
@@ -177,9 +222,6 @@ TEST_F(CShellTest, ToolsStartTheProgramsWithTheLoginAndReportAMissingOne) {
     Start({"-sdemo", "-udemo"});
     ASSERT_TRUE(app->IsConnected());
     Command(ID_TOOLS_TESSELIN);
-    wxStopWatch sw;
-    while (!wxFileName::FileExists(out) && sw.Time() < 10000)
-        wxMilliSleep(20);
     EXPECT_EQ(ReadFile(out), "[-sdemo]\n[-udemo]\nenv=" + password + "\n");
 
     Command(ID_TOOLS_SHAPEFORGE);
@@ -205,17 +247,17 @@ TEST_F(CShellTest, TheProgramBlanksAPasswordGivenOnItsCommandLine) {
     wxString exe = wxString(VOSTREL_BINARY_DIR) + "/bin/korvath";
     wxString pw = "-p" + wxString::FromUTF8(password);
     const wchar_t* argv[] = {exe.wc_str(), L"-sdemo", L"-udemo", pw.wc_str(), nullptr};
-    long pid = wxExecute(const_cast<wchar_t**>(argv), wxEXEC_ASYNC | wxEXEC_MAKE_GROUP_LEADER);
+    // The program logs on after it has read its arguments: once it opens the repository, its
+    // arguments are as they stay.
+    CFileOpenWatch logon(CRepository::PathFor("demo"));
+    CProgramEnd program;
+    long pid = wxExecute(const_cast<wchar_t**>(argv), wxEXEC_ASYNC | wxEXEC_MAKE_GROUP_LEADER,
+                         &program);
     ASSERT_GT(pid, 0);
-    std::string cmdline;
-    wxStopWatch sw;
-    do {
-        wxMilliSleep(100);
-        cmdline = ReadFile(wxString::Format("/proc/%ld/cmdline", pid));
-    } while (sw.Time() < 10000 && cmdline.find("-udemo") == std::string::npos);
-    wxMilliSleep(300);
-    cmdline = ReadFile(wxString::Format("/proc/%ld/cmdline", pid));
+    logon.Wait();
+    std::string cmdline = ReadFile(wxString::Format("/proc/%ld/cmdline", pid));
     wxKill(pid, wxSIGTERM, nullptr, wxKILL_CHILDREN);
+    WaitUntil([&] { return program.ended; });  // no window of it stays on the display
     EXPECT_NE(cmdline.find("-sdemo"), std::string::npos);
     EXPECT_EQ(cmdline.find(password), std::string::npos) << "the password stays in the arguments";
 }
