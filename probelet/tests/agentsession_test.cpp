@@ -1,15 +1,15 @@
 // Probelet and the stand-in connector agent, end to end: the agent is started through the start
 // file under $VOSTREL/bin and talks to Probelet over the ORB on 127.0.0.1.
 
-#include <chrono>
 #include <fstream>
 #include <functional>
 #include <regex>
-#include <thread>
 
 #include <netinet/in.h>
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/syscall.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -29,6 +29,7 @@
 
 using vostrel::test::IsolatedHome;
 using vostrel::test::ReadFile;
+using vostrel::test::WaitUntil;
 
 namespace {
 
@@ -44,19 +45,24 @@ public:
 };
 const auto* g_env = testing::AddGlobalTestEnvironment(new OrbEnvironment);
 
-bool WaitFor(const std::function<bool()>& done, int ms = 15000) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > end)
-            return false;
-        wxTheApp->ProcessPendingEvents();
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    wxTheApp->ProcessPendingEvents();
-    return true;
+// Runs the event loop until `done` holds: what the agent tells reaches this process as events.
+bool WaitFor(const std::function<bool()>& done) {
+    WaitUntil(done);
+    return done();
 }
 
 bool Alive(pid_t pid) { return pid > 0 && kill(pid, 0) == 0; }
+
+// Returns once the process has ended, at once when it is gone already.
+void WaitForEnd(pid_t pid) {
+    const int fd = pid > 0 ? static_cast<int>(syscall(SYS_pidfd_open, pid, 0)) : -1;
+    if (fd < 0)
+        return;
+    pollfd ended{fd, POLLIN, 0};
+    while (poll(&ended, 1, -1) < 0 && errno == EINTR) {
+    }
+    close(fd);
+}
 
 class AgentSession : public testing::Test {
 protected:
@@ -223,7 +229,7 @@ TEST_F(AgentSession, DisconnectEndsTheAgent) {
     EXPECT_TRUE(std::regex_match(m_doc->GetLogText().utf8_string(),
                                  std::regex(std::string("Disconnected") + kStamp)))
         << m_doc->GetLogText();
-    EXPECT_TRUE(WaitFor([&] { return !Alive(m_pid); }, 5000));
+    WaitForEnd(m_pid);
     EXPECT_FALSE(wxFileExists(Folder() + "/run/TclSrvDisconnectEndsTheAgentAgent.ior"));
     EXPECT_TRUE(m_messages->shown.empty());
 }
@@ -231,7 +237,7 @@ TEST_F(AgentSession, DisconnectEndsTheAgent) {
 TEST_F(AgentSession, AgentDeathIsReportedAndProbeletGoesOn) {
     ASSERT_TRUE(Connect());
     kill(m_pid, SIGKILL);
-    ASSERT_TRUE(WaitFor([&] { return !Alive(m_pid); }, 5000));
+    WaitForEnd(m_pid);
     EXPECT_FALSE(m_doc->Connection().Execute("set x 1"));
     ASSERT_EQ(Shown().size(), 1u);
     EXPECT_EQ(Shown()[0], "The connector has gone down");
@@ -341,31 +347,49 @@ public:
         for (auto& a : args)
             argv.push_back(a.data());
         argv.push_back(nullptr);
+        // Its log goes to a pipe: the service says there when it has started.
+        int log[2];
+        if (pipe2(log, O_CLOEXEC) != 0)
+            return;
+        m_log = log[0];
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_adddup2(&actions, log[1], 2);
         if (posix_spawnp(&m_pid, "omniNames", &actions, nullptr, argv.data(), environ) != 0)
             m_pid = 0;
         posix_spawn_file_actions_destroy(&actions);
+        close(log[1]);
         m_address = "corbaloc::127.0.0.1:" + port + "/NameService";
     }
     ~NamingService() {
         if (m_pid > 0)
             kill(m_pid, SIGTERM);  // the naming service this test started
+        if (m_log >= 0)
+            close(m_log);
     }
+    // Returns once the service has started and answers; false when it ended instead.
     bool Ready() const {
-        return m_pid > 0 && WaitFor([&] {
-                   try {
-                       CORBA::Object_var obj = probelet::GetOrb()->string_to_object(m_address.c_str());
-                       return !obj->_non_existent();
-                   } catch (const CORBA::Exception&) {
-                       return false;
-                   }
-               }, 10000);
+        if (m_pid <= 0 || m_log < 0)
+            return false;
+        std::string told;
+        char buffer[512];
+        while (told.find("Checkpointing completed") == std::string::npos) {
+            const ssize_t got = read(m_log, buffer, sizeof buffer);
+            if (got <= 0)
+                return false;
+            told.append(buffer, static_cast<size_t>(got));
+        }
+        try {
+            CORBA::Object_var obj = probelet::GetOrb()->string_to_object(m_address.c_str());
+            return !obj->_non_existent();
+        } catch (const CORBA::Exception&) {
+            return false;
+        }
     }
     std::string m_address;
     pid_t m_pid = 0;
+    int m_log = -1;
 };
 
 TEST_F(AgentSession, NamesGoToTheNamingServiceWhenOneIsConfigured) {
