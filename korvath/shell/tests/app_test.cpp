@@ -76,10 +76,14 @@ struct CProgramEnd : wxProcess {
 }  // namespace
 
 TEST_F(CShellTest, StartWithoutArgumentsShowsSplashAndAnEmptyFrameThenStoresSettings) {
-    Start({});
-    CMainFrame* frame = app->GetMainFrame();
+    // The splash is looked at before any event is handled: its own timer closes it.
+    app = std::make_unique<CKorvathApp>();
+    ASSERT_TRUE(app->InitInstance({}));
     EXPECT_TRUE(app->m_bSplashShown);
     EXPECT_NE(QvSplash::GetSplashScreen(), nullptr);
+    PumpEvents();
+    CMainFrame* frame = app->GetMainFrame();
+    ASSERT_NE(frame, nullptr);
     EXPECT_TRUE(frame->IsShown());
     EXPECT_EQ(frame->GetTitle(), "Korvath");
     EXPECT_TRUE(frame->GetPlaceholderWindow()->IsShown());

@@ -276,7 +276,7 @@ TEST(ScrollmereApp, CancelInTheWindowOfALongSortKeepsTheOrder) {
     const std::vector<wxString> before = app.Column("MsgID");
     const CSortKeys keysBefore = CSortKeys::Current();
     app.shell.GetFrame()->SetStopWindowDelay(-1);  // the window shows at the sort's first step
-    // Cancel is pressed as soon as the sort's window shows.
+    // Cancel is pressed as soon as the sort's window shows, for this click only.
     struct CCancelWhenShown : wxEventFilter {
         wxString title, text;
         CCancelWhenShown() { wxEvtHandler::AddFilter(this); }
@@ -294,10 +294,13 @@ TEST(ScrollmereApp, CancelInTheWindowOfALongSortKeepsTheOrder) {
             }
             return Event_Skip;
         }
-    } user;
-    app.Click(0, msgId);
-    EXPECT_EQ(user.title, "Scrollmere");
-    EXPECT_EQ(user.text, "Sort Rows");
+    };
+    {
+        CCancelWhenShown user;
+        app.Click(0, msgId);
+        EXPECT_EQ(user.title, "Scrollmere");
+        EXPECT_EQ(user.text, "Sort Rows");
+    }
     EXPECT_EQ(app.Column("MsgID"), before);
     EXPECT_EQ(grid.GetSortColumn(), 0);
     EXPECT_EQ(app.Doc().GetSortColumn(), 0);
