@@ -5,12 +5,10 @@
 #include <functional>
 #include <regex>
 
-#include <netinet/in.h>
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/syscall.h>
-#include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -326,28 +324,19 @@ TEST_F(AgentSession, NamesThatCannotNameAnObjectAreRefused) {
     EXPECT_EQ(m_doc->Connection().GetServant(), nullptr);
 }
 
-// A naming service of our own on a free port of 127.0.0.1, ended with the test.
+// A naming service of our own on 127.0.0.1, ended with the test. It listens on a port the system
+// gives it (no port is chosen beforehand that another program could take meanwhile); its address
+// is the reference to its root context that its log tells once it has started.
 class NamingService {
 public:
     explicit NamingService(const wxString& dataDir) {
-        int s = socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in addr{};
-        addr.sin_family = AF_INET;
-        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t len = sizeof addr;
-        bind(s, reinterpret_cast<sockaddr*>(&addr), len);
-        getsockname(s, reinterpret_cast<sockaddr*>(&addr), &len);
-        close(s);
-        const std::string port = std::to_string(ntohs(addr.sin_port));
         wxFileName::Mkdir(dataDir, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
-        std::vector<std::string> args = {"omniNames", "-start", port, "-datadir",
-                                         dataDir.utf8_string(), "-ORBendPoint",
-                                         "giop:tcp:127.0.0.1:" + port};
+        std::vector<std::string> args = {"omniNames", "-start", "-datadir", dataDir.utf8_string(),
+                                         "-ORBendPoint", "giop:tcp:127.0.0.1:"};
         std::vector<char*> argv;
         for (auto& a : args)
             argv.push_back(a.data());
         argv.push_back(nullptr);
-        // Its log goes to a pipe: the service says there when it has started.
         int log[2];
         if (pipe2(log, O_CLOEXEC) != 0)
             return;
@@ -360,7 +349,6 @@ public:
             m_pid = 0;
         posix_spawn_file_actions_destroy(&actions);
         close(log[1]);
-        m_address = "corbaloc::127.0.0.1:" + port + "/NameService";
     }
     ~NamingService() {
         if (m_pid > 0)
@@ -368,8 +356,9 @@ public:
         if (m_log >= 0)
             close(m_log);
     }
-    // Returns once the service has started and answers; false when it ended instead.
-    bool Ready() const {
+    // Returns once the service has started and answers, with its address; false when it ended
+    // instead.
+    bool Ready() {
         if (m_pid <= 0 || m_log < 0)
             return false;
         std::string told;
@@ -380,6 +369,11 @@ public:
                 return false;
             told.append(buffer, static_cast<size_t>(got));
         }
+        const std::regex root("Root context is (IOR:[0-9a-f]+)");
+        std::smatch found;
+        if (!std::regex_search(told, found, root))
+            return false;
+        m_address = found[1];
         try {
             CORBA::Object_var obj = probelet::GetOrb()->string_to_object(m_address.c_str());
             return !obj->_non_existent();

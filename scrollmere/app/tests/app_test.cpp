@@ -2,6 +2,7 @@
 // grid's rows, colours and buttons, the dump window, sorting by header clicks, the filter, saving
 // and reopening, preferences, window placement, and bad input.
 #include <gtest/gtest.h>
+#include <wx/app.h>
 #include <wx/checkbox.h>
 #include <wx/checklst.h>
 #include <wx/clipbrd.h>
@@ -392,6 +393,8 @@ TEST(ScrollmereApp, PlacementIsRestoredAndNoArgumentShowsTheSplash) {
         CScrollmereShell shell;
         ASSERT_TRUE(shell.Start({}));
         EXPECT_TRUE(QvSplash::GetSplashScreen());
+        EXPECT_EQ(wxTheApp->GetTopWindow(), shell.GetFrame())
+            << "questions are asked over the main window, not over the splash that closes itself";
         QvSplash::HideSplashScreen();
         EXPECT_EQ(shell.GetView()->GetGrid()->GetRowCount(), 0);
         EXPECT_TRUE(shell.OpenFile(Data("tagged.log")));
