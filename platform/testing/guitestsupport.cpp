@@ -61,7 +61,8 @@ private:
 
 // Sends keys through `send` and waits until `target` has seen `keyCode` released. The watch
 // starts before the keys go out, so that it sees them however soon they are handled.
-void TypeAndWait(wxWindow& target, int keyCode, const std::function<void(wxUIActionSimulator&)>& send) {
+void TypeAndWait(wxWindow& target, int keyCode,
+                 const std::function<void(wxUIActionSimulator&)>& send) {
     struct CKeyUpWatch : wxEventFilter {
         wxWindow* target;
         int keyCode;
@@ -79,6 +80,7 @@ void TypeAndWait(wxWindow& target, int keyCode, const std::function<void(wxUIAct
     send(simulator);
     WaitUntil([&] { return watch.released; });
 }
+
 }  // namespace
 
 void OnNextModal(std::function<void(wxDialog&)> act) { CNextModal::Get().Add(std::move(act)); }
@@ -104,8 +106,9 @@ void FocusForTyping(wxWindow& target) {
 void TypeInto(wxWindow& target, const wxString& text) {
     if (text.empty())
         return;
+    const std::string keys = text.utf8_string();
     TypeAndWait(target, wxToupper(text.Last()).GetValue(),
-                [&](wxUIActionSimulator& simulator) { simulator.Text(text.utf8_string().c_str()); });
+                [&](wxUIActionSimulator& simulator) { simulator.Text(keys.c_str()); });
 }
 
 void PressKeyIn(wxWindow& target, int keyCode) {
