@@ -8,9 +8,8 @@ PACKAGES   := cmake ninja-build g++ pkg-config libwxgtk3.2-dev libxerces-c-dev l
               omniidl omniorb-nameserver tcl8.6-dev zlib1g-dev libsqlite3-dev libsodium-dev \
               default-jdk-headless libgtest-dev libgmock-dev xvfb xauth libbenchmark-dev
 
-# Every test under Xvfb, in the build folder the recipe has entered.
-RUN_TESTS  := xvfb-run -a -s "-screen 0 1600x1200x24" env GDK_BACKEND=x11 NO_AT_BRIDGE=1 \
-              ctest --output-on-failure -j $(JOBS)
+# Every test on a virtual display of its own, in the build folder the recipe has entered.
+RUN_TESTS  := $(CURDIR)/tools/with-display ctest --output-on-failure -j $(JOBS)
 
 .PHONY: deps configure build test test-sanitize run bench clean
 

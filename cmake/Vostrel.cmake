@@ -162,7 +162,8 @@ endfunction()
 
 # vostrel_test(<name> SOURCES <files...> LIBS <targets...> [GUI] [SERIAL])
 # One GoogleTest executable registered with CTest. GUI tests get the label "gui" and a main that
-# starts the wxWidgets GUI once; they need a display (make test runs ctest under Xvfb). SERIAL tests
+# starts the wxWidgets GUI once; they need a display (make test runs ctest on a virtual display of
+# its own, tools/with-display). SERIAL tests
 # run while no other test runs: those that type through the display's input, which reaches
 # whichever window has the focus. A test that is not GUI and links logic libraries only is itself
 # built without windows, as they are.

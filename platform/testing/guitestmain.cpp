@@ -4,6 +4,8 @@
 #include <wx/app.h>
 #include <wx/init.h>
 
+#include "guitestsupport.h"
+
 namespace {
 class CTestApp : public wxApp {
 public:
@@ -15,6 +17,11 @@ public:
             << "wx assertion in " << wxString(func) << ": " << wxString(cond) << " "
             << wxString(msg);
     }
+};
+
+// A test that waited for a modal dialog which never opened fails, and leaves nothing waiting.
+class CModalActionsLeft : public testing::EmptyTestEventListener {
+    void OnTestEnd(const testing::TestInfo&) override { vostrel::test::ExpectNoModalActionLeft(); }
 };
 }  // namespace
 
@@ -28,6 +35,7 @@ int main(int argc, char** argv) {
         return 2;
     if (!wxTheApp->CallOnInit())
         return 2;
+    testing::UnitTest::GetInstance()->listeners().Append(new CModalActionsLeft);
     int rc = RUN_ALL_TESTS();
     wxTheApp->OnExit();
     wxEntryCleanup();

@@ -1,5 +1,7 @@
 #pragma once
-// Helpers for the tests of window code: driving modal dialogs of a real window.
+// Helpers for the tests of window code: driving modal dialogs of a real window, and typing through
+// the display's input. For the UI thread of a window-test program; a helper that waits for what
+// never comes leaves the test to its CTest timeout.
 
 #include <functional>
 
@@ -9,11 +11,28 @@
 
 namespace vostrel::test {
 
-// Runs `act` on the first modal dialog that opens after this call, from inside its modal loop.
-// `act` usually sets controls and ends the dialog with EndModal.
+// Runs `act` on the first modal dialog that opens after this call, from inside its modal loop,
+// as soon as the dialog is modal (no clock involved). Several calls serve the dialogs in the
+// order they open. `act` usually sets controls and ends the dialog with EndModal. Dialogs shown
+// by the toolkit itself (GTK's message boxes and file choosers) are not handed over.
 void OnNextModal(std::function<void(wxDialog&)> act);
 
 // Ends the modal dialog with the given id when it opens (wxID_OK, wxID_CANCEL, ...).
 void AnswerNextModal(int id);
+
+// Fails the running test when an action of OnNextModal is still waiting for its dialog, and
+// drops it. The window-test main calls it at the end of every test.
+void ExpectNoModalActionLeft();
+
+// Gives `target` the keyboard focus of the display as a user would: raises its window, puts the
+// pointer over it, focuses it and returns once it has the focus. Only for tests that run alone
+// (SERIAL): keys typed through the display reach whichever window has its focus.
+void FocusForTyping(wxWindow& target);
+
+// Types text (letters, digits, blanks) or presses one key (a WXK_ code) through the display's
+// input and returns once `target` has seen the last key released: every key typed has been
+// handled by then. `target` has the focus (FocusForTyping).
+void TypeInto(wxWindow& target, const wxString& text);
+void PressKeyIn(wxWindow& target, int keyCode);
 
 }  // namespace vostrel::test

@@ -1,15 +1,20 @@
 #include "testsupport.h"
 
+#include <sys/stat.h>
+
 #include <cstdlib>
 #include <fstream>
+#include <memory>
 #include <sstream>
 
 #include <gtest/gtest.h>
 #include <wx/app.h>
+#include <wx/apptrait.h>
 #include <wx/dir.h>
+#include <wx/evtloop.h>
+#include <wx/eventfilter.h>
 #include <wx/filefn.h>
 #include <wx/filename.h>
-#include <wx/stopwatch.h>
 #include <wx/utils.h>
 
 namespace vostrel::test {
@@ -33,6 +38,12 @@ wxString TempDir::Write(const wxString& name, const std::string& bytes) const {
     wxFileName::Mkdir(wxFileName(path).GetPath(), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
     std::ofstream out(path.utf8_string(), std::ios::binary);
     out << bytes;
+    return path;
+}
+
+wxString TempDir::Pipe(const wxString& name) const {
+    wxString path = File(name);
+    EXPECT_EQ(mkfifo(path.fn_str(), 0600), 0) << "mkfifo " << path;
     return path;
 }
 
@@ -70,18 +81,37 @@ void PumpEvents(int rounds) {
     }
 }
 
-bool WaitUntil(const std::function<bool()>& done, int limitMs) {
-    wxStopWatch waited;
-    while (!done()) {
-        if (waited.Time() > limitMs)
-            return false;
-        if (wxTheApp) {
-            wxTheApp->ProcessPendingEvents();
-            wxTheApp->Yield(true);
-        }
-        wxMilliSleep(2);  // a poll's pause, so that the wait does not spin
+void WaitUntil(const std::function<bool()>& done) {
+    if (done())
+        return;
+    if (!wxTheApp) {
+        ADD_FAILURE() << "WaitUntil needs the application object and its event loop";
+        return;
     }
-    return true;
+    // Every event handled asks for an idle round, where `done` is asked again: the loop sleeps
+    // only while nothing happens. The events that an idle round sends itself ask for none (else
+    // the rounds would never end): idle events and the windows' update-UI events, whose class
+    // belongs to the window library and is found by its name.
+    struct CAskAfterEachEvent : wxEventFilter {
+        const wxClassInfo* updateUi = wxClassInfo::FindClass("wxUpdateUIEvent");
+        CAskAfterEachEvent() { wxEvtHandler::AddFilter(this); }
+        ~CAskAfterEachEvent() override { wxEvtHandler::RemoveFilter(this); }
+        int FilterEvent(wxEvent& event) override {
+            if (event.GetEventType() != wxEVT_IDLE && !(updateUi && event.IsKindOf(updateUi)))
+                wxWakeUpIdle();
+            return Event_Skip;
+        }
+    } askAfterEachEvent;
+    std::unique_ptr<wxEventLoopBase> loop(wxTheApp->GetTraits()->CreateEventLoop());
+    auto ask = [&](wxIdleEvent& event) {
+        event.Skip();
+        if (loop->IsRunning() && done())
+            loop->Exit();
+    };
+    wxTheApp->Bind(wxEVT_IDLE, ask);
+    wxWakeUpIdle();
+    loop->Run();
+    wxTheApp->Unbind(wxEVT_IDLE, ask);
 }
 
 }  // namespace vostrel::test

@@ -21,6 +21,10 @@ public:
     wxString File(const wxString& name) const;
     // Writes text (UTF-8) to a file in the folder and returns its path.
     wxString Write(const wxString& name, const std::string& bytes) const;
+    // Makes a named pipe in the folder and returns its path. ReadFile on it returns once a writer
+    // (another process) has opened it and closed it again, with all that was written: a test
+    // waits so for what a program it started writes, without looking at the clock.
+    wxString Pipe(const wxString& name) const;
 private:
     wxString m_path;
 };
@@ -51,8 +55,10 @@ std::string ReadFile(const wxString& path);
 // Processes pending events and idle handlers until nothing is left (bounded).
 void PumpEvents(int rounds = 10);
 
-// Lets the event loop run until `done` holds, and returns as soon as it does; false when it still
-// does not after `limitMs`, a bound for a test that fails, never a delay that a test counts on.
-bool WaitUntil(const std::function<bool()>& done, int limitMs = 20000);
+// Runs the event loop until `done` holds, asking it again after every event handled (timers,
+// events queued by other threads, the display's events); returns at once when it holds already.
+// There is no time limit: a test that waits for what never comes is ended by its CTest timeout.
+// `done` must turn true through events of this process.
+void WaitUntil(const std::function<bool()>& done);
 
 }  // namespace vostrel::test

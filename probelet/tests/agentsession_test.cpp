@@ -1,17 +1,15 @@
 // Probelet and the stand-in connector agent, end to end: the agent is started through the start
 // file under $VOSTREL/bin and talks to Probelet over the ORB on 127.0.0.1.
 
-#include <chrono>
 #include <cstring>
 #include <fstream>
 #include <functional>
 #include <regex>
-#include <thread>
 
-#include <netinet/in.h>
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
-#include <sys/socket.h>
+#include <sys/syscall.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -31,6 +29,7 @@
 
 using vostrel::test::IsolatedHome;
 using vostrel::test::ReadFile;
+using vostrel::test::WaitUntil;
 
 namespace {
 
@@ -46,19 +45,24 @@ public:
 };
 const auto* g_env = testing::AddGlobalTestEnvironment(new OrbEnvironment);
 
-bool WaitFor(const std::function<bool()>& done, int ms = 15000) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > end)
-            return false;
-        wxAppConsole::GetInstance()->ProcessPendingEvents();
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    wxAppConsole::GetInstance()->ProcessPendingEvents();
-    return true;
+// Runs the event loop until `done` holds: what the agent tells reaches this process as events.
+bool WaitFor(const std::function<bool()>& done) {
+    WaitUntil(done);
+    return done();
 }
 
 bool Alive(pid_t pid) { return pid > 0 && kill(pid, 0) == 0; }
+
+// Returns once the process has ended, at once when it is gone already.
+void WaitForEnd(pid_t pid) {
+    const int fd = pid > 0 ? static_cast<int>(syscall(SYS_pidfd_open, pid, 0)) : -1;
+    if (fd < 0)
+        return;
+    pollfd ended{fd, POLLIN, 0};
+    while (poll(&ended, 1, -1) < 0 && errno == EINTR) {
+    }
+    close(fd);
+}
 
 class AgentSession : public testing::Test {
 protected:
@@ -225,7 +229,7 @@ TEST_F(AgentSession, DisconnectEndsTheAgent) {
     EXPECT_TRUE(std::regex_match(m_doc->GetLogText().utf8_string(),
                                  std::regex(std::string("Disconnected") + kStamp)))
         << m_doc->GetLogText();
-    EXPECT_TRUE(WaitFor([&] { return !Alive(m_pid); }, 5000));
+    WaitForEnd(m_pid);
     EXPECT_FALSE(wxFileExists(Folder() + "/run/TclSrvDisconnectEndsTheAgentAgent.ior"));
     EXPECT_TRUE(m_messages->shown.empty());
 }
@@ -233,7 +237,7 @@ TEST_F(AgentSession, DisconnectEndsTheAgent) {
 TEST_F(AgentSession, AgentDeathIsReportedAndProbeletGoesOn) {
     ASSERT_TRUE(Connect());
     kill(m_pid, SIGKILL);
-    ASSERT_TRUE(WaitFor([&] { return !Alive(m_pid); }, 5000));
+    WaitForEnd(m_pid);
     EXPECT_FALSE(m_doc->Connection().Execute("set x 1"));
     ASSERT_EQ(Shown().size(), 1u);
     EXPECT_EQ(Shown()[0], "The connector has gone down");
@@ -377,59 +381,73 @@ TEST_F(AgentSession, AnAgentEndedByASignalRemovesItsEntries) {
         for (const wxString& entry : entries)
             ASSERT_TRUE(wxFileExists(entry)) << entry;
         kill(m_pid, signal);
-        ASSERT_TRUE(WaitFor([&] { return !Alive(m_pid); }, 5000));
+        WaitForEnd(m_pid);
         for (const wxString& entry : entries)
             EXPECT_FALSE(wxFileExists(entry)) << entry;
         m_doc->Connection().Disconnect();
     }
 }
 
-// A naming service of our own on a free port of 127.0.0.1, ended with the test.
+// A naming service of our own on 127.0.0.1, ended with the test. It listens on a port the system
+// gives it (no port is chosen beforehand that another program could take meanwhile); its address
+// is the reference to its root context that its log tells once it has started.
 class NamingService {
 public:
     explicit NamingService(const wxString& dataDir) {
-        int s = socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in addr{};
-        addr.sin_family = AF_INET;
-        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t len = sizeof addr;
-        bind(s, reinterpret_cast<sockaddr*>(&addr), len);
-        getsockname(s, reinterpret_cast<sockaddr*>(&addr), &len);
-        close(s);
-        const std::string port = std::to_string(ntohs(addr.sin_port));
         wxFileName::Mkdir(dataDir, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
-        std::vector<std::string> args = {"omniNames", "-start", port, "-datadir",
-                                         dataDir.utf8_string(), "-ORBendPoint",
-                                         "giop:tcp:127.0.0.1:" + port};
+        std::vector<std::string> args = {"omniNames", "-start", "-datadir", dataDir.utf8_string(),
+                                         "-ORBendPoint", "giop:tcp:127.0.0.1:"};
         std::vector<char*> argv;
         for (auto& a : args)
             argv.push_back(a.data());
         argv.push_back(nullptr);
+        int log[2];
+        if (pipe2(log, O_CLOEXEC) != 0)
+            return;
+        m_log = log[0];
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_adddup2(&actions, log[1], 2);
         if (posix_spawnp(&m_pid, "omniNames", &actions, nullptr, argv.data(), environ) != 0)
             m_pid = 0;
         posix_spawn_file_actions_destroy(&actions);
-        m_address = "corbaloc::127.0.0.1:" + port + "/NameService";
+        close(log[1]);
     }
     ~NamingService() {
         if (m_pid > 0)
             kill(m_pid, SIGTERM);  // the naming service this test started
+        if (m_log >= 0)
+            close(m_log);
     }
-    bool Ready() const {
-        return m_pid > 0 && WaitFor([&] {
-                   try {
-                       CORBA::Object_var obj = probelet::GetOrb()->string_to_object(m_address.c_str());
-                       return !obj->_non_existent();
-                   } catch (const CORBA::Exception&) {
-                       return false;
-                   }
-               }, 10000);
+    // Returns once the service has started and answers, with its address; false when it ended
+    // instead.
+    bool Ready() {
+        if (m_pid <= 0 || m_log < 0)
+            return false;
+        std::string told;
+        char buffer[512];
+        while (told.find("Checkpointing completed") == std::string::npos) {
+            const ssize_t got = read(m_log, buffer, sizeof buffer);
+            if (got <= 0)
+                return false;
+            told.append(buffer, static_cast<size_t>(got));
+        }
+        const std::regex root("Root context is (IOR:[0-9a-f]+)");
+        std::smatch found;
+        if (!std::regex_search(told, found, root))
+            return false;
+        m_address = found[1];
+        try {
+            CORBA::Object_var obj = probelet::GetOrb()->string_to_object(m_address.c_str());
+            return !obj->_non_existent();
+        } catch (const CORBA::Exception&) {
+            return false;
+        }
     }
     std::string m_address;
     pid_t m_pid = 0;
+    int m_log = -1;
 };
 
 TEST_F(AgentSession, NamesGoToTheNamingServiceWhenOneIsConfigured) {

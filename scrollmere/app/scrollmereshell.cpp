@@ -1,5 +1,6 @@
 #include "scrollmereshell.h"
 
+#include <wx/app.h>
 #include <wx/filehistory.h>
 #include <wx/print.h>
 #include <wx/stdpaths.h>
@@ -63,6 +64,11 @@ bool CScrollmereShell::Start(const std::vector<wxString>& args) {
     m_docManager->Initialize();
     m_docManager->SetMaxDocsOpen(1);
     m_frame = new CLogFrame(m_docManager.get(), *m_config);
+    // Questions are asked over the main window. Without this the application would take the
+    // first window made for its main one: the splash, which closes by itself and would take an
+    // open dialog with it.
+    if (wxTheApp)
+        wxTheApp->SetTopWindow(m_frame);
     new CLogDocTemplate(m_docManager.get(), m_frame);
     // The desktop opens .log files here and prints them with "/p"; a failure costs only that.
     RegisterLogFileType(wxStandardPaths::Get().GetExecutablePath());

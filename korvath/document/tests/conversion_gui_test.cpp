@@ -1,10 +1,15 @@
 // Opening an old map from the server on a real main window: the question, the status window
 // while the converter runs, and the converted map.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <thread>
+
 #include <gtest/gtest.h>
 
+#include <wx/app.h>
 #include <wx/frame.h>
 #include <wx/stattext.h>
-#include <wx/timer.h>
 
 #include <duzodido.h>
 #include <hostlink.h>
@@ -62,17 +67,25 @@ TEST(MapConversionWindow, StatusWindowShowsWhileTheConverterRuns) {
 
         CZMMapDocument::SetConverterPath(wxString(VOSTREL_TEST_DATA) + "/fake-quillfen");
         ScopedEnv mapEnv("FAKE_QUILLFEN_MAP", wxString(VOSTREL_TEST_DATA) + "/order-to-invoice.zmm");
-        ScopedEnv slow("FAKE_QUILLFEN_SLEEP", "1");
-
+        // The converter waits on a pipe until the windows have been looked at: once it reads the
+        // pipe it runs, so the window that says so is up, and the look happens on the UI thread.
+        TempDir dir;
+        ScopedEnv wait("FAKE_QUILLFEN_WAIT", dir.Pipe("go"));
         wxString seen;
-        wxTimer timer;
-        timer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) { seen = FindShownText("Converting map"); });
-        timer.StartOnce(400);
+        std::thread converterRuns([&] {
+            const int go = open(dir.File("go").fn_str(), O_WRONLY);
+            wxTheApp->CallAfter([&seen, go] {
+                seen = FindShownText("Converting map");
+                close(go);
+            });
+        });
 
         CScopedScriptedMessages messages;
         messages->answers.push_back(wxYES);
         CZMMapDocument doc(&session);
-        ASSERT_TRUE(doc.OpenFromServer("Legacy", false, true, true)) << doc.GetLastError();
+        const bool opened = doc.OpenFromServer("Legacy", false, true, true);
+        converterRuns.join();
+        ASSERT_TRUE(opened) << doc.GetLastError();
         ASSERT_EQ(messages->shown.size(), 1u);
         EXPECT_TRUE(messages->shown[0].text.StartsWith("'Legacy' is an old map."));
         EXPECT_EQ(seen, "Converting map 'Legacy' ...");

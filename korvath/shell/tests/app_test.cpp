@@ -1,12 +1,15 @@
 // Korvath started as a user starts it: with and without a command line (map files, its help
 // text), logging on to a repository made by the repository tool, the Connect and Disconnect
 // commands, the Tools programs, and the settings written at exit.
+#include <sys/inotify.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 
+#include <wx/app.h>
 #include <wx/filename.h>
-#include <wx/stopwatch.h>
+#include <wx/process.h>
 #include <wx/utils.h>
 
 #include <duzodido.h>
@@ -18,6 +21,7 @@
 #include "korvathcmds.h"
 #include "korvathdoc.h"
 #include "mainframe.h"
+#include "repository.h"
 #include "shelltest.h"
 
 using vostrel::test::OnNextModal;
@@ -25,6 +29,7 @@ using vostrel::test::PumpEvents;
 using vostrel::test::ReadFile;
 using vostrel::test::ScopedEnv;
 using vostrel::test::TempDir;
+using vostrel::test::WaitUntil;
 
 namespace {
 
@@ -32,13 +37,57 @@ bool HasLine(const std::string& text, const std::string& line) {
     return ("\n" + text + "\n").find("\n" + line + "\n") != std::string::npos;
 }
 
+// Watches a file's folder from its construction; Wait returns once a process has opened the file.
+class CFileOpenWatch {
+public:
+    explicit CFileOpenWatch(const wxString& path)
+        : m_name(wxFileName(path).GetFullName().utf8_string()),
+          m_fd(inotify_init1(IN_CLOEXEC)) {
+        EXPECT_GE(inotify_add_watch(m_fd, wxFileName(path).GetPath().fn_str(), IN_OPEN), 0)
+            << path;
+    }
+    ~CFileOpenWatch() { close(m_fd); }
+    void Wait() {
+        alignas(inotify_event) char buffer[4096];
+        for (;;) {
+            const ssize_t got = read(m_fd, buffer, sizeof buffer);
+            if (got <= 0) {
+                ADD_FAILURE() << "the watch of " << m_name << " ended";
+                return;
+            }
+            for (ssize_t at = 0; at < got;) {
+                const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+                if (event->len && m_name == event->name)
+                    return;
+                at += sizeof(inotify_event) + event->len;
+            }
+        }
+    }
+private:
+    std::string m_name;
+    int m_fd;
+};
+
+// A started program that tells when it has ended.
+struct CProgramEnd : wxProcess {
+    bool ended = false;
+    void OnTerminate(int, int) override {
+        ended = true;
+        wxWakeUpIdle();
+    }
+};
+
 }  // namespace
 
 TEST_F(CShellTest, StartWithoutArgumentsShowsSplashAndAnEmptyFrameThenStoresSettings) {
-    Start({});
-    CMainFrame* frame = app->GetMainFrame();
+    // The splash is looked at before any event is handled: its own timer closes it.
+    app = std::make_unique<CKorvathApp>();
+    ASSERT_TRUE(app->InitInstance({}));
     EXPECT_TRUE(app->m_bSplashShown);
     EXPECT_NE(QvSplash::GetSplashScreen(), nullptr);
+    PumpEvents();
+    CMainFrame* frame = app->GetMainFrame();
+    ASSERT_NE(frame, nullptr);
     EXPECT_TRUE(frame->IsShown());
     EXPECT_EQ(frame->GetTitle(), "Korvath");
     EXPECT_TRUE(frame->GetPlaceholderWindow()->IsShown());
@@ -168,11 +217,11 @@ TEST_F(CShellTest, ConnectAndDisconnectCommands) {
 TEST_F(CShellTest, ToolsStartTheProgramsWithTheLoginAndReportAMissingOne) {
     std::string password = MakeDemoRepository();
     TempDir dir;
-    wxString out = dir.File("args.txt");
+    // The program writes what it got into a pipe; reading it waits for the program.
+    wxString out = dir.Pipe("args");
     wxString script = dir.Write(
         "tesselin.sh", "#!/bin/sh\n{ for a in \"$@\"; do echo \"[$a]\"; done; "
-                       "echo \"env=${VOSTREL_PASSWORD-unset}\"; } > \"" + out.utf8_string() +
-                           ".tmp\"\nmv \"" + out.utf8_string() + ".tmp\" \"" + out.utf8_string() + "\"\n");
+                       "echo \"env=${VOSTREL_PASSWORD-unset}\"; } > \"" + out.utf8_string() + "\"\n");
     chmod(script.utf8_string().c_str(), 0700);
     CKorvathSettings::SetToolPath("Tesselin", script);
     CKorvathSettings::SetToolPath("Shapeforge", dir.File("no-such-program"));
@@ -181,9 +230,6 @@ TEST_F(CShellTest, ToolsStartTheProgramsWithTheLoginAndReportAMissingOne) {
     Start({"-sdemo", "-udemo"});
     ASSERT_TRUE(app->IsConnected());
     Command(ID_TOOLS_TESSELIN);
-    wxStopWatch sw;
-    while (!wxFileName::FileExists(out) && sw.Time() < 10000)
-        wxMilliSleep(20);
     EXPECT_EQ(ReadFile(out), "[-sdemo]\n[-udemo]\nenv=" + password + "\n");
 
     Command(ID_TOOLS_SHAPEFORGE);
@@ -209,18 +255,20 @@ TEST_F(CShellTest, TheProgramBlanksAPasswordGivenOnItsCommandLine) {
     wxString exe = wxString(VOSTREL_BINARY_DIR) + "/bin/korvath";
     wxString pw = "-p" + wxString::FromUTF8(password);
     const wchar_t* argv[] = {exe.wc_str(), L"-sdemo", L"-udemo", pw.wc_str(), nullptr};
-    long pid = wxExecute(const_cast<wchar_t**>(argv), wxEXEC_ASYNC | wxEXEC_MAKE_GROUP_LEADER);
+    // The program logs on after it has read its arguments: once it opens the repository, its
+    // arguments are as they stay.
+    CFileOpenWatch logon(CRepository::PathFor("demo"));
+    CProgramEnd program;
+    long pid = wxExecute(const_cast<wchar_t**>(argv), wxEXEC_ASYNC | wxEXEC_MAKE_GROUP_LEADER,
+                         &program);
     ASSERT_GT(pid, 0);
+    logon.Wait();
     // The program's own arguments once it has read them: the password's argument blanked in place.
+    const std::string cmdline = ReadFile(wxString::Format("/proc/%ld/cmdline", pid));
+    wxKill(pid, wxSIGTERM, nullptr, wxKILL_CHILDREN);
+    WaitUntil([&] { return program.ended; });  // no window of it stays on the display
     const std::string blanked = std::string(1, '\0') + "-p" + std::string(password.size(), ' ') +
                                 std::string(1, '\0');
-    std::string cmdline;
-    wxStopWatch sw;
-    while (cmdline.find(blanked) == std::string::npos && sw.Time() < 30000) {
-        wxMilliSleep(10);
-        cmdline = ReadFile(wxString::Format("/proc/%ld/cmdline", pid));
-    }
-    wxKill(pid, wxSIGTERM, nullptr, wxKILL_CHILDREN);
     std::string shown = cmdline;  // for the messages: separators seen, the password not
     std::replace(shown.begin(), shown.end(), '\0', '|');
     for (size_t at; (at = shown.find(password)) != std::string::npos;)

@@ -175,6 +175,7 @@ TEST_F(CShellTest, PictureOfTheMainFrameWithAMap) {
     }
     CMainFrame* frame = app->GetMainFrame();
     frame->SetSize(wxRect(0, 0, 1100, 760));
+    frame->SendSizeEvent();  // its windows laid out at that size now, not when the display answers
     std::vector<CShellMapInfo> maps;
     ASSERT_TRUE(shellsession::GetMapInfos(maps));
     ASSERT_FALSE(maps.empty());
@@ -183,9 +184,9 @@ TEST_F(CShellTest, PictureOfTheMainFrameWithAMap) {
     EXPECT_TRUE(frame->IsServerTabsEnabled());
     frame->ActivateTab(TAB_TABLE);
     frame->Raise();
-    PumpEvents(30);
-    wxMilliSleep(300);
-    PumpEvents(30);
+    PumpEvents();
+    frame->Refresh();
+    frame->Update();  // painted now, for the picture
 
     // The rule table takes three quarters of the Table tab, the business-object table the rest.
     CZmSplitter* table = frame->GetTableSplitter();

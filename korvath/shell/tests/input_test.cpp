@@ -2,7 +2,6 @@
 // alone (no other test at the same time), since simulated keys go to whichever window of the
 // display has the input focus.
 #include <wx/textctrl.h>
-#include <wx/uiaction.h>
 
 #include "korvathcmds.h"
 #include "korvathdoc.h"
@@ -12,7 +11,10 @@
 #include "outputwnd.h"
 #include "shelltest.h"
 
+using vostrel::test::FocusForTyping;
+using vostrel::test::PressKeyIn;
 using vostrel::test::PumpEvents;
+using vostrel::test::TypeInto;
 
 TEST_F(CShellTest, MessagesTabLoadsStoresAndCountsAsAChange) {
     Start({"-x"});
@@ -26,16 +28,9 @@ TEST_F(CShellTest, MessagesTabLoadsStoresAndCountsAsAChange) {
     EXPECT_EQ(frame->GetTitle(), "Orders - Korvath");
 
     ASSERT_TRUE(frame->ActivateTab(TAB_MESSAGES));
-    editor->SetFocus();
+    FocusForTyping(*editor);
     editor->SetInsertionPointEnd();
-    wxUIActionSimulator sim;
-    sim.Text("xy");
-    PumpEvents(20);
-    if (editor->GetValue() == "first line") {
-        // No keyboard reaches the window on this display: type through the control instead.
-        editor->WriteText("xy");
-        editor->MarkDirty();
-    }
+    TypeInto(*editor, "xy");
     EXPECT_EQ(editor->GetValue(), "first linexy");
     EXPECT_TRUE(doc->IsModified()) << "the Messages view's edits make the map modified";
 
@@ -81,22 +76,17 @@ TEST_F(CShellTest, DeleteCommandReachesTheMessagesViewOnlyOnItsTab) {
     // The Del key in the Output pane edits the pane's own text.
     frame->AddOutput("xyz");
     wxTextCtrl* output = frame->GetOutputWnd()->TextPane();
-    output->SetFocus();
+    FocusForTyping(*output);
     output->SetInsertionPoint(0);
-    PumpEvents(20);
-    wxUIActionSimulator sim;
-    sim.Char(WXK_DELETE);
-    PumpEvents(20);
+    PressKeyIn(*output, WXK_DELETE);
     EXPECT_TRUE(output->HasFocus());
     EXPECT_EQ(output->GetValue(), "yz\n");
 
     // Also while the Messages tab is the active one, Del in the Output pane stays there.
     ASSERT_TRUE(frame->ActivateTab(TAB_MESSAGES));
-    output->SetFocus();
+    FocusForTyping(*output);
     output->SetInsertionPoint(0);
-    PumpEvents(20);
-    sim.Char(WXK_DELETE);
-    PumpEvents(20);
+    PressKeyIn(*output, WXK_DELETE);
     EXPECT_EQ(output->GetValue(), "z\n");
     EXPECT_EQ(editor->GetValue(), "bc");
 }

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <wx/filename.h>
-#include <wx/stopwatch.h>
 #include <wx/utils.h>
 
 #include <kitbag.h>
@@ -225,12 +224,10 @@ TEST(ToolLauncher, LoginAndArguments) {
 TEST(ToolLauncher, StartsFromAnArgumentVectorWithThePasswordInTheEnvironment) {
     IsolatedHome home;
     TempDir dir;
-    wxString out = dir.File("out.txt");
-    wxString script = dir.Write("tool.sh", "#!/bin/sh\nfor a in \"$@\"; do echo \"[$a]\"; done > \"" +
-                                               out.utf8_string() + ".tmp\"\n"
-                                               "echo \"env=${VOSTREL_PASSWORD-unset}\" >> \"" +
-                                               out.utf8_string() + ".tmp\"\nmv \"" +
-                                               out.utf8_string() + ".tmp\" \"" +
+    // The tool writes what it got into a pipe; reading it waits for the tool.
+    wxString out = dir.Pipe("out");
+    wxString script = dir.Write("tool.sh", "#!/bin/sh\n{ for a in \"$@\"; do echo \"[$a]\"; done; "
+                                           "echo \"env=${VOSTREL_PASSWORD-unset}\"; } > \"" +
                                                out.utf8_string() + "\"\n");
     chmod(script.utf8_string().c_str(), 0700);
 
@@ -243,17 +240,10 @@ TEST(ToolLauncher, StartsFromAnArgumentVectorWithThePasswordInTheEnvironment) {
 
     CToolLogin login{"demo; rm -rf x", "ann $(id)", "s3cret"};
     ASSERT_NE(StartTool(script, ToolArguments(login, {}), login.m_strPassword), 0);
-    wxStopWatch sw;
-    while (!wxFileName::FileExists(out) && sw.Time() < 10000)
-        wxMilliSleep(20);
     EXPECT_EQ(ReadFile(out), "[-sdemo; rm -rf x]\n[-uann $(id)]\nenv=s3cret\n");
 
-    wxRemoveFile(out);
     ScopedEnv inherited("VOSTREL_PASSWORD", "leak");
     ASSERT_NE(StartTool(script, ToolArguments({"demo", "ann", ""}, {}), wxString()), 0);
-    sw.Start();
-    while (!wxFileName::FileExists(out) && sw.Time() < 10000)
-        wxMilliSleep(20);
     EXPECT_EQ(ReadFile(out), "[-sdemo]\n[-uann]\nenv=unset\n")
         << "an empty password is neither a bare -p nor an inherited one";
 }

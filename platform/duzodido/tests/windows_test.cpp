@@ -94,11 +94,7 @@ TEST(Splash, ShownOnlyWhenEnabledAndNeverBlocks) {
     // It closes by itself.
     QvSplash::ShowSplashScreen(nullptr, 50);
     ASSERT_NE(QvSplash::GetSplashScreen(), nullptr);
-    for (int i = 0; i < 100 && QvSplash::GetSplashScreen(); ++i) {
-        wxMilliSleep(10);
-        PumpEvents(1);
-    }
-    EXPECT_EQ(QvSplash::GetSplashScreen(), nullptr);
+    WaitUntil([] { return QvSplash::GetSplashScreen() == nullptr; });
     QvSplash::EnableSplashScreen(false);
 }
 

@@ -2,8 +2,6 @@
 // changes to the same repository, and when the repository goes away.
 #include <unistd.h>
 
-#include <chrono>
-#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -19,6 +17,7 @@ using hostlinktest::RawSql;
 using hostlinktest::RunProgram;
 using vostrel::test::IsolatedHome;
 using vostrel::test::PumpEvents;
+using vostrel::test::WaitUntil;
 
 namespace {
 
@@ -68,12 +67,8 @@ protected:
         ASSERT_EQ(r.exitCode, 0) << r.err;
     }
     // Lets the event loop run (with the manager's timer) until `count` notices arrived.
-    bool WaitFor(size_t count) {
-        for (int i = 0; i < 200 && frame->received.size() < count; ++i) {
-            PumpEvents();
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-        return frame->received.size() >= count;
+    void WaitFor(size_t count) {
+        WaitUntil([&] { return frame->received.size() >= count; });
     }
 
     IsolatedHome home;
@@ -129,7 +124,7 @@ TEST_F(NoticeTest, OwnChangesReachTheWindowsRegisteredForThem) {
 TEST_F(NoticeTest, AnotherProcessSavesAMapAndThisOneIsTold) {
     dm->SetNoticeInterval(30);
     Peer({"save-map", "shared", "<map>from the peer</map>", "0"});
-    ASSERT_TRUE(WaitFor(1)) << "no notice through the timer";
+    WaitFor(1);  // through the timer
     EXPECT_EQ(frame->received[0].message, WM_JD_OBJECT_CREATED);
     EXPECT_EQ(frame->received[0].type, JDOBJ_MAP);
     EXPECT_EQ(frame->received[0].name, "shared");
@@ -140,7 +135,7 @@ TEST_F(NoticeTest, AnotherProcessSavesAMapAndThisOneIsTold) {
     EXPECT_EQ(text, "<map>from the peer</map>");
 
     Peer({"save-map", "shared", "cGFja2Vk", "1"});
-    ASSERT_TRUE(WaitFor(2));
+    WaitFor(2);
     EXPECT_EQ(frame->received[1].message, WM_JD_OBJECT_CHANGED);
     ASSERT_TRUE(map->LoadMap(text, true));
     EXPECT_EQ(text, "cGFja2Vk");
@@ -148,7 +143,7 @@ TEST_F(NoticeTest, AnotherProcessSavesAMapAndThisOneIsTold) {
     // The object handed over with a state notice already reports the new state.
     Peer({"start-map", "shared"});
     Peer({"stop-map", "shared"});
-    ASSERT_TRUE(WaitFor(4));
+    WaitFor(4);
     EXPECT_EQ(frame->received[3].message, WM_JD_OBJECT_STATE_CHANGED);
     EXPECT_EQ(frame->received[3].state, JDSTATE_STOPPED);
     ASSERT_EQ(frame->received[3].object, map);
@@ -157,7 +152,8 @@ TEST_F(NoticeTest, AnotherProcessSavesAMapAndThisOneIsTold) {
     // This process's own changes are not told twice when the other process writes again.
     ASSERT_TRUE(dm->NewJDMap("mine", "2.0.0")->SaveMap("<map/>", false));
     Peer({"delete-map", "shared"});
-    ASSERT_TRUE(WaitFor(6));
+    WaitFor(6);
+    ASSERT_TRUE(dm->CheckForChanges());  // a notice told twice would come now
     PumpEvents();
     EXPECT_EQ(frame->received.size(), 6u);
     EXPECT_EQ(frame->received[4].name, "mine");

@@ -3,6 +3,7 @@
 // and reopening, preferences, window placement, and bad input (also files that are no regular
 // files, however they are opened).
 #include <gtest/gtest.h>
+#include <wx/app.h>
 #include <wx/checkbox.h>
 #include <wx/checklst.h>
 #include <wx/clipbrd.h>
@@ -250,7 +251,7 @@ TEST(ScrollmereApp, CancelInTheWindowOfALongSortKeepsTheOrder) {
     const std::vector<wxString> before = app.Column("MsgID");
     const CSortKeys keysBefore = CSortKeys::Current();
     app.shell.GetFrame()->SetStopWindowDelay(-1);  // the window shows at the sort's first step
-    // Cancel is pressed as soon as the sort's window shows.
+    // Cancel is pressed as soon as the sort's window shows, for this click only.
     struct CCancelWhenShown : wxEventFilter {
         wxString title, text;
         CCancelWhenShown() { wxEvtHandler::AddFilter(this); }
@@ -268,10 +269,13 @@ TEST(ScrollmereApp, CancelInTheWindowOfALongSortKeepsTheOrder) {
             }
             return Event_Skip;
         }
-    } user;
-    app.Click(0, msgId);
-    EXPECT_EQ(user.title, "Scrollmere");
-    EXPECT_EQ(user.text, "Sort Rows");
+    };
+    {
+        CCancelWhenShown user;
+        app.Click(0, msgId);
+        EXPECT_EQ(user.title, "Scrollmere");
+        EXPECT_EQ(user.text, "Sort Rows");
+    }
     EXPECT_EQ(app.Column("MsgID"), before);
     EXPECT_EQ(grid.GetSortColumn(), 0);
     EXPECT_EQ(app.Doc().GetSortColumn(), 0);
@@ -363,6 +367,8 @@ TEST(ScrollmereApp, PlacementIsRestoredAndNoArgumentShowsTheSplash) {
         CScrollmereShell shell;
         ASSERT_TRUE(shell.Start({}));
         EXPECT_TRUE(QvSplash::GetSplashScreen());
+        EXPECT_EQ(wxTheApp->GetTopWindow(), shell.GetFrame())
+            << "questions are asked over the main window, not over the splash that closes itself";
         QvSplash::HideSplashScreen();
         EXPECT_EQ(shell.GetView()->GetGrid()->GetRowCount(), 0);
         EXPECT_TRUE(shell.OpenFile(Data("tagged.log")));

@@ -30,9 +30,10 @@ TEST(LogFileType, RegistrationWritesOnlyWhatChanged) {
     EXPECT_EQ(path, home.Path() + "/data/applications/vostrel-scrollmere.desktop");
     ASSERT_TRUE(RegisterLogFileType("/usr/bin/scrollmere"));
     EXPECT_EQ(wxString::FromUTF8(ReadFile(path)), LogFileTypeEntryText("/usr/bin/scrollmere"));
-    // Unchanged text: the file is left alone (same inode, no temporary file left).
-    const wxDateTime before = wxFileName(path).GetModificationTime();
-    wxMilliSleep(1100);
+    // Unchanged text: the file is left alone (same inode, no temporary file left). Its time is
+    // set back a day, so that any write would show.
+    const wxDateTime before = wxDateTime::Now().Subtract(wxDateSpan::Day()).ResetTime();
+    ASSERT_TRUE(wxFileName(path).SetTimes(nullptr, &before, nullptr));
     ASSERT_TRUE(RegisterLogFileType("/usr/bin/scrollmere"));
     EXPECT_EQ(wxFileName(path).GetModificationTime(), before);
     ASSERT_TRUE(RegisterLogFileType("/opt/scrollmere"));
