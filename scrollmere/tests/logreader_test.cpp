@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <cstdio>
+#include <limits>
 #include <random>
 #include <string>
 #include <vector>
@@ -26,6 +27,8 @@ struct SRead {
 SRead ReadWith(const wxString& path, const SReadPlan& plan, const std::atomic<bool>* cancel = nullptr,
                const std::function<void(std::uint64_t)>& progress = {}) {
     SRead r;
+    // A context starts from the time it was made; two reads compared start from the same bound.
+    r.ctx.earliest = {std::numeric_limits<std::int64_t>::max(), CLogTime::VALID};
     r.result = CLogReader::Read(path, r.store, r.ctx, progress, cancel, plan);
     return r;
 }
