@@ -145,7 +145,7 @@ function(vostrel_windowless_check)
   add_test(NAME WindowlessLibraries
     COMMAND ${CMAKE_COMMAND} -DBUILD_DIR=${PROJECT_BINARY_DIR} "-DTARGETS=${probed}"
             -P ${PROJECT_SOURCE_DIR}/cmake/CheckWindowless.cmake)
-  set_tests_properties(WindowlessLibraries PROPERTIES LABELS unit TIMEOUT 300)
+  set_tests_properties(WindowlessLibraries PROPERTIES LABELS unit TIMEOUT 600)
 endfunction()
 
 # vostrel_follow_libraries(<target> <libraries...>)
@@ -166,7 +166,9 @@ endfunction()
 # its own, tools/with-display). SERIAL tests
 # run while no other test runs: those that type through the display's input, which reaches
 # whichever window has the focus. A test that is not GUI and links logic libraries only is itself
-# built without windows, as they are.
+# built without windows, as they are. The time limit ends a test that hangs: it is far above what
+# the heaviest tests (maps at the bounds of opening, sorts of millions of rows) need alone, since
+# on a machine whose every processor is busy with other work they take ten times as long.
 function(vostrel_test name)
   cmake_parse_arguments(T "GUI;SERIAL" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
@@ -188,7 +190,7 @@ function(vostrel_test name)
   endif()
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
-    PROPERTIES LABELS "${labels}" TIMEOUT 120 RUN_SERIAL ${serial})
+    PROPERTIES LABELS "${labels}" TIMEOUT 600 RUN_SERIAL ${serial})
 endfunction()
 
 # vostrel_bench(<name> SOURCES <files...> LIBS <targets...>)
