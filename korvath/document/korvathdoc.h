@@ -229,6 +229,21 @@ public:
     bool EditOperation(const wxString& path, bool& openCode);
     bool ChangeOperationType(const wxString& path, const COperationKind& kind, bool& openCode);
 
+    // --- breakpoints (keyed by the rule's destination path, case-sensitive)
+    // Sets the breakpoint of the rule at `path`; false when no rule has that destination. The
+    // caller tells the views (hint 9, HINT_BREAKPOINT_SET), or uses ToggleBreakpointAt.
+    bool SetBreakpointAt(const wxString& path);
+    // Clears the breakpoint at `path`; false when there was none. The caller tells the views
+    // (hint 9, HINT_BREAKPOINT_CLEARED), or uses ToggleBreakpointAt.
+    bool ClearBreakpointAt(const wxString& path);
+    bool HasBreakpoint(const wxString& path) const;
+    // Clears the breakpoint at `path` when it has one, else sets it, and tells every view but
+    // `sender` (hint 9 with the action and the path). False, and no hint, when nothing changed
+    // (no rule at the path).
+    bool ToggleBreakpointAt(const wxString& path, wxView* sender = nullptr);
+    // Clears every breakpoint, telling the views of each path (hint 9, HINT_BREAKPOINT_CLEARED).
+    void ClearAllBreakpoints();
+
     // --- rule code
     bool ConvertOperationToCustom(const wxString& path, bool dropSources);
     bool GenerateOperationCode(COperationBase* rule, bool quiet);

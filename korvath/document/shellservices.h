@@ -4,6 +4,7 @@
 // dialogs and sheets. The shell installs its implementation with CKorvathShell::Set; tests install
 // fakes. The model and the document never include a window header of the shell.
 
+#include <cstddef>
 #include <memory>
 #include <vector>
 
@@ -30,10 +31,29 @@ enum { TAB_TABLE = 0, TAB_DIAGRAM = 1, TAB_VERBS = 2, TAB_MESSAGES = 3, TAB_TEST
 // Clipboard and drag formats.
 inline constexpr const char* CF_JDOBJ_NAME = "CF_JDOBJ";
 inline constexpr const char* CF_MAP_BOATTR_NAME = "CF_MAP_BOATTR";
-// The server-object record under "CF_JDOBJ": 340 bytes; the object kind (32-bit, 17 = business
-// object) at 328 and the NUL-terminated type name (at most 256 bytes) at 72.
-enum { JDOBJ_RECORD_SIZE = 340, JDOBJ_KIND_OFFSET = 328, JDOBJ_NAME_OFFSET = 72,
-       JDOBJ_NAME_MAX = 256, JDOBJ_KIND_BUSOBJ = 17 };
+// The server-object record under "CF_JDOBJ": 340 bytes, numbers little-endian, texts UTF-8 each
+// ending with a NUL inside its field. The record kind (16-bit, 3 = a server object of Korvath's
+// business-object tree) at 0, the server name (at most 64 bytes) at 8, the business-object type
+// name (at most 256 bytes) at 72 and the object kind (32-bit, 17 = business object) at 328; the
+// other bytes are zero.
+enum { JDOBJ_RECORD_SIZE = 340, JDOBJ_RECORD_KIND_OFFSET = 0, JDOBJ_SERVER_OFFSET = 8,
+       JDOBJ_SERVER_MAX = 64, JDOBJ_NAME_OFFSET = 72, JDOBJ_NAME_MAX = 256,
+       JDOBJ_KIND_OFFSET = 328, JDOBJ_RECORD_KIND_SERVEROBJ = 3, JDOBJ_KIND_BUSOBJ = 17 };
+
+// What a "CF_JDOBJ" business-object record names.
+struct CJdObjBusObj {
+    wxString m_strServer;
+    wxString m_strName;  // the business-object type name, never empty
+};
+
+// The "CF_JDOBJ" record of business object `name` on `server` (JDOBJ_RECORD_SIZE bytes). A text
+// longer than its field is cut to fit, at a character boundary, so that its NUL stays inside.
+std::vector<unsigned char> BuildBusObjClipData(const wxString& server, const wxString& name);
+// Reads a "CF_JDOBJ" record (a drop's or the clipboard's data, `size` bytes). False, `out`
+// untouched, for anything but a whole business-object record: another size (null or empty data
+// too), another record kind or object kind (a participant record of another program), a text
+// without its NUL inside its field or not UTF-8, or an empty business-object name.
+bool ReadBusObjClipData(const void* data, std::size_t size, CJdObjBusObj& out);
 
 // The preferences the map parts read, each at the moment of use.
 struct CKorvathPreferences {

@@ -15,6 +15,7 @@
 #include <kitbagwindows.h>
 #include <messageservice.h>
 
+#include "busobjtreeview.h"
 #include "korvathapp.h"
 #include "korvathcmds.h"
 #include "korvathdoc.h"
@@ -440,7 +441,8 @@ void CMainFrame::CreateClient(CKorvathDoc* doc, wxView* placeholder) {
 
     m_diagramSplitter = new CZmSplitter(m_tabs, false);
     m_diagView = MakePane(m_diagramSplitter, "CDiagView");
-    m_diagramSplitter->SetPanes(MakePane(m_diagramSplitter, "CBusObjTreeView"), m_diagView, 100);
+    m_busObjTree = new CBusObjTreeView;
+    m_diagramSplitter->SetPanes(m_busObjTree->Create(m_diagramSplitter, doc), m_diagView, 100);
     m_tabs->AddPage(m_diagramSplitter, "Diagram");
 
     m_tabs->AddPage(MakePane(m_tabs, "CVerbView"), "Verbs");
@@ -822,6 +824,7 @@ void CMainFrame::OnServerDown(CJDNoticeEvent& /*event*/) {
 void CMainFrame::DetachDocument() {
     m_doc = nullptr;
     m_msgView = nullptr;
+    m_busObjTree = nullptr;
     m_docManager = nullptr;
 }
 

@@ -17,6 +17,7 @@
 
 #include "korvathsettings.h"
 
+class CBusObjTreeView;
 class CJDNoticeEvent;
 class CKorvathApp;
 class CKorvathDoc;
@@ -66,6 +67,8 @@ public:
     CZmSplitter* GetTestSplitter() const { return m_testSplitter; }
     CZmSplitter* GetInnerTestSplitter() const { return m_innerTestSplitter; }
     CMsgView* GetMsgView() const { return m_msgView; }
+    // The Server Pane of the Diagram tab.
+    CBusObjTreeView* GetBusObjTreeView() const { return m_busObjTree; }
     wxAuiManager& GetAuiManager() { return m_mgr; }
     wxAuiToolBar* GetToolBar(int which) const { return m_toolbars[which]; }
     wxWindow* GetPlaceholderWindow() const { return m_placeholder; }
@@ -136,6 +139,7 @@ private:
     CZmSplitter* m_innerTestSplitter = nullptr;
     wxWindow* m_diagView = nullptr;
     CMsgView* m_msgView = nullptr;
+    CBusObjTreeView* m_busObjTree = nullptr;
     CKorvathDoc* m_doc = nullptr;
     int m_nActiveTab = -1;
     bool m_bServerTabs = false;

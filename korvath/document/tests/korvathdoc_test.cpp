@@ -336,3 +336,48 @@ TEST(DocCommands, PrintCommandsGoToTheTableViewWhileAMapIsOpen) {
     RunCommand(doc, ID_VIEW_CLEAR_OUTPUT);
     EXPECT_TRUE(shell.m_output.empty());
 }
+
+TEST(DocBreakpoints, SetClearAndToggleByDestinationPathWithTheirHints) {
+    CFakeShell shell;
+    CDocFixture<> doc;
+    CRecordingView* sender = doc.AddView();
+    CRecordingView* other = doc.AddView();
+    OpenSampleMap(doc.doc());  // a breakpoint on ObjClient.Name
+
+    // Step -> its answer, then the breakpoints and the hints the other view heard.
+    struct Case { const char* step; const char* path; bool answer; bool nameSet, addressSet;
+                  Updates hints; };
+    const Case cases[] = {
+        {"set", "ObjClient.Address", true, true, true, {}},
+        {"set", "ObjClient.Address", true, true, true, {}},
+        {"set", "objclient.address", false, true, true, {}},
+        {"set", "ObjClient.Phone", false, true, true, {}},
+        {"clear", "ObjClient.Address", true, true, false, {}},
+        {"clear", "ObjClient.Address", false, true, false, {}},
+        {"toggle", "ObjClient.Name", true, false, false, {"9 1 ObjClient.Name"}},
+        {"toggle", "ObjClient.Name", true, true, false, {"9 0 ObjClient.Name"}},
+        {"toggle", "ObjClient.Phone", false, true, false, {}},
+        {"set", "ObjClient.Address", true, true, true, {}},
+        {"clear all", "", true, false, false, {"9 1 ObjClient.Address", "9 1 ObjClient.Name"}},
+    };
+    for (const Case& c : cases) {
+        other->m_updates.clear();
+        sender->m_updates.clear();
+        const wxString step = c.step;
+        bool answer = true;
+        if (step == "set")
+            answer = doc->SetBreakpointAt(c.path);
+        else if (step == "clear")
+            answer = doc->ClearBreakpointAt(c.path);
+        else if (step == "toggle")
+            answer = doc->ToggleBreakpointAt(c.path, sender);
+        else
+            doc->ClearAllBreakpoints();
+        EXPECT_EQ(answer, c.answer) << c.step << " " << c.path;
+        EXPECT_EQ(doc->HasBreakpoint("ObjClient.Name"), c.nameSet) << c.step << " " << c.path;
+        EXPECT_EQ(doc->HasBreakpoint("ObjClient.Address"), c.addressSet) << c.step << " " << c.path;
+        EXPECT_EQ(other->m_updates, c.hints) << c.step << " " << c.path;
+        // A toggle's sender hears nothing of it; Clear All has no sender.
+        EXPECT_EQ(sender->m_updates, step == "clear all" ? c.hints : Updates{}) << c.step;
+    }
+}
