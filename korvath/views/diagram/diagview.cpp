@@ -76,8 +76,7 @@ private:
 };
 
 wxWindow* MainWindow() {
-    CKorvathShell* shell = CKorvathShell::Get();
-    return shell ? shell->GetMainWindow() : nullptr;
+    return CKorvathShell::MainWindowOrNull();
 }
 
 }  // namespace

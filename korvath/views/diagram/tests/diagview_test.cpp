@@ -8,6 +8,7 @@
 #include <map>
 #include <vector>
 
+#include <wx/arrstr.h>
 #include <wx/checkbox.h>
 #include <wx/frame.h>
 
@@ -15,14 +16,13 @@
 #include <datamanager.h>
 #include <guitestsupport.h>
 #include <messageservice.h>
-#include <repository.h>
 #include <testsupport.h>
 
+#include "demorepository.h"
 #include "diagview.h"
 #include "fakebusobjwnd.h"
 #include "fakeshell.h"
 #include "hbxserver.h"
-#include "hostlinktest.h"
 #include "korvathcmds.h"
 #include "korvathstrings.h"
 #include "mapflow.h"
@@ -59,11 +59,9 @@ public:
     }
 };
 
-wxArrayString Strings(std::initializer_list<const char*> items) {
-    wxArrayString out;
-    for (const char* item : items)
-        out.push_back(item);
-    return out;
+// The paths of a comma-separated list.
+wxArrayString Strings(const char* list) {
+    return wxSplit(list, ',');
 }
 
 // A "CF_JDOBJ" record of the server pane.
@@ -79,14 +77,9 @@ std::vector<char> Record(const char* name, std::int32_t kind = JDOBJ_KIND_BUSOBJ
 class DiagView : public ::testing::Test {
 protected:
     void SetUp() override {
-        auto r = hostlinktest::RunProgram("vostrel-repo", {"init-demo"});
-        ASSERT_EQ(r.exitCode, 0) << r.err;
-        std::string password = ReadFile(CRepository::RepositoryDir() + "/demo-demo.password");
-        ASSERT_FALSE(password.empty());
-        password.pop_back();
-        ASSERT_TRUE(m_session.Connect("demo", "demo", wxString::FromUTF8(password)))
-            << m_session.GetLastError();
         m_shell.m_server = &m_session;
+        wxString password;
+        ASSERT_TRUE(ConnectToDemoRepository(m_session, password));
         m_previousMessages = CMessageService::Set(std::make_unique<CCheckDialogMessages>());
         m_messages = static_cast<CCheckDialogMessages*>(&CMessageService::Get());
 
@@ -99,8 +92,8 @@ protected:
         WaitUntil([&] { return m_view->GetCanvas()->GetClientSize().x > 900; });
 
         // Order (source) left, Inv (destination) right, their rows 20 pixels apart.
-        m_view->m_rows["Order"] = Strings({"Order.OrderId", "Order.Total", "Order.Tax"});
-        m_view->m_rows["Inv"] = Strings({"Inv.OrderId", "Inv.Amount", "Inv.InvoiceId"});
+        m_view->m_rows["Order"] = Strings("Order.OrderId,Order.Total,Order.Tax");
+        m_view->m_rows["Inv"] = Strings("Inv.OrderId,Inv.Amount,Inv.InvoiceId");
         m_doc->m_bMapOpen = true;
         AddObj<CBusObjIn>("SalesOrder", "Order", {0, 20, 200, 320});
         AddObj<CBusObjOut>("Invoice", "Inv", {520, 20, 870, 320});
@@ -226,7 +219,7 @@ TEST_F(DiagView, APlainClickSelectsExactlyTheFlowsItHits) {
                                               "Order.Total>Inv.OrderId*"}));
     EXPECT_EQ(m_view->GetSelectedFlowCount(), 2);
     EXPECT_FALSE(m_view->Wnd("Order")->IsSelected());
-    EXPECT_EQ(m_view->Wnd("Inv")->m_selectedRows, Strings({"Inv.Amount"}));
+    EXPECT_EQ(m_view->Wnd("Inv")->m_selectedRows, Strings("Inv.Amount"));
 
     // Ctrl takes a selected flow out and keeps the other; a plain click on nothing clears.
     m_view->ClickAt({210, 50}, true);  // Order.Total > Inv.OrderId near its start
@@ -248,7 +241,7 @@ TEST_F(DiagView, DeletingTheFlowsAClickSelectedWithApplyToAll) {
     EXPECT_EQ(Texts(), (std::vector<wxString>{FlowsText789, question}));
     // No, applied to both: the rule with one of two sources selected loses that source, the one
     // whose every source was selected becomes a Custom rule without sources.
-    EXPECT_EQ(Sources("Inv.Amount"), Strings({"Order.Tax"}));
+    EXPECT_EQ(Sources("Inv.Amount"), Strings("Order.Tax"));
     ASSERT_TRUE(Rule("Inv.OrderId"));
     EXPECT_TRUE(dynamic_cast<COperationCustom*>(Rule("Inv.OrderId")));
     EXPECT_TRUE(Sources("Inv.OrderId").empty());
@@ -312,8 +305,8 @@ TEST_F(DiagView, CancelInTheCheckBoxStopsTheFlowDeletion) {
     m_messages->answers = {wxYES};
     AnswerCheckBox(wxID_CANCEL, false);
     Command(ID_EDIT_DELETE_SELECTION);
-    EXPECT_EQ(Sources("Inv.Amount"), Strings({"Order.OrderId", "Order.Tax"}));
-    EXPECT_EQ(Sources("Inv.OrderId"), Strings({"Order.Total"}));
+    EXPECT_EQ(Sources("Inv.Amount"), Strings("Order.OrderId,Order.Tax"));
+    EXPECT_EQ(Sources("Inv.OrderId"), Strings("Order.Total"));
     EXPECT_TRUE(Hints().empty());
 }
 
@@ -363,7 +356,7 @@ TEST_F(DiagView, SelectAllSelectsEveryWindowAndFlow) {
 }
 
 TEST_F(DiagView, UpdateHandlersLeaveTheSelectedPathsAlone) {
-    m_view->GetSelectedPaths() = Strings({"Order.Total"});  // a drag's list
+    m_view->GetSelectedPaths() = Strings("Order.Total");  // a drag's list
     m_view->Wnd("Inv")->m_bFocused = true;
     struct Case { std::vector<const char*> rows; bool enabled; };
     for (const Case& c : {Case{{"Inv.Amount"}, true}, Case{{"Inv.Amount", "Inv.InvoiceId"}, false},
@@ -372,12 +365,12 @@ TEST_F(DiagView, UpdateHandlersLeaveTheSelectedPathsAlone) {
         for (const char* row : c.rows)
             m_view->Wnd("Inv")->m_selectedRows.push_back(row);
         EXPECT_EQ(Enabled(ID_DEBUG_TOGGLE_BREAKPOINT), c.enabled) << c.rows.size();
-        EXPECT_EQ(m_view->GetSelectedPaths(), Strings({"Order.Total"}));
+        EXPECT_EQ(m_view->GetSelectedPaths(), Strings("Order.Total"));
     }
     m_view->Wnd("Inv")->m_bCanToggle = true;
     EXPECT_TRUE(Enabled(ID_DEBUG_TOGGLE_BREAKPOINT));
     Command(ID_DEBUG_TOGGLE_BREAKPOINT);
-    EXPECT_EQ(m_view->Wnd("Inv")->m_toggled, Strings({"current"}));
+    EXPECT_EQ(m_view->Wnd("Inv")->m_toggled, Strings("current"));
 }
 
 TEST_F(DiagView, ReadsOnlyWellFormedRecords) {
@@ -453,7 +446,7 @@ TEST_F(DiagView, DroppedRecordsAddBusinessObjects) {
 
 TEST_F(DiagView, FollowsTheDocumentsHints) {
     // A business object added elsewhere gets a window at its kind's next position.
-    m_view->m_rows["Cust"] = Strings({"Cust.Name"});
+    m_view->m_rows["Cust"] = Strings("Cust.Name");
     m_view->OnUpdate(nullptr, new CUpdateHint(HINT_MAP_LOADED));
     AddObj<CBusObjIn>("Customer", "Cust", {-1, -1, 200, 300});
     m_doc->NotifyViews(NOTIFY_BUSOBJ, HINT_ADDED, "Cust");
@@ -468,7 +461,7 @@ TEST_F(DiagView, FollowsTheDocumentsHints) {
     m_doc->DeleteOperation("Inv.InvoiceId");
     m_doc->NotifyViews(NOTIFY_OPERATION, HINT_REMOVED, "Inv.InvoiceId");
     EXPECT_EQ(Flows().size(), 3u);
-    EXPECT_EQ(m_view->Wnd("Inv")->m_updatedRows, Strings({"Inv.InvoiceId", "Inv.InvoiceId"}));
+    EXPECT_EQ(m_view->Wnd("Inv")->m_updatedRows, Strings("Inv.InvoiceId,Inv.InvoiceId"));
 
     // Its own notices reach the other views only; a rule's change marks the map modified.
     m_doc->Modify(false);
