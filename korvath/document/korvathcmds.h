@@ -34,6 +34,8 @@ enum {
     ID_EDIT_PASTE_CMD = 57637,
     ID_EDIT_DELETE_SELECTION = 32779,
     ID_EDIT_SELECT_ALL_CMD = 57642,
+    ID_EDIT_PASTE_AS_INPUT = 40030,    // the diagram: paste a business object as a source
+    ID_EDIT_PASTE_AS_OUTPUT = 40031,   // the diagram: paste it as a destination
     ID_EDIT_INSERT_ROW = 32787,
     ID_EDIT_ADD_BUSOBJ = 32798,
     ID_EDIT_DELETE_BUSOBJ = 32799,

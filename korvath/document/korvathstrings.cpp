@@ -17,6 +17,17 @@ const CStringTable& KorvathStrings() {
         {773, "Map cannot be saved."},
         {774, "Saving map ...."},
         {776, "Cannot open map '%1'"},
+        {781, "Deleting the transformation deletes the destination attribute's code and comment. "
+              "Continue delete?"},
+        {785, "Business object %1 does not exist in the server. Cannot add it to map."},
+        {789, "Do you want to delete the selected %1 map flows from this map?"},
+        {790, "Do you want to delete the selected %1 business objects from this map?\n(Deleting "
+              "these business objects will also delete any related transformation rules?.)"},
+        {791, "Do you want to delete the selected %1 map flows and %2 business objects from this "
+              "map?\n(Deleting these business objects also deletes any related transformation "
+              "rules from the map.)"},
+        {793, "Do you want to delete this destination attribute's <%1> code when deleting its map "
+              "flows? \n(If Yes, any custom code will be lost.)"},
         {796, "Map \"%1\" contains business object(s) not found in server:\n\n%2\n Do you wish "
               "to continue opening the map? (Some data in the map may not be available.)"},
         {799, "The business object \"%1\" currently used in this map has been deleted from the "

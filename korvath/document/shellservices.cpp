@@ -12,6 +12,10 @@ CKorvathShell* CKorvathShell::Get() {
     return g_shell;
 }
 
+wxWindow* CKorvathShell::MainWindowOrNull() {
+    return g_shell ? g_shell->GetMainWindow() : nullptr;
+}
+
 CKorvathShell* CKorvathShell::Set(CKorvathShell* shell) {
     CKorvathShell* previous = g_shell;
     g_shell = shell;

@@ -193,6 +193,8 @@ public:
 
     // The process's shell, or null before the shell installed one.
     static CKorvathShell* Get();
+    // The installed shell's main window; null without a shell or a window.
+    static wxWindow* MainWindowOrNull();
     // Installs `shell` (not owned; null removes it); returns the previous one.
     static CKorvathShell* Set(CKorvathShell* shell);
 };

@@ -17,7 +17,7 @@
 #include <set>
 #include <string>
 
-#include "hostlinktest.h"
+#include "demorepository.h"
 #include "fakeshell.h"
 #include "hbxserver.h"
 #include "korvathcmds.h"
@@ -40,15 +40,9 @@ wxArrayString Names(std::initializer_list<const char*> names) {
 class DocCommands : public ::testing::Test {
 protected:
     void SetUp() override {
-        auto r = hostlinktest::RunProgram("vostrel-repo", {"init-demo"});
-        ASSERT_EQ(r.exitCode, 0) << r.err;
-        std::string password = ReadFile(CRepository::RepositoryDir() + "/demo-demo.password");
-        ASSERT_FALSE(password.empty());
-        password.pop_back();
-        m_password = wxString::FromUTF8(password);
         m_shell.m_server = &m_session;
         m_shell.m_connect = [this] { m_session.Connect("demo", "demo", m_password); };
-        ASSERT_TRUE(m_session.Connect("demo", "demo", m_password)) << m_session.GetLastError();
+        ASSERT_TRUE(ConnectToDemoRepository(m_session, m_password));
         m_view = m_doc.AddView();
     }
     void TearDown() override {

@@ -16,6 +16,7 @@
 
 #include "fakeshell.h"
 #include "hbxserver.h"
+#include "demorepository.h"
 #include "hostlinktest.h"
 #include "korvathdoc.h"
 #include "mapdocument.h"
@@ -334,14 +335,10 @@ TEST_F(MapServer, OldMapsGoThroughTheConverter) {
 TEST(DemoMaps, InitDemoStoresMapsOverTheDemoBusinessObjects) {
     IsolatedHome home;
     CFakeShell shell;
-    auto r = hostlinktest::RunProgram("vostrel-repo", {"init-demo"});
-    ASSERT_EQ(r.exitCode, 0) << r.err;
-    std::string password = ReadFile(CRepository::RepositoryDir() + "/demo-demo.password");
-    ASSERT_FALSE(password.empty());
-    password.pop_back();
     CZMHBXServer session;
     shell.m_server = &session;
-    ASSERT_TRUE(session.Connect("demo", "demo", wxString::FromUTF8(password)));
+    wxString password;
+    ASSERT_TRUE(ConnectToDemoRepository(session, password));
 
     wxArrayString names;
     ASSERT_TRUE(session.GetMapNames(names));
