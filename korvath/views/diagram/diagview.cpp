@@ -738,27 +738,12 @@ bool CDiagView::SelectAttribute(const wxString& path) {
 
 // --- business objects from the server pane
 
-bool CDiagView::ReadJDObjRecord(const void* data, size_t size, wxString& type) {
-    if (!data || size != JDOBJ_RECORD_SIZE)
-        return false;
-    const char* bytes = static_cast<const char*>(data);
-    std::int32_t kind = 0;
-    std::memcpy(&kind, bytes + JDOBJ_KIND_OFFSET, sizeof kind);
-    if (kind != JDOBJ_KIND_BUSOBJ)
-        return false;
-    const char* name = bytes + JDOBJ_NAME_OFFSET;
-    const void* end = std::memchr(name, '\0', JDOBJ_NAME_MAX);
-    if (!end || end == name)
-        return false;
-    type = wxString::FromUTF8(name, static_cast<const char*>(end) - name);
-    return !type.empty();
-}
-
 bool CDiagView::AddFromJDObjRecord(const void* data, size_t size, wxPoint point, int side) {
-    wxString type;
+    CJdObjBusObj record;
     CZMHBXServer* server = CKorvathDoc::GetServer();
-    if (!ReadJDObjRecord(data, size, type) || !server || !server->IsConnected())
+    if (!ReadBusObjClipData(data, size, record) || !server || !server->IsConnected())
         return false;
+    const wxString& type = record.m_strName;
     if (!server->IsBusObjOnServer(type, false)) {
         AppMessageBoxFormat(MainWindow(), 785, type, wxOK | wxICON_EXCLAMATION);
         return false;

@@ -141,9 +141,6 @@ public:
     int GetSelectedWindowCount() const;
 
     // --- business objects from the server pane
-    // Reads the business-object type name of a "CF_JDOBJ" record: false for a record of another
-    // size or kind, or whose name is empty, does not end inside its field or is not UTF-8.
-    static bool ReadJDObjRecord(const void* data, size_t size, wxString& type);
     // Adds the business object of a dropped or pasted record at a point of the canvas's client
     // area: a malformed record or a disconnected session adds nothing silently, a type the server
     // does not know shows string 785. True when the type was accepted.

@@ -65,10 +65,9 @@ wxArrayString Strings(const char* list) {
 }
 
 // A "CF_JDOBJ" record of the server pane.
-std::vector<char> Record(const char* name, std::int32_t kind = JDOBJ_KIND_BUSOBJ,
-                         size_t size = JDOBJ_RECORD_SIZE) {
-    std::vector<char> record(JDOBJ_RECORD_SIZE, 0);
-    std::strncpy(record.data() + JDOBJ_NAME_OFFSET, name, JDOBJ_NAME_MAX);
+std::vector<unsigned char> Record(const char* name, std::int32_t kind = JDOBJ_KIND_BUSOBJ,
+                                  size_t size = JDOBJ_RECORD_SIZE) {
+    std::vector<unsigned char> record = BuildBusObjClipData("demo", name);
     std::memcpy(record.data() + JDOBJ_KIND_OFFSET, &kind, sizeof kind);
     record.resize(size);
     return record;
@@ -373,35 +372,11 @@ TEST_F(DiagView, UpdateHandlersLeaveTheSelectedPathsAlone) {
     EXPECT_EQ(m_view->Wnd("Inv")->m_toggled, Strings("current"));
 }
 
-TEST_F(DiagView, ReadsOnlyWellFormedRecords) {
-    std::vector<char> unterminated = Record("");
-    std::memset(unterminated.data() + JDOBJ_NAME_OFFSET, 'A', JDOBJ_NAME_MAX);
-    std::vector<char> badUtf8 = Record("\xC3\x28");
-    struct Case { const char* what; std::vector<char> record; bool ok; };
-    for (const Case& c : {Case{"good", Record("Customer"), true},
-                          Case{"short", Record("Customer", JDOBJ_KIND_BUSOBJ, 339), false},
-                          Case{"long", Record("Customer", JDOBJ_KIND_BUSOBJ, 341), false},
-                          Case{"empty", Record("Customer", JDOBJ_KIND_BUSOBJ, 0), false},
-                          Case{"a map", Record("Customer", 20), false},
-                          Case{"no name", Record(""), false},
-                          Case{"unterminated", unterminated, false},
-                          Case{"not UTF-8", badUtf8, false}}) {
-        wxString type;
-        EXPECT_EQ(CDiagView::ReadJDObjRecord(c.record.data(), c.record.size(), type), c.ok)
-            << c.what;
-        if (c.ok) {
-            EXPECT_EQ(type, "Customer");
-        }
-    }
-    wxString type;
-    EXPECT_FALSE(CDiagView::ReadJDObjRecord(nullptr, JDOBJ_RECORD_SIZE, type));
-}
-
 TEST_F(DiagView, DroppedRecordsAddBusinessObjects) {
     const wxString unknown = FormatResString(785, "Nowhere");
     struct Case {
         const char* what;
-        std::vector<char> record;
+        std::vector<unsigned char> record;
         wxPoint point;
         int side;
         bool accepted;
