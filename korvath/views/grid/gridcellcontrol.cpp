@@ -121,6 +121,10 @@ bool CGridCellControl::OnMouseDown(int row, int col, const wxRect& cell, const w
     return true;
 }
 
+bool CGridCellControl::DiscardsGridClick(int, int, const wxPoint&) {
+    return false;
+}
+
 bool CGridCellControl::OnHeaderMouse(wxMouseEvent&, int, const wxRect&) {
     return false;
 }

@@ -57,9 +57,9 @@ public:
     virtual bool OnHeaderMouse(wxMouseEvent& event, int col, const wxRect& cell);
     // A child button was clicked: the grid's button-click notification for the cell.
     virtual void OnButtonClicked(int row, int col, int button);
-    // Asked before the grid handles any click on its cells: true to discard the click (an open
-    // drop-down of the control closes first).
-    virtual bool DiscardsGridClick() { return false; }
+    // Asked before the grid handles any click on its cells (at `point` in cell (row, col), 0 and
+    // 0 outside the cells): true to discard the click (an open drop-down of the control closes).
+    virtual bool DiscardsGridClick(int row, int col, const wxPoint& point);
     // Whether the cell's text can be edited in place (edit cells), or is only shown.
     virtual bool IsEditCell() const { return true; }
 

@@ -30,6 +30,8 @@ CTreeCombo::CTreeCombo(CZMGrid* grid, int id, int bitmapId, int pressedBitmapId)
 
 CTreeCombo::~CTreeCombo() {
     // Synchronously: the grid that owns the drop-down window may be going away with this cell.
+    if (m_popup)
+        m_popup->DetachOwner();
     delete m_popup;
 }
 
@@ -74,10 +76,16 @@ bool CTreeCombo::OnMouseDown(int row, int col, const wxRect& cell, const wxPoint
     return true;
 }
 
-bool CTreeCombo::DiscardsGridClick() {
+bool CTreeCombo::DiscardsGridClick(int row, int col, const wxPoint& point) {
     if (!m_popup)
         return false;
+    if (row == m_row && col == m_col &&
+        HitButton(GetGrid()->GetCellRect(row, col), point) == kDropButton) {
+        DropDown();
+        return true;
+    }
     CTreeComboEvent cancel(WM_TREECOMBO_CANCEL, m_row, m_col);
+    cancel.SetEventObject(m_popup);
     ProcessEvent(cancel);
     return true;
 }
@@ -85,6 +93,7 @@ bool CTreeCombo::DiscardsGridClick() {
 void CTreeCombo::DropDown() {
     if (m_popup) {
         CTreeComboEvent accept(WM_TREECOMBO_ACCEPT, m_row, m_col, nullptr, wxTreeItemId(), 1);
+        accept.SetEventObject(m_popup);
         ProcessEvent(accept);
         return;
     }
@@ -121,12 +130,13 @@ void CTreeCombo::Close() {
         return;
     CTreeComboWnd* popup = m_popup;
     m_popup = nullptr;
+    popup->DetachOwner();
     popup->Hide();
     popup->Destroy();
 }
 
-void CTreeCombo::OnAccept(CTreeComboEvent&) {
-    if (!m_popup)
+void CTreeCombo::OnAccept(CTreeComboEvent& event) {
+    if (!m_popup || event.GetEventObject() != m_popup)
         return;
     SendToGrid(WM_TREECOMBO_SELECTED);
     Close();
@@ -134,9 +144,10 @@ void CTreeCombo::OnAccept(CTreeComboEvent&) {
     GetGrid()->RefreshCell(m_row, m_col);
 }
 
-void CTreeCombo::OnCancel(CTreeComboEvent&) {
+void CTreeCombo::OnCancel(CTreeComboEvent& event) {
     SendToGrid(WM_TREECOMBO_CANCELLED);
-    Close();
+    if (event.GetEventObject() == m_popup)
+        Close();
 }
 
 void CTreeCombo::OnFillRequest(CTreeComboEvent& event) {

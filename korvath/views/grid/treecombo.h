@@ -40,7 +40,9 @@ public:
     wxRect GetButtonRect(int button, const wxRect& cell) const override;
     void DrawButton(wxDC& dc, int button, const wxRect& rect, int row, int col) override;
     bool OnMouseDown(int row, int col, const wxRect& cell, const wxPoint& point) override;
-    bool DiscardsGridClick() override;
+    // While open: a click on the drop-down button of the open cell accepts, any other closes
+    // without a choice; the click goes no further.
+    bool DiscardsGridClick(int row, int col, const wxPoint& point) override;
 
 private:
     void SendToGrid(wxEventType type, long param = 0, const wxTreeItemId& item = wxTreeItemId());

@@ -71,8 +71,11 @@ bool CTreeComboWnd::SelectByText(const wxString& text) {
 }
 
 void CTreeComboWnd::Post(wxEventType type, long param) {
-    if (m_owner)
-        m_owner->QueueEvent(new CTreeComboEvent(type, m_row, m_col, nullptr, wxTreeItemId(), param));
+    if (!m_owner)
+        return;
+    auto* event = new CTreeComboEvent(type, m_row, m_col, nullptr, wxTreeItemId(), param);
+    event->SetEventObject(this);
+    m_owner->QueueEvent(event);
 }
 
 void CTreeComboWnd::OnTreeKey(wxTreeEvent& event) {
@@ -99,6 +102,7 @@ void CTreeComboWnd::OnExpanding(wxTreeEvent& event) {
 void CTreeComboWnd::OnDoubleClick(wxMouseEvent&) {
     if (m_owner) {
         CTreeComboEvent accept(WM_TREECOMBO_ACCEPT, m_row, m_col, nullptr, wxTreeItemId(), 0);
+        accept.SetEventObject(this);
         m_owner->ProcessEvent(accept);
     }
 }

@@ -35,6 +35,9 @@ public:
     // top level are never searched.
     bool SelectByText(const wxString& text);
 
+    // The cell stops hearing from this window (it is closing it).
+    void DetachOwner() { m_owner = nullptr; }
+
     CTreeComboCtrl* GetTree() const { return m_tree; }
     CTreeCombo* GetOwnerCell() const { return m_owner; }
     int GetRow() const { return m_row; }

@@ -189,12 +189,12 @@ void CZMGrid::DrawColLabel(wxDC& dc, int col) {
 }
 
 void CZMGrid::OnGridMouseDown(wxMouseEvent& event) {
-    for (auto& [id, control] : m_controls) {
-        if (control->DiscardsGridClick())
-            return;
-    }
     const wxPoint logical = CalcUnscrolledPosition(event.GetPosition());
     const int row = YToRow(logical.y) + 1, col = XToCol(logical.x) + 1;
+    for (auto& [id, control] : m_controls) {
+        if (control->DiscardsGridClick(std::max(row, 0), std::max(col, 0), event.GetPosition()))
+            return;
+    }
     if (row < 1 || col < 1) {
         event.Skip();
         return;
