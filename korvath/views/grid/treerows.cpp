@@ -83,12 +83,16 @@ bool CTreeRows::GetSubRows(int row, int& first, int& last) const {
         first = last = row;
         return false;
     }
+    GetDescendantRows(row, first, last);
+    return true;
+}
+
+void CTreeRows::GetDescendantRows(int row, int& first, int& last) const {
     first = row + 1;
     last = row;
     const int level = Get(row).level;
     for (int r = row + 1; r <= Count() && Get(r).level > level; ++r)
         last = r;
-    return true;
 }
 
 int CTreeRows::GetSiblingIndex(int row, int parentRow) const {

@@ -65,6 +65,9 @@ public:
     // The rows below an expanded row: first = row + 1 and last = the last deeper row that follows
     // (last < first when there is none); false with first = last = row for a row not expanded.
     bool GetSubRows(int row, int& first, int& last) const;
+    // The rows of a row's subtree whatever its tree cell: first = row + 1 to last (empty when
+    // last < first).
+    void GetDescendantRows(int row, int& first, int& last) const;
     // The position of the row among the rows of its level between the parent row and itself
     // (0 for the first); -1 when parentRow is 0, a number is beyond Count() or there is none.
     int GetSiblingIndex(int row, int parentRow) const;

@@ -39,41 +39,39 @@ std::uint32_t CZMTreeGrid::GetRowValue(int row) const {
 }
 
 bool CZMTreeGrid::IsExpandable(int row) const {
-    return GetColCount() >= 1 && Rows().IsExpandable(row);
+    return row >= 1 && row <= GetRowCount() && GetColCount() >= 1 &&
+           dynamic_cast<const CBitmapBtnEdit*>(GetCellControlObject(row, 1)) != nullptr;
 }
 
 bool CZMTreeGrid::IsExpanded(int row) const {
-    return IsExpandable(row) && Rows().IsExpanded(row);
+    auto* box = IsExpandable(row)
+                    ? dynamic_cast<const CBitmapBtnEdit*>(GetCellControlObject(row, 1))
+                    : nullptr;
+    return box && !box->IsCollapsed();
 }
 
 void CZMTreeGrid::SetRowLevel(int row, int level) {
-    if (SRowState* state = EditRow(row))
-        state->level = level;
+    SetState(row, &SRowState::level, level);
 }
 
 void CZMTreeGrid::SetParentRow(int row, int parent) {
-    if (SRowState* state = EditRow(row))
-        state->parent = parent;
+    SetState(row, &SRowState::parent, parent);
 }
 
 void CZMTreeGrid::SetMultipleCard(int row, bool multiple) {
-    if (SRowState* state = EditRow(row))
-        state->multiple = multiple;
+    SetState(row, &SRowState::multiple, multiple);
 }
 
 void CZMTreeGrid::SetRowType(int row, const wxString& type) {
-    if (SRowState* state = EditRow(row))
-        state->type = type;
+    SetState(row, &SRowState::type, type);
 }
 
 void CZMTreeGrid::SetClassData(int row, int classData) {
-    if (SRowState* state = EditRow(row))
-        state->classData = classData;
+    SetState(row, &SRowState::classData, classData);
 }
 
 void CZMTreeGrid::SetTypeNum(int row, int typeNum) {
-    if (SRowState* state = EditRow(row))
-        state->typeNum = typeNum;
+    SetState(row, &SRowState::typeNum, typeNum);
 }
 
 void CZMTreeGrid::SetRowInfo(int row, const wxString& label, const wxString& type, int parent,
@@ -105,7 +103,8 @@ bool CZMTreeGrid::GetSubRows(int row, int& first, int& last) const {
         first = last = row;
         return false;
     }
-    return Rows().GetSubRows(row, first, last);
+    Rows().GetDescendantRows(row, first, last);
+    return true;
 }
 
 bool CZMTreeGrid::SetTreeControl(int row, int family) {

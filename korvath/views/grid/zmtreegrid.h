@@ -34,7 +34,8 @@ public:
     virtual wxString GetRowLabel(int row) const;
     virtual bool SetRowValue(int row, std::uint32_t value);
     virtual std::uint32_t GetRowValue(int row) const;
-    // Whether the tree cell of a row is a box (expanded or collapsed), and an expanded one.
+    // Whether the tree cell of a row holds a box (CBitmapBtnEdit, expanded or collapsed), and an
+    // expanded one.
     virtual bool IsExpandable(int row) const;
     virtual bool IsExpanded(int row) const;
 
@@ -90,5 +91,11 @@ public:
 
 private:
     SRowState* EditRow(int row) { return Table().Rows().Edit(row); }
+    // Writes one item of a valid row's state.
+    template <typename T, typename V>
+    void SetState(int row, T SRowState::*member, const V& value) {
+        if (SRowState* state = EditRow(row))
+            state->*member = value;
+    }
     bool SetTreeControl(int row, int family);
 };

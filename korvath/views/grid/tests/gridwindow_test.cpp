@@ -12,6 +12,9 @@
 
 #include <testsupport.h>
 
+#include "checkboxcontrol.h"
+#include "closebutton.h"
+#include "headerbtncontrol.h"
 #include "treecombo.h"
 #include "treecomboctrl.h"
 #include "treecombownd.h"
@@ -69,6 +72,7 @@ public:
 
     // Expands a collapsed row with the children of its path, or collapses an expanded one.
     void OnButtonClicked(int row, int col) override {
+        clicks.push_back({row, col});
         if (col != 1)
             return;
         if (IsExpanded(row)) {
@@ -104,7 +108,10 @@ public:
         return *static_cast<CTreeCombo*>(GetRegisteredControl(CTreeCombo::kIdNoBitmap));
     }
 
+    void OnCellModified(int row, int col) override { modified.push_back({row, col}); }
+
     int fills = 0, selected = 0, cancelled = 0, dropping = 0;
+    std::vector<std::pair<int, int>> clicks, modified;
 };
 
 class GridWindow : public ::testing::Test {
@@ -339,4 +346,63 @@ TEST_F(GridWindow, TreeComboAcceptsAndCancelsAsTheUserLeavesIt) {
     grid->SetCellReadOnlyStyle(1, 2, true);
     ClickAt(DropButtonOf(1));
     EXPECT_EQ(grid->Combo().GetPopup(), nullptr);
+}
+
+TEST_F(GridWindow, HeaderButtonsAndCheckBoxesClickWhereTheyWerePressed) {
+    grid->RegisterControl(std::make_unique<CHeaderBtnControl>(grid));
+    grid->SetHeaderControl(CHeaderBtnControl::kId);
+    grid->SetColHeaderText(2, "Rule");
+    wxWindow* header = grid->GetGridColLabelWindow();
+    auto centre = [](const wxRect& r) { return wxPoint(r.x + r.width / 2, r.y + r.height / 2); };
+    const wxPoint in = centre(grid->GetCellRect(0, 2)), out = centre(grid->GetCellRect(0, 1));
+    // Mouse input on the header row: d down, i / o move to column 2 / column 1, u up there.
+    struct Case { const char* input; bool clicked; };
+    for (const Case& c : {Case{"diu", true}, Case{"dou", false}, Case{"doiu", true},
+                          Case{"diou", false}}) {
+        grid->clicks.clear();
+        for (const char* p = c.input; *p; ++p) {
+            const bool down = *p == 'd', up = *p == 'u';
+            wxMouseEvent event(down ? wxEVT_LEFT_DOWN : up ? wxEVT_LEFT_UP : wxEVT_MOTION);
+            const bool atIn = down || *p == 'i' || (up && p[-1] != 'o');
+            event.SetPosition(atIn ? in : out);
+            event.SetEventObject(header);
+            header->GetEventHandler()->ProcessEvent(event);
+        }
+        const std::vector<std::pair<int, int>> expected =
+            c.clicked ? std::vector<std::pair<int, int>>{{0, 2}} : std::vector<std::pair<int, int>>{};
+        EXPECT_EQ(grid->clicks, expected) << c.input;
+        EXPECT_FALSE(header->HasCapture()) << c.input;
+    }
+
+    // A check box in cell (1, 2): clear or mixed becomes checked, checked becomes clear.
+    grid->RegisterControl(std::make_unique<CCheckBoxControl>(grid, 20130));
+    grid->SetCellControl(1, 2, 20130);
+    const SCellRect box =
+        CCellGeometry::CheckBox(CGridCellControl::FromWx(grid->GetCellRect(1, 2)), false);
+    struct Box { const char* before; bool readOnly; const char* after; size_t modified; };
+    for (const Box& b : {Box{"0", false, "1", 1}, Box{"1", false, "0", 1},
+                         Box{"2", false, "1", 1}, Box{"1", true, "1", 0}}) {
+        grid->modified.clear();
+        grid->SetCellText(1, 2, b.before);
+        grid->SetCellReadOnlyStyle(1, 2, b.readOnly);
+        ClickAt(wxPoint(box.x + box.w / 2, box.y + box.h / 2));
+        EXPECT_EQ(grid->GetCellText(1, 2), b.after) << b.before << b.readOnly;
+        EXPECT_EQ(grid->modified.size(), b.modified) << b.before << b.readOnly;
+    }
+
+    // The pane close button clicks when released over itself only.
+    auto* close = new CCloseButton;
+    ASSERT_TRUE(close->Create(frame, wxID_CLOSE, wxPoint(450, 0)));
+    int closed = 0;
+    close->Bind(wxEVT_BUTTON, [&closed](wxCommandEvent&) { ++closed; });
+    for (const auto& [releaseAt, count] : {std::pair{wxPoint(7, 7), 1}, {wxPoint(40, 7), 1}}) {
+        wxMouseEvent down(wxEVT_LEFT_DOWN), up(wxEVT_LEFT_UP);
+        down.SetPosition(wxPoint(7, 7));
+        up.SetPosition(releaseAt);
+        close->GetEventHandler()->ProcessEvent(down);
+        EXPECT_TRUE(close->IsPressed());
+        close->GetEventHandler()->ProcessEvent(up);
+        EXPECT_EQ(closed, count);
+        EXPECT_FALSE(close->IsPressed());
+    }
 }
