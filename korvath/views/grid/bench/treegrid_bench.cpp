@@ -9,6 +9,7 @@
 #include <random>
 
 #include <wx/app.h>
+#include <wx/dcmemory.h>
 #include <wx/frame.h>
 #include <wx/init.h>
 
@@ -66,9 +67,14 @@ public:
 
 CBenchGrid* g_grid = nullptr;
 
+// Draws the cells in sight of the grid window, as its paint handler does, into a bitmap.
 void Repaint() {
-    g_grid->GetGridWindow()->Refresh();
-    g_grid->GetGridWindow()->Update();
+    static wxBitmap bitmap(g_grid->GetGridWindow()->GetClientSize());
+    wxMemoryDC dc(bitmap);
+    const wxGridCellCoordsArray cells =
+        g_grid->CalcCellsExposed(wxRegion(g_grid->GetGridWindow()->GetClientRect()));
+    g_grid->DoPrepareDC(dc);
+    g_grid->DrawGridCellArea(dc, cells);
 }
 
 void BM_Expand500(benchmark::State& state) {
