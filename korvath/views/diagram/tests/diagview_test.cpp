@@ -422,7 +422,8 @@ TEST_F(DiagView, DroppedRecordsAddBusinessObjects) {
 TEST_F(DiagView, FollowsTheDocumentsHints) {
     // A business object added elsewhere gets a window at its kind's next position.
     m_view->m_rows["Cust"] = Strings("Cust.Name");
-    m_view->OnUpdate(nullptr, new CUpdateHint(HINT_MAP_LOADED));
+    CUpdateHint loaded(HINT_MAP_LOADED);
+    m_view->OnUpdate(nullptr, &loaded);
     AddObj<CBusObjIn>("Customer", "Cust", {-1, -1, 200, 300});
     m_doc->NotifyViews(NOTIFY_BUSOBJ, HINT_ADDED, "Cust");
     ASSERT_TRUE(m_view->Wnd("Cust"));
