@@ -16,11 +16,13 @@
 #include <messageservice.h>
 
 #include "busobjtreeview.h"
+#include "diagview.h"
 #include "korvathapp.h"
 #include "korvathcmds.h"
 #include "korvathdoc.h"
 #include "korvathmsgs.h"
 #include "korvathview.h"
+#include "maphint.h"
 #include "msgview.h"
 #include "outputwnd.h"
 #include "shellevents.h"
@@ -81,6 +83,8 @@ const SMenuLine kMenuBar[] = {
         {MENU_ITEM, ID_EDIT_CUT_CMD, "Cu&t\tCtrl+X"},
         {MENU_ITEM, ID_EDIT_COPY_CMD, "&Copy\tCtrl+C"},
         {MENU_ITEM, ID_EDIT_PASTE_CMD, "&Paste\tCtrl+V"},
+        {MENU_ITEM, ID_EDIT_PASTE_AS_INPUT, "Paste As &Input Object"},
+        {MENU_ITEM, ID_EDIT_PASTE_AS_OUTPUT, "Paste As &Output Object"},
         {MENU_ITEM, ID_EDIT_DELETE_SELECTION, "Delete Current Selection\tDel"},
         {MENU_ITEM, ID_EDIT_SELECT_ALL_CMD, "Select All\tCtrl+A"},
         {MENU_SEPARATOR},
@@ -175,7 +179,8 @@ const int kForeignCommands[] = {
     ID_MAP_VALIDATE, ID_MAP_COMPILE, ID_MAP_COMPILE_WITH_SUBMAPS, ID_MAP_COMPILE_ALL,
     ID_MAP_REGENERATE_CODE, ID_CREATE_MAP_DOCUMENT, ID_VIEW_MAP_DOCUMENT,
     ID_FILE_PRINT_SETUP_CMD, ID_FILE_PRINT_PREVIEW_CMD, ID_FILE_PRINT_CMD,
-    ID_EDIT_CUT_CMD, ID_EDIT_COPY_CMD, ID_EDIT_PASTE_CMD, ID_EDIT_DELETE_SELECTION,
+    ID_EDIT_CUT_CMD, ID_EDIT_COPY_CMD, ID_EDIT_PASTE_CMD, ID_EDIT_PASTE_AS_INPUT,
+    ID_EDIT_PASTE_AS_OUTPUT, ID_EDIT_DELETE_SELECTION,
     ID_EDIT_SELECT_ALL_CMD, ID_EDIT_INSERT_ROW, ID_EDIT_ADD_BUSOBJ, ID_EDIT_DELETE_BUSOBJ,
     ID_EDIT_FIND, ID_MAP_PROPERTIES, ID_VIEW_ALL_ATTRIBUTES, ID_VIEW_LINKED_ATTRIBUTES,
     ID_VIEW_UNLINKED_ATTRIBUTES, ID_VIEW_PREFERENCES, ID_DEBUG_RUN_TEST, ID_DEBUG_CONTINUE,
@@ -440,9 +445,9 @@ void CMainFrame::CreateClient(CKorvathDoc* doc, wxView* placeholder) {
     m_tabs->AddPage(m_tableSplitter, "Table");
 
     m_diagramSplitter = new CZmSplitter(m_tabs, false);
-    m_diagView = MakePane(m_diagramSplitter, "CDiagView");
+    m_diagEmpty = MakePane(m_diagramSplitter, "CDiagView");
     m_busObjTree = new CBusObjTreeView;
-    m_diagramSplitter->SetPanes(m_busObjTree->Create(m_diagramSplitter, doc), m_diagView, 100);
+    m_diagramSplitter->SetPanes(m_busObjTree->Create(m_diagramSplitter, doc), m_diagEmpty, 100);
     m_tabs->AddPage(m_diagramSplitter, "Diagram");
 
     m_tabs->AddPage(MakePane(m_tabs, "CVerbView"), "Verbs");
@@ -537,18 +542,64 @@ void CMainFrame::OnTabChanged(wxBookCtrlEvent& event) {
     m_nActiveTab = tab;
     if (tab == TAB_DIAGRAM)
         ActivateDiagramView();
+    else
+        DeactivateDiagramView();
     if (tab == TAB_MESSAGES && m_msgView && m_docManager)
         m_docManager->ActivateView(m_msgView, true);
 }
 
 void CMainFrame::ActivateDiagramView() {
-    if (m_diagView && m_diagView->IsShownOnScreen())
-        m_diagView->SetFocus();
+    if (!m_diagView)
+        return;
+    if (m_docManager)
+        m_docManager->ActivateView(m_diagView, true);
+    wxWindow* canvas = m_diagView->GetCanvas();
+    if (canvas && canvas->IsShownOnScreen() && !canvas->HasFocus())
+        canvas->SetFocus();
+}
+
+void CMainFrame::DeactivateDiagramView() {
+    if (m_diagView && m_docManager && m_docManager->GetCurrentView() == m_diagView)
+        m_docManager->ActivateView(m_diagView, false);
+}
+
+void CMainFrame::CreateDiagramView(bool catchUp) {
+    if (m_diagView || !m_doc || !m_diagramSplitter)
+        return;
+    m_diagView = new CDiagView;
+    wxScrolledWindow* canvas = m_diagView->Create(m_diagramSplitter, m_doc);
+    m_diagramSplitter->ReplacePane(1, canvas);
+    // A click on the diagram or the focus on one of its windows makes it the active view again
+    // after the Server Pane was.
+    auto activate = [this](wxEvent& e) {
+        e.Skip();
+        if (m_diagView && m_docManager)
+            m_docManager->ActivateView(m_diagView, true);
+    };
+    canvas->Bind(wxEVT_CHILD_FOCUS, activate);
+    canvas->Bind(wxEVT_LEFT_DOWN, activate);
+    if (catchUp && m_doc->m_bMapOpen) {
+        CUpdateHint loaded(HINT_MAP_LOADED);
+        m_diagView->OnUpdate(nullptr, &loaded);
+    }
+}
+
+void CMainFrame::RemoveDiagramView() {
+    if (!m_diagView)
+        return;
+    CDiagView* view = std::exchange(m_diagView, nullptr);
+    view->ClearDiagram();
+    wxWindow* canvas = view->GetCanvas();
+    m_diagramSplitter->ReplacePane(1, m_diagEmpty);
+    canvas->Destroy();
+    // Leaves the document's views and, when it was the active view, the document manager's.
+    delete view;
 }
 
 void CMainFrame::LayoutMapTabs() {
     if (!m_tabs)
         return;
+    CreateDiagramView(false);
     // The hidden tab window gets the client area's size now, so that its pages are laid out at
     // the size they will be shown at.
     m_tabs->SetSize(m_client->GetClientSize());
@@ -589,6 +640,7 @@ void CMainFrame::ShowMapTabs(bool show) {
     if (!m_tabs)
         return;
     if (show) {
+        CreateDiagramView(true);
         if (m_placeholder)
             m_placeholder->Hide();
         EnableServerTabs(shellsession::IsConnected());
@@ -604,6 +656,7 @@ void CMainFrame::ShowMapTabs(bool show) {
         SendKorvathMessage(this, WM_PANES_SHOWN);
     } else {
         m_tabs->Hide();
+        RemoveDiagramView();
         if (m_placeholder)
             m_placeholder->Show();
         m_client->Layout();
@@ -822,6 +875,7 @@ void CMainFrame::OnServerDown(CJDNoticeEvent& /*event*/) {
 // --- closing
 
 void CMainFrame::DetachDocument() {
+    RemoveDiagramView();
     m_doc = nullptr;
     m_msgView = nullptr;
     m_busObjTree = nullptr;

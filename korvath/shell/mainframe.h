@@ -1,9 +1,12 @@
 #pragma once
 // Korvath's main window: menus, accelerators, three toolbars, the status bar, the Output bar, and
 // as its client either the document's placeholder view (no map open) or the tab window with the
-// map's five tabs ("Table", "Diagram", "Verbs", "Messages", "Test") and their splitters. It relays
-// the server's notices, keeps the tabs in step with the connection, and on close closes the map,
-// ends the session and stores the preferences and its placement.
+// map's five tabs ("Table", "Diagram", "Verbs", "Messages", "Test") and their splitters. While a
+// map is laid out and shown the Diagram tab holds the diagram view (CDiagView), one of the
+// document's views, which the frame makes the active view on its tab so that the menus and
+// toolbars reach it; it goes when the map closes. The frame relays the server's notices, keeps the
+// tabs in step with the connection, and on close closes the map, ends the session and stores the
+// preferences and its placement.
 
 #include <map>
 #include <vector>
@@ -18,6 +21,7 @@
 #include "korvathsettings.h"
 
 class CBusObjTreeView;
+class CDiagView;
 class CJDNoticeEvent;
 class CKorvathApp;
 class CKorvathDoc;
@@ -36,7 +40,10 @@ public:
     void CreateClient(CKorvathDoc* doc, wxView* placeholder);
 
     // --- map tabs
+    // Shows the tabs instead of the placeholder (the diagram view made when missing), or the
+    // placeholder instead of the tabs; hiding them removes the diagram view.
     void ShowMapTabs(bool show);
+    // Lays out the hidden tabs for the map just loaded, the diagram view in the Diagram tab.
     void LayoutMapTabs();
     void EnableServerTabs(bool enable);
     bool IsServerTabsEnabled() const { return m_bServerTabs; }
@@ -69,6 +76,8 @@ public:
     CMsgView* GetMsgView() const { return m_msgView; }
     // The Server Pane of the Diagram tab.
     CBusObjTreeView* GetBusObjTreeView() const { return m_busObjTree; }
+    // The diagram view of the Diagram tab; null while no map is laid out.
+    CDiagView* GetDiagView() const { return m_diagView; }
     wxAuiManager& GetAuiManager() { return m_mgr; }
     wxAuiToolBar* GetToolBar(int which) const { return m_toolbars[which]; }
     wxWindow* GetPlaceholderWindow() const { return m_placeholder; }
@@ -97,6 +106,13 @@ private:
     void CreateToolBars();
     wxAuiToolBar* MakeToolBar(const wxString& name, const std::vector<int>& buttons);
     wxWindow* MakePane(wxWindow* parent, const wxString& viewName);
+    // Puts a diagram view of the document in the Diagram tab's pane; nothing when it holds one.
+    // With `catchUp` the new view is given the map-loaded hint that it missed.
+    void CreateDiagramView(bool catchUp);
+    // Takes the diagram view out of its pane and out of the document's views; its window goes.
+    void RemoveDiagramView();
+    // Leaves the command routing to the document when the active view is the diagram view.
+    void DeactivateDiagramView();
 
     void OnClose(wxCloseEvent& event);
     void OnSize(wxSizeEvent& event);
@@ -137,7 +153,8 @@ private:
     CZmSplitter* m_diagramSplitter = nullptr;
     CZmSplitter* m_testSplitter = nullptr;
     CZmSplitter* m_innerTestSplitter = nullptr;
-    wxWindow* m_diagView = nullptr;
+    wxWindow* m_diagEmpty = nullptr;   // the Diagram tab's pane while no view is there
+    CDiagView* m_diagView = nullptr;   // owned while the map is laid out; in the document's views
     CMsgView* m_msgView = nullptr;
     CBusObjTreeView* m_busObjTree = nullptr;
     CKorvathDoc* m_doc = nullptr;

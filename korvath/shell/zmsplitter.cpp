@@ -15,6 +15,24 @@ void CZmSplitter::SetPanes(wxWindow* first, wxWindow* second, int firstSize) {
         SplitVertically(first, second, firstSize);
 }
 
+bool CZmSplitter::ReplacePane(int index, wxWindow* window) {
+    if (index < 0 || index > 1 || !window)
+        return false;
+    wxWindow* old = m_panes[index];
+    if (old == window)
+        return true;
+    m_panes[index] = window;
+    if (m_hidden == old) {
+        m_hidden = window;
+        window->Hide();
+    } else {
+        ReplaceWindow(old, window);
+        window->Show();
+    }
+    old->Hide();
+    return true;
+}
+
 int CZmSplitter::GetRowCount() const {
     return m_bRows && !m_hidden ? 2 : 1;
 }

@@ -23,6 +23,9 @@ public:
     int GetColumnCount() const;
 
     wxWindow* GetPane(int index) const { return index == 0 ? m_panes[0] : m_panes[1]; }
+    // Puts `window` in the place of pane `index` (0 or 1), shown or hidden as that pane was; the
+    // old pane is hidden and stays the caller's. False for another index or a null window.
+    bool ReplacePane(int index, wxWindow* window);
     wxWindow* GetHiddenPane() const { return m_hidden; }
     bool IsRows() const { return m_bRows; }
 

@@ -131,6 +131,8 @@ TEST_F(CShellTest, MenuBarShowsEachCommandWithItsLabelUnderItsMenu) {
     for (const Case& c : {Case{ID_MAP_OPEN_FROM_SERVER, "&File > &Open", "From Server...\tCtrl+O", false},
                           Case{ID_MAP_SAVE_AS_TO_FILE, "&File > Save &As", "To File...\tCtrl+Alt+F", false},
                           Case{ID_FILE_PRINT_CMD, "&File", "&Print...\tCtrl+P", false},
+                          Case{ID_EDIT_PASTE_AS_INPUT, "&Edit", "Paste As &Input Object", false},
+                          Case{ID_EDIT_PASTE_AS_OUTPUT, "&Edit", "Paste As &Output Object", false},
                           Case{ID_EDIT_DELETE_SELECTION, "&Edit", "Delete Current Selection\tDel", false},
                           Case{ID_VIEW_SERVER_PANE, "&View", "Server &Pane", true},
                           Case{ID_VIEW_STANDARD_TOOLBAR, "&View > Toolbars", "Standard", true},

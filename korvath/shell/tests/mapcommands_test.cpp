@@ -23,36 +23,17 @@ using vostrel::test::TempDir;
 
 namespace {
 
-void Click(wxWindow* parent, int id) {
-    auto* button = dynamic_cast<wxButton*>(parent->FindWindow(id));
-    ASSERT_NE(button, nullptr) << id;
-    wxCommandEvent ev(wxEVT_BUTTON, id);
-    ev.SetEventObject(button);
-    button->ProcessWindowEvent(ev);
-}
-
 // Answers the next wizard: the first business object as source, the second as destination,
 // and the name.
 void AnswerWizard(const wxString& name) {
     OnNextModal([name](wxDialog& d) {
         auto& wizard = dynamic_cast<CPSNewMapWizard&>(d);
         wizard.m_pSourcePage->ToggleMark(0);
-        Click(&wizard, wxID_FORWARD);
+        ClickButton(&wizard, wxID_FORWARD);
         wizard.m_pDestPage->ToggleMark(1);
-        Click(&wizard, wxID_FORWARD);
+        ClickButton(&wizard, wxID_FORWARD);
         wizard.m_pNamePage->NameEdit()->SetValue(name);
-        Click(&wizard, wxID_FORWARD);
-    });
-}
-
-// Picks `name` in the next map picker.
-void AnswerPicker(const wxString& name) {
-    OnNextModal([name](wxDialog& d) {
-        auto& dlg = dynamic_cast<CDlgMap&>(d);
-        long row = dlg.List()->FindItem(-1, name);
-        ASSERT_GE(row, 0) << name;
-        dlg.List()->SetItemState(row, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
-        Click(&dlg, wxID_OK);
+        ClickButton(&wizard, wxID_FORWARD);
     });
 }
 

@@ -1,5 +1,6 @@
 #include "shelltest.h"
 
+#include <wx/button.h>
 #include <wx/utils.h>
 
 #include <hostlink.h>
@@ -7,6 +8,7 @@
 #include "hbxserver.h"
 #include "korvathdoc.h"
 #include "mainframe.h"
+#include "mapdialogs.h"
 #include "maphint.h"
 #include "repository.h"
 
@@ -45,6 +47,13 @@ void CShellTest::Start(const std::vector<wxString>& args) {
     ASSERT_TRUE(app->InitInstance(args));
     ASSERT_NE(app->GetMainFrame(), nullptr);
     PumpEvents();
+}
+
+void CShellTest::StartOnDemo() {
+    const std::string password = MakeDemoRepository();
+    vostrel::test::ScopedEnv env("VOSTREL_PASSWORD", wxString::FromUTF8(password));
+    Start({"-sdemo", "-udemo"});
+    ASSERT_TRUE(app->IsConnected());
 }
 
 void CShellTest::Close() {
@@ -90,4 +99,22 @@ void ShowMap(CKorvathApp& app, const wxString& name, const wxString& message) {
     app.GetMainFrame()->ShowMapTabs(true);
     doc->UpdateViews(nullptr, HINT_MAP_LOADED);
     vostrel::test::PumpEvents();
+}
+
+void ClickButton(wxWindow* parent, int id) {
+    auto* button = dynamic_cast<wxButton*>(parent->FindWindow(id));
+    ASSERT_NE(button, nullptr) << id;
+    wxCommandEvent ev(wxEVT_BUTTON, id);
+    ev.SetEventObject(button);
+    button->ProcessWindowEvent(ev);
+}
+
+void AnswerPicker(const wxString& name) {
+    vostrel::test::OnNextModal([name](wxDialog& d) {
+        auto& dlg = dynamic_cast<CDlgMap&>(d);
+        long row = dlg.List()->FindItem(-1, name);
+        ASSERT_GE(row, 0) << name;
+        dlg.List()->SetItemState(row, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+        ClickButton(&dlg, wxID_OK);
+    });
 }

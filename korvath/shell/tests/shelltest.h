@@ -23,6 +23,8 @@ protected:
     std::string MakeDemoRepository();
     // Starts the application with the arguments.
     void Start(const std::vector<wxString>& args);
+    // Makes the demo repository and starts the application logged on to it from the command line.
+    void StartOnDemo();
     // Closes the main frame as the user does and ends the application.
     void Close();
     // Stores a map on the server of the running session.
@@ -40,3 +42,9 @@ protected:
 
 // Shows the map tabs as the document does after it loaded a map with this name and message text.
 void ShowMap(CKorvathApp& app, const wxString& name, const wxString& message);
+
+// Picks `name` in the next map picker and confirms it.
+void AnswerPicker(const wxString& name);
+
+// Clicks the button `id` of a dialog.
+void ClickButton(wxWindow* parent, int id);

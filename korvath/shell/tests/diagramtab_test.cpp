@@ -1,0 +1,221 @@
+// The Diagram tab of the real main frame: a demo map opened from the File menu puts the diagram
+// view in the tab's pane, among the document's views, and closing the map takes it out again; the
+// menus' commands reach the view through the frame while its tab is the active one, and what the
+// Server Pane's drag carries is taken by the diagram's drop target.
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+#include <wx/dataobj.h>
+#include <wx/dnd.h>
+
+#include "busobjtreeview.h"
+#include "diagbusobjwnd.h"
+#include "diagview.h"
+#include "korvathcmds.h"
+#include "korvathdoc.h"
+#include "korvathstrings.h"
+#include "mainframe.h"
+#include "maputils.h"
+#include "shelltest.h"
+#include "zmsplitter.h"
+
+using vostrel::test::PumpEvents;
+
+namespace {
+
+// A demo map with two business objects and four rules, one of them with two sources.
+const char kDemoMap[] = "CustomerAddressLabel";
+
+bool IsViewOf(CKorvathDoc* doc, wxView* view) {
+    const wxList& views = doc->GetViews();
+    return std::find(views.begin(), views.end(), view) != views.end();
+}
+
+int DiagViewCount(CKorvathDoc* doc) {
+    const wxList& views = doc->GetViews();
+    return static_cast<int>(std::count_if(views.begin(), views.end(), [](wxObject* v) {
+        return dynamic_cast<CDiagView*>(v) != nullptr;
+    }));
+}
+
+class CDiagramTabTest : public CShellTest {
+protected:
+    // Opens the demo map through File > Open > From Server and its map picker.
+    void OpenFromMenu() {
+        AnswerPicker(kDemoMap);
+        Command(ID_MAP_OPEN_FROM_SERVER);
+        PumpEvents();
+    }
+};
+
+}  // namespace
+
+TEST_F(CDiagramTabTest, HoldsTheViewWhileAMapIsOpen) {
+    StartOnDemo();
+    CMainFrame* frame = app->GetMainFrame();
+    CKorvathDoc* doc = app->GetDocument();
+    CZmSplitter* splitter = frame->GetDiagramSplitter();
+    wxWindow* empty = splitter->GetPane(1);
+    EXPECT_EQ(frame->GetDiagView(), nullptr);
+    EXPECT_EQ(DiagViewCount(doc), 0);
+
+    // Twice, so that a second map gets a view of its own as the first did.
+    for (int round = 0; round < 2; ++round) {
+        OpenFromMenu();
+        ASSERT_TRUE(doc->m_bMapOpen) << round;
+        CDiagView* view = frame->GetDiagView();
+        ASSERT_NE(view, nullptr) << round;
+        EXPECT_EQ(splitter->GetPane(1), view->GetCanvas());
+        EXPECT_EQ(splitter->GetWindow2(), view->GetCanvas());
+        EXPECT_FALSE(empty->IsShown());
+        EXPECT_TRUE(IsViewOf(doc, view));
+        EXPECT_EQ(DiagViewCount(doc), 1);
+        // The map-loaded hint reached it: destinations start in the middle of the view.
+        EXPECT_GT(view->GetNextPosition(CDiagView::KIND_DEST).x, 0);
+        EXPECT_EQ(view->GetNextPosition(CDiagView::KIND_SOURCE), wxPoint(0, 0));
+        // Every window the view made is one of the map's business objects, in its index.
+        for (const auto& obj : doc->m_busObjs) {
+            if (CDiagBusObjWnd* wnd = view->FindBusObjWnd(obj->m_strVarName)) {
+                EXPECT_EQ(wnd->GetBusObj(), obj.get());
+            }
+        }
+
+        ASSERT_TRUE(frame->ActivateTab(TAB_DIAGRAM));
+        EXPECT_TRUE(view->GetCanvas()->IsShownOnScreen());
+        EXPECT_EQ(app->GetDocManager()->GetCurrentView(), view);
+
+        Command(ID_MAP_CLOSE);
+        EXPECT_FALSE(doc->m_bMapOpen);
+        EXPECT_EQ(frame->GetDiagView(), nullptr);
+        EXPECT_EQ(DiagViewCount(doc), 0);
+        EXPECT_NE(app->GetDocManager()->GetCurrentView(), view);
+        EXPECT_EQ(splitter->GetPane(1), empty);
+        EXPECT_EQ(splitter->GetWindow2(), empty);
+    }
+}
+
+TEST_F(CDiagramTabTest, KeepsTheServerPaneHiddenAcrossMaps) {
+    StartOnDemo();
+    CMainFrame* frame = app->GetMainFrame();
+    OpenFromMenu();
+    CZmSplitter* splitter = frame->GetDiagramSplitter();
+    Command(ID_VIEW_SERVER_PANE);
+    ASSERT_EQ(splitter->GetColumnCount(), 1);
+    Command(ID_MAP_CLOSE);
+    EXPECT_EQ(splitter->GetWindow1(), splitter->GetPane(1)) << "the empty pane in the one place";
+    OpenFromMenu();
+    ASSERT_NE(frame->GetDiagView(), nullptr);
+    EXPECT_EQ(splitter->GetColumnCount(), 1);
+    EXPECT_EQ(splitter->GetWindow1(), frame->GetDiagView()->GetCanvas());
+    Command(ID_VIEW_SERVER_PANE);
+    EXPECT_EQ(splitter->GetColumnCount(), 2);
+    EXPECT_EQ(splitter->GetWindow1(), frame->GetBusObjTreeView()->GetTree());
+    EXPECT_EQ(splitter->GetWindow2(), frame->GetDiagView()->GetCanvas());
+}
+
+TEST_F(CDiagramTabTest, MenuCommandsReachTheViewOnItsTab) {
+    StartOnDemo();
+    CMainFrame* frame = app->GetMainFrame();
+    CKorvathDoc* doc = app->GetDocument();
+    OpenFromMenu();
+    CDiagView* view = frame->GetDiagView();
+    ASSERT_NE(view, nullptr);
+    ASSERT_EQ(doc->m_operations.GetCount(), 4);
+
+    // Off its tab the view gets no command; on it, its handlers enable them.
+    struct Case { int command; bool offTab, onTab; };
+    for (const Case& c : {Case{ID_EDIT_SELECT_ALL_CMD, false, true},
+                          Case{ID_EDIT_DELETE_SELECTION, false, true},
+                          Case{ID_DEBUG_TOGGLE_BREAKPOINT, false, false}}) {
+        ASSERT_TRUE(frame->ActivateTab(TAB_TABLE));
+        EXPECT_EQ(IsEnabled(c.command), c.offTab) << c.command;
+        ASSERT_TRUE(frame->ActivateTab(TAB_DIAGRAM));
+        EXPECT_EQ(IsEnabled(c.command), c.onTab) << c.command;
+    }
+
+    // The filters of View > Diagram: the chosen one is checked.
+    for (int id : {ID_VIEW_LINKED_ATTRIBUTES, ID_VIEW_UNLINKED_ATTRIBUTES, ID_VIEW_ALL_ATTRIBUTES}) {
+        Command(id);
+        for (int other : {ID_VIEW_ALL_ATTRIBUTES, ID_VIEW_LINKED_ATTRIBUTES,
+                          ID_VIEW_UNLINKED_ATTRIBUTES})
+            EXPECT_EQ(IsChecked(other), other == id) << id << " " << other;
+    }
+    EXPECT_EQ(view->GetAttrFilter(), 0);
+
+    // Select All selects every flow of the map; Delete asks, and No keeps the rules.
+    Command(ID_EDIT_SELECT_ALL_CMD);
+    const int flows = view->GetSelectedFlowCount();
+    EXPECT_GT(flows, 4);
+    messages->answers = {wxNO};
+    Command(ID_EDIT_DELETE_SELECTION);
+    ASSERT_EQ(messages->shown.size(), 1u);
+    EXPECT_EQ(messages->shown[0].text, FormatResString(789, IntToString(flows)));
+    EXPECT_EQ(doc->m_operations.GetCount(), 4);
+    EXPECT_FALSE(doc->IsModified());
+
+    // Yes, then Yes for every rule at once: the map has no rules left.
+    messages->shown.clear();
+    messages->answers = {wxYES, wxYES};
+    messages->checks = {true};
+    Command(ID_EDIT_DELETE_SELECTION);
+    ASSERT_EQ(messages->shown.size(), 2u);
+    EXPECT_EQ(messages->shown[1].caption, "Korvath - Delete Flows");
+    EXPECT_EQ(doc->m_operations.GetCount(), 0);
+    EXPECT_TRUE(doc->IsModified());
+}
+
+TEST_F(CDiagramTabTest, DraggedServerItemsReachTheDiagramsDropTarget) {
+    StartOnDemo();
+    CMainFrame* frame = app->GetMainFrame();
+    CKorvathDoc* doc = app->GetDocument();
+    OpenFromMenu();
+    ASSERT_TRUE(frame->ActivateTab(TAB_DIAGRAM));
+    CDiagView* view = frame->GetDiagView();
+    ASSERT_NE(view, nullptr);
+    wxTreeCtrl* tree = frame->GetBusObjTreeView()->GetTree();
+    wxDropTarget* target = view->GetCanvas()->GetDropTarget();
+    ASSERT_NE(target, nullptr);
+    auto* held = dynamic_cast<wxCustomDataObject*>(target->GetDataObject());
+    ASSERT_NE(held, nullptr);
+    const wxDataFormat format = app->m_cfJdObj;
+    const int middle = view->GetCanvas()->GetClientSize().x / 2;
+    ASSERT_GT(middle, 0);
+
+    // What the pane's drag carries goes into the drop target's data as the display hands it over,
+    // and from there to the view as the target's drop does.
+    struct Case { const char* item; wxPoint at; const char* added; bool destination; };
+    for (const Case& c : {Case{"Product", {middle / 2, 40}, "ObjProduct", false},
+                          Case{"Discount", {middle + 40, 40}, "ObjDiscount", true},
+                          Case{"demo", {20, 20}, "", false}}) {
+        wxTreeItemId item = tree->GetRootItem();
+        wxTreeItemIdValue cookie;
+        for (wxTreeItemId child = tree->GetFirstChild(item, cookie); child.IsOk();
+             child = tree->GetNextChild(tree->GetRootItem(), cookie))
+            if (tree->GetItemText(child) == c.item)
+                item = child;
+        ASSERT_EQ(tree->GetItemText(item), c.item);
+        std::unique_ptr<wxDataObject> dragged = frame->GetBusObjTreeView()->CreateDragData(item);
+        ASSERT_NE(dragged, nullptr);
+        ASSERT_TRUE(held->IsSupported(dragged->GetPreferredFormat(), wxDataObject::Set));
+        std::vector<unsigned char> bytes(dragged->GetDataSize(format));
+        ASSERT_TRUE(dragged->GetDataHere(format, bytes.data()));
+        ASSERT_TRUE(held->SetData(format, bytes.size(), bytes.data()));
+
+        messages->shown.clear();
+        const int before = doc->m_busObjs.GetCount();
+        const bool accepted = view->AddFromJDObjRecord(held->GetData(), held->GetSize(), c.at,
+                                                       CDiagView::SIDE_AUTO);
+        EXPECT_EQ(accepted, *c.added != 0) << c.item;
+        if (!*c.added) {
+            EXPECT_EQ(doc->m_busObjs.GetCount(), before);
+            ASSERT_EQ(messages->shown.size(), 1u);
+            EXPECT_EQ(messages->shown[0].text, FormatResString(785, c.item));
+            continue;
+        }
+        CBusObjBase* obj = doc->Indexes().FindBusObj(c.added);
+        ASSERT_NE(obj, nullptr) << c.item;
+        EXPECT_EQ(dynamic_cast<CBusObjOut*>(obj) != nullptr, c.destination) << c.item;
+        EXPECT_TRUE(messages->shown.empty()) << c.item;
+    }
+}
