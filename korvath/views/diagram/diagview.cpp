@@ -374,8 +374,9 @@ bool CDiagView::ComputeAnchor(CDiagBusObjWnd* wnd, const wxString& path,
     if (!wnd->GetRowCentreY(path, y))
         return false;
     wxWindow* window = wnd->GetWindow();
-    // The window's client area may sit inside a frame: the row's height is mapped through it.
-    const wxPoint clientOffset = window->ClientToScreen(wxPoint(0, 0)) - window->GetScreenPosition();
+    // The window's client area may sit inside a frame: the row's height is mapped through it
+    // (without asking the display, which would cost a round trip per anchor).
+    const wxPoint clientOffset = window->GetClientAreaOrigin();
     const wxRect rect = WindowRect(wnd);
     anchor = {rect.GetLeft(), rect.GetRight() + 1, rect.GetTop() + clientOffset.y + y};
     return true;
