@@ -72,18 +72,8 @@ void CBusObjDestWnd::OnEndEditing(int row, int col) {
         StoreComment(row);
 }
 
-bool CBusObjDestWnd::OnCellDoubleClick(int row, int col) {
-    return EditRuleAt(row, col);
-}
-
 bool CBusObjDestWnd::DeleteRule(int row, int col) {
-    if (!IsValidRow(row))
-        return false;
-    if (col == COL_RULE)
-        return DeleteRuleOfRow(row);
-    if (col == COL_COMMENT)
-        return DeleteInEditedCell(row, col);
-    return false;
+    return DeleteFromRuleCells(row, col, {COL_COMMENT});
 }
 
 void CBusObjDestWnd::ToggleBreakpoint(int row) {

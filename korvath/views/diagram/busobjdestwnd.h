@@ -33,5 +33,4 @@ protected:
     bool OffersSubmap() const override { return true; }
     bool OnStartEditing(int row, int col) override;
     void OnEndEditing(int row, int col) override;
-    bool OnCellDoubleClick(int row, int col) override;
 };

@@ -12,6 +12,18 @@ namespace {
 // The smallest frame the border lets the user make.
 constexpr int MinWidth = 80, MinHeight = 60;
 
+// Moves one side of a span by `delta` (the low side moves the start, the high side the end),
+// keeping it `minimum` long.
+void Stretch(int& start, int& length, int delta, bool low, bool high, int minimum) {
+    if (low) {
+        const int moved = std::min(delta, length - minimum);
+        start += moved;
+        length -= moved;
+    }
+    if (high)
+        length = std::max(minimum, length + delta);
+}
+
 // The kind badges: their word and colour.
 struct SBadge {
     const char* word;
@@ -140,20 +152,8 @@ void CBusObjFrame::OnMotion(wxMouseEvent& event) {
         m_owner->OnFrameMoved();
         return;
     }
-    if (m_nEdges & wxLEFT) {
-        const int dx = std::min(delta.x, rect.width - MinWidth);
-        rect.x += dx;
-        rect.width -= dx;
-    }
-    if (m_nEdges & wxRIGHT)
-        rect.width = std::max(MinWidth, rect.width + delta.x);
-    if (m_nEdges & wxTOP) {
-        const int dy = std::min(delta.y, rect.height - MinHeight);
-        rect.y += dy;
-        rect.height -= dy;
-    }
-    if (m_nEdges & wxBOTTOM)
-        rect.height = std::max(MinHeight, rect.height + delta.y);
+    Stretch(rect.x, rect.width, delta.x, m_nEdges & wxLEFT, m_nEdges & wxRIGHT, MinWidth);
+    Stretch(rect.y, rect.height, delta.y, m_nEdges & wxTOP, m_nEdges & wxBOTTOM, MinHeight);
     SetSize(rect);
     m_owner->OnFrameSized();
 }

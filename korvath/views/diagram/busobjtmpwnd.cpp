@@ -170,16 +170,6 @@ void CBusObjTmpWnd::Retype(int row, CTmpAttr& attr, const wxString& type) {
     View()->RefreshWindowLinks(this);
 }
 
-bool CBusObjTmpWnd::OnCellDoubleClick(int row, int col) {
-    return EditRuleAt(row, col);
-}
-
 bool CBusObjTmpWnd::DeleteRule(int row, int col) {
-    if (!IsValidRow(row))
-        return false;
-    if (col == COL_RULE)
-        return DeleteRuleOfRow(row);
-    if (col == COL_ATTRIBUTE || col == COL_TYPE || col == COL_COMMENT)
-        return DeleteInEditedCell(row, col);
-    return false;
+    return DeleteFromRuleCells(row, col, {COL_ATTRIBUTE, COL_TYPE, COL_COMMENT});
 }

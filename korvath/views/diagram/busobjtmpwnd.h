@@ -42,7 +42,6 @@ protected:
     void OnCustomCodeKept(int row) override { UpdateRow(row); }
     bool OnStartEditing(int row, int col) override;
     void OnEndEditing(int row, int col) override;
-    bool OnCellDoubleClick(int row, int col) override;
 
 private:
     CBusObjTmp* Tmp() const;

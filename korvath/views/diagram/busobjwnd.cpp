@@ -74,8 +74,9 @@ void CBusObjWnd::Initialize() {
     SetMargins(0, 0);
     Bind(wxEVT_GRID_CELL_LEFT_CLICK, &CBusObjWnd::OnCellLeftClick, this);
     Bind(wxEVT_GRID_CELL_RIGHT_CLICK, &CBusObjWnd::OnCellRightClick, this);
+    // A double-click on a Rule cell with a rule edits the rule; any other goes to the grid.
     Bind(wxEVT_GRID_CELL_LEFT_DCLICK, [this](wxGridEvent& e) {
-        if (!OnCellDoubleClick(e.GetRow() + 1, e.GetCol() + 1))
+        if (!EditRuleAt(e.GetRow() + 1, e.GetCol() + 1))
             e.Skip();
     });
     Bind(wxEVT_GRID_EDITOR_SHOWN, [this](wxGridEvent& e) {
@@ -393,7 +394,8 @@ void CBusObjWnd::UpdateAllRows() {
 }
 
 bool CBusObjWnd::ExpandRow(int row) {
-    if (!IsValidRow(row) || !IsExpandable(row))
+    CZMHBXServer* server = CKorvathDoc::GetServer();
+    if (!IsValidRow(row) || !IsExpandable(row) || !server || !server->IsConnected())
         return false;
     if (IsExpanded(row))
         return true;
@@ -534,10 +536,6 @@ bool CBusObjWnd::OnStartEditing(int /*row*/, int /*col*/) {
 }
 
 void CBusObjWnd::OnEndEditing(int /*row*/, int /*col*/) {}
-
-bool CBusObjWnd::OnCellDoubleClick(int /*row*/, int /*col*/) {
-    return false;
-}
 
 // --- drag and drop hooks
 

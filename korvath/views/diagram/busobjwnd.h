@@ -14,6 +14,7 @@
 // thread only. Not connected, a type the server does not have (string 858) or a path without a
 // row: the operation does nothing and reports false; the rows the window had stay.
 
+#include <initializer_list>
 #include <set>
 
 #include "diagbusobjwnd.h"
@@ -95,7 +96,8 @@ public:
     // tree grid's, the row is not scrolled into view. False for an invalid row.
     bool SelectRow(int row, bool select, bool keep);
     // Expands a business-object-typed row with its definition's attributes (858 when the server
-    // has none: the row becomes a leaf); collapses an expanded one. False for a row that cannot.
+    // has none: the row becomes a leaf); collapses an expanded one. False for a row that cannot,
+    // and for expanding while not connected (nothing changes).
     bool ExpandRow(int row);
     bool CollapseRow(int row);
     void OnButtonClicked(int row, int col) override;
@@ -178,16 +180,15 @@ protected:
     // Delete in an edit cell: removes the edited text's selection, or the character after the
     // insertion point. False when the cell is not being edited.
     bool DeleteInEditedCell(int row, int col);
-    // Delete in the Rule column: the diagram view deletes the rule after its question.
-    bool DeleteRuleOfRow(int row);
+    // Delete in the Rule column: the diagram view deletes the rule after its question; in one of
+    // `textColumns`: Delete in the edited text. False otherwise or when nothing was deleted.
+    bool DeleteFromRuleCells(int row, int col, std::initializer_list<int> textColumns);
     // Tells the other views through the diagram view.
     void Announce(int kind, int action, const wxString& key);
 
     // The grid's editing: whether the cell may be edited, and the new text of an edited cell.
     virtual bool OnStartEditing(int row, int col);
     virtual void OnEndEditing(int row, int col);
-    // A double-click on a cell; true when it was taken.
-    virtual bool OnCellDoubleClick(int row, int col);
 
 private:
     static wxWindow* MakeFrame(CBusObjBase* obj, CDiagView* view);

@@ -2,6 +2,8 @@
 // editing and deleting each attribute's rule and typing its comment.
 #include "busobjwnd.h"
 
+#include <algorithm>
+
 #include <wx/textctrl.h>
 
 #include "diagview.h"
@@ -225,7 +227,13 @@ bool CBusObjWnd::DeleteInEditedCell(int row, int col) {
     return true;
 }
 
-bool CBusObjWnd::DeleteRuleOfRow(int row) {
+bool CBusObjWnd::DeleteFromRuleCells(int row, int col, std::initializer_list<int> textColumns) {
+    if (!IsValidRow(row))
+        return false;
+    if (col != COL_RULE) {
+        const bool text = std::find(textColumns.begin(), textColumns.end(), col) != textColumns.end();
+        return text && DeleteInEditedCell(row, col);
+    }
     CKorvathDoc* doc = OpenDoc();
     const wxString path = GetRowLabel(row);
     if (!doc || path.empty() || !doc->Indexes().HasOperation(path) || !m_view->DeleteRule(path))

@@ -14,6 +14,7 @@
 #include <testsupport.h>
 
 #include "busobjdestwnd.h"
+#include "treecomboctrl.h"
 #include "busobjsrcwnd.h"
 #include "busobjtmpwnd.h"
 #include "demorepository.h"
@@ -292,6 +293,68 @@ TEST_F(BusObjWnd, BreakpointsToggleOnDestinationRulesOnly) {
     }
     Wnd("Order")->SetGridCursor(0, 0);
     EXPECT_FALSE(Wnd("Order")->CanToggleCurrentBreakpoint());
+}
+
+TEST_F(BusObjWnd, TheRulePickerOffersWhatFitsTheRuleAndAppliesTheChoice) {
+    auto* tree = new CTreeComboCtrl(m_frame, wxID_ANY);
+    // The selectable items offered for a row, after the count of all items.
+    auto offered = [&](CBusObjWnd* wnd, const wxString& path) {
+        tree->DeleteAllItems();
+        Lines out;
+        if (wnd->FillRulePicker(Row(wnd, path), tree) != 1)
+            return out;
+        wxTreeItemIdValue cookie;
+        int count = 0;
+        for (wxTreeItemId item = tree->GetFirstChild(tree->GetTopParent(), cookie); item.IsOk();
+             item = tree->GetNextChild(tree->GetTopParent(), cookie), ++count)
+            if (tree->IsSelectable(item))
+                out.push_back(tree->GetItemText(item));
+        out.insert(out.begin(), wxString::Format("%d", count));
+        return out;
+    };
+    struct Offer { const char* wnd; const char* path; Lines items; };
+    for (const Offer& c : {
+             Offer{"Inv", "Inv.OrderId", {"10", "<None>", "Move", "Split...", "Custom..."}},
+             Offer{"Inv", "Inv.Billed", {"10", "<None>", "Custom..."}},
+             Offer{"Inv", "Inv.DueDate", {"10", "<None>", "Set value...", "Custom..."}},
+             Offer{"Work", "Work.Net", {"9", "<None>", "Move", "Split...", "Custom..."}},
+             Offer{"Work", "Work.Reference", {"9", "<None>", "Set value...", "Custom..."}}})
+        EXPECT_EQ(offered(Wnd(c.wnd), c.path), c.items) << c.path;
+    EXPECT_EQ(Wnd("Inv")->FillRulePicker(1, nullptr), -1);
+
+    m_shell.m_setValue = [](COperationSetValue& rule) {
+        rule.m_strValue = "7";
+        return RULEDLG_OK;
+    };
+    struct Choice {
+        const char* wnd;
+        const char* path;
+        const char* item;
+        int answer;
+        int result;
+        const char* cells;
+        Lines hints;
+    };
+    for (const Choice& c : {
+             // Move to Split: the hand-made code would be lost (871); No keeps it.
+             Choice{"Inv", "Inv.OrderId", "Split...", wxNO, 0, "Move| blue italic", {}},
+             Choice{"Inv", "Inv.OrderId", "<None>", wxYES, 1, "|", {"7 1 Inv.OrderId"}},
+             Choice{"Inv", "Inv.Billed", "Custom...", 0, 1, "Custom|", {"7 0 Inv.Billed"}},
+             Choice{"Work", "Work.Reference", "Set value...", 0, 1, "Set value ( 7 )|",
+                    {"7 0 Work.Reference"}}}) {
+        SCOPED_TRACE(wxString(c.path) + " " + c.item);
+        CBusObjWnd* wnd = Wnd(c.wnd);
+        offered(wnd, c.path);
+        wxTreeItemIdValue cookie;
+        for (wxTreeItemId item = tree->GetFirstChild(tree->GetTopParent(), cookie); item.IsOk();
+             item = tree->GetNextChild(tree->GetTopParent(), cookie))
+            if (tree->GetItemText(item) == c.item)
+                tree->SelectItem(item);
+        m_messages->answers = {c.answer};
+        EXPECT_EQ(wnd->ApplyRuleChoice(Row(wnd, c.path), tree), c.result);
+        EXPECT_EQ(RuleCells(wnd, c.path), c.cells);
+        EXPECT_EQ(Hints(), c.hints);
+    }
 }
 
 TEST_F(BusObjWnd, RenamingATemporaryAttributeAsksWhenRulesUseIt) {
