@@ -5,11 +5,7 @@
 
 void CBusObjDestWnd::Initialize() {
     CBusObjWnd::Initialize();
-    SetColCount(4);
-    SetColHeaderText(COL_ATTRIBUTE, "Attribute");
-    SetColHeaderText(COL_TYPE, "Type");
-    SetColHeaderText(COL_RULE, "Rule");
-    SetColHeaderText(COL_COMMENT, "Comment");
+    SetColumns({"Attribute", "Type", "Rule", "Comment"});
     ResetColumnWidths();
 }
 

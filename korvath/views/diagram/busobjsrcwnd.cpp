@@ -2,8 +2,6 @@
 
 void CBusObjSrcWnd::Initialize() {
     CBusObjWnd::Initialize();
-    SetColCount(2);
-    SetColHeaderText(COL_ATTRIBUTE, "Attribute");
-    SetColHeaderText(COL_TYPE, "Type");
+    SetColumns({"Attribute", "Type"});
     ResetColumnWidths();
 }

@@ -9,21 +9,13 @@
 
 void CBusObjTmpWnd::Initialize() {
     CBusObjWnd::Initialize();
-    SetColCount(4);
-    SetColHeaderText(COL_ATTRIBUTE, "Attribute");
-    SetColHeaderText(COL_TYPE, "Type");
-    SetColHeaderText(COL_RULE, "Rule");
-    SetColHeaderText(COL_COMMENT, "Comment");
+    SetColumns({"Attribute", "Type", "Rule", "Comment"});
     SetRowLabelSize(RowHeaderWidth);
     auto* types = new wxGridCellAttr;
     types->SetEditor(new wxGridCellChoiceEditor(wxSplit("float\nint\nString", '\n')));
     types->SetAlignment(wxALIGN_LEFT, wxALIGN_CENTRE);
     SetColAttr(COL_TYPE - 1, types);
     ResetColumnWidths();
-}
-
-void CBusObjTmpWnd::ResetColumnWidths() {
-    SetColumnWidths({30, 20, 30, 20}, 0);
 }
 
 CBusObjTmp* CBusObjTmpWnd::Tmp() const {
@@ -36,10 +28,6 @@ CTmpAttr* CBusObjTmpWnd::AttrOf(int row) const {
         return nullptr;
     const int pos = CKorvathDoc::FindTmpAttrKey(GetClassData(row), tmp);
     return pos < 0 ? nullptr : &tmp->m_attrs[pos];
-}
-
-bool CBusObjTmpWnd::FillRows(int filter) {
-    return CBusObjWnd::FillRows(filter);
 }
 
 bool CBusObjTmpWnd::UpdateRow(int row) {

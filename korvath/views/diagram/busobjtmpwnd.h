@@ -21,7 +21,6 @@ public:
 
     // The base's set-up, then the Attribute, Type, Rule and Comment columns and the row headers.
     void Initialize() override;
-    bool FillRows(int filter) override;
     // Refreshes the row from its attribute record and the rule of its path; nothing for a row
     // without a record.
     bool UpdateRow(int row) override;
@@ -36,7 +35,7 @@ public:
     bool IsDropTarget() const override { return true; }
 
 protected:
-    void ResetColumnWidths() override;
+    void ResetColumnWidths() override { SetColumnWidths({30, 20, 30, 20}); }
     std::set<int> EnabledRuleItems(const wxString& path, const COperationBase* rule) override;
     bool OffersSubmap() const override { return false; }
     void OnCustomCodeKept(int row) override { UpdateRow(row); }

@@ -257,8 +257,15 @@ void CBusObjWnd::ResetRows(int count) {
     InsertNodeRows(1, count);
 }
 
-void CBusObjWnd::SetColumnWidths(std::initializer_list<int> percents, int fixed) {
-    const int width = GetGridWindow()->GetClientSize().x - fixed;
+void CBusObjWnd::SetColumns(std::initializer_list<const char*> headers) {
+    SetColCount(static_cast<int>(headers.size()));
+    int col = 1;
+    for (const char* header : headers)
+        SetColHeaderText(col++, header);
+}
+
+void CBusObjWnd::SetColumnWidths(std::initializer_list<int> percents) {
+    const int width = GetGridWindow()->GetClientSize().x;
     int col = 0;
     for (int percent : percents) {
         const bool last = col + 1 == static_cast<int>(percents.size());
@@ -473,15 +480,7 @@ wxArrayString CBusObjWnd::GetSelectedRowPaths() const {
 }
 
 bool CBusObjWnd::SelectRow(int row, bool select, bool keep) {
-    if (!IsValidRow(row) || GetColCount() < 1)
-        return false;
-    if (!keep)
-        wxGrid::ClearSelection();
-    if (select)
-        SelectBlock(row - 1, 0, row - 1, GetColCount() - 1, true);
-    else
-        DeselectRow(row - 1);
-    return true;
+    return CZMGridWndPlus::SelectRow(row, select, keep, false);
 }
 
 bool CBusObjWnd::SelectRowByPath(const wxString& path, bool select, bool keep) {

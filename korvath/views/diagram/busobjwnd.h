@@ -74,7 +74,7 @@ public:
     int GetAttrFilter() const { return m_nFilter; }
     // Fills the rows anew with the filter: a temporary object from its attributes, any other from
     // the server's definition of its type. False without a record or before Initialize.
-    virtual bool FillRows(int filter);
+    bool FillRows(int filter);
     bool RefillRows() { return FillRows(m_nFilter); }
     // The caption shows "type (instance)" with the preference ShowBoVarName, else the type.
     void UpdateTitle();
@@ -146,9 +146,10 @@ protected:
     void InvalidateView() const;
     // Drops the rows and makes `count` never-set ones.
     void ResetRows(int count);
-    // Column widths from percentages of the grid's width (after `fixed` pixels), the last one
-    // less a pixel.
-    void SetColumnWidths(std::initializer_list<int> percents, int fixed = 0);
+    // The data columns, 1 to the number of headers, with their header texts.
+    void SetColumns(std::initializer_list<const char*> headers);
+    // Column widths from percentages of the width of the grid's cells, the last one less a pixel.
+    void SetColumnWidths(std::initializer_list<int> percents);
     virtual void ResetColumnWidths() = 0;
 
     // Fills rows from the server's definition of `type`: the top level, or the children of
