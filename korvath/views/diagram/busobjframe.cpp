@@ -87,8 +87,10 @@ void CBusObjFrame::OnPaint(wxPaintEvent& /*event*/) {
     dc.DrawRectangle(wxRect(size));
     const wxRect caption(BorderWidth, BorderWidth, size.x - 2 * BorderWidth, CaptionHeight - 1);
     dc.SetPen(*wxTRANSPARENT_PEN);
+    // The selected look stands out in the selection colour (GTK themes draw active and inactive
+    // captions alike).
     dc.SetBrush(wxBrush(wxSystemSettings::GetColour(
-        m_bSelected ? wxSYS_COLOUR_ACTIVECAPTION : wxSYS_COLOUR_INACTIVECAPTION)));
+        m_bSelected ? wxSYS_COLOUR_HIGHLIGHT : wxSYS_COLOUR_INACTIVECAPTION)));
     dc.DrawRectangle(caption);
     const SBadge& badge = Badge(m_nBadge);
     const wxRect badgeRect(caption.x + 1, caption.y + 2, BadgeWidth - 4, caption.height - 4);
@@ -99,7 +101,7 @@ void CBusObjFrame::OnPaint(wxPaintEvent& /*event*/) {
     dc.DrawLabel(badge.word, badgeRect, wxALIGN_CENTRE);
     dc.SetFont(GetFont());
     dc.SetTextForeground(wxSystemSettings::GetColour(
-        m_bSelected ? wxSYS_COLOUR_CAPTIONTEXT : wxSYS_COLOUR_INACTIVECAPTIONTEXT));
+        m_bSelected ? wxSYS_COLOUR_HIGHLIGHTTEXT : wxSYS_COLOUR_INACTIVECAPTIONTEXT));
     wxRect text = caption;
     text.x += BadgeWidth + 4;
     text.width -= BadgeWidth + 4;

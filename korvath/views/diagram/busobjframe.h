@@ -1,7 +1,7 @@
 #pragma once
 // CBusObjFrame: the caption and sizing frame of a business-object window (CBusObjWnd) on the
 // diagram's canvas. It draws the caption bar (the window's title after its kind badge, in the
-// active caption colours while the window has the selected look) and a sizing border, moves the
+// selection colours while the window has the selected look) and a sizing border, moves the
 // window when the caption is dragged and sizes it when the border is, and hands the caption's
 // clicks, the moves and the size changes to its business-object window. The canvas owns the
 // frame; the frame owns the business-object window, its one child, which fills its inside. UI
