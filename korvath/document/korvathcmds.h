@@ -89,6 +89,13 @@ enum {
     ID_CODE_COMPILE_NODE = 32896,
     ID_CODE_UNMATCHED_DELIMITERS = 32894,
 
+    // The business-object windows' context menus: a row's Expand and Collapse (menu 162), the
+    // caption's Properties (menu 155) and a temporary object's Edit
+    ID_BUSOBJ_EXPAND = 40054,
+    ID_BUSOBJ_COLLAPSE = 40055,
+    ID_BUSOBJ_PROPERTIES = 40062,
+    ID_BUSOBJ_EDIT_TMP = 416,
+
     // Without a menu item
     ID_TOOLBAR_CUSTOMIZE = 200,
     ID_REFRESH_ALL = 40032,            // sent by the frame to every window: refill from the server

@@ -6,6 +6,15 @@ const CStringTable& KorvathStrings() {
     static const CStringTable table{
         {203, "Obj%1"},
         {204, "Untitled"},
+        {416, "Edit %1"},
+        {500, "Join..."},
+        {501, "Move"},
+        {502, "Split..."},
+        {504, "Submap..."},
+        {506, "Custom..."},
+        {508, "Set value..."},
+        {512, "Submap ( %1 )"},
+        {513, "Set value ( %1 )"},
         {609, "Map Properties"},
         {751, "Map has been changed.  Do you want to save it?"},
         {756, "Business object type \"%1\" already exists in map. Continue adding it in map?"},
@@ -28,6 +37,9 @@ const CStringTable& KorvathStrings() {
               "rules from the map.)"},
         {793, "Do you want to delete this destination attribute's <%1> code when deleting its map "
               "flows? \n(If Yes, any custom code will be lost.)"},
+        {795, "Changing a temporary business object's attribute name invalidates any "
+              "transformation rules associated with it. Do you want to delete all associated "
+              "transformation rules?"},
         {796, "Map \"%1\" contains business object(s) not found in server:\n\n%2\n Do you wish "
               "to continue opening the map? (Some data in the map may not be available.)"},
         {799, "The business object \"%1\" currently used in this map has been deleted from the "
@@ -36,6 +48,17 @@ const CStringTable& KorvathStrings() {
               "available.) "},
         {800, "Cannot modify map during test run. This will stop the debugger."},
         {854, "Map is not active until it is compiled.  Compile the map now?"},
+        {857, "<None>"},
+        {858, "Business Object \"%1\" is not found in the server.\nPlease make sure this "
+              "business object is saved properly in the server."},
+        {861, "Changing a temporary business object's attribute type makes any transformation "
+              "rules associated with it invalid. Do you want to regenerate the code for all "
+              "associated transformation rules?"},
+        {862, "Attribute name \"%1\" already exists in this business object. Change is not "
+              "allowed. "},
+        {863, "Using an empty temporary business object attribute type invalidates any "
+              "transformation rules associated with it. Do you want to delete all associated "
+              "transformation rules?"},
         {865, "This will regenerate code for this transformation rule. Any custom code will be "
               "lost.  Continue?"},
         {866, "This will regenerate code for this transformation rule.  Continue?"},

@@ -16,6 +16,9 @@
 
 #include <messageservice.h>
 
+#include "busobjdestwnd.h"
+#include "busobjsrcwnd.h"
+#include "busobjtmpwnd.h"
 #include "diagbusobjwnd.h"
 #include "hbxserver.h"
 #include "korvathcmds.h"
@@ -188,8 +191,20 @@ void CDiagView::NotifyOtherViews(int kind, int action, const wxString& key) {
 
 // --- windows
 
-CDiagBusObjWnd* CDiagView::CreateBusObjWnd(CBusObjBase* /*obj*/) {
-    return nullptr;
+CDiagBusObjWnd* CDiagView::CreateBusObjWnd(CBusObjBase* obj) {
+    if (!m_canvas || !obj)
+        return nullptr;
+    CBusObjWnd* wnd = nullptr;
+    switch (KindOf(obj)) {
+    case KIND_DEST: wnd = new CBusObjDestWnd(obj, this); break;
+    case KIND_TEMP: wnd = new CBusObjTmpWnd(obj, this); break;
+    default: wnd = new CBusObjSrcWnd(obj, this); break;
+    }
+    if (!wnd->Create()) {
+        wnd->GetWindow()->Destroy();
+        return nullptr;
+    }
+    return wnd;
 }
 
 CDiagBusObjWnd* CDiagView::FindBusObjWnd(const wxString& name) const {
@@ -359,8 +374,9 @@ bool CDiagView::ComputeAnchor(CDiagBusObjWnd* wnd, const wxString& path,
     if (!wnd->GetRowCentreY(path, y))
         return false;
     wxWindow* window = wnd->GetWindow();
-    // The window's client area may sit inside a frame: the row's height is mapped through it.
-    const wxPoint clientOffset = window->ClientToScreen(wxPoint(0, 0)) - window->GetScreenPosition();
+    // The window's client area may sit inside a frame: the row's height is mapped through it
+    // (without asking the display, which would cost a round trip per anchor).
+    const wxPoint clientOffset = window->GetClientAreaOrigin();
     const wxRect rect = WindowRect(wnd);
     anchor = {rect.GetLeft(), rect.GetRight() + 1, rect.GetTop() + clientOffset.y + y};
     return true;

@@ -117,7 +117,8 @@ wxGridCellAttr* CGridRowTable::GetAttr(int row, int col, wxGridCellAttr::wxAttrK
     const SCellStyle* cell = Cell(row + 1, col + 1);
     const int control = ControlOf(row + 1, col + 1);
     CGridCellControl* object = control ? m_grid.GetRegisteredControl(control) : nullptr;
-    if (!cell || (!object && !cell->readOnly && !cell->interior.IsOk()))
+    const bool textStyled = cell && (cell->textColour.IsOk() || cell->italic || cell->underlined);
+    if (!cell || (!object && !cell->readOnly && !cell->interior.IsOk() && !textStyled))
         return stored;
     wxGridCellAttr* attr = stored ? stored->Clone() : new wxGridCellAttr;
     if (stored)
@@ -130,5 +131,13 @@ wxGridCellAttr* CGridRowTable::GetAttr(int row, int col, wxGridCellAttr::wxAttrK
         attr->SetReadOnly();
     if (cell->interior.IsOk())
         attr->SetBackgroundColour(cell->interior);
+    if (cell->textColour.IsOk())
+        attr->SetTextColour(cell->textColour);
+    if (cell->italic || cell->underlined) {
+        wxFont font = m_grid.GetDefaultCellFont();
+        font.SetStyle(cell->italic ? wxFONTSTYLE_ITALIC : wxFONTSTYLE_NORMAL);
+        font.SetUnderlined(cell->underlined);
+        attr->SetFont(font);
+    }
     return attr;
 }

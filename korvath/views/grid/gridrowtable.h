@@ -1,7 +1,7 @@
 #pragma once
 // CGridRowTable: the table under every CZMGrid, a virtual table of node rows. Each row keeps its
 // row state (treerows.h: label, value word, user attributes, tree cell) and the style of each of
-// its cells (text, control id, read-only, interior), so that all of it moves with the row when rows
+// its cells (text, control id, read-only, interior, text colour and font), so that all of it moves with the row when rows
 // are inserted or removed. The grid owns the table; only the grid's UI thread uses it.
 //
 // wxGrid addresses it from 0 (GetValue(row, col) is node row row + 1, column col + 1); the map
@@ -23,6 +23,9 @@ struct SCellStyle {
     int control = 0;        // control id registered with the grid, 0 for the grid's own text cell
     bool readOnly = false;
     wxColour interior;      // background; invalid for the grid's default
+    wxColour textColour;    // text; invalid for the grid's default
+    bool italic = false;
+    bool underlined = false;
 };
 
 class CGridRowTable : public wxGridTableBase {

@@ -1,6 +1,7 @@
 #include "treecombo.h"
 
 #include <wx/dc.h>
+#include <wx/dcmemory.h>
 #include <wx/display.h>
 #include <wx/renderer.h>
 
@@ -50,11 +51,26 @@ wxRect CTreeCombo::GetButtonRect(int button, const wxRect& cell) const {
 
 void CTreeCombo::DrawButton(wxDC& dc, int button, const wxRect& rect, int, int) {
     if (button == kDropButton) {
-        wxRendererNative::Get().DrawComboBoxDropButton(GetGrid()->GetGridWindow(), dc, rect);
+        dc.DrawBitmap(DropButtonBitmap(rect.GetSize()), rect.GetPosition());
         return;
     }
     wxDCClipper clip(dc, rect);
     dc.DrawBitmap(GridBitmap(m_bitmapId), rect.x, rect.y, false);
+}
+
+const wxBitmap& CTreeCombo::DropButtonBitmap(const wxSize& size) {
+    // The native renderer is slow (a style context per call) and every Rule cell in sight draws
+    // a drop-down button: each size is rendered once.
+    wxBitmap& bitmap = m_dropButtons[{size.x, size.y}];
+    if (!bitmap.IsOk()) {
+        bitmap.Create(size);
+        wxMemoryDC memory(bitmap);
+        memory.SetBackground(*wxWHITE_BRUSH);
+        memory.Clear();
+        wxRendererNative::Get().DrawComboBoxDropButton(GetGrid()->GetGridWindow(), memory,
+                                                       wxRect(size));
+    }
+    return bitmap;
 }
 
 bool CTreeCombo::OnMouseDown(int row, int col, const wxRect& cell, const wxPoint& point) {

@@ -11,6 +11,11 @@
 // effect) or destroying the cell closes it. All cells registered under one control id share the
 // control and so one drop-down. Owned by its grid; UI thread only.
 
+#include <map>
+#include <utility>
+
+#include <wx/bitmap.h>
+
 #include "gridcellcontrol.h"
 #include "treecomboevent.h"
 
@@ -45,6 +50,8 @@ public:
     bool DiscardsGridClick(int row, int col, const wxPoint& point) override;
 
 private:
+    // The drop-down button of a size, drawn by the native renderer once.
+    const wxBitmap& DropButtonBitmap(const wxSize& size);
     void SendToGrid(wxEventType type, long param = 0, const wxTreeItemId& item = wxTreeItemId());
     void Close();
     void OnAccept(CTreeComboEvent& event);
@@ -56,4 +63,5 @@ private:
     int m_pressedBitmapId;
     CTreeComboWnd* m_popup = nullptr;
     int m_row = 0, m_col = 0;
+    std::map<std::pair<int, int>, wxBitmap> m_dropButtons;
 };

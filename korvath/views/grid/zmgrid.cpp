@@ -118,6 +118,17 @@ void CZMGrid::SetCellInterior(int row, int col, const wxColour& colour) {
     }
 }
 
+void CZMGrid::SetCellTextStyle(int row, int col, const wxColour& colour, bool italic,
+                               bool underlined) {
+    if (SCellStyle* cell = m_table->Cell(row, col)) {
+        cell->textColour = colour;
+        cell->italic = italic;
+        cell->underlined = underlined;
+        ClearAttrCache();
+        RefreshCell(row, col);
+    }
+}
+
 void CZMGrid::SetColHeaderText(int col, const wxString& text) {
     SetColLabelValue(col - 1, text);
 }

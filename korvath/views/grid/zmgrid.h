@@ -58,6 +58,8 @@ public:
     void SetCellReadOnlyStyle(int row, int col, bool readOnly);
     bool IsCellReadOnlyStyle(int row, int col) const;
     void SetCellInterior(int row, int col, const wxColour& colour);
+    // The text's colour (invalid: the grid's default) and its font's italic and underline.
+    void SetCellTextStyle(int row, int col, const wxColour& colour, bool italic, bool underlined);
 
     // Column headers: the text of column col's header, and the control that draws all of them
     // (0: the grid's own labels).

@@ -143,12 +143,13 @@ bool CZMTreeGrid::CollapseRow(int row) {
     return true;
 }
 
-bool CZMTreeGrid::SelectRow(int row, bool select, bool keep) {
+bool CZMTreeGrid::SelectRow(int row, bool select, bool keep, bool scroll) {
     if (row < 1 || row > GetRowCount() || GetColCount() < 1)
         return false;
     if (!keep)
         ClearSelection();
-    MakeCellVisible(row - 1, 0);
+    if (scroll)
+        MakeCellVisible(row - 1, 0);
     if (select)
         SelectBlock(row - 1, 0, row - 1, GetColCount() - 1, true);
     else

@@ -77,8 +77,9 @@ public:
     // parent links; false when the row is not expanded.
     bool CollapseRow(int row);
     // Selects or deselects the whole row (columns 1 to the last), after clearing the selection
-    // unless `keep`; the row is scrolled into view. False for an invalid row.
-    bool SelectRow(int row, bool select, bool keep);
+    // unless `keep`; the row is scrolled into view unless `scroll` is off. False for an invalid
+    // row.
+    bool SelectRow(int row, bool select, bool keep, bool scroll = true);
     // SelectRow on the first row whose label equals the path; false when none.
     bool SelectRowByPath(const wxString& path, bool select, bool keep);
     // The position of the row among the rows of its level from the parent row on; -1 when out of

@@ -1,0 +1,7 @@
+#include "busobjsrcwnd.h"
+
+void CBusObjSrcWnd::Initialize() {
+    CBusObjWnd::Initialize();
+    SetColumns({"Attribute", "Type"});
+    ResetColumnWidths();
+}

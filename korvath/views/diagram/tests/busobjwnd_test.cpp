@@ -1,0 +1,471 @@
+// The business-object windows on real windows, built by the diagram view from the demo
+// repository's map SalesOrderToInvoice: rows, titles, rule cells, expansion, filters, flows
+// between the windows' rows, comment editing, breakpoints, renaming and retyping temporary
+// attributes with their questions, and a map that names what the server does not have.
+#include <gtest/gtest.h>
+
+#include <wx/frame.h>
+#include <wx/textctrl.h>
+
+#include <datamanager.h>
+#include <guitestsupport.h>
+#include <messageservice.h>
+#include <repository.h>
+#include <testsupport.h>
+
+#include "busobjdestwnd.h"
+#include "treecomboctrl.h"
+#include "busobjsrcwnd.h"
+#include "busobjtmpwnd.h"
+#include "demorepository.h"
+#include "diagview.h"
+#include "fakeshell.h"
+#include "hbxserver.h"
+#include "korvathstrings.h"
+#include "mapflow.h"
+
+using namespace vostrel::test;
+
+namespace {
+
+using Lines = std::vector<wxString>;
+
+class BusObjWnd : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_shell.m_server = &m_session;
+        m_shell.m_prefs.m_bOpenMapValidation = false;
+        wxString password;
+        ASSERT_TRUE(ConnectToDemoRepository(m_session, password));
+        m_frame = new wxFrame(nullptr, wxID_ANY, "Korvath", wxDefaultPosition, wxSize(1000, 700));
+        m_shell.m_mainWindow = m_frame;
+        m_others = m_doc.AddView();
+        m_view = m_doc.AddViewOf<CDiagView>();
+        m_view->Create(m_frame, &m_doc.doc());
+        m_frame->Show();
+        WaitUntil([&] { return m_view->GetCanvas()->GetClientSize().x > 900; });
+        OpenDemoMap();
+    }
+    void TearDown() override {
+        m_frame->Destroy();
+        PumpEvents();
+        m_session.Disconnect();
+        CDataManager::ExitInstance();
+    }
+
+    void OpenDemoMap() {
+        m_doc->CloseMap(false);
+        ASSERT_TRUE(m_doc->OpenMapFromServer("SalesOrderToInvoice"));
+        WaitUntil([&] { return Wnd("Inv") && Wnd("Inv")->GetGridWindow()->GetClientSize().y > 200; });
+        m_doc->Modify(false);
+        Hints();
+        m_messages->shown.clear();
+    }
+
+    CBusObjWnd* Wnd(const char* name) {
+        return dynamic_cast<CBusObjWnd*>(m_view->FindBusObjWnd(name));
+    }
+    int Row(CBusObjWnd* wnd, const wxString& path) { return wnd->FindRowByPath(path); }
+    // The rows as "label type-cell", a "+" after an expandable one.
+    Lines Rows(CBusObjWnd* wnd) {
+        Lines out;
+        for (int row = 1; row <= wnd->GetRowCount(); ++row)
+            out.push_back(wnd->GetRowLabel(row) + " " + wnd->GetCellText(row, 2) +
+                          (wnd->IsExpandable(row) ? "+" : ""));
+        return out;
+    }
+    // The Rule and Comment cells of a path's row as "rule|comment" and the Rule cell's look:
+    // "blue italic" for hand-made code, "_" for a breakpoint, "grey" for a read-only cell.
+    wxString RuleCells(CBusObjWnd* wnd, const wxString& path) {
+        const int row = Row(wnd, path);
+        const SCellStyle* rule = wnd->Table().Cell(row, 3);
+        if (!rule)
+            return "no rule cell";
+        wxString out = rule->value + "|" + wnd->GetCellText(row, 4);
+        if (rule->textColour == CBusObjWnd::HandCodedBlue && rule->italic)
+            out += " blue italic";
+        if (rule->underlined)
+            out += " _";
+        if (rule->readOnly && rule->interior == CBusObjWnd::ReadOnlyGrey)
+            out += " grey";
+        return out;
+    }
+    // Types `text` into a cell through the grid's editor, as a user ending the edit with Enter.
+    void Edit(CBusObjWnd* wnd, int row, int col, const wxString& text) {
+        wnd->SetGridCursor(row - 1, col - 1);
+        if (!wnd->CanEnableCellControl())
+            return;
+        wnd->EnableCellEditControl();
+        if (!wnd->IsCellEditControlEnabled())
+            return;
+        wxGridCellEditorPtr editor(wnd->GetCellEditor(row - 1, col - 1));
+        auto* entry = dynamic_cast<wxTextEntry*>(editor->GetWindow());
+        ASSERT_TRUE(entry);
+        entry->SetValue(text);
+        wnd->DisableCellEditControl();
+    }
+    Lines Hints() {
+        Lines out = m_others->m_updates;
+        m_others->m_updates.clear();
+        return out;
+    }
+    Lines Texts() {
+        Lines out;
+        for (const auto& shown : m_messages->shown)
+            out.push_back(shown.text);
+        m_messages->shown.clear();
+        return out;
+    }
+    Lines Flows() {
+        Lines out;
+        for (const auto& flow : m_view->GetFlows())
+            out.push_back(flow->GetSourcePath() + ">" + flow->GetDestPath());
+        std::sort(out.begin(), out.end());
+        return out;
+    }
+    // The centre of a row's Attribute cell on the canvas, in its client coordinates.
+    int RowCentreOnCanvas(CBusObjWnd* wnd, const wxString& path) {
+        const int row = Row(wnd, path);
+        const wxRect cell = wnd->GetCellScreenRect(row, 1);
+        return m_view->GetCanvas()->ScreenToClient(cell.GetPosition()).y +
+               wnd->GetRowSize(row - 1) / 2;
+    }
+
+    IsolatedHome m_home;
+    CFakeShell m_shell;
+    CZMHBXServer m_session;
+    CScopedScriptedMessages m_messages;
+    CDocFixture<> m_doc;
+    CRecordingView* m_others = nullptr;
+    CDiagView* m_view = nullptr;
+    wxFrame* m_frame = nullptr;
+};
+
+const Lines OrderRows = {"Order.OrderId String",       "Order.CustomerId String",
+                         "Order.OrderDate Date",       "Order.Total Double",
+                         "Order.Urgent Boolean",       "Order.ShipTo Address+",
+                         "Order.Lines OrderLine [N]+", "Order.ObjectEventId String"};
+
+}  // namespace
+
+TEST_F(BusObjWnd, TheDemoMapsWindowsShowTheirRowsAndRules) {
+    ASSERT_TRUE(dynamic_cast<CBusObjSrcWnd*>(Wnd("Order")));
+    ASSERT_TRUE(dynamic_cast<CBusObjDestWnd*>(Wnd("Inv")));
+    ASSERT_TRUE(dynamic_cast<CBusObjTmpWnd*>(Wnd("Work")));
+    EXPECT_EQ(Rows(Wnd("Order")), OrderRows);
+    EXPECT_EQ(Rows(Wnd("Work")), (Lines{"Work.Net Double", "Work.Reference String"}));
+    EXPECT_EQ(Wnd("Inv")->GetColCount(), 4);
+    EXPECT_EQ(Wnd("Order")->GetColCount(), 2);
+
+    struct Case { const char* wnd; const char* path; const char* cells; };
+    for (const Case& c : {
+             Case{"Inv", "Inv.OrderId", "Move| blue italic"},
+             Case{"Inv", "Inv.Amount", "Custom|Net amount plus tax."},
+             Case{"Inv", "Inv.DueDate", "Set value ( \"2027-01-31\" )| blue italic"},
+             Case{"Inv", "Inv.Billed", "|"},
+             Case{"Inv", "Inv.ObjectEventId", "| grey"},
+             Case{"Work", "Work.Net", "Move| blue italic"},
+             Case{"Work", "Work.Reference", "|"}})
+        EXPECT_EQ(RuleCells(Wnd(c.wnd), c.path), c.cells) << c.path;
+
+    // The title follows the preference ShowBoVarName.
+    for (bool withName : {true, false}) {
+        m_shell.m_prefs.m_bShowBoVarName = withName;
+        Wnd("Order")->UpdateTitle();
+        EXPECT_EQ(Wnd("Order")->GetTitle(), withName ? "SalesOrder (Order)" : "SalesOrder");
+    }
+}
+
+TEST_F(BusObjWnd, FlowsRunBetweenTheRowsOfTheRealWindows) {
+    EXPECT_EQ(Flows(), (Lines{"Order.OrderId>Inv.InvoiceId", "Order.OrderId>Inv.OrderId",
+                              "Order.Total>Work.Net", "Work.Net>Inv.Amount"}));
+    struct Case { const char* wnd; const char* path; };
+    for (const Case& c : {Case{"Order", "Order.Total"}, Case{"Inv", "Inv.Amount"},
+                          Case{"Work", "Work.Net"}}) {
+        const SFlowAnchor* anchor = m_view->FindAnchor(c.path);
+        ASSERT_TRUE(anchor) << c.path;
+        const wxRect frame = Wnd(c.wnd)->GetWindow()->GetRect();
+        EXPECT_EQ(anchor->left, frame.GetLeft()) << c.path;
+        EXPECT_EQ(anchor->right, frame.GetRight() + 1) << c.path;
+        EXPECT_EQ(anchor->y, RowCentreOnCanvas(Wnd(c.wnd), c.path)) << c.path;
+    }
+    // Moving a window moves its anchors along.
+    CBusObjWnd* inv = Wnd("Inv");
+    inv->GetWindow()->Move(inv->GetWindow()->GetPosition() + wxPoint(15, 40));
+    inv->OnFrameMoved();
+    EXPECT_EQ(m_view->FindAnchor("Inv.Amount")->y, RowCentreOnCanvas(inv, "Inv.Amount"));
+    EXPECT_EQ(m_view->FindAnchor("Inv.Amount")->left, inv->GetWindow()->GetRect().GetLeft());
+}
+
+TEST_F(BusObjWnd, ExpandingAndCollapsingFollowTheDefinitions) {
+    CBusObjWnd* order = Wnd("Order");
+    order->OnButtonClicked(Row(order, "Order.Lines"), 1);
+    order->OnButtonClicked(Row(order, "Order.ShipTo"), 1);
+    Lines rows = Rows(order);
+    ASSERT_EQ(rows.size(), OrderRows.size() + 6 + 6);
+    EXPECT_EQ(rows[6], "Order.ShipTo.AddressId String");
+    EXPECT_EQ(rows[12], "Order.Lines OrderLine [N]+");
+    EXPECT_EQ(rows[13], "Order.Lines[0].LineNumber Integer");
+    const int lines = Row(order, "Order.Lines");
+    EXPECT_EQ(order->GetRowLabel(lines + 1), "Order.Lines[0].LineNumber");
+    EXPECT_EQ(order->GetCellText(lines + 5, 2), "Discount [N]");
+    EXPECT_EQ(order->GetRowLevel(lines + 1), 1);
+    EXPECT_EQ(order->GetParentRow(lines + 1), lines);
+    EXPECT_TRUE(order->IsExpanded(lines));
+
+    order->OnButtonClicked(Row(order, "Order.ShipTo"), 1);
+    order->OnButtonClicked(Row(order, "Order.Lines"), 1);
+    EXPECT_EQ(Rows(order), OrderRows);
+    EXPECT_TRUE(Texts().empty());
+}
+
+TEST_F(BusObjWnd, FiltersShowLinkedOrUnlinkedAttributes) {
+    struct Case { int filter; const char* wnd; Lines labels; };
+    for (const Case& c : {
+             Case{1, "Order", {"Order.OrderId", "Order.Total", "Order.Lines"}},
+             Case{2, "Order", {"Order.CustomerId", "Order.OrderDate", "Order.Urgent",
+                               "Order.ShipTo", "Order.ObjectEventId"}},
+             Case{1, "Inv", {"Inv.InvoiceId", "Inv.OrderId", "Inv.Amount", "Inv.DueDate",
+                             "Inv.Items"}},
+             Case{1, "Work", {"Work.Net"}},
+             // A temporary attribute used only as a source counts as unlinked.
+             Case{2, "Work", {"Work.Reference"}},
+             Case{0, "Work", {"Work.Net", "Work.Reference"}}}) {
+        m_view->SetAttrFilter(c.filter);
+        CBusObjWnd* wnd = Wnd(c.wnd);
+        ASSERT_TRUE(wnd);
+        Lines labels;
+        for (int row = 1; row <= wnd->GetRowCount(); ++row)
+            labels.push_back(wnd->GetRowLabel(row));
+        EXPECT_EQ(labels, c.labels) << c.filter << " " << c.wnd;
+        EXPECT_EQ(wnd->GetAttrFilter(), c.filter);
+    }
+    // Linked: the rows of the flows' ends are still there, so are the flows.
+    m_view->SetAttrFilter(1);
+    EXPECT_EQ(Flows().size(), 4u);
+}
+
+TEST_F(BusObjWnd, TypingACommentStoresItAndMakesACustomRuleWhereThereWasNone) {
+    CBusObjWnd* inv = Wnd("Inv");
+    struct Case { const char* path; const char* comment; const char* cells; Lines hints; };
+    for (const Case& c : {
+             Case{"Inv.Amount", "Gross.", "Custom|Gross.", {"7 2 Inv.Amount"}},
+             Case{"Inv.Billed", "Filled later.", "Custom|Filled later.",
+                  {"7 0 Inv.Billed", "7 2 Inv.Billed"}}}) {
+        Edit(inv, Row(inv, c.path), CBusObjWnd::COL_COMMENT, c.comment);
+        EXPECT_EQ(RuleCells(inv, c.path), c.cells);
+        ASSERT_TRUE(m_doc->Indexes().FindOperation(c.path));
+        EXPECT_EQ(m_doc->Indexes().FindOperation(c.path)->m_strComment, c.comment);
+        EXPECT_EQ(Hints(), c.hints);
+    }
+    EXPECT_TRUE(dynamic_cast<COperationCustom*>(m_doc->Indexes().FindOperation("Inv.Billed")));
+    EXPECT_TRUE(m_doc->IsModified());
+    // The Attribute and Type cells of a destination are never edited; nor is an unmappable row.
+    for (int col : {1, 2}) {
+        inv->SetGridCursor(0, col - 1);
+        EXPECT_FALSE(inv->CanEnableCellControl()) << col;
+    }
+    Edit(inv, Row(inv, "Inv.ObjectEventId"), CBusObjWnd::COL_COMMENT, "x");
+    EXPECT_FALSE(m_doc->Indexes().HasOperation("Inv.ObjectEventId"));
+}
+
+TEST_F(BusObjWnd, BreakpointsToggleOnDestinationRulesOnly) {
+    struct Case { const char* wnd; const char* path; bool set; Lines hints; const char* cells; };
+    for (const Case& c : {
+             Case{"Inv", "Inv.Amount", true, {"9 0 Inv.Amount"}, "Custom|Net amount plus tax. _"},
+             Case{"Inv", "Inv.Amount", false, {"9 1 Inv.Amount"}, "Custom|Net amount plus tax."},
+             Case{"Inv", "Inv.Billed", false, {}, "|"},
+             Case{"Work", "Work.Net", false, {}, "Move| blue italic"},
+             Case{"Order", "Order.Total", false, {}, "no rule cell"}}) {
+        Wnd(c.wnd)->ToggleBreakpointByPath(c.path);
+        EXPECT_EQ(m_doc->HasBreakpoint(c.path), c.set) << c.path;
+        EXPECT_EQ(Hints(), c.hints) << c.path;
+        EXPECT_EQ(RuleCells(Wnd(c.wnd), c.path), c.cells);
+    }
+    // A breakpoint set elsewhere shows in a temporary window too.
+    ASSERT_TRUE(m_doc->ToggleBreakpointAt("Work.Net"));
+    EXPECT_EQ(RuleCells(Wnd("Work"), "Work.Net"), "Move| blue italic _");
+    // The command follows the current row's rule.
+    CBusObjWnd* inv = Wnd("Inv");
+    for (const char* path : {"Inv.Amount", "Inv.Billed"}) {
+        inv->SetGridCursor(Row(inv, path) - 1, 0);
+        EXPECT_EQ(inv->CanToggleCurrentBreakpoint(), wxString(path) == "Inv.Amount") << path;
+    }
+    Wnd("Order")->SetGridCursor(0, 0);
+    EXPECT_FALSE(Wnd("Order")->CanToggleCurrentBreakpoint());
+}
+
+TEST_F(BusObjWnd, TheRulePickerOffersWhatFitsTheRuleAndAppliesTheChoice) {
+    auto* tree = new CTreeComboCtrl(m_frame, wxID_ANY);
+    // The selectable items offered for a row, after the count of all items.
+    auto offered = [&](CBusObjWnd* wnd, const wxString& path) {
+        tree->DeleteAllItems();
+        Lines out;
+        if (wnd->FillRulePicker(Row(wnd, path), tree) != 1)
+            return out;
+        wxTreeItemIdValue cookie;
+        int count = 0;
+        for (wxTreeItemId item = tree->GetFirstChild(tree->GetTopParent(), cookie); item.IsOk();
+             item = tree->GetNextChild(tree->GetTopParent(), cookie), ++count)
+            if (tree->IsSelectable(item))
+                out.push_back(tree->GetItemText(item));
+        out.insert(out.begin(), wxString::Format("%d", count));
+        return out;
+    };
+    struct Offer { const char* wnd; const char* path; Lines items; };
+    for (const Offer& c : {
+             Offer{"Inv", "Inv.OrderId", {"10", "<None>", "Move", "Split...", "Custom..."}},
+             Offer{"Inv", "Inv.Billed", {"10", "<None>", "Custom..."}},
+             Offer{"Inv", "Inv.DueDate", {"10", "<None>", "Set value...", "Custom..."}},
+             Offer{"Work", "Work.Net", {"9", "<None>", "Move", "Split...", "Custom..."}},
+             Offer{"Work", "Work.Reference", {"9", "<None>", "Set value...", "Custom..."}}})
+        EXPECT_EQ(offered(Wnd(c.wnd), c.path), c.items) << c.path;
+    EXPECT_EQ(Wnd("Inv")->FillRulePicker(1, nullptr), -1);
+
+    m_shell.m_setValue = [](COperationSetValue& rule) {
+        rule.m_strValue = "7";
+        return RULEDLG_OK;
+    };
+    struct Choice {
+        const char* wnd;
+        const char* path;
+        const char* item;
+        int answer;
+        int result;
+        const char* cells;
+        Lines hints;
+    };
+    for (const Choice& c : {
+             // Move to Split: the hand-made code would be lost (871); No keeps it.
+             Choice{"Inv", "Inv.OrderId", "Split...", wxNO, 0, "Move| blue italic", {}},
+             Choice{"Inv", "Inv.OrderId", "<None>", wxYES, 1, "|", {"7 1 Inv.OrderId"}},
+             Choice{"Inv", "Inv.Billed", "Custom...", 0, 1, "Custom|", {"7 0 Inv.Billed"}},
+             Choice{"Work", "Work.Reference", "Set value...", 0, 1, "Set value ( 7 )|",
+                    {"7 0 Work.Reference"}}}) {
+        SCOPED_TRACE(wxString(c.path) + " " + c.item);
+        CBusObjWnd* wnd = Wnd(c.wnd);
+        offered(wnd, c.path);
+        wxTreeItemIdValue cookie;
+        for (wxTreeItemId item = tree->GetFirstChild(tree->GetTopParent(), cookie); item.IsOk();
+             item = tree->GetNextChild(tree->GetTopParent(), cookie))
+            if (tree->GetItemText(item) == c.item)
+                tree->SelectItem(item);
+        m_messages->answers = {c.answer};
+        EXPECT_EQ(wnd->ApplyRuleChoice(Row(wnd, c.path), tree), c.result);
+        EXPECT_EQ(RuleCells(wnd, c.path), c.cells);
+        EXPECT_EQ(Hints(), c.hints);
+    }
+}
+
+TEST_F(BusObjWnd, RenamingATemporaryAttributeAsksWhenRulesUseIt) {
+    const wxString used795 = LoadResString(795);
+    struct Case {
+        const char* from;
+        const char* to;
+        int answer;
+        Lines texts;
+        const char* name;  // the record's name afterwards
+        bool rulesLeft;    // the rules of Work.Net are still there
+    };
+    for (const Case& c : {
+             Case{"Net", "net", 0, {FormatResString(862, "net")}, "Net", true},
+             Case{"Net", "Reference", 0, {FormatResString(862, "Reference")}, "Net", true},
+             Case{"Net", "9lives", 0, {}, "Net", true},
+             Case{"Reference", "Ref", 0, {}, "Ref", true},
+             Case{"Net", "Gross", wxCANCEL, {used795}, "Net", true},
+             Case{"Net", "Gross", wxOK, {used795}, "Gross", false}}) {
+        SCOPED_TRACE(c.to);
+        OpenDemoMap();
+        CBusObjWnd* work = Wnd("Work");
+        const wxString from = wxString("Work.") + c.from;
+        const int row = Row(work, from);
+        m_messages->answers = {c.answer};
+        Edit(work, row, CBusObjWnd::COL_ATTRIBUTE, c.to);
+        EXPECT_EQ(Texts(), c.texts);
+        EXPECT_EQ(work->GetCellText(row, 1), c.name);
+        auto* tmp = dynamic_cast<CBusObjTmp*>(work->GetBusObj());
+        EXPECT_EQ(tmp->m_attrs[row - 1].m_strName, c.name);
+        EXPECT_EQ(work->GetRowLabel(row), wxString("Work.") + c.name);
+        EXPECT_EQ(m_doc->Indexes().HasOperation("Work.Net"), c.rulesLeft);
+        EXPECT_EQ(m_doc->Indexes().HasOperation("Inv.Amount"), c.rulesLeft);
+        EXPECT_EQ(Flows().size(), c.rulesLeft ? 4u : 2u);
+    }
+}
+
+TEST_F(BusObjWnd, RetypingATemporaryAttributeAsksWhenRulesUseIt) {
+    struct Case {
+        const char* attr;
+        const char* type;
+        int answer;
+        int text;          // the question asked, 0 for none
+        const char* kept;  // the record's type afterwards
+        bool rulesLeft;
+        const char* cells;
+    };
+    for (const Case& c : {
+             Case{"Net", "float", wxCANCEL, 861, "Double", true, "Move| blue italic"},
+             Case{"Net", "float", wxNO, 861, "float", true, "Move| blue italic"},
+             Case{"Net", "", wxCANCEL, 863, "Double", true, "Move| blue italic"},
+             Case{"Net", "", wxOK, 863, "", false, "| grey"},
+             Case{"Reference", "int", 0, 0, "int", true, "|"}}) {
+        SCOPED_TRACE(wxString::Format("%s %s %d", c.attr, c.type, c.answer));
+        OpenDemoMap();
+        CBusObjWnd* work = Wnd("Work");
+        const wxString path = wxString("Work.") + c.attr;
+        const int row = Row(work, path);
+        const wxString code = m_doc->Indexes().FindOperation("Work.Net")->m_strCode;
+        m_messages->answers = {c.answer};
+        Edit(work, row, CBusObjWnd::COL_TYPE, c.type);
+        EXPECT_EQ(Texts(), c.text ? Lines{LoadResString(c.text)} : Lines{});
+        EXPECT_EQ(work->GetCellText(row, 2), c.kept);
+        EXPECT_EQ(m_doc->Indexes().HasOperation("Work.Net"), c.rulesLeft);
+        if (COperationBase* rule = m_doc->Indexes().FindOperation("Work.Net")) {
+            // No keeps the rule's code and fixes its type information.
+            EXPECT_EQ(rule->m_strCode, code);
+            EXPECT_EQ(rule->m_dest.m_strAttrType, wxString(c.attr) == "Net" ? c.kept : "Double");
+        }
+        EXPECT_EQ(RuleCells(work, wxString(c.kept).empty() ? wxString() : path), c.cells);
+    }
+}
+
+TEST_F(BusObjWnd, WhatTheServerNoLongerHasIsLeftOutAndKept) {
+    // A source of a type the server does not have and a rule into an attribute it does not have.
+    auto gone = std::make_unique<CBusObjIn>();
+    gone->m_strBOType = "Vanished";
+    gone->m_strVarName = "Gone";
+    gone->m_rect = {20, 400, 240, 600};
+    m_doc->Indexes().RegisterBusObj(gone.get());
+    m_doc->m_busObjs.Add(std::move(gone));
+    auto ghost = std::make_unique<COperationCustom>();
+    ghost->m_dest.m_strPath = "Inv.Ghost";
+    COperationBase::BOAttrPath source;
+    source.m_strPath = "Gone.Id";
+    ghost->m_sources.push_back(source);
+    m_doc->AddOperation(std::move(ghost));
+    // The definition of ContactInfo, the type of a customer's Contact, goes from the server.
+    CRepository repo;
+    ASSERT_TRUE(repo.Open("demo"));
+    std::vector<CRepoChange> changes;
+    ASSERT_TRUE(repo.DeleteDefinition("ContactInfo", changes));
+
+    m_doc->UpdateViews(nullptr, HINT_MAP_LOADED);
+    EXPECT_FALSE(m_view->FindBusObjWnd("Gone"));
+    ASSERT_TRUE(Wnd("Order") && Wnd("Inv") && Wnd("Work"));
+    EXPECT_EQ(Row(Wnd("Inv"), "Inv.Ghost"), -1);
+    EXPECT_EQ(Flows().size(), 4u);
+    EXPECT_TRUE(Texts().empty());
+    // Nothing of the map is lost.
+    EXPECT_TRUE(m_doc->Indexes().FindBusObj("Gone"));
+    EXPECT_TRUE(m_doc->Indexes().HasOperation("Inv.Ghost"));
+
+    // Expanding down to the vanished type: 858, and the row becomes a leaf.
+    CBusObjWnd* inv = Wnd("Inv");
+    inv->OnButtonClicked(Row(inv, "Inv.Billed"), 1);
+    const int contact = Row(inv, "Inv.Billed.Contact");
+    ASSERT_GT(contact, 0);
+    m_session.IsBusObjOnServer("ContactInfo", true);
+    inv->OnButtonClicked(contact, 1);
+    EXPECT_EQ(Texts(), Lines{FormatResString(858, "ContactInfo")});
+    EXPECT_FALSE(inv->IsExpandable(contact));
+    EXPECT_EQ(inv->GetRowLabel(contact + 1), "Inv.Billed.Addresses");
+}
