@@ -143,25 +143,29 @@ TEST_F(CDiagramTabTest, MenuCommandsReachTheViewOnItsTab) {
     }
     EXPECT_EQ(view->GetAttrFilter(), 0);
 
-    // Select All selects every flow of the map; Delete asks, and No keeps the rules.
+    // Select All selects every flow and every business-object window of the map; Delete asks,
+    // and No keeps them.
     Command(ID_EDIT_SELECT_ALL_CMD);
     const int flows = view->GetSelectedFlowCount();
+    const int objects = doc->m_busObjs.GetCount();
     EXPECT_GT(flows, 4);
+    EXPECT_EQ(view->GetSelectedWindowCount(), objects);
     messages->answers = {wxNO};
     Command(ID_EDIT_DELETE_SELECTION);
     ASSERT_EQ(messages->shown.size(), 1u);
-    EXPECT_EQ(messages->shown[0].text, FormatResString(789, IntToString(flows)));
+    EXPECT_EQ(messages->shown[0].text,
+              FormatResString(791, IntToString(flows), IntToString(objects)));
     EXPECT_EQ(doc->m_operations.GetCount(), 4);
+    EXPECT_EQ(doc->m_busObjs.GetCount(), objects);
     EXPECT_FALSE(doc->IsModified());
 
-    // Yes, then Yes for every rule at once: the map has no rules left.
+    // Yes: the business objects go, and their rules with them, after that one question.
     messages->shown.clear();
-    messages->answers = {wxYES, wxYES};
-    messages->checks = {true};
+    messages->answers = {wxYES};
     Command(ID_EDIT_DELETE_SELECTION);
-    ASSERT_EQ(messages->shown.size(), 2u);
-    EXPECT_EQ(messages->shown[1].caption, "Korvath - Delete Flows");
+    EXPECT_EQ(messages->shown.size(), 1u);
     EXPECT_EQ(doc->m_operations.GetCount(), 0);
+    EXPECT_EQ(doc->m_busObjs.GetCount(), 0);
     EXPECT_TRUE(doc->IsModified());
 }
 

@@ -122,6 +122,10 @@ void CBusObjFrame::OnLeftDown(wxMouseEvent& event) {
     m_nEdges = HitEdges(event.GetPosition());
     if (!m_nEdges)
         m_owner->OnCaptionLeftDown(event.ControlDown());
+    // A press on the caption or the border gives the window the focus, as a title bar does: the
+    // diagram becomes the active view, whose commands the menus then reach.
+    if (!m_owner->HasFocus())
+        m_owner->SetFocus();
     m_bTracking = true;
     m_startMouse = ClientToScreen(event.GetPosition());
     m_startRect = GetRect();
