@@ -100,6 +100,10 @@ void CGridCellControl::DrawText(wxDC& dc, const wxRect& rect, const wxString& te
     dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
     int hAlign = wxALIGN_LEFT, vAlign = wxALIGN_CENTRE;
     attr.GetAlignment(&hAlign, &vAlign);
+    // Each value keeps only its own direction's bits: wxALIGN_CENTRE given as the vertical
+    // alignment also holds the horizontal centre bit, which would centre every text.
+    hAlign &= wxALIGN_CENTRE_HORIZONTAL | wxALIGN_RIGHT;
+    vAlign &= wxALIGN_CENTRE_VERTICAL | wxALIGN_BOTTOM;
     wxRect inner = rect;
     inner.Deflate(2, 0);
     wxDCClipper clip(dc, rect);

@@ -8,7 +8,9 @@
 #include <vector>
 
 #include <wx/display.h>
+#include <wx/dcmemory.h>
 #include <wx/frame.h>
+#include <wx/image.h>
 
 #include <testsupport.h>
 
@@ -109,6 +111,8 @@ public:
     }
 
     void OnCellModified(int row, int col) override { modified.push_back({row, col}); }
+    // The attribute the grid draws a cell (0-based) with.
+    wxGridCellAttrPtr DrawnAttr(int row, int col) const { return GetCellAttrPtr(row, col); }
 
     int fills = 0, selected = 0, cancelled = 0, dropping = 0;
     std::vector<std::pair<int, int>> clicks, modified;
@@ -234,6 +238,32 @@ TEST_F(GridWindow, ExpandsAndCollapsesByClickOnTheBox) {
     EXPECT_FALSE(grid->IsExpandable(3));
     EXPECT_TRUE(grid->IsMultipleCard(2));
     EXPECT_EQ(grid->GetRootRow(3), 1);
+}
+
+// A text is drawn where its cell's horizontal alignment says, whatever the vertical one holds:
+// wxALIGN_CENTRE given as the vertical alignment (as the business-object windows give it) also
+// has the horizontal centre bit.
+TEST_F(GridWindow, TextsKeepTheirHorizontalAlignment) {
+    const wxRect cell = grid->GetCellRect(1, 1);
+    struct Case { int hAlign; bool inLeftHalf; };
+    for (const Case& c : {Case{wxALIGN_LEFT, true}, Case{wxALIGN_RIGHT, false}}) {
+        grid->SetDefaultCellAlignment(c.hAlign, wxALIGN_CENTRE);
+        wxBitmap bitmap(cell.width, cell.height);
+        wxMemoryDC dc(bitmap);
+        const wxRect rect(wxPoint(0, 0), cell.GetSize());
+        const wxGridCellAttrPtr attr = grid->DrawnAttr(0, 0);
+        attr->GetRendererPtr(grid, 0, 0)->Draw(*grid, *attr, dc, rect, 0, 0, false);
+        dc.SelectObject(wxNullBitmap);
+        // The rightmost dark pixel is the text's end (the box is at the left edge).
+        const wxImage image = bitmap.ConvertToImage();
+        int right = -1;
+        for (int x = 0; x < image.GetWidth(); ++x)
+            for (int y = 0; y < image.GetHeight(); ++y)
+                if (image.GetRed(x, y) < 100 && image.GetGreen(x, y) < 100)
+                    right = x;
+        ASSERT_GE(right, 0) << c.hAlign;
+        EXPECT_EQ(right < cell.width / 2, c.inLeftHalf) << c.hAlign << ": ends at " << right;
+    }
 }
 
 TEST_F(GridWindow, RowOperationsDistrustRowNumbers) {
