@@ -20,6 +20,9 @@ public:
     static constexpr int BadgeWidth = 35;
 
     CBusObjFrame(wxWindow* canvas, const wxRect& rect);
+    // Destroys the business-object window while this is still a frame: its destructor tells the
+    // frame it goes.
+    ~CBusObjFrame() override { DestroyChildren(); }
 
     // The business-object window inside, which gets the caption's clicks; set once.
     void SetOwner(CBusObjWnd* owner) { m_owner = owner; }
