@@ -13,6 +13,7 @@
 #include <wx/frame.h>
 #include <wx/init.h>
 
+#include "benchwindows.h"
 #include "config.h"
 #include "loggridwnd.h"
 #include "recordstore.h"
@@ -169,14 +170,8 @@ BENCHMARK(BM_HeaderSortTurn)->Arg(FIELD_TIME)->Arg(FIELD_MSGID)->Arg(FIELD_TYPE)
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    wxApp::SetInstance(new wxApp);
-    if (!wxEntryStart(argc, argv) || !wxTheApp->CallOnInit()) {
-        std::fprintf(stderr, "The grid benchmark needs a display (run it under xvfb-run).\n");
-        return 2;
-    }
+    if (const int started = vostrel::bench::StartWindowBench(argc, argv, "The grid benchmark"))
+        return started;
     const char* env = std::getenv("SCROLLMERE_BENCH_ROWS");
     const int count = env ? std::max(std::atoi(env), 1) : 10000000;
     auto rows = std::make_unique<CRows>();

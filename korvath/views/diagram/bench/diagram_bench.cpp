@@ -21,6 +21,7 @@
 #include <datamanager.h>
 #include <repository.h>
 
+#include "benchwindows.h"
 #include "busobjwnd.h"
 #include "diagview.h"
 #include "fakeshell.h"
@@ -247,18 +248,12 @@ BENCHMARK(BM_Expand500)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterati
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
     char folder[] = "/tmp/vostrel-diagbench-XXXXXX";
     if (!mkdtemp(folder))
         return 1;
     wxSetEnv("VOSTREL", folder);
-    wxApp::SetInstance(new wxApp);
-    if (!wxEntryStart(argc, argv) || !wxTheApp->CallOnInit()) {
-        std::fprintf(stderr, "The diagram benchmark needs a display (run it under xvfb-run).\n");
-        return 2;
-    }
+    if (const int started = vostrel::bench::StartWindowBench(argc, argv, "The diagram benchmark"))
+        return started;
     int result = 0;
     {
         wxString error;

@@ -13,6 +13,7 @@
 #include <wx/frame.h>
 #include <wx/init.h>
 
+#include "benchwindows.h"
 #include "indentedit.h"
 #include "zmgridwndplus.h"
 
@@ -109,14 +110,8 @@ BENCHMARK(BM_ScrollRepaint)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    wxApp::SetInstance(new wxApp);
-    if (!wxEntryStart(argc, argv) || !wxTheApp->CallOnInit()) {
-        std::fprintf(stderr, "The grid benchmark needs a display (run it under xvfb-run).\n");
-        return 2;
-    }
+    if (const int started = vostrel::bench::StartWindowBench(argc, argv, "The grid benchmark"))
+        return started;
     auto* frame = new wxFrame(nullptr, wxID_ANY, "bench", wxDefaultPosition, wxSize(800, 600));
     g_grid = new CBenchGrid(frame);
     frame->Show();
