@@ -436,15 +436,3 @@ SReadResult CLogReader::Read(const wxString& path, CRecordStore& store, CParseCo
     res.version = res.count > 0 ? ctx.version : 0;
     return res;
 }
-
-int CLogReader::Assemble(char* text, std::size_t size, CRecordStore& store, CParseContext& ctx,
-                         int& format, const std::function<void(std::uint64_t)>& progress,
-                         const std::atomic<bool>* cancel) {
-    CRecordCutter cutter(text, ctx);
-    SAddRecords add{text, store, ctx, cancel};
-    cutter.Feed(size, true, add);
-    if (progress)
-        progress(size);
-    format = cutter.Format();
-    return add.count;
-}

@@ -49,8 +49,4 @@ public:
     static SReadResult Read(const wxString& path, CRecordStore& store, CParseContext& ctx,
                             const std::function<void(std::uint64_t)>& progress = {},
                             const std::atomic<bool>* cancel = nullptr, const SReadPlan& plan = {});
-    // Assembles the records of a text buffer that holds a whole file (already in `store`).
-    static int Assemble(char* text, std::size_t size, CRecordStore& store, CParseContext& ctx,
-                        int& format, const std::function<void(std::uint64_t)>& progress = {},
-                        const std::atomic<bool>* cancel = nullptr);
 };
