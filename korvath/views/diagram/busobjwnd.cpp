@@ -4,7 +4,7 @@
 
 #include <wx/menu.h>
 
-#include "busobjframe.h"
+#include "busobjwndframe.h"
 #include "busobjs.h"
 #include "diagview.h"
 #include "hbxserver.h"
@@ -31,7 +31,7 @@ wxRect FrameRect(const CBusObjBase* obj, wxScrolledWindow* canvas) {
 }  // namespace
 
 wxWindow* CBusObjWnd::MakeFrame(CBusObjBase* obj, CDiagView* view) {
-    return new CBusObjFrame(view->GetCanvas(), FrameRect(obj, view->GetCanvas()));
+    return new CBusObjWndFrame(view->GetCanvas(), FrameRect(obj, view->GetCanvas()));
 }
 
 CBusObjWnd::CBusObjWnd(CBusObjBase* obj, CDiagView* view, int badge)
@@ -39,7 +39,7 @@ CBusObjWnd::CBusObjWnd(CBusObjBase* obj, CDiagView* view, int badge)
       m_nBadge(badge),
       m_obj(obj),
       m_view(view),
-      m_frame(static_cast<CBusObjFrame*>(GetParent())) {
+      m_frame(static_cast<CBusObjWndFrame*>(GetParent())) {
     m_frame->SetOwner(this);
     SetSize(m_frame->GetInsideRect());
 }

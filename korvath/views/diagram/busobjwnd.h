@@ -1,7 +1,7 @@
 #pragma once
 // CBusObjWnd: the base of the diagram's business-object windows (sources CBusObjSrcWnd,
 // destinations CBusObjDestWnd, temporary objects CBusObjTmpWnd). Each is a tree-in-rows grid of
-// one business object's attributes inside a captioned, movable and sizable frame (CBusObjFrame)
+// one business object's attributes inside a captioned, movable and sizable frame (CBusObjWndFrame)
 // on the diagram view's canvas. The rows come from the server's definition of the object's type
 // (business-object-typed attributes expand lazily) or from a temporary object's attribute list,
 // with the attribute filter (all, linked, unlinked); a row's label is its attribute path. The
@@ -21,7 +21,7 @@
 #include "zmgridwndplus.h"
 
 class CBusObjBase;
-class CBusObjFrame;
+class CBusObjWndFrame;
 class CDiagView;
 class CKorvathDoc;
 class CTreeComboCtrl;
@@ -138,7 +138,7 @@ public:
 protected:
     static CKorvathDoc* OpenDoc();
     CDiagView* View() const { return m_view; }
-    CBusObjFrame* Frame() const { return m_frame; }
+    CBusObjWndFrame* Frame() const { return m_frame; }
     bool IsValidRow(int row) const { return row >= 1 && row <= GetRowCount(); }
     // The current cell, numbered as the map views count; false when there is none.
     bool GetCurrentCell(int& row, int& col) const;
@@ -203,5 +203,5 @@ private:
     int m_nBadge;
     CBusObjBase* m_obj;
     CDiagView* m_view;
-    CBusObjFrame* m_frame;
+    CBusObjWndFrame* m_frame;
 };

@@ -1,4 +1,4 @@
-#include "busobjframe.h"
+#include "busobjwndframe.h"
 
 #include <algorithm>
 
@@ -38,34 +38,34 @@ const SBadge& Badge(int badge) {
 
 }  // namespace
 
-CBusObjFrame::CBusObjFrame(wxWindow* canvas, const wxRect& rect)
+CBusObjWndFrame::CBusObjWndFrame(wxWindow* canvas, const wxRect& rect)
     : wxWindow(canvas, wxID_ANY, rect.GetPosition(), rect.GetSize(),
                wxBORDER_NONE | wxCLIP_CHILDREN) {
     SetName("BusObjWnd");
     SetBackgroundStyle(wxBG_STYLE_PAINT);
-    Bind(wxEVT_PAINT, &CBusObjFrame::OnPaint, this);
-    Bind(wxEVT_SIZE, &CBusObjFrame::OnSize, this);
-    Bind(wxEVT_LEFT_DOWN, &CBusObjFrame::OnLeftDown, this);
-    Bind(wxEVT_RIGHT_DOWN, &CBusObjFrame::OnRightDown, this);
-    Bind(wxEVT_MOTION, &CBusObjFrame::OnMotion, this);
-    Bind(wxEVT_LEFT_UP, &CBusObjFrame::OnLeftUp, this);
-    Bind(wxEVT_MOUSE_CAPTURE_LOST, &CBusObjFrame::OnCaptureLost, this);
+    Bind(wxEVT_PAINT, &CBusObjWndFrame::OnPaint, this);
+    Bind(wxEVT_SIZE, &CBusObjWndFrame::OnSize, this);
+    Bind(wxEVT_LEFT_DOWN, &CBusObjWndFrame::OnLeftDown, this);
+    Bind(wxEVT_RIGHT_DOWN, &CBusObjWndFrame::OnRightDown, this);
+    Bind(wxEVT_MOTION, &CBusObjWndFrame::OnMotion, this);
+    Bind(wxEVT_LEFT_UP, &CBusObjWndFrame::OnLeftUp, this);
+    Bind(wxEVT_MOUSE_CAPTURE_LOST, &CBusObjWndFrame::OnCaptureLost, this);
 }
 
-void CBusObjFrame::SetCaptionLook(bool selected, int badge) {
+void CBusObjWndFrame::SetCaptionLook(bool selected, int badge) {
     m_bSelected = selected;
     m_nBadge = badge;
     RefreshRect(wxRect(0, 0, GetClientSize().x, BorderWidth + CaptionHeight));
 }
 
-wxRect CBusObjFrame::GetInsideRect() const {
+wxRect CBusObjWndFrame::GetInsideRect() const {
     const wxSize size = GetClientSize();
     const int top = BorderWidth + CaptionHeight;
     return wxRect(BorderWidth, top, std::max(0, size.x - 2 * BorderWidth),
                   std::max(0, size.y - top - BorderWidth));
 }
 
-int CBusObjFrame::HitEdges(const wxPoint& point) const {
+int CBusObjWndFrame::HitEdges(const wxPoint& point) const {
     const wxSize size = GetClientSize();
     int edges = 0;
     if (point.x < BorderWidth)
@@ -79,7 +79,7 @@ int CBusObjFrame::HitEdges(const wxPoint& point) const {
     return edges;
 }
 
-void CBusObjFrame::OnPaint(wxPaintEvent& /*event*/) {
+void CBusObjWndFrame::OnPaint(wxPaintEvent& /*event*/) {
     wxAutoBufferedPaintDC dc(this);
     const wxSize size = GetClientSize();
     dc.SetPen(wxPen(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNSHADOW)));
@@ -109,14 +109,14 @@ void CBusObjFrame::OnPaint(wxPaintEvent& /*event*/) {
     dc.DrawLabel(GetLabel(), text, wxALIGN_LEFT | wxALIGN_CENTRE_VERTICAL);
 }
 
-void CBusObjFrame::OnSize(wxSizeEvent& event) {
+void CBusObjWndFrame::OnSize(wxSizeEvent& event) {
     if (m_owner)
         m_owner->SetSize(GetInsideRect());
     Refresh(false);
     event.Skip();
 }
 
-void CBusObjFrame::OnLeftDown(wxMouseEvent& event) {
+void CBusObjWndFrame::OnLeftDown(wxMouseEvent& event) {
     if (!m_owner)
         return;
     m_nEdges = HitEdges(event.GetPosition());
@@ -132,12 +132,12 @@ void CBusObjFrame::OnLeftDown(wxMouseEvent& event) {
     CaptureMouse();
 }
 
-void CBusObjFrame::OnRightDown(wxMouseEvent& event) {
+void CBusObjWndFrame::OnRightDown(wxMouseEvent& event) {
     if (m_owner && !HitEdges(event.GetPosition()))
         m_owner->OnCaptionRightDown(event.GetPosition(), event.ControlDown());
 }
 
-void CBusObjFrame::OnMotion(wxMouseEvent& event) {
+void CBusObjWndFrame::OnMotion(wxMouseEvent& event) {
     if (!m_bTracking) {
         const int edges = HitEdges(event.GetPosition());
         const bool horizontal = edges & (wxLEFT | wxRIGHT), vertical = edges & (wxTOP | wxBOTTOM);
@@ -164,15 +164,15 @@ void CBusObjFrame::OnMotion(wxMouseEvent& event) {
     m_owner->OnFrameSized();
 }
 
-void CBusObjFrame::OnLeftUp(wxMouseEvent& /*event*/) {
+void CBusObjWndFrame::OnLeftUp(wxMouseEvent& /*event*/) {
     EndTracking();
 }
 
-void CBusObjFrame::OnCaptureLost(wxMouseCaptureLostEvent& /*event*/) {
+void CBusObjWndFrame::OnCaptureLost(wxMouseCaptureLostEvent& /*event*/) {
     m_bTracking = false;
 }
 
-void CBusObjFrame::EndTracking() {
+void CBusObjWndFrame::EndTracking() {
     if (!m_bTracking)
         return;
     m_bTracking = false;

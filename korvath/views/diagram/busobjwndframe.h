@@ -1,5 +1,5 @@
 #pragma once
-// CBusObjFrame: the caption and sizing frame of a business-object window (CBusObjWnd) on the
+// CBusObjWndFrame: the caption and sizing frame of a business-object window (CBusObjWnd) on the
 // diagram's canvas. It draws the caption bar (the window's title after its kind badge, in the
 // selection colours while the window has the selected look) and a sizing border, moves the
 // window when the caption is dragged and sizes it when the border is, and hands the caption's
@@ -11,7 +11,7 @@
 
 class CBusObjWnd;
 
-class CBusObjFrame : public wxWindow {
+class CBusObjWndFrame : public wxWindow {
 public:
     // Width of the sizing border and height of the caption bar, in pixels.
     static constexpr int BorderWidth = 3;
@@ -19,10 +19,10 @@ public:
     // Room at the caption's left for the kind badge.
     static constexpr int BadgeWidth = 35;
 
-    CBusObjFrame(wxWindow* canvas, const wxRect& rect);
+    CBusObjWndFrame(wxWindow* canvas, const wxRect& rect);
     // Destroys the business-object window while this is still a frame: its destructor tells the
     // frame it goes.
-    ~CBusObjFrame() override { DestroyChildren(); }
+    ~CBusObjWndFrame() override { DestroyChildren(); }
 
     // The business-object window inside, which gets the caption's clicks; set once.
     void SetOwner(CBusObjWnd* owner) { m_owner = owner; }
