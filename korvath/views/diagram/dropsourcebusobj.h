@@ -1,8 +1,10 @@
 #pragma once
-// The drag source of a business object dragged out of Korvath's windows (the server's
-// business-object tree): it carries the "CF_JDOBJ" record its caller built and shows a picture of
-// the dragged item beside the cursor while the drag runs. Made on the stack for one drag on the
-// UI thread; a drag that the windowing system refuses simply ends with wxDragNone.
+// The drag source of what is dragged out of Korvath's windows: a business object of the server's
+// business-object tree (its "CF_JDOBJ" record) or attribute paths of the diagram's
+// business-object windows (the "CF_MAP_BOATTR" payload). It carries the data its caller built
+// and shows a picture of the dragged items beside the cursor while the drag runs. Made on the
+// stack for one drag on the UI thread; a drag that the windowing system refuses simply ends with
+// wxDragNone.
 
 #include <wx/bitmap.h>
 #include <wx/dnd.h>
@@ -15,4 +17,6 @@ public:
 
     // Runs the drag; the business object is only ever copied.
     wxDragResult DoCopyDrag();
+    // Runs a drag of attribute paths, whose drop may copy, move or link: the target chooses.
+    wxDragResult DoAttrDrag();
 };
