@@ -24,6 +24,7 @@
 #include "dropdecision.h"
 #include "diagview.h"
 #include "fakeshell.h"
+#include "gridcellcontrol.h"
 #include "hbxserver.h"
 #include "korvathstrings.h"
 #include "mapflow.h"
@@ -783,4 +784,52 @@ TEST_F(RuleDrop, DragsStartOnTheirCellsAndJoinTheSelectionWithCtrl) {
     const wxBitmap three = CBusObjWnd::CreateCursorImage(paths);
     ASSERT_TRUE(one.IsOk() && three.IsOk());
     EXPECT_EQ(three.GetHeight(), 3 * one.GetHeight());
+}
+
+TEST_F(RuleDrop, APressWithoutADragIsAClickOnTheRow) {
+    // Sends a press (and a release `moved` further, unless null) on a point of a window's grid.
+    auto press = [](CBusObjWnd* wnd, wxPoint at, bool ctrl, const wxPoint* moved) {
+        wxWindow* grid = wnd->GetGridWindow();
+        for (wxEventType type : {wxEVT_LEFT_DOWN, wxEVT_MOTION, wxEVT_LEFT_UP}) {
+            if (!moved && type != wxEVT_LEFT_DOWN)
+                break;
+            wxMouseEvent event(type);
+            event.SetPosition(type == wxEVT_LEFT_DOWN ? at : at + *moved);
+            event.m_leftDown = type != wxEVT_LEFT_UP;
+            event.SetControlDown(ctrl);
+            event.SetEventObject(grid);
+            grid->GetEventHandler()->ProcessEvent(event);
+        }
+    };
+    auto centre = [&](CBusObjWnd* wnd, const wxString& path) {
+        const wxRect cell = wnd->GetCellRect(Row(wnd, path), CBusObjWnd::COL_TYPE);
+        return cell.GetPosition() + wxPoint(cell.width / 2, cell.height / 2);
+    };
+    auto selected = [&] {
+        const wxArrayString paths = m_view->GatherSelectedPaths();
+        return Lines(paths.begin(), paths.end());
+    };
+    StartDrag({"Order.OrderId", "Inv.InvoiceId"});
+    ASSERT_EQ(selected(), (Lines{"Inv.InvoiceId", "Order.OrderId"}));
+    // A click, with Ctrl or without, and a press that moves less than a drag: the row alone.
+    const wxPoint still(0, 0), little(1, 1);
+    struct Case { const char* path; bool ctrl; const wxPoint* moved; };
+    for (const Case& c : {Case{"Order.Total", false, &still}, Case{"Inv.OrderId", true, &still},
+                          Case{"Order.Urgent", true, &little}}) {
+        press(Wnd(wxString(c.path).BeforeFirst('.').c_str()),
+              centre(Wnd(wxString(c.path).BeforeFirst('.').c_str()), c.path), c.ctrl, c.moved);
+        EXPECT_EQ(selected(), Lines{c.path}) << c.path;
+    }
+    // A press alone changes nothing yet: a drag may follow.
+    press(Wnd("Inv"), centre(Wnd("Inv"), "Inv.Amount"), true, nullptr);
+    EXPECT_EQ(selected(), Lines{"Order.Urgent"});
+    // A press on the expand box of a cell stays the grid's.
+    CBusObjWnd* order = Wnd("Order");
+    const int shipTo = Row(order, "Order.ShipTo");
+    const wxRect cell = order->GetCellRect(shipTo, CBusObjWnd::COL_ATTRIBUTE);
+    const CGridCellControl* control = order->GetCellControlObject(shipTo, CBusObjWnd::COL_ATTRIBUTE);
+    ASSERT_TRUE(control && control->GetButtonCount() > 0);
+    const wxRect box = control->GetButtonRect(0, cell);
+    press(order, box.GetPosition() + wxPoint(box.width / 2, box.height / 2), false, &still);
+    EXPECT_TRUE(order->IsExpanded(shipTo));
 }
