@@ -3,7 +3,7 @@
 #include <wx/dataobj.h>
 #include <wx/utils.h>
 
-#include "busobjwnd.h"
+#include "busobjdestwnd.h"
 #include "dropdecision.h"
 #include "shellservices.h"
 
@@ -56,7 +56,8 @@ bool CAttrDropTarget::FetchData() {
 }
 
 wxDragResult CAttrDropTarget::OnEnter(wxCoord, wxCoord, wxDragResult) {
-    m_wnd->ClearSelection();
+    if (dynamic_cast<CBusObjDestWnd*>(m_wnd))
+        m_wnd->ClearSelection();
     return wxDragCopy;
 }
 

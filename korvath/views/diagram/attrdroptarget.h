@@ -22,7 +22,7 @@ public:
     // Installs a reader (null: the keyboard's and mouse's state again); returns the previous one.
     static KeyStateReader SetKeyStateReader(KeyStateReader reader);
 
-    // Clears the window's grid selection; copy.
+    // A destination window's grid selection is cleared; copy.
     wxDragResult OnEnter(wxCoord x, wxCoord y, wxDragResult def) override;
     // The effect of dropping here: none without the payload's format, left of or above the
     // cells, off the rows or on a row that takes no drop (a dragged path, an unmappable one).

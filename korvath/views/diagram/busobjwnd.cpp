@@ -132,6 +132,12 @@ void CBusObjWnd::InvalidateView() const {
         canvas->Refresh(true);
 }
 
+void CBusObjWnd::DeselectDiagram() {
+    m_view->SetWindowsSelected(false);
+    m_view->SelectAllFlows(false);
+    InvalidateView();
+}
+
 void CBusObjWnd::Announce(int kind, int action, const wxString& key) {
     m_view->NotifyOtherViews(kind, action, key);
 }
@@ -170,22 +176,16 @@ void CBusObjWnd::UpdateTitle() {
 
 void CBusObjWnd::OnCaptionLeftDown(bool ctrl) {
     m_frame->Raise();
-    if (!ctrl) {
-        m_view->SetWindowsSelected(false);
-        m_view->SelectAllFlows(false);
-        InvalidateView();
-    }
+    if (!ctrl)
+        DeselectDiagram();
     SetSelected(true);
 }
 
 void CBusObjWnd::OnCaptionRightDown(const wxPoint& point, bool ctrl) {
     m_frame->Raise();
     if (!m_bSelected) {
-        if (!ctrl) {
-            m_view->SetWindowsSelected(false);
-            m_view->SelectAllFlows(false);
-            InvalidateView();
-        }
+        if (!ctrl)
+            DeselectDiagram();
         SetSelected(true);
     }
     wxMenu menu;
@@ -222,9 +222,7 @@ void CBusObjWnd::OnScrolled() {
 }
 
 void CBusObjWnd::OnCellLeftClick(wxGridEvent& event) {
-    m_view->SetWindowsSelected(false);
-    m_view->SelectAllFlows(false);
-    InvalidateView();
+    DeselectDiagram();
     event.Skip();
 }
 

@@ -173,6 +173,9 @@ protected:
     bool GetCurrentCell(int& row, int& col) const;
     // Repaints the diagram under the window.
     void InvalidateView() const;
+    // Takes the selected look and the grid selections from every window and the selection from
+    // every flow, and repaints the diagram.
+    void DeselectDiagram();
     // Drops the rows and makes `count` never-set ones.
     void ResetRows(int count);
     // The data columns, 1 to the number of headers, with their header texts.

@@ -48,10 +48,11 @@ void CBusObjWnd::OnDragMouse(wxMouseEvent& event, bool rowHeader) {
     const int col = rowHeader ? 0 : XToCol(logical.x) + 1;
     if (event.LeftDown()) {
         m_dragPending = SDragPending();
-        // A press on a cell's button (the expand box) stays the grid's.
+        // A press on a cell's button (the expand box) stays the grid's; so does one past the
+        // last column, which is no row header.
         const CGridCellControl* control =
             rowHeader || !IsValidRow(row) ? nullptr : GetCellControlObject(row, col);
-        if (!IsDragHit(row, col) ||
+        if ((!rowHeader && col < 1) || !IsDragHit(row, col) ||
             (control && control->HitButton(GetCellRect(row, col), event.GetPosition()) >= 0)) {
             event.Skip();
             return;
@@ -67,9 +68,7 @@ void CBusObjWnd::OnDragMouse(wxMouseEvent& event, bool rowHeader) {
     const SDragPending pending = m_dragPending;
     if (event.LeftUp()) {
         m_dragPending = SDragPending();
-        m_view->SetWindowsSelected(false);
-        m_view->SelectAllFlows(false);
-        InvalidateView();
+        DeselectDiagram();
         SetGridCursor(pending.row - 1, std::max(pending.col - 1, 0));
         SelectRow(pending.row, true, false);
         return;
@@ -94,11 +93,9 @@ bool CBusObjWnd::DndStartDragDrop(int row, int /*col*/, bool ctrl) {
         return false;
     if (!ctrl) {
         const bool selected = m_bSelected;
-        m_view->SetWindowsSelected(false);
-        m_view->SelectAllFlows(false);
+        DeselectDiagram();
         if (selected)
             SetSelected(true);
-        InvalidateView();
     }
     SelectRow(row, true, ctrl);
     m_view->CollectSelectedPaths();
