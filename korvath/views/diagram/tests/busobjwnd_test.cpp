@@ -671,7 +671,8 @@ TEST_F(RuleDrop, ADroppedPathIsNeverItsOwnDestination) {
         const wxString before = RuleOf(path);
         const SDrop drop = Drop({path}, path, Ctrl);
         EXPECT_EQ(drop.over, wxDragNone);
-        EXPECT_EQ(Texts(), Lines{LoadResString(787)});
+        EXPECT_EQ(Texts(), Lines{"Source attribute and destination attribute are the same. This "
+                                 "is not allowed in a map.  "});
         EXPECT_EQ(RuleOf(path), before);
         EXPECT_TRUE(Hints().empty());
     }
@@ -706,7 +707,9 @@ TEST_F(RuleDrop, ReplacingARuleAsksAndKeepsTheOldOneUntilTheNewOneIsBuilt) {
         const wxString code = old->m_strCode;
         m_messages->answers = {c.answer};
         Drop({c.source}, path, c.keys);
-        EXPECT_EQ(Texts(), Lines{FormatResString(786, path)});
+        EXPECT_EQ(Texts(), Lines{"Destination attribute \"Inv.OrderId\" already has code.  "
+                                 "Continuing with this operation overwrite existing code. "
+                                 "Continue?"});
         EXPECT_EQ(RuleOf(path), c.rule);
         EXPECT_EQ(Hints(), c.hints);
         Lines into;
