@@ -2,6 +2,7 @@
 // drag of the selected attribute paths, the drop effect, the drop on a row and the building of
 // the rule that the effect and the sources decide.
 #include <algorithm>
+#include <cstdlib>
 
 #include <wx/dcmemory.h>
 #include <wx/settings.h>
