@@ -29,6 +29,10 @@ const CStringTable& KorvathStrings() {
         {781, "Deleting the transformation deletes the destination attribute's code and comment. "
               "Continue delete?"},
         {785, "Business object %1 does not exist in the server. Cannot add it to map."},
+        {786, "Destination attribute \"%1\" already has code.  Continuing with this operation "
+              "overwrite existing code. Continue?"},
+        {787, "Source attribute and destination attribute are the same. This is not allowed in a "
+              "map.  "},
         {789, "Do you want to delete the selected %1 map flows from this map?"},
         {790, "Do you want to delete the selected %1 business objects from this map?\n(Deleting "
               "these business objects will also delete any related transformation rules?.)"},

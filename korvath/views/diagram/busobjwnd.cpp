@@ -113,6 +113,7 @@ void CBusObjWnd::Initialize() {
             CollapseRow(row);
     }, ID_BUSOBJ_COLLAPSE);
     BindRuleCells();
+    BindDragStart();
 }
 
 // --- document and view
@@ -129,6 +130,12 @@ wxWindow* CBusObjWnd::GetWindow() const {
 void CBusObjWnd::InvalidateView() const {
     if (wxWindow* canvas = m_view->GetCanvas())
         canvas->Refresh(true);
+}
+
+void CBusObjWnd::DeselectDiagram() {
+    m_view->SetWindowsSelected(false);
+    m_view->SelectAllFlows(false);
+    InvalidateView();
 }
 
 void CBusObjWnd::Announce(int kind, int action, const wxString& key) {
@@ -169,22 +176,16 @@ void CBusObjWnd::UpdateTitle() {
 
 void CBusObjWnd::OnCaptionLeftDown(bool ctrl) {
     m_frame->Raise();
-    if (!ctrl) {
-        m_view->SetWindowsSelected(false);
-        m_view->SelectAllFlows(false);
-        InvalidateView();
-    }
+    if (!ctrl)
+        DeselectDiagram();
     SetSelected(true);
 }
 
 void CBusObjWnd::OnCaptionRightDown(const wxPoint& point, bool ctrl) {
     m_frame->Raise();
     if (!m_bSelected) {
-        if (!ctrl) {
-            m_view->SetWindowsSelected(false);
-            m_view->SelectAllFlows(false);
-            InvalidateView();
-        }
+        if (!ctrl)
+            DeselectDiagram();
         SetSelected(true);
     }
     wxMenu menu;
@@ -221,9 +222,7 @@ void CBusObjWnd::OnScrolled() {
 }
 
 void CBusObjWnd::OnCellLeftClick(wxGridEvent& event) {
-    m_view->SetWindowsSelected(false);
-    m_view->SelectAllFlows(false);
-    InvalidateView();
+    DeselectDiagram();
     event.Skip();
 }
 
@@ -535,32 +534,3 @@ bool CBusObjWnd::OnStartEditing(int /*row*/, int /*col*/) {
 }
 
 void CBusObjWnd::OnEndEditing(int /*row*/, int /*col*/) {}
-
-// --- drag and drop hooks
-
-bool CBusObjWnd::IsDragHit(int row, int col) const {
-    return IsValidRow(row) && (col == COL_ATTRIBUTE || col == COL_TYPE);
-}
-
-bool CBusObjWnd::DndStartDragDrop(int row, int /*col*/, bool ctrl) {
-    if (!IsValidRow(row) || GetRowLabel(row).empty())
-        return false;
-    if (!ctrl) {
-        const bool selected = m_bSelected;
-        m_view->SetWindowsSelected(false);
-        m_view->SelectAllFlows(false);
-        if (selected)
-            SetSelected(true);
-        InvalidateView();
-    }
-    SelectRow(row, true, ctrl);
-    m_view->CollectSelectedPaths();
-    return m_view->GetSelectedPathCount() > 0;
-}
-
-bool CBusObjWnd::AcceptsDropOn(int row) const {
-    if (!IsDropTarget() || !IsValidRow(row))
-        return false;
-    const wxString label = GetRowLabel(row);
-    return !label.empty() && !m_view->IsPathSelected(label);
-}

@@ -6,7 +6,9 @@
 // (business-object-typed attributes expand lazily) or from a temporary object's attribute list,
 // with the attribute filter (all, linked, unlinked); a row's label is its attribute path. The
 // destination and temporary kinds show and edit each attribute's rule in their Rule and Comment
-// cells; the members they share for it are here (busobjwndrules.cpp).
+// cells; the members they share for it are here (busobjwndrules.cpp). Attribute paths are
+// dragged out of every kind and dropped on the rows of the destination and temporary kinds,
+// which build rules from them (busobjwnddnd.cpp, with CAttrDropTarget).
 //
 // The diagram view creates the window (Create), keeps it under the instance name and destroys its
 // frame, which takes the window with it. The window keeps no model data: every handler asks
@@ -15,6 +17,7 @@
 // row: the operation does nothing and reports false; the rows the window had stay.
 
 #include <initializer_list>
+#include <memory>
 #include <set>
 
 #include "diagbusobjwnd.h"
@@ -111,17 +114,43 @@ public:
     void OnFrameMoved();
     void OnFrameSized();
 
-    // --- hooks of the rule building by drag and drop
+    // --- rule building by drag and drop (busobjwnddnd.cpp)
     // Whether pressing the mouse on the cell and moving starts a drag of attributes.
     virtual bool IsDragHit(int row, int col) const;
     // The selection a drag of the row carries: clears the other windows' selections unless Ctrl
     // is held, selects the row (joining the selection with Ctrl) and collects the selected paths
     // into the diagram view. False, nothing to drag, for an invalid or unlabelled row.
     bool DndStartDragDrop(int row, int col, bool ctrl);
+    // Drags the selection from the row (DndStartDragDrop) with the drop source and the paths'
+    // image until the drop or the cancel; a drag without effect empties the dragged paths.
+    // False when nothing was dragged.
+    bool DragAttributes(int row, int col, bool ctrl);
+    // The drag image: the paths one under the other, black on white, in the default font.
+    static wxBitmap CreateCursorImage(const wxArrayString& paths);
     // Whether the window takes drops of attributes at all (destination and temporary kinds), and
     // on a row: not on a row without a path or among the dragged ones.
     virtual bool IsDropTarget() const { return false; }
     virtual bool AcceptsDropOn(int row) const;
+    // The row under a point of the grid's cell area; 0 for none.
+    int RowAt(const wxPoint& point) const;
+    // The effect (CDropDecision::Effect) of a drop at a point of the grid's cell area with the
+    // drag key state, from the key map of the preferences read now.
+    int GetDropEffect(unsigned keyState, const wxPoint& point) const;
+    // A drop's data at a point of the grid's cell area: false, nothing done, unless it is the
+    // payload of the diagram's drag in progress; otherwise the dragged paths are dropped on the
+    // row under the point with the effect of the key state (DropPaths) and true.
+    bool DropPayload(const void* data, size_t size, const wxPoint& point, unsigned keyState);
+    // Drops attribute paths on a row: 787 when the row's path is among them; nothing on a row
+    // that takes no drop or without an effect; on a row with a rule, 786 first (No: nothing).
+    // The new rule is built aside (dialog, code) and replaces the old one only when built, so
+    // that a cancel or a failure leaves the row's rule as it was. Announces what changed; true
+    // when a rule was built.
+    bool DropPaths(const wxArrayString& paths, int row, int effect);
+    // Builds the rule that the effect, the sources and their typing decide, adds it, draws its
+    // flows and opens its code window when its dialog asked. False, nothing added, for no sources,
+    // an empty destination, no effect, a path that does not resolve, a mixed typing, a
+    // cancelled dialog or code that cannot be generated.
+    bool CreateOperation(const wxArrayString& sources, const wxString& dest, int effect);
 
     // --- the rule cells of the destination and temporary kinds
     // Fills the Rule cell's drop-down: -1 without a tree or while not connected, 0 when the row's
@@ -144,6 +173,9 @@ protected:
     bool GetCurrentCell(int& row, int& col) const;
     // Repaints the diagram under the window.
     void InvalidateView() const;
+    // Takes the selected look and the grid selections from every window and the selection from
+    // every flow, and repaints the diagram.
+    void DeselectDiagram();
     // Drops the rows and makes `count` never-set ones.
     void ResetRows(int count);
     // The data columns, 1 to the number of headers, with their header texts.
@@ -193,11 +225,25 @@ protected:
 
 private:
     static wxWindow* MakeFrame(CBusObjBase* obj, CDiagView* view);
+    // The rule of a drop, built aside: initialised, its paths resolved, through its dialog and
+    // with its code; null when none is built. `openCode` tells that its dialog asked for the code
+    // window.
+    std::unique_ptr<COperationBase> BuildOperation(const wxArrayString& sources,
+                                                   const wxString& dest, int effect,
+                                                   bool& openCode);
+    // Adds a built rule, draws its flows and opens its code window when asked.
+    void AddBuiltOperation(std::unique_ptr<COperationBase> rule, bool openCode);
+    // Drags start from the cells and row headers that IsDragHit names; a button-up without a
+    // drag is a click on the cell.
+    void BindDragStart();
+    void OnDragMouse(wxMouseEvent& event, bool rowHeader);
     void BindRuleCells();
     void OnCellLeftClick(wxGridEvent& event);
     void OnCellRightClick(wxGridEvent& event);
     void OnScrolled();
 
+    // Where the left button went down on a cell that starts drags; row 0 when it did not.
+    struct SDragPending { int row = 0, col = 0; wxPoint at; } m_dragPending;
     bool m_bSelected = false;
     int m_nFilter = FILTER_ALL;
     int m_nBadge;

@@ -366,6 +366,18 @@ bool CDiagView::IsPathSelected(const wxString& path) const {
     return m_selectedPaths.Index(path) != wxNOT_FOUND;
 }
 
+std::unique_ptr<wxDataObject> CDiagView::CreateBoAttrDragData() {
+    m_drag = CDragPayload::NewForThisProcess();
+    const std::vector<unsigned char> bytes = m_drag.Write();
+    auto data = std::make_unique<wxCustomDataObject>(wxDataFormat(CF_MAP_BOATTR_NAME));
+    data->SetData(bytes.size(), bytes.data());
+    return data;
+}
+
+bool CDiagView::IsCurrentDragData(const void* data, size_t size) const {
+    return m_drag.IsWrittenAs(data, size);
+}
+
 // --- anchors
 
 bool CDiagView::ComputeAnchor(CDiagBusObjWnd* wnd, const wxString& path,

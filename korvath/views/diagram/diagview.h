@@ -20,6 +20,7 @@
 #include <wx/docview.h>
 #include <wx/scrolwin.h>
 
+#include "dragpayload.h"
 #include "flowshape.h"
 
 class CBusObjBase;
@@ -27,6 +28,7 @@ class COperationBase;
 class CKorvathDoc;
 class CDiagBusObjWnd;
 class CMapFlow;
+class wxDataObject;
 
 class CDiagView : public wxView {
 public:
@@ -87,6 +89,14 @@ public:
     void ClearSelectedPaths() { m_selectedPaths.clear(); }
     // The list a drag of attributes carries; the view keeps it.
     wxArrayString& GetSelectedPaths() { return m_selectedPaths; }
+    // Starts a drag of the selected paths: the data to drag, a fresh "CF_MAP_BOATTR" payload
+    // naming this drag (the caller owns it). Until EndBoAttrDrag, drops of that payload act on
+    // the selected paths.
+    std::unique_ptr<wxDataObject> CreateBoAttrDragData();
+    // Whether a drop's data is the payload of the drag in progress; false when none is.
+    bool IsCurrentDragData(const void* data, size_t size) const;
+    // The drag is over: no payload is taken any more.
+    void EndBoAttrDrag() { m_drag = CDragPayload(); }
     // Gives every window the selected look, or takes it away together with its grid selection.
     void SetWindowsSelected(bool selected);
     // True: every source of every rule enters the flow selection; false: it is emptied. Every
@@ -204,6 +214,7 @@ private:
     std::map<wxString, SAnchor> m_anchors;
     std::map<wxString, CDiagBusObjWnd*> m_windows;
     wxArrayString m_selectedPaths;
+    CDragPayload m_drag;
     std::vector<std::unique_ptr<CMapFlow>> m_flows;
     std::map<wxString, wxArrayString> m_flowSelection;
     wxPoint m_nextPos[3];

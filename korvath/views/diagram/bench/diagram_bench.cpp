@@ -2,7 +2,9 @@
 // 500 attributes each and 5,000 rules, on a repository generated in a temporary folder: the
 // diagram built and first painted, a scroll of the diagram repainted, and a 500-attribute row
 // expanded and repainted. Beside each figure stand its goal and how many windows and rows were in
-// sight and drawn (only those are). Runs on a display (tools/with-display on a headless
+// sight and drawn (only those are); and a drop of a source attribute with Ctrl that builds a Move
+// rule, through the destination window's drop target, until every open view was told and the
+// diagram repainted. Runs on a display (tools/with-display on a headless
 // machine).
 #include <benchmark/benchmark.h>
 
@@ -13,6 +15,7 @@
 #include <random>
 
 #include <wx/app.h>
+#include <wx/dataobj.h>
 #include <wx/dcmemory.h>
 #include <wx/filename.h>
 #include <wx/frame.h>
@@ -21,6 +24,7 @@
 #include <datamanager.h>
 #include <repository.h>
 
+#include "attrdroptarget.h"
 #include "benchwindows.h"
 #include "busobjwnd.h"
 #include "diagview.h"
@@ -106,6 +110,8 @@ struct SBench {
     CZMHBXServer session;
     CDocFixture<> doc;
     CDiagView* view = nullptr;
+    // Another open view of the document, which the drop's hints reach.
+    CRecordingView* other = nullptr;
     wxFrame* frame = nullptr;
     // Business-object windows drawn since the last look.
     std::map<wxWindow*, int> painted;
@@ -170,6 +176,7 @@ std::map<std::string, SFigure> g_figures = {
     {"build", {"Diagram tab built and first painted", 1000}},
     {"scroll", {"Diagram scrolled by a page and repainted", 30}},
     {"expand", {"500-attribute row expanded and repainted", 50}},
+    {"drop", {"Move rule built by a drop, views updated", 50}},
 };
 
 template <class F>
@@ -245,6 +252,56 @@ void BM_Expand500(benchmark::State& state) {
 }
 BENCHMARK(BM_Expand500)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 
+unsigned CtrlHeld() { return MK_CONTROL | 1; }
+
+// In00.Attr005 dropped with Ctrl on Out00.Attr400, which has no rule: each drop builds a Move
+// rule with its code, its flow and the hints to the other views; the rule is deleted again
+// outside the time.
+void BM_DropMove(benchmark::State& state) {
+    EnsureBuilt();
+    g->view->GetCanvas()->Scroll(0, 0);
+    auto* source = dynamic_cast<CBusObjWnd*>(g->view->FindBusObjWnd("In00"));
+    auto* dest = dynamic_cast<CBusObjWnd*>(g->view->FindBusObjWnd("Out00"));
+    const wxString destPath = "Out00.Attr400";
+    const int destRow = dest->FindRowByPath(destPath);
+    dest->MakeCellVisible(destRow - 1, 0);
+    g->view->RefreshWindowLinks(dest);
+    const wxRect cell = dest->GetCellRect(destRow, CBusObjWnd::COL_ATTRIBUTE);
+    const wxPoint at = cell.GetPosition() + wxPoint(cell.width / 2, cell.height / 2);
+    wxDropTarget* target = dest->GetGridWindow()->GetDropTarget();
+    auto* received = static_cast<wxCustomDataObject*>(target->GetDataObject());
+    const auto previous = CAttrDropTarget::SetKeyStateReader(&CtrlHeld);
+    size_t hints = 0;
+    for (auto _ : state) {
+        source->DndStartDragDrop(source->FindRowByPath("In00.Attr005"), 1, false);
+        std::unique_ptr<wxDataObject> data = g->view->CreateBoAttrDragData();
+        const auto* payload = static_cast<wxCustomDataObject*>(data.get());
+        // What the windowing system hands the target at the drop.
+        received->SetData(payload->GetSize(), payload->GetData());
+        g->painted.clear();
+        g->other->m_updates.clear();
+        const double ms = TimeMs([&] {
+            target->OnData(at.x, at.y, wxDragCopy);
+            Paint();
+        });
+        g->view->EndBoAttrDrag();
+        hints = g->other->m_updates.size();
+        COperationBase* rule = g->doc->Indexes().FindOperation(destPath);
+        if (!rule) {
+            state.SkipWithError("the drop built no rule");
+            break;
+        }
+        Record(state, "drop", ms);
+        g->view->RemoveRuleFlows(rule);
+        g->doc->DeleteOperation(destPath);
+        dest->UpdateRowByPath(destPath);
+    }
+    CAttrDropTarget::SetKeyStateReader(previous);
+    state.counters["rules"] = static_cast<double>(g->doc->m_operations.GetCount());
+    state.counters["hints to the other view"] = static_cast<double>(hints);
+}
+BENCHMARK(BM_DropMove)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -268,6 +325,7 @@ int main(int argc, char** argv) {
             bench.frame = new wxFrame(nullptr, wxID_ANY, "Korvath", wxDefaultPosition,
                                       wxSize(1000, 700));
             bench.shell.m_mainWindow = bench.frame;
+            bench.other = bench.doc.AddView();
             bench.view = bench.doc.AddViewOf<CDiagView>();
             bench.view->Create(bench.frame, &bench.doc.doc());
             bench.frame->Show();
@@ -277,7 +335,7 @@ int main(int argc, char** argv) {
             benchmark::RunSpecifiedBenchmarks();
             std::printf("\n%-45s %10s %10s %16s\n", "figure", "mean ms", "goal ms",
                         "windows drawn");
-            for (const char* key : {"build", "scroll", "expand"}) {
+            for (const char* key : {"build", "scroll", "expand", "drop"}) {
                 const SFigure& f = g_figures.at(key);
                 const double mean = f.runs ? f.totalMs / f.runs : 0;
                 std::printf("%-45s %10.1f %10.0f %16d %s\n", f.what, mean, f.goalMs,

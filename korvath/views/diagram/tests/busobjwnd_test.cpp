@@ -1,9 +1,11 @@
 // The business-object windows on real windows, built by the diagram view from the demo
 // repository's map SalesOrderToInvoice: rows, titles, rule cells, expansion, filters, flows
 // between the windows' rows, comment editing, breakpoints, renaming and retyping temporary
-// attributes with their questions, and a map that names what the server does not have.
+// attributes with their questions, a map that names what the server does not have, and rules
+// built by dragging attributes onto rows, through the drop target that a real drop reaches.
 #include <gtest/gtest.h>
 
+#include <wx/dataobj.h>
 #include <wx/frame.h>
 #include <wx/textctrl.h>
 
@@ -13,16 +15,20 @@
 #include <repository.h>
 #include <testsupport.h>
 
+#include "attrdroptarget.h"
 #include "busobjdestwnd.h"
 #include "treecomboctrl.h"
 #include "busobjsrcwnd.h"
 #include "busobjtmpwnd.h"
 #include "demorepository.h"
+#include "dropdecision.h"
 #include "diagview.h"
 #include "fakeshell.h"
+#include "gridcellcontrol.h"
 #include "hbxserver.h"
 #include "korvathstrings.h"
 #include "mapflow.h"
+#include "mappaths.h"
 
 using namespace vostrel::test;
 
@@ -468,4 +474,365 @@ TEST_F(BusObjWnd, WhatTheServerNoLongerHasIsLeftOutAndKept) {
     EXPECT_EQ(Texts(), Lines{FormatResString(858, "ContactInfo")});
     EXPECT_FALSE(inv->IsExpandable(contact));
     EXPECT_EQ(inv->GetRowLabel(contact + 1), "Inv.Billed.Addresses");
+}
+
+namespace {
+
+// The key state the drop target reads while a test drops.
+unsigned g_keys = 0;
+unsigned TestKeys() { return g_keys; }
+
+using Bytes = std::vector<unsigned char>;
+
+// The drop target of a window with the windowing system's side simulated: the drag offers the
+// payload's format and the drop brings the given bytes. Everything else is the window's own.
+class CSimulatedDrop : public CAttrDropTarget {
+public:
+    CSimulatedDrop(CBusObjWnd* wnd, Bytes bytes) : CAttrDropTarget(wnd), m_bytes(std::move(bytes)) {}
+
+protected:
+    bool IsFormatOffered() override { return true; }
+    bool FetchData() override {
+        auto* data = static_cast<wxCustomDataObject*>(GetDataObject());
+        return data->SetData(m_bytes.size(), m_bytes.data());
+    }
+
+private:
+    Bytes m_bytes;
+};
+
+// What a drop showed while dragging over the row and what the drop answered.
+struct SDrop {
+    wxDragResult over = wxDragError, data = wxDragError;
+};
+
+class RuleDrop : public BusObjWnd {
+protected:
+    void SetUp() override {
+        BusObjWnd::SetUp();
+        m_previousReader = CAttrDropTarget::SetKeyStateReader(&TestKeys);
+        PrepareMap();
+    }
+    void TearDown() override {
+        CAttrDropTarget::SetKeyStateReader(m_previousReader);
+        BusObjWnd::TearDown();
+    }
+    // The demo map with the invoice's Billed customer expanded: simple rows without rules.
+    void PrepareMap() {
+        OpenDemoMap();
+        CBusObjWnd* inv = Wnd("Inv");
+        inv->OnButtonClicked(Row(inv, "Inv.Billed"), CBusObjWnd::COL_ATTRIBUTE);
+        ASSERT_GT(Row(inv, "Inv.Billed.Name"), 0);
+        m_shell.m_log.clear();
+    }
+    // Starts a drag of the paths as the windows do, each joining the selection with Ctrl after
+    // the first; the payload the drag source carries.
+    Bytes StartDrag(const Lines& sources) {
+        for (size_t i = 0; i < sources.size(); ++i) {
+            CBusObjWnd* wnd = Wnd(sources[i].BeforeFirst('.').c_str());
+            const int row = Row(wnd, sources[i]);
+            const int col = dynamic_cast<CBusObjTmpWnd*>(wnd) ? 0 : CBusObjWnd::COL_ATTRIBUTE;
+            EXPECT_TRUE(wnd->IsDragHit(row, col)) << sources[i];
+            EXPECT_TRUE(wnd->DndStartDragDrop(row, col, i > 0)) << sources[i];
+        }
+        std::unique_ptr<wxDataObject> data = m_view->CreateBoAttrDragData();
+        auto* custom = dynamic_cast<wxCustomDataObject*>(data.get());
+        if (!custom || custom->GetFormat() != wxDataFormat(CF_MAP_BOATTR_NAME))
+            return {};
+        const auto* begin = static_cast<const unsigned char*>(custom->GetData());
+        return Bytes(begin, begin + custom->GetSize());
+    }
+    // Drags over the row of `dest` with the keys held and drops there `bytes` (the drag's own
+    // payload when none are given); the drag ends afterwards.
+    SDrop DropAt(const wxString& dest, unsigned keys, const Bytes& payload, const Bytes* bytes) {
+        CBusObjWnd* wnd = Wnd(dest.BeforeFirst('.').c_str());
+        auto* target = new CSimulatedDrop(wnd, bytes ? *bytes : payload);
+        wnd->GetGridWindow()->SetDropTarget(target);
+        const wxRect cell = wnd->GetCellRect(Row(wnd, dest), CBusObjWnd::COL_ATTRIBUTE);
+        const wxPoint at(cell.x + cell.width / 2, cell.y + cell.height / 2);
+        g_keys = keys | 1;
+        SDrop drop;
+        target->OnEnter(at.x, at.y, wxDragCopy);
+        drop.over = target->OnDragOver(at.x, at.y, wxDragCopy);
+        drop.data = target->OnData(at.x, at.y, drop.over);
+        m_view->EndBoAttrDrag();
+        return drop;
+    }
+    SDrop Drop(const Lines& sources, const wxString& dest, unsigned keys) {
+        const Bytes payload = StartDrag(sources);
+        return DropAt(dest, keys, payload, nullptr);
+    }
+    // The rule of a path as "kind: source, source" with its code's first line; "-" for none.
+    wxString RuleOf(const wxString& path) {
+        COperationBase* rule = m_doc->Indexes().FindOperation(path);
+        if (!rule)
+            return "-";
+        wxString out = GetOperationTypeName(rule) + ":";
+        for (const auto& source : rule->m_sources)
+            out += " " + source.m_strPath;
+        return out;
+    }
+
+    CAttrDropTarget::KeyStateReader m_previousReader = nullptr;
+};
+
+constexpr unsigned Shift = MK_SHIFT, Ctrl = MK_CONTROL, Alt = MK_ALT;
+
+}  // namespace
+
+TEST_F(RuleDrop, TheDropTargetsAreOnTheWindowsThatTakeRules) {
+    struct Case { const char* wnd; bool target; };
+    for (const Case& c : {Case{"Inv", true}, Case{"Work", true}, Case{"Order", false}})
+        EXPECT_EQ(dynamic_cast<CAttrDropTarget*>(Wnd(c.wnd)->GetGridWindow()->GetDropTarget()) !=
+                      nullptr,
+                  c.target)
+            << c.wnd;
+}
+
+TEST_F(RuleDrop, TheKeysAndTheSourcesDecideTheRule) {
+    m_shell.m_split = [](COperationSplit& rule) {
+        rule.m_strDelimiter = ",";
+        rule.m_nSubStrIndex = 1;
+        return RULEDLG_OK;
+    };
+    Lines joined;
+    m_shell.m_join = [&](COperationJoin& rule) {
+        for (const auto& source : rule.m_sources)
+            joined.push_back(source.m_strPath);
+        rule.m_delimiters = {"", " ", ""};
+        return RULEDLG_EDITCODE;
+    };
+    struct Case {
+        Lines sources;
+        const char* dest;
+        unsigned keys;
+        unsigned copyKey;    // Copy_Key of the key map (Custom_Key stays 0)
+        wxDragResult over;
+        const char* rule;    // afterwards, as RuleOf
+        Lines asked;         // of the shell: dialogs, code windows loaded
+        Lines hints;
+    };
+    const Lines none;
+    for (const Case& c : {
+             Case{{"Order.CustomerId"}, "Inv.Billed.CustomerId", Ctrl, 8, wxDragCopy,
+                  "Move: Order.CustomerId", none, {"7 0 Inv.Billed.CustomerId"}},
+             Case{{"Order.CustomerId"}, "Inv.Billed.Name", 0, 8, wxDragLink,
+                  "Custom: Order.CustomerId", none, {"7 0 Inv.Billed.Name"}},
+             Case{{"Order.CustomerId"}, "Inv.Billed.Name", Alt, 8, wxDragMove,
+                  "Split: Order.CustomerId", {"dialog split"}, {"7 0 Inv.Billed.Name"}},
+             Case{{"Order.CustomerId"}, "Inv.Billed.Name", Shift, 8, wxDragNone, "-", none, {}},
+             Case{{"Order.OrderId", "Order.CustomerId"}, "Inv.Billed.Name", Ctrl, 8, wxDragCopy,
+                  "Join: Order.OrderId Order.CustomerId", {"dialog join", "load Inv.Billed.Name"},
+                  {"7 0 Inv.Billed.Name"}},
+             Case{{"Order.CustomerId", "Order.ShipTo"}, "Inv.Billed.Name", Ctrl, 8, wxDragCopy,
+                  "-", none, {}},
+             Case{{"Order.ShipTo"}, "Inv.Billed", Ctrl, 8, wxDragCopy, "-", {"dialog submap"}, {}},
+             Case{{"Order.ShipTo"}, "Inv.Billed.Name", Alt, 8, wxDragMove, "-", none, {}},
+             Case{{"Order.OrderId"}, "Work.Reference", Ctrl, 8, wxDragCopy, "Move: Order.OrderId",
+                  none, {"7 0 Work.Reference"}},
+             // Copy_Key equal to Custom_Key: the drop copies, it never builds Custom.
+             Case{{"Order.CustomerId"}, "Inv.Billed.Name", 0, 0, wxDragCopy,
+                  "Move: Order.CustomerId", none, {"7 0 Inv.Billed.Name"}}}) {
+        SCOPED_TRACE(c.sources.front() + " > " + c.dest + wxString::Format(" keys %u", c.keys));
+        PrepareMap();
+        m_shell.m_prefs.m_keys[COPY_KEY] = c.copyKey;
+        const size_t rules = m_doc->m_operations.GetCount();
+        const SDrop drop = Drop(c.sources, c.dest, c.keys);
+        EXPECT_EQ(drop.over, c.over);
+        EXPECT_EQ(RuleOf(c.dest), c.rule);
+        EXPECT_EQ(m_shell.m_log, c.asked);
+        EXPECT_EQ(Hints(), c.hints);
+        EXPECT_EQ(m_doc->m_operations.GetCount(), rules + (c.hints.empty() ? 0 : 1));
+        EXPECT_TRUE(Texts().empty());
+        if (c.hints.empty())
+            continue;
+        // The new rule's flows are drawn, its row shows it, the map is modified.
+        const Lines flows = Flows();
+        for (const wxString& source : c.sources)
+            EXPECT_NE(std::find(flows.begin(), flows.end(), source + ">" + c.dest), flows.end())
+                << source;
+        CBusObjWnd* wnd = Wnd(wxString(c.dest).BeforeFirst('.').c_str());
+        EXPECT_EQ(RuleCells(wnd, c.dest).BeforeFirst('|'),
+                  wxString(c.rule).BeforeFirst(':'));
+        EXPECT_TRUE(m_doc->IsModified());
+        EXPECT_FALSE(m_doc->Indexes().FindOperation(c.dest)->m_strCode.empty() &&
+                     wxString(c.rule).StartsWith("Move"));
+    }
+    // The Join dialog got both sources in the dragged order; its Edit Code opened the code window.
+    EXPECT_EQ(joined, (Lines{"Order.OrderId", "Order.CustomerId"}));
+    ASSERT_TRUE(m_shell.Frame("Inv.Billed.Name"));
+    EXPECT_TRUE(m_shell.Frame("Inv.Billed.Name")->m_shown);
+}
+
+TEST_F(RuleDrop, ADroppedPathIsNeverItsOwnDestination) {
+    for (const char* path : {"Work.Reference", "Work.Net"}) {
+        SCOPED_TRACE(path);
+        PrepareMap();
+        const wxString before = RuleOf(path);
+        const SDrop drop = Drop({path}, path, Ctrl);
+        EXPECT_EQ(drop.over, wxDragNone);
+        EXPECT_EQ(Texts(), Lines{"Source attribute and destination attribute are the same. This "
+                                 "is not allowed in a map.  "});
+        EXPECT_EQ(RuleOf(path), before);
+        EXPECT_TRUE(Hints().empty());
+    }
+}
+
+TEST_F(RuleDrop, ReplacingARuleAsksAndKeepsTheOldOneUntilTheNewOneIsBuilt) {
+    m_shell.m_split = [](COperationSplit&) { return RULEDLG_CANCEL; };
+    const wxString path = "Inv.OrderId";
+    struct Case {
+        int answer;
+        const char* source;
+        unsigned keys;
+        const char* rule;
+        Lines hints;
+        Lines flows;
+    };
+    for (const Case& c : {
+             Case{wxNO, "Order.CustomerId", Ctrl, "Move: Order.OrderId", {},
+                  {"Order.OrderId>Inv.OrderId"}},
+             // Yes, then the new rule's dialog is cancelled: the old rule and its code stay.
+             Case{wxYES, "Order.CustomerId", Alt, "Move: Order.OrderId", {},
+                  {"Order.OrderId>Inv.OrderId"}},
+             // Yes, then a typed source on a simple destination builds nothing: the same.
+             Case{wxYES, "Order.ShipTo", Ctrl, "Move: Order.OrderId", {},
+                  {"Order.OrderId>Inv.OrderId"}},
+             Case{wxYES, "Order.CustomerId", Ctrl, "Move: Order.CustomerId",
+                  {"7 1 Inv.OrderId", "7 0 Inv.OrderId"}, {"Order.CustomerId>Inv.OrderId"}}}) {
+        SCOPED_TRACE(wxString::Format("answer %d %s keys %u", c.answer, c.source, c.keys));
+        PrepareMap();
+        COperationBase* old = m_doc->Indexes().FindOperation(path);
+        ASSERT_TRUE(old);
+        const wxString code = old->m_strCode;
+        m_messages->answers = {c.answer};
+        Drop({c.source}, path, c.keys);
+        EXPECT_EQ(Texts(), Lines{"Destination attribute \"Inv.OrderId\" already has code.  "
+                                 "Continuing with this operation overwrite existing code. "
+                                 "Continue?"});
+        EXPECT_EQ(RuleOf(path), c.rule);
+        EXPECT_EQ(Hints(), c.hints);
+        Lines into;
+        for (const wxString& flow : Flows())
+            if (flow.EndsWith(">" + path))
+                into.push_back(flow);
+        EXPECT_EQ(into, c.flows);
+        if (c.hints.empty()) {
+            EXPECT_EQ(m_doc->Indexes().FindOperation(path), old);
+            EXPECT_EQ(old->m_strCode, code);
+            EXPECT_EQ(RuleCells(Wnd("Inv"), path), "Move| blue italic");
+        } else {
+            EXPECT_NE(m_doc->Indexes().FindOperation(path)->m_strCode, code);
+        }
+    }
+}
+
+TEST_F(RuleDrop, OnlyThePayloadOfTheDragInProgressIsTaken) {
+    const Bytes payload = StartDrag({"Order.CustomerId"});
+    ASSERT_EQ(payload.size(), CDragPayload::Size);
+    CDragPayload ours;
+    ASSERT_TRUE(CDragPayload::Read(payload.data(), payload.size(), ours));
+    const Bytes otherProcess = CDragPayload(ours.GetProcessId() + 1, ours.GetToken()).Write();
+    const Bytes otherDrag = CDragPayload(ours.GetProcessId(), ours.GetToken() ^ 1).Write();
+    const Bytes shorter(payload.begin(), payload.end() - 1);
+    Bytes longer = payload;
+    longer.push_back(0);
+    Bytes retagged = payload;
+    retagged[0] ^= 0x20;
+    for (const Bytes* bytes : std::initializer_list<const Bytes*>{&otherProcess, &otherDrag, &shorter, &longer, &retagged}) {
+        StartDrag({"Order.CustomerId"});
+        EXPECT_EQ(DropAt("Inv.Billed.Name", Ctrl, {}, bytes).data, wxDragNone);
+    }
+    // The payload of a drag that has ended is no longer taken either.
+    EXPECT_EQ(DropAt("Inv.Billed.Name", Ctrl, {}, &payload).data, wxDragNone);
+    EXPECT_EQ(RuleOf("Inv.Billed.Name"), "-");
+    EXPECT_TRUE(Hints().empty());
+    EXPECT_TRUE(Texts().empty());
+    // The drag's own payload is.
+    const Bytes current = StartDrag({"Order.CustomerId"});
+    EXPECT_EQ(DropAt("Inv.Billed.Name", Ctrl, current, nullptr).data, wxDragCopy);
+    EXPECT_EQ(RuleOf("Inv.Billed.Name"), "Move: Order.CustomerId");
+}
+
+TEST_F(RuleDrop, ARuleNotBuiltLeavesNoGapInTheExecutionOrder) {
+    m_shell.m_split = [](COperationSplit&) { return RULEDLG_CANCEL; };
+    int largest = 0;
+    for (const auto& rule : m_doc->m_operations)
+        largest = std::max(largest, rule->m_nExecOrder);
+    Drop({"Order.CustomerId"}, "Inv.Billed.Name", Alt);
+    EXPECT_EQ(m_shell.m_log, Lines{"dialog split"});
+    ASSERT_EQ(RuleOf("Inv.Billed.Name"), "-");
+    Drop({"Order.CustomerId"}, "Inv.Billed.Name", Ctrl);
+    ASSERT_EQ(RuleOf("Inv.Billed.Name"), "Move: Order.CustomerId");
+    EXPECT_EQ(m_doc->Indexes().FindOperation("Inv.Billed.Name")->m_nExecOrder, largest + 1);
+}
+
+TEST_F(RuleDrop, DragsStartOnTheirCellsAndJoinTheSelectionWithCtrl) {
+    struct Case { const char* wnd; int col; bool hit; };
+    for (const Case& c : {Case{"Order", 1, true}, Case{"Order", 2, true}, Case{"Inv", 3, false},
+                          Case{"Work", 0, true}, Case{"Work", 1, false}})
+        EXPECT_EQ(Wnd(c.wnd)->IsDragHit(1, c.col), c.hit) << c.wnd << " " << c.col;
+    StartDrag({"Order.OrderId", "Work.Reference", "Order.Total"});
+    const wxArrayString& dragged = m_view->GetSelectedPaths();
+    EXPECT_EQ(Lines(dragged.begin(), dragged.end()),
+              (Lines{"Order.OrderId", "Order.Total", "Work.Reference"}));
+    // Without Ctrl a drag carries its own row alone.
+    StartDrag({"Order.CustomerId"});
+    EXPECT_EQ(Lines(dragged.begin(), dragged.end()), Lines{"Order.CustomerId"});
+    // The drag image holds one line per path.
+    const wxBitmap one = CBusObjWnd::CreateCursorImage(m_view->GetSelectedPaths());
+    wxArrayString paths;
+    for (const char* path : {"Order.OrderId", "Order.Total", "Work.Reference"})
+        paths.push_back(path);
+    const wxBitmap three = CBusObjWnd::CreateCursorImage(paths);
+    ASSERT_TRUE(one.IsOk() && three.IsOk());
+    EXPECT_EQ(three.GetHeight(), 3 * one.GetHeight());
+}
+
+TEST_F(RuleDrop, APressWithoutADragIsAClickOnTheRow) {
+    // Sends a press (and a release `moved` further, unless null) on a point of a window's grid.
+    auto press = [](CBusObjWnd* wnd, wxPoint at, bool ctrl, const wxPoint* moved) {
+        wxWindow* grid = wnd->GetGridWindow();
+        for (wxEventType type : {wxEVT_LEFT_DOWN, wxEVT_MOTION, wxEVT_LEFT_UP}) {
+            if (!moved && type != wxEVT_LEFT_DOWN)
+                break;
+            wxMouseEvent event(type);
+            event.SetPosition(type == wxEVT_LEFT_DOWN ? at : at + *moved);
+            event.m_leftDown = type != wxEVT_LEFT_UP;
+            event.SetControlDown(ctrl);
+            event.SetEventObject(grid);
+            grid->GetEventHandler()->ProcessEvent(event);
+        }
+    };
+    auto centre = [&](CBusObjWnd* wnd, const wxString& path) {
+        const wxRect cell = wnd->GetCellRect(Row(wnd, path), CBusObjWnd::COL_TYPE);
+        return cell.GetPosition() + wxPoint(cell.width / 2, cell.height / 2);
+    };
+    auto selected = [&] {
+        const wxArrayString paths = m_view->GatherSelectedPaths();
+        return Lines(paths.begin(), paths.end());
+    };
+    StartDrag({"Order.OrderId", "Inv.InvoiceId"});
+    ASSERT_EQ(selected(), (Lines{"Inv.InvoiceId", "Order.OrderId"}));
+    // A click, with Ctrl or without, and a press that moves less than a drag: the row alone.
+    const wxPoint still(0, 0), little(1, 1);
+    struct Case { const char* path; bool ctrl; const wxPoint* moved; };
+    for (const Case& c : {Case{"Order.Total", false, &still}, Case{"Inv.OrderId", true, &still},
+                          Case{"Order.Urgent", true, &little}}) {
+        press(Wnd(wxString(c.path).BeforeFirst('.').c_str()),
+              centre(Wnd(wxString(c.path).BeforeFirst('.').c_str()), c.path), c.ctrl, c.moved);
+        EXPECT_EQ(selected(), Lines{c.path}) << c.path;
+    }
+    // A press alone changes nothing yet: a drag may follow.
+    press(Wnd("Inv"), centre(Wnd("Inv"), "Inv.Amount"), true, nullptr);
+    EXPECT_EQ(selected(), Lines{"Order.Urgent"});
+    // A press on the expand box of a cell stays the grid's.
+    CBusObjWnd* order = Wnd("Order");
+    const int shipTo = Row(order, "Order.ShipTo");
+    const wxRect cell = order->GetCellRect(shipTo, CBusObjWnd::COL_ATTRIBUTE);
+    const CGridCellControl* control = order->GetCellControlObject(shipTo, CBusObjWnd::COL_ATTRIBUTE);
+    ASSERT_TRUE(control && control->GetButtonCount() > 0);
+    const wxRect box = control->GetButtonRect(0, cell);
+    press(order, box.GetPosition() + wxPoint(box.width / 2, box.height / 2), false, &still);
+    EXPECT_TRUE(order->IsExpanded(shipTo));
 }

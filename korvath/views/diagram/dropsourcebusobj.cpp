@@ -21,3 +21,7 @@ CDropSourceBusObj::CDropSourceBusObj(wxDataObject& data, wxWindow* window,
 wxDragResult CDropSourceBusObj::DoCopyDrag() {
     return DoDragDrop(wxDrag_CopyOnly);
 }
+
+wxDragResult CDropSourceBusObj::DoAttrDrag() {
+    return DoDragDrop(wxDrag_AllowMove);
+}

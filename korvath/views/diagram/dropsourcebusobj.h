@@ -1,0 +1,22 @@
+#pragma once
+// The drag source of what is dragged out of Korvath's windows: a business object of the server's
+// business-object tree (its "CF_JDOBJ" record) or attribute paths of the diagram's
+// business-object windows (the "CF_MAP_BOATTR" payload). It carries the data its caller built
+// and shows a picture of the dragged items beside the cursor while the drag runs. Made on the
+// stack for one drag on the UI thread; a drag that the windowing system refuses simply ends with
+// wxDragNone.
+
+#include <wx/bitmap.h>
+#include <wx/dnd.h>
+
+class CDropSourceBusObj : public wxDropSource {
+public:
+    // `data` (not owned) stays alive for the drag; `dragImage` may be invalid: then the drag
+    // shows the system's own cursor only.
+    CDropSourceBusObj(wxDataObject& data, wxWindow* window, const wxBitmap& dragImage);
+
+    // Runs the drag; the business object is only ever copied.
+    wxDragResult DoCopyDrag();
+    // Runs a drag of attribute paths, whose drop may copy, move or link: the target chooses.
+    wxDragResult DoAttrDrag();
+};
