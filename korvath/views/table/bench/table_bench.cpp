@@ -4,13 +4,9 @@
 // the table holds. Runs on a display (tools/with-display on a headless machine).
 #include <benchmark/benchmark.h>
 
-#include <chrono>
-#include <cstdio>
-#include <map>
 #include <random>
 
 #include <wx/app.h>
-#include <wx/dcmemory.h>
 #include <wx/frame.h>
 #include <wx/init.h>
 
@@ -53,56 +49,33 @@ struct SBench {
 };
 SBench* g = nullptr;
 
-// Draws the cells the grid shows, as its paint handler does, into a bitmap.
-void Paint() {
-    CTableGrid* grid = g->view->GetGrid();
-    wxTheApp->ProcessPendingEvents();
-    static wxBitmap bitmap(grid->GetGridWindow()->GetClientSize());
-    wxMemoryDC dc(bitmap);
-    const wxGridCellCoordsArray exposed =
-        grid->CalcCellsExposed(wxRegion(grid->GetGridWindow()->GetClientRect()));
-    grid->DoPrepareDC(dc);
-    grid->DrawGridCellArea(dc, exposed);
-}
-
-struct SFigure {
-    const char* what;
-    double goalMs;
-    double totalMs = 0;
-    long runs = 0;
-};
-std::map<std::string, SFigure> g_figures = {
-    {"fill", {"Table filled with 5,000 rules", 300}},
-    {"sort", {"Header click sorted the table", 100}},
-    {"scroll", {"Table scrolled by a page and repainted", 30}},
-};
-
-template <class F>
-double TimeMs(F&& f) {
-    const auto start = std::chrono::steady_clock::now();
-    f();
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
-        .count();
-}
+vostrel::bench::CBenchFigures g_figures({
+    {"fill", "Table filled with 5,000 rules", 300},
+    {"sort", "Header click sorted the table", 100},
+    {"scroll", "Table scrolled by a page and repainted", 30},
+});
 
 void Record(benchmark::State& state, const char* key, double ms) {
-    SFigure& figure = g_figures.at(key);
-    figure.totalMs += ms;
-    ++figure.runs;
-    state.SetIterationTime(ms / 1000);
+    g_figures.Record(state, key, ms);
     state.counters["rows"] = g->view->GetGrid()->GetRowCount();
+}
+
+// Paints the cells in sight, once the grid has taken in what happened.
+void Paint() {
+    wxTheApp->ProcessPendingEvents();
+    vostrel::bench::PaintGridCells(*g->view->GetGrid());
 }
 
 void BM_Fill(benchmark::State& state) {
     for (auto _ : state)
-        Record(state, "fill", TimeMs([] { g->view->ReloadRules(); }));
+        Record(state, "fill", vostrel::bench::TimeMs([] { g->view->ReloadRules(); }));
 }
 BENCHMARK(BM_Fill)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void BM_HeaderSort(benchmark::State& state) {
     int col = 1;
     for (auto _ : state) {
-        Record(state, "sort", TimeMs([&] { g->view->GetGrid()->OnButtonClicked(0, col); }));
+        Record(state, "sort", vostrel::bench::TimeMs([&] { g->view->GetGrid()->OnButtonClicked(0, col); }));
         col = col % 7 + 1;
     }
 }
@@ -114,7 +87,7 @@ void BM_ScrollRepaint(benchmark::State& state) {
     Paint();
     bool down = true;
     for (auto _ : state) {
-        const double ms = TimeMs([&] {
+        const double ms = vostrel::bench::TimeMs([&] {
             wxScrollWinEvent event(down ? wxEVT_SCROLLWIN_PAGEDOWN : wxEVT_SCROLLWIN_PAGEUP, 0,
                                    wxVERTICAL);
             event.SetEventObject(grid->GetGridWindow());
@@ -135,22 +108,15 @@ int main(int argc, char** argv) {
     {
         SBench bench;
         g = &bench;
-        bench.frame = new wxFrame(nullptr, wxID_ANY, "Korvath", wxDefaultPosition, wxSize(1000, 700));
-        bench.shell.m_mainWindow = bench.frame;
         bench.view = bench.doc.AddViewOf<CTableView>();
+        bench.frame = new wxFrame(nullptr, wxID_ANY, "Korvath", wxDefaultPosition, wxSize(1000, 700));
         bench.view->Create(bench.frame, &bench.doc.doc());
+        bench.shell.m_mainWindow = bench.frame;
         bench.frame->Show();
-        for (int i = 0; i < 50; ++i)
-            wxTheApp->Yield(true);
+        vostrel::bench::LetWindowsSettle();
         MakeMap(bench.doc.doc());
         benchmark::RunSpecifiedBenchmarks();
-        std::printf("\n%-45s %10s %10s\n", "figure", "mean ms", "goal ms");
-        for (const char* key : {"fill", "sort", "scroll"}) {
-            const SFigure& f = g_figures.at(key);
-            const double mean = f.runs ? f.totalMs / f.runs : 0;
-            std::printf("%-45s %10.1f %10.0f %s\n", f.what, mean, f.goalMs,
-                        mean < f.goalMs ? "met" : "MISSED");
-        }
+        g_figures.Print();
         bench.frame->Destroy();
         wxTheApp->ProcessPendingEvents();
         g = nullptr;

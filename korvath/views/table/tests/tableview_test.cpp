@@ -437,11 +437,7 @@ TEST_F(TableView, PrintingPagesTheRuleRowsUnderTheMapsName) {
     CTablePrintout printout(*m_view, m_doc->m_mapProps.m_strMapName);
     wxBitmap page(842, 595);
     wxMemoryDC dc(page);
-    printout.SetDC(&dc);
-    printout.SetPageSizePixels(842, 595);
-    printout.SetPageSizeMM(297, 210);
-    printout.SetPPIScreen(72, 72);
-    printout.SetPPIPrinter(72, 72);
+    SetUpPrintoutPage(printout, dc, wxSize(842, 595), wxSize(297, 210), 72);
     printout.OnPreparePrinting();
     int minPage = 0, maxPage = 0, from = 0, to = 0;
     printout.GetPageInfo(&minPage, &maxPage, &from, &to);
