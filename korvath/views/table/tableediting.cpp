@@ -40,7 +40,9 @@ bool IsIncomplete(const COperationBase* rule) {
 // --- typing
 
 bool CTableView::OnStartEditing(int row, int col) {
-    if (m_grid->IsCellReadOnlyStyle(row, col))
+    // The attribute and rule cells change through their drop-downs only.
+    if (m_grid->IsCellReadOnlyStyle(row, col) || col == TABLE_COL_SOURCE || col == TABLE_COL_DEST ||
+        col == TABLE_COL_RULE)
         return false;
     COperationBase* rule = RuleAtRow(row);
     CKorvathDoc* doc = OpenDoc();

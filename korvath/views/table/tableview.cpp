@@ -231,9 +231,12 @@ int CTableView::InsertRuleGroup(COperationBase* rule, int row) {
 
 void CTableView::FillAttributeCell(int row, int col, const COperationBase::BOAttrPath* path) {
     const wxString full = path ? path->m_strPath : wxString();
+    m_grid->SetCellControl(row, col, CTreeCombo::kIdNoBitmap);
     m_grid->SetCellText(row, col, AttrDisplayText(full, true));
     m_grid->SetCellToolTip(row, col, full);
     m_grid->SetCellText(row, col + 1, path ? TypeText(*path) : wxString());
+    m_grid->SetCellReadOnlyStyle(row, col + 1, true);
+    m_grid->SetCellInterior(row, col + 1, ReadOnlyGrey);
 }
 
 void CTableView::FillRuleGroup(int row) {

@@ -139,8 +139,9 @@ public:
     bool DropRows(int target);
 
     // --- editing inside the cells (tableediting.cpp)
-    // Whether a cell may enter editing; a Comment cell of an incomplete rule with a known
-    // destination first turns it into a Custom rule.
+    // Whether a cell may enter editing by typing: not a read-only cell, nor one that changes
+    // through its drop-down. A Comment cell of an incomplete rule with a known destination first
+    // turns it into a Custom rule.
     bool OnStartEditing(int row, int col);
     // The typed text of an Exec. Order cell with AutoAdjustExecOrder on: false keeps the cell in
     // editing (not an order, or refused).

@@ -446,3 +446,38 @@ TEST_F(TableView, PrintingPagesTheRuleRowsUnderTheMapsName) {
     EXPECT_TRUE(printout.OnPrintPage(1));
     EXPECT_FALSE(printout.HasPage(2));
 }
+
+TEST_F(TableView, DropDownsOfferWhatTheRuleAllowsAndAKindChosenChangesIt) {
+    CTreeComboCtrl* tree = new CTreeComboCtrl(m_frame, wxID_ANY);
+    // The source tree: "Multiple attributes...", a separator, then the business objects; the
+    // rule's own destination is no source.
+    m_view->FillSourceChoices(1, *tree);
+    wxTreeItemIdValue cookie;
+    const wxTreeItemId first = tree->GetFirstChild(tree->GetTopParent(), cookie);
+    EXPECT_EQ(tree->GetItemText(first), "Multiple attributes...");
+    EXPECT_FALSE(tree->IsSelectable(tree->GetNextChild(tree->GetTopParent(), cookie)));
+    EXPECT_FALSE(tree->IsSelectable(FindItem(*tree, "Inv.OrderId")));
+    EXPECT_TRUE(tree->IsSelectable(FindItem(*tree, "Order.CustomerId")));
+    EXPECT_TRUE(tree->IsSelectable(FindItem(*tree, "Work.Net")));
+
+    // The rule list of a Move from a plain source into a plain destination.
+    tree->DeleteChildren(tree->GetTopParent());
+    m_view->FillRuleChoices(1, *tree);
+    Lines offered;
+    wxTreeItemId custom;
+    for (wxTreeItemId c = tree->GetFirstChild(tree->GetTopParent(), cookie); c.IsOk();
+         c = tree->GetNextChild(tree->GetTopParent(), cookie)) {
+        if (tree->IsSelectable(c))
+            offered.push_back(tree->GetItemText(c));
+        if (tree->GetItemNumber(c) == 506)
+            custom = c;
+    }
+    EXPECT_EQ(offered, (Lines{"<None>", "Move", "Split...", "Custom..."}));
+
+    Hints();
+    m_view->ChooseRule(1, *tree, custom);
+    EXPECT_TRUE(dynamic_cast<COperationCustom*>(m_doc->Indexes().FindOperation("Inv.OrderId")));
+    EXPECT_EQ(Table()[0], "1|1|...OrderId|String|...OrderId|String|Custom|");
+    EXPECT_EQ(Hints(), (Lines{"7 1 Inv.OrderId", "7 0 Inv.OrderId"}));
+    tree->Destroy();
+}
