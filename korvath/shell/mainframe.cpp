@@ -656,10 +656,13 @@ void CMainFrame::ShowMapTabs(bool show) {
         EnableServerTabs(shellsession::IsConnected());
         m_tabs->Show();
         m_client->Layout();
-        if (m_tabs->GetSelection() == TAB_TABLE)
+        if (m_tabs->GetSelection() == TAB_TABLE) {
             m_nActiveTab = TAB_TABLE;
-        else
+            if (m_tableView && m_docManager)
+                m_docManager->ActivateView(m_tableView, true);
+        } else {
             ActivateTab(TAB_TABLE);
+        }
         // The hidden tab window had no size of its own when the map was laid out: the pane
         // proportions are set again now that it has one.
         ApplyPaneProportions();
