@@ -303,12 +303,16 @@ void CTableView::Print(int command) {
     CKorvathDoc* doc = OpenDoc();
     if (!doc)
         return;
-    static wxPrintDialogData printData;
-    printData.GetPrintData().SetOrientation(wxLANDSCAPE);
+    if (!m_printData) {
+        m_printData = std::make_unique<wxPrintDialogData>();
+        m_printData->GetPrintData().SetOrientation(wxLANDSCAPE);
+    }
+    wxPrintDialogData& printData = *m_printData;
     if (command == ID_FILE_PRINT_SETUP_CMD) {
+        // Margins of an inch on every side.
         wxPageSetupDialogData setup(printData.GetPrintData());
-        setup.SetMarginTopLeft(wxPoint(18, 18));
-        setup.SetMarginBottomRight(wxPoint(18, 18));
+        setup.SetMarginTopLeft(wxPoint(25, 25));
+        setup.SetMarginBottomRight(wxPoint(25, 25));
         wxPageSetupDialog dialog(m_grid, &setup);
         if (dialog.ShowModal() == wxID_OK)
             printData.SetPrintData(dialog.GetPageSetupData().GetPrintData());

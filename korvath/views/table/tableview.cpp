@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include <wx/settings.h>
+#include <wx/cmndata.h>
 
 #include "headerbtncontrol.h"
 #include "korvathdoc.h"

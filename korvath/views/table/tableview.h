@@ -27,6 +27,7 @@ class CKorvathDoc;
 class CTableGrid;
 class CTreeComboCtrl;
 class CTreeComboEvent;
+class wxPrintDialogData;
 class wxTreeItemId;
 
 class CTableView : public wxView {
@@ -206,6 +207,8 @@ private:
     int m_nLastSortCol = 0;
     bool m_bSortToggle = false;
     std::vector<std::unique_ptr<COperationBase>> m_heldRules;
+    // The printer settings of the view's prints, landscape from the first.
+    std::unique_ptr<wxPrintDialogData> m_printData;
 
     wxDECLARE_DYNAMIC_CLASS(CTableView);
 };

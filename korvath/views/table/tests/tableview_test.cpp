@@ -481,3 +481,60 @@ TEST_F(TableView, DropDownsOfferWhatTheRuleAllowsAndAKindChosenChangesIt) {
     EXPECT_EQ(Hints(), (Lines{"7 1 Inv.OrderId", "7 0 Inv.OrderId"}));
     tree->Destroy();
 }
+
+TEST_F(TableView, HandMadeCodeIsRegeneratedOnlyAfterTheQuestion) {
+    const wxString code = m_doc->Indexes().FindOperation("Inv.OrderId")->m_strCode;
+    ASSERT_FALSE(m_doc->Indexes().FindOperation("Inv.OrderId")->m_bGenerated);
+    CTreeComboCtrl* tree = new CTreeComboCtrl(m_frame, wxID_ANY);
+    // A new source asks nothing and keeps the hand-made code.
+    m_view->FillSourceChoices(1, *tree);
+    m_view->ChooseSource(1, *tree, FindItem(*tree, "Order.CustomerId"));
+    const COperationBase* rule = m_doc->Indexes().FindOperation("Inv.OrderId");
+    ASSERT_EQ(rule->m_sources.size(), 1u);
+    EXPECT_EQ(rule->m_sources[0].m_strPath, "Order.CustomerId");
+    EXPECT_EQ(Table()[0], "1|1|...CustomerId|String|...OrderId|String|Move|");
+    EXPECT_EQ(rule->m_strCode, code);
+    EXPECT_TRUE(m_messages->shown.empty());
+
+    // Choosing its kind again asks first: No keeps the code, Yes generates it anew.
+    tree->DeleteChildren(tree->GetTopParent());
+    m_view->FillRuleChoices(1, *tree);
+    wxTreeItemIdValue cookie;
+    wxTreeItemId move;
+    for (wxTreeItemId c = tree->GetFirstChild(tree->GetTopParent(), cookie); c.IsOk();
+         c = tree->GetNextChild(tree->GetTopParent(), cookie))
+        if (tree->GetItemNumber(c) == 501)
+            move = c;
+    struct Case { int answer; bool regenerated; };
+    for (const Case& c : {Case{wxNO, false}, Case{wxYES, true}}) {
+        m_messages->shown.clear();
+        m_messages->answers = {c.answer};
+        m_view->ChooseRule(1, *tree, move);
+        ASSERT_EQ(m_messages->shown.size(), 1u);
+        EXPECT_TRUE(m_messages->shown[0].text.StartsWith("Transformation contains custom code."));
+        rule = m_doc->Indexes().FindOperation("Inv.OrderId");
+        EXPECT_EQ(rule->m_strCode != code, c.regenerated);
+        EXPECT_EQ(rule->m_bGenerated, c.regenerated);
+    }
+    tree->Destroy();
+}
+
+TEST_F(TableView, ASourceChoiceForASourceTheRuleNoLongerHasChangesNothing) {
+    AddThreeSourceRule(2);
+    COperationBase* rule = m_doc->Indexes().FindOperation("Inv.Billed");
+    // The second row still shows Order.CustomerId, which the rule no longer has.
+    rule->m_sources[1].m_strPath = "Order.Urgent";
+    CTreeComboCtrl* tree = new CTreeComboCtrl(m_frame, wxID_ANY);
+    m_view->FillSourceChoices(3, *tree);
+    m_view->ChooseSource(3, *tree, FindItem(*tree, "Order.OrderDate"));
+    Lines sources;
+    for (const auto& source : m_doc->Indexes().FindOperation("Inv.Billed")->m_sources)
+        sources.push_back(source.m_strPath);
+    EXPECT_EQ(sources, (Lines{"Order.OrderId", "Order.Urgent", "Order.Total"}));
+    // A source the row shows is replaced in its place.
+    m_view->ChooseSource(4, *tree, FindItem(*tree, "Order.OrderDate"));
+    EXPECT_EQ(m_doc->Indexes().FindOperation("Inv.Billed")->m_sources[2].m_strPath,
+              "Order.OrderDate");
+    EXPECT_EQ(Table()[3], "^|^|...OrderDate|Date|^|^|^|^");
+    tree->Destroy();
+}
