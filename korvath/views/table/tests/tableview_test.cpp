@@ -538,3 +538,17 @@ TEST_F(TableView, ASourceChoiceForASourceTheRuleNoLongerHasChangesNothing) {
     EXPECT_EQ(Table()[3], "^|^|...OrderDate|Date|^|^|^|^");
     tree->Destroy();
 }
+
+TEST_F(TableView, ADoubleClickOutsideTheCellsNarrowsTheComment) {
+    const int width = m_grid->GetClientSize().x - CTableView::RowHeaderWidth;
+    struct Case { int col; double share; };
+    for (const Case& c : {Case{1, 0.08}, Case{2, 0.18}, Case{5, 0.09}, Case{7, 0.2}})
+        EXPECT_EQ(m_grid->GetColSize(c.col - 1), static_cast<int>(c.share * width)) << c.col;
+    wxMouseEvent click(wxEVT_LEFT_DCLICK);
+    click.SetPosition(wxPoint(100, m_grid->GetGridWindow()->GetClientSize().y - 5));
+    click.SetEventObject(m_grid->GetGridWindow());
+    m_grid->GetGridWindow()->GetEventHandler()->ProcessEvent(click);
+    EXPECT_EQ(m_grid->GetColSize(6), static_cast<int>(0.2 * width) - 1);
+    m_view->ReloadRules();
+    EXPECT_EQ(m_grid->GetColSize(6), static_cast<int>(0.2 * width));
+}
