@@ -6,12 +6,14 @@ const CStringTable& KorvathStrings() {
     static const CStringTable table{
         {203, "Obj%1"},
         {204, "Untitled"},
+        {414, "...%1"},
         {416, "Edit %1"},
         {500, "Join..."},
         {501, "Move"},
         {502, "Split..."},
         {504, "Submap..."},
         {506, "Custom..."},
+        {507, "Multiple attributes..."},
         {508, "Set value..."},
         {512, "Submap ( %1 )"},
         {513, "Set value ( %1 )"},
@@ -22,6 +24,7 @@ const CStringTable& KorvathStrings() {
               "transformations that are related to this business object.  Continue?"},
         {769, "Regenerating the code modifies all transformation code to its default value. Any "
               "customized code is lost. Continue?"},
+        {760, "Attribute \"%1\" is already in use.  Choose another destination attribute."},
         {772, "Map has been successfully saved."},
         {773, "Map cannot be saved."},
         {774, "Saving map ...."},

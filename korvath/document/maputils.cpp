@@ -10,6 +10,8 @@
 #include <messageservice.h>
 
 #include "busobjs.h"
+#include "operations.h"
+#include "shellservices.h"
 
 int AppMessageBox(wxWindow* owner, int stringId, long flags) {
     return AppMessageBoxText(owner, LoadResString(stringId), flags);
@@ -118,4 +120,21 @@ CAppBusyCursor::CAppBusyCursor() {
 CAppBusyCursor::~CAppBusyCursor() {
     if (m_bShown)
         wxEndBusyCursor();
+}
+
+wxString RuleCellText(const COperationBase* rule, bool submapText) {
+    if (auto* setValue = dynamic_cast<const COperationSetValue*>(rule))
+        return FormatResString(513, setValue->m_bIsString ? "\"" + setValue->m_strValue + "\""
+                                                          : setValue->m_strValue);
+    if (auto* submap = dynamic_cast<const COperationSubMap*>(rule); submap && submapText)
+        return FormatResString(512, submap->m_strSubMapName);
+    return GetOperationTypeName(rule);
+}
+
+wxString AttrDisplayText(const wxString& path, bool shorten) {
+    CKorvathShell* shell = CKorvathShell::Get();
+    const bool full = shell && shell->GetPreferences().m_bShowFullAttrPath;
+    if (path.empty() || !shorten || full)
+        return path;
+    return FormatResString(414, path.AfterLast('.'));
 }

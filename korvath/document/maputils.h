@@ -11,6 +11,7 @@
 
 class wxWindow;
 class CBusObjBase;
+class COperationBase;
 
 // The wait cursor for the life of the object; nothing when no GUI runs (headless tests, tools).
 class CAppBusyCursor {
@@ -32,6 +33,17 @@ int AppMessageBox(wxWindow* owner, int stringId, long flags = wxOK);
 int AppMessageBoxText(wxWindow* owner, const wxString& text, long flags = wxOK);
 // The string-table text with %1 replaced by `arg`.
 int AppMessageBoxFormat(wxWindow* owner, int stringId, const wxString& arg, long flags = wxOK);
+
+// The text a rule cell shows for a rule: its kind's name (GetOperationTypeName), for a Set Value
+// rule string 513 with its value (between double quotes when the value is text) and, with
+// `submapText`, for a Submap rule string 512 with the submap's name; "" for an incomplete rule or
+// null.
+wxString RuleCellText(const COperationBase* rule, bool submapText);
+
+// An attribute path as a cell shows it: with `shorten` and the preference ShowFullAttrPath off,
+// string 414 "...%1" with the part after the last "." (the whole path without one); otherwise, and
+// for an empty path, the path itself.
+wxString AttrDisplayText(const wxString& path, bool shorten);
 
 // Decimal text of n.
 wxString IntToString(int n);

@@ -28,6 +28,8 @@
 #include "shellevents.h"
 #include "shellsession.h"
 #include "shellstrings.h"
+#include "tablegrid.h"
+#include "tableview.h"
 #include "zmsplitter.h"
 
 wxDEFINE_EVENT(WM_TAB_ACTIVATED, wxCommandEvent);
@@ -439,8 +441,14 @@ void CMainFrame::CreateClient(CKorvathDoc* doc, wxView* placeholder) {
     m_tabs->Hide();
 
     m_tableSplitter = new CZmSplitter(m_tabs, true);
-    m_tableSplitter->SetPanes(MakePane(m_tableSplitter, "CTableView"),
-                              MakePane(m_tableSplitter, "CTableBoView"), 400);
+    m_tableView = new CTableView;
+    CTableGrid* table = m_tableView->Create(m_tableSplitter, doc);
+    table->Bind(wxEVT_CHILD_FOCUS, [this](wxChildFocusEvent& e) {
+        e.Skip();
+        if (m_tableView && m_docManager)
+            m_docManager->ActivateView(m_tableView, true);
+    });
+    m_tableSplitter->SetPanes(table, MakePane(m_tableSplitter, "CTableBoView"), 400);
     m_tableSplitter->SetSashGravity(0.75);
     m_tabs->AddPage(m_tableSplitter, "Table");
 
@@ -546,6 +554,8 @@ void CMainFrame::OnTabChanged(wxBookCtrlEvent& event) {
         DeactivateDiagramView();
     if (tab == TAB_MESSAGES && m_msgView && m_docManager)
         m_docManager->ActivateView(m_msgView, true);
+    if (tab == TAB_TABLE && m_tableView && m_docManager)
+        m_docManager->ActivateView(m_tableView, true);
 }
 
 void CMainFrame::ActivateDiagramView() {
@@ -646,10 +656,13 @@ void CMainFrame::ShowMapTabs(bool show) {
         EnableServerTabs(shellsession::IsConnected());
         m_tabs->Show();
         m_client->Layout();
-        if (m_tabs->GetSelection() == TAB_TABLE)
+        if (m_tabs->GetSelection() == TAB_TABLE) {
             m_nActiveTab = TAB_TABLE;
-        else
+            if (m_tableView && m_docManager)
+                m_docManager->ActivateView(m_tableView, true);
+        } else {
             ActivateTab(TAB_TABLE);
+        }
         // The hidden tab window had no size of its own when the map was laid out: the pane
         // proportions are set again now that it has one.
         ApplyPaneProportions();
@@ -878,6 +891,7 @@ void CMainFrame::DetachDocument() {
     RemoveDiagramView();
     m_doc = nullptr;
     m_msgView = nullptr;
+    m_tableView = nullptr;
     m_busObjTree = nullptr;
     m_docManager = nullptr;
 }

@@ -26,6 +26,7 @@ class CJDNoticeEvent;
 class CKorvathApp;
 class CKorvathDoc;
 class CMsgView;
+class CTableView;
 class COutputWnd;
 class CZmSplitter;
 
@@ -78,6 +79,7 @@ public:
     CBusObjTreeView* GetBusObjTreeView() const { return m_busObjTree; }
     // The diagram view of the Diagram tab; null while no map is laid out.
     CDiagView* GetDiagView() const { return m_diagView; }
+    CTableView* GetTableView() const { return m_tableView; }
     wxAuiManager& GetAuiManager() { return m_mgr; }
     wxAuiToolBar* GetToolBar(int which) const { return m_toolbars[which]; }
     wxWindow* GetPlaceholderWindow() const { return m_placeholder; }
@@ -156,6 +158,7 @@ private:
     wxWindow* m_diagEmpty = nullptr;   // the Diagram tab's pane while no view is there
     CDiagView* m_diagView = nullptr;   // owned while the map is laid out; in the document's views
     CMsgView* m_msgView = nullptr;
+    CTableView* m_tableView = nullptr;  // in the document's views for the program's life
     CBusObjTreeView* m_busObjTree = nullptr;
     CKorvathDoc* m_doc = nullptr;
     int m_nActiveTab = -1;

@@ -8,6 +8,7 @@
 #include <wx/app.h>
 #include <wx/eventfilter.h>
 #include <wx/modalhook.h>
+#include <wx/print.h>
 #include <wx/toplevel.h>
 #include <wx/uiaction.h>
 
@@ -113,6 +114,15 @@ void TypeInto(wxWindow& target, const wxString& text) {
 
 void PressKeyIn(wxWindow& target, int keyCode) {
     TypeAndWait(target, keyCode, [&](wxUIActionSimulator& simulator) { simulator.Char(keyCode); });
+}
+
+void SetUpPrintoutPage(wxPrintout& printout, wxDC& dc, wxSize pixels, wxSize mm, int ppi) {
+    printout.SetDC(&dc);
+    printout.SetPPIScreen(ppi, ppi);
+    printout.SetPPIPrinter(ppi, ppi);
+    printout.SetPageSizePixels(pixels.x, pixels.y);
+    printout.SetPageSizeMM(mm.x, mm.y);
+    printout.SetPaperRectPixels(wxRect(pixels));
 }
 
 }  // namespace vostrel::test

@@ -7,6 +7,9 @@
 
 #include <wx/dialog.h>
 
+class wxDC;
+class wxPrintout;
+
 #include "testsupport.h"
 
 namespace vostrel::test {
@@ -34,5 +37,9 @@ void FocusForTyping(wxWindow& target);
 // handled by then. `target` has the focus (FocusForTyping).
 void TypeInto(wxWindow& target, const wxString& text);
 void PressKeyIn(wxWindow& target, int keyCode);
+
+// Readies a printout to print on `dc` as on a page of `pixels` and `mm`, screen and printer at
+// `ppi` dots per inch, the whole page printable; the caller then prepares and prints its pages.
+void SetUpPrintoutPage(wxPrintout& printout, wxDC& dc, wxSize pixels, wxSize mm, int ppi);
 
 }  // namespace vostrel::test

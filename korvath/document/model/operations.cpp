@@ -88,6 +88,12 @@ void COperations::SortByExecOrder() {
                      [](const auto& a, const auto& b) { return a->m_nExecOrder < b->m_nExecOrder; });
 }
 
+void COperations::StableSort(
+    const std::function<bool(const COperationBase&, const COperationBase&)>& less) {
+    std::stable_sort(m_items.begin(), m_items.end(),
+                     [&](const auto& a, const auto& b) { return less(*a, *b); });
+}
+
 void COperations::SortByDisplayOrder() {
     std::stable_sort(m_items.begin(), m_items.end(), [](const auto& a, const auto& b) {
         return a->m_nDisplayOrder < b->m_nDisplayOrder;

@@ -1,6 +1,7 @@
 #pragma once
 // The transformation rules of a map: the rule base, its kinds, and the list that owns them.
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -122,6 +123,8 @@ public:
     // Order the rules by execution order / display order, ascending; equal ones keep their order.
     void SortByExecOrder();
     void SortByDisplayOrder();
+    // Orders the rules by `less`; equal ones keep their order.
+    void StableSort(const std::function<bool(const COperationBase&, const COperationBase&)>& less);
 
     auto begin() const { return m_items.begin(); }
     auto end() const { return m_items.end(); }

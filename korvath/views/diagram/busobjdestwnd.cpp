@@ -2,6 +2,7 @@
 
 #include "korvathdoc.h"
 #include "maputils.h"
+#include "rulechoices.h"
 
 void CBusObjDestWnd::Initialize() {
     CBusObjWnd::Initialize();
@@ -27,28 +28,13 @@ std::set<int> CBusObjDestWnd::EnabledRuleItems(const wxString& path, const COper
     const bool destTyped = doc && doc->ResolveAttrPath(path, dest) && dest.m_bIsBO;
     if (!rule)
         return destTyped ? std::set<int>{506} : std::set<int>{508, 506};
-    if (rule->m_sources.empty())
-        return {508, 506};
-    bool allTyped = destTyped, noneTyped = !destTyped;
+    std::vector<bool> sourcesTyped;
     for (const auto& source : rule->m_sources) {
         COperationBase::BOAttrPath resolved;
-        const bool typed = doc && doc->ResolveAttrPath(source.m_strPath, resolved) &&
-                           resolved.m_bIsBO;
-        allTyped = allTyped && typed;
-        noneTyped = noneTyped && !typed;
+        sourcesTyped.push_back(doc && doc->ResolveAttrPath(source.m_strPath, resolved) &&
+                               resolved.m_bIsBO);
     }
-    std::set<int> enabled{506};
-    if (rule->m_sources.size() == 1) {
-        if (allTyped)
-            enabled.insert(504);
-        if (noneTyped)
-            enabled.insert({501, 502});
-    } else {
-        enabled.insert(500);
-        if (allTyped)
-            enabled.insert(504);
-    }
-    return enabled;
+    return EnabledRuleChoices(true, destTyped, sourcesTyped);
 }
 
 bool CBusObjDestWnd::AcceptsDropOn(int row) const {

@@ -210,9 +210,6 @@ protected:
     bool MakeCustomRule(int row);
     // Stores the Comment cell's text into the row's rule and announces the change.
     void StoreComment(int row);
-    // Delete in an edit cell: removes the edited text's selection, or the character after the
-    // insertion point. False when the cell is not being edited.
-    bool DeleteInEditedCell(int row, int col);
     // Delete in the Rule column: the diagram view deletes the rule after its question; in one of
     // `textColumns`: Delete in the edited text. False otherwise or when nothing was deleted.
     bool DeleteFromRuleCells(int row, int col, std::initializer_list<int> textColumns);

@@ -4,20 +4,15 @@
 
 #include <algorithm>
 
-#include <wx/textctrl.h>
-
 #include "diagview.h"
 #include "hbxserver.h"
 #include "korvathdoc.h"
 #include "maputils.h"
+#include "rulechoicetree.h"
 #include "treecombo.h"
 #include "treecomboctrl.h"
 
 namespace {
-
-// The drop-down's items: string id (also the item data), 406 for a separator.
-constexpr int ItemNone = 857, ItemSeparator = 406, ItemJoin = 500, ItemMove = 501,
-              ItemSplit = 502, ItemSetValue = 508, ItemSubmap = 504, ItemCustom = 506;
 
 bool IsConnected() {
     CZMHBXServer* server = CKorvathDoc::GetServer();
@@ -58,12 +53,7 @@ void CBusObjWnd::FillRuleCells(int row, const wxString& path, bool submapText) {
         SetCellText(row, COL_COMMENT, wxString());
         return;
     }
-    wxString text = GetOperationTypeName(rule);
-    if (auto* setValue = dynamic_cast<const COperationSetValue*>(rule))
-        text = FormatResString(513, setValue->m_bIsString ? "\"" + setValue->m_strValue + "\""
-                                                          : setValue->m_strValue);
-    else if (auto* submap = dynamic_cast<const COperationSubMap*>(rule); submap && submapText)
-        text = FormatResString(512, submap->m_strSubMapName);
+    const wxString text = RuleCellText(rule, submapText);
     const bool standardLook = rule->m_bGenerated || dynamic_cast<const COperationCustom*>(rule);
     SetCellControl(row, COL_RULE, CTreeCombo::kIdRuleBitmap);
     SetCellText(row, COL_RULE, text);
@@ -81,17 +71,7 @@ int CBusObjWnd::FillRulePicker(int row, CTreeComboCtrl* tree) {
     if (!IsValidRow(row) || !doc->ResolveAttrPath(path, resolved))
         return 0;
     const std::set<int> enabled = EnabledRuleItems(path, doc->Indexes().FindOperation(path));
-    const wxString separator = "---------------------------------";
-    std::vector<int> items = {ItemNone, ItemSeparator, ItemJoin, ItemMove, ItemSplit,
-                              ItemSeparator, ItemSetValue};
-    if (OffersSubmap())
-        items.push_back(ItemSubmap);
-    items.insert(items.end(), {ItemSeparator, ItemCustom});
-    for (int item : items) {
-        const bool isSeparator = item == ItemSeparator;
-        tree->AddItem(wxTreeItemId(), isSeparator ? separator : LoadResString(item), item,
-                      item == ItemNone || enabled.count(item) != 0);
-    }
+    FillRuleChoiceTree(*tree, enabled, OffersSubmap());
     return 1;
 }
 
@@ -103,12 +83,12 @@ int CBusObjWnd::ApplyRuleChoice(int row, CTreeComboCtrl* tree) {
     if (!item.IsOk())
         return -1;
     const int data = static_cast<int>(tree->GetItemNumber(item));
-    if (tree->ItemHasChildren(item) || data == ItemSeparator || !tree->IsSelectable(item) ||
-        !IsValidRow(row))
+    if (tree->ItemHasChildren(item) || data == RULE_CHOICE_SEPARATOR ||
+        !tree->IsSelectable(item) || !IsValidRow(row))
         return 0;
     const wxString path = GetRowLabel(row);
     COperationBase* rule = doc->Indexes().FindOperation(path);
-    if (data == ItemNone) {
+    if (data == RULE_CHOICE_NONE) {
         if (rule && m_view->DeleteRule(path))
             UpdateRow(row);
         return 1;
@@ -208,23 +188,6 @@ void CBusObjWnd::StoreComment(int row) {
         return;
     rule->m_strComment = GetCellText(row, COL_COMMENT);
     Announce(NOTIFY_OPERATION, HINT_CHANGED, rule->m_dest.m_strPath);
-}
-
-bool CBusObjWnd::DeleteInEditedCell(int row, int col) {
-    int currentRow, currentCol;
-    if (!IsCellEditControlShown() || !GetCurrentCell(currentRow, currentCol) ||
-        currentRow != row || currentCol != col)
-        return false;
-    wxGridCellEditorPtr editor(GetCellEditor(row - 1, col - 1));
-    auto* text = editor ? dynamic_cast<wxTextEntry*>(editor->GetWindow()) : nullptr;
-    if (!text)
-        return false;
-    long from = 0, to = 0;
-    text->GetSelection(&from, &to);
-    if (from == to)
-        to = std::min(from + 1, text->GetLastPosition());
-    text->Remove(from, to);
-    return true;
 }
 
 bool CBusObjWnd::DeleteFromRuleCells(int row, int col, std::initializer_list<int> textColumns) {

@@ -31,6 +31,13 @@ wxBitmap Draw(int id) {
         for (int y = 4; y <= 12; y += 3)
             dc.DrawLine(5, y, 11, y);
         break;
+    case 108:
+        dc.SetPen(*wxBLACK_PEN);
+        dc.DrawLine(8, 3, 8, 14);
+        dc.DrawLine(3, 8, 14, 8);
+        dc.DrawLine(4, 4, 13, 13);
+        dc.DrawLine(12, 4, 3, 13);
+        break;
     case 110:
     case 111: {
         const int d = id == 111 ? 1 : 0;

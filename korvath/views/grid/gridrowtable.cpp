@@ -19,6 +19,13 @@ int CGridRowTable::ControlOf(int row, int col) const {
     return cell ? cell->control : 0;
 }
 
+bool CGridRowTable::MoveRow(int from, int to) {
+    if (!m_rows.Move(from, to))
+        return false;
+    MoveElement(m_cells, from - 1, to - 1);
+    return true;
+}
+
 wxString CGridRowTable::GetValue(int row, int col) {
     const SCellStyle* cell = Cell(row + 1, col + 1);
     return cell ? cell->value : wxString();
@@ -97,8 +104,8 @@ bool CGridRowTable::DeleteCols(size_t pos, size_t numCols) {
     return true;
 }
 
-wxString CGridRowTable::GetRowLabelValue(int) {
-    return wxString();
+wxString CGridRowTable::GetRowLabelValue(int row) {
+    return m_rows.Get(row + 1).label;
 }
 
 wxString CGridRowTable::GetColLabelValue(int col) {
@@ -118,7 +125,8 @@ wxGridCellAttr* CGridRowTable::GetAttr(int row, int col, wxGridCellAttr::wxAttrK
     const int control = ControlOf(row + 1, col + 1);
     CGridCellControl* object = control ? m_grid.GetRegisteredControl(control) : nullptr;
     const bool textStyled = cell && (cell->textColour.IsOk() || cell->italic || cell->underlined);
-    if (!cell || (!object && !cell->readOnly && !cell->interior.IsOk() && !textStyled))
+    if (!cell || (!object && !cell->readOnly && !cell->interior.IsOk() && !textStyled &&
+                  cell->rowSpan == 1))
         return stored;
     wxGridCellAttr* attr = stored ? stored->Clone() : new wxGridCellAttr;
     if (stored)
@@ -129,6 +137,8 @@ wxGridCellAttr* CGridRowTable::GetAttr(int row, int col, wxGridCellAttr::wxAttrK
     }
     if (cell->readOnly || (object && !object->IsEditCell()))
         attr->SetReadOnly();
+    if (cell->rowSpan != 1)
+        attr->SetSize(cell->rowSpan, cell->rowSpan > 1 ? 1 : 0);
     if (cell->interior.IsOk())
         attr->SetBackgroundColour(cell->interior);
     if (cell->textColour.IsOk())

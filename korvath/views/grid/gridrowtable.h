@@ -26,6 +26,10 @@ struct SCellStyle {
     wxColour textColour;    // text; invalid for the grid's default
     bool italic = false;
     bool underlined = false;
+    // Covered cells: a cell spanning n > 1 rows holds n, each cell it covers -d where d counts
+    // the rows up to it; 1 for a cell of its own.
+    int rowSpan = 1;
+    wxString toolTip;       // shown while the mouse rests on the cell (CZMGrid::EnableCellToolTips)
 };
 
 class CGridRowTable : public wxGridTableBase {
@@ -39,6 +43,9 @@ public:
     const SCellStyle* Cell(int row, int col) const;
     // The control id that draws cell (row, col): the tree cell's for column 1 when it has one.
     int ControlOf(int row, int col) const;
+    // Moves node row `from` with its state and cell styles so that it becomes row `to`; false and
+    // nothing moved unless both are rows.
+    bool MoveRow(int from, int to);
 
     int GetNumberRows() override { return m_rows.Count(); }
     int GetNumberCols() override { return m_cols; }

@@ -10,6 +10,7 @@ public:
     CItemData(long number, bool selectable) : number(number), selectable(selectable) {}
     long number;
     bool selectable;
+    std::vector<wxString> columns;  // column 1 first
 };
 
 }  // namespace
@@ -49,6 +50,33 @@ bool CTreeComboCtrl::IsSelectable(const wxTreeItemId& item) const {
 void CTreeComboCtrl::SetSelectable(const wxTreeItemId& item, bool selectable) {
     if (auto* data = item.IsOk() ? dynamic_cast<CItemData*>(GetItemData(item)) : nullptr)
         data->selectable = selectable;
+}
+
+wxString CTreeComboCtrl::GetItemColumnText(const wxTreeItemId& item, int col) const {
+    if (!item.IsOk() || col < 0)
+        return wxString();
+    if (col == 0)
+        return GetItemText(item);
+    auto* data = dynamic_cast<CItemData*>(GetItemData(item));
+    return data && col <= static_cast<int>(data->columns.size()) ? data->columns[col - 1]
+                                                                 : wxString();
+}
+
+void CTreeComboCtrl::SetItemColumnText(const wxTreeItemId& item, int col, const wxString& text) {
+    if (!item.IsOk() || col < 0)
+        return;
+    if (col == 0) {
+        SetItemText(item, text);
+        return;
+    }
+    auto* data = dynamic_cast<CItemData*>(GetItemData(item));
+    if (!data) {
+        data = new CItemData(0, true);
+        SetItemData(item, data);
+    }
+    if (static_cast<int>(data->columns.size()) < col)
+        data->columns.resize(col);
+    data->columns[col - 1] = text;
 }
 
 int CTreeComboCtrl::GetNeededHeight() const {

@@ -23,6 +23,10 @@ public:
     wxTreeItemId GetTopParent();
     long GetItemNumber(const wxTreeItemId& item) const;
     bool IsSelectable(const wxTreeItemId& item) const;
+    // The text of an item's column: column 0 is the text shown, the others are kept with the
+    // item for its owner (a type name, a full path); "" for a column never set.
+    wxString GetItemColumnText(const wxTreeItemId& item, int col) const;
+    void SetItemColumnText(const wxTreeItemId& item, int col, const wxString& text);
     void SetSelectable(const wxTreeItemId& item, bool selectable);
     // The height in pixels that shows every item now visible (expanded parents' children
     // included) without scrolling.

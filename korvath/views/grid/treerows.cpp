@@ -27,6 +27,13 @@ bool CTreeRows::Remove(int first, int count) {
     return true;
 }
 
+bool CTreeRows::Move(int from, int to) {
+    if (!IsRow(from) || !IsRow(to))
+        return false;
+    MoveElement(m_rows, from - 1, to - 1);
+    return true;
+}
+
 bool CTreeRows::UpdateParentRows() {
     std::vector<int> byLevel;
     for (int r = 1; r <= Count(); ++r) {

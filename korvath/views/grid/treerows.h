@@ -9,6 +9,7 @@
 // descendants follow it directly); row 0 is the column-header row and holds no state. An invalid
 // row number is never trusted: getters answer the never-set value, setters do nothing.
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -25,7 +26,18 @@ struct SRowState {
     int classData = 0;        // an integer of the grid's choosing
     int typeNum = 0;          // the attribute's type number
     int treeControl = 0;      // control id of the tree cell (1501 + L, 1601 + L, 1701 + L), 0 none
+    void* data = nullptr;     // the row-header cell's item data, a pointer of the grid's choosing
 };
+
+// Moves element `from` of a vector so that it stands at `to`, the elements between shifting by one.
+template <class T>
+void MoveElement(std::vector<T>& items, size_t from, size_t to) {
+    const auto at = [&](size_t i) { return items.begin() + static_cast<std::ptrdiff_t>(i); };
+    if (from < to)
+        std::rotate(at(from), at(from + 1), at(to + 1));
+    else if (to < from)
+        std::rotate(at(to), at(from), at(from + 1));
+}
 
 class CTreeRows {
 public:
@@ -49,6 +61,9 @@ public:
     bool Insert(int before, int count);
     // Removes `count` rows from row `first`; false and nothing removed when they are not all rows.
     bool Remove(int first, int count);
+    // Moves row `from` so that it becomes row `to`, the rows between shifting by one; false and
+    // nothing moved unless both are rows.
+    bool Move(int from, int to);
 
     // Rebuilds every parent link from the levels: a level-0 row becomes its own parent, a deeper
     // row gets the nearest row above it one level up, or 0 when its level jumps by more than one.

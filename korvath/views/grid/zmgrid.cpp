@@ -1,6 +1,9 @@
 #include "zmgrid.h"
 
+#include <algorithm>
+
 #include <wx/dcclient.h>
+#include <wx/textentry.h>
 
 CZMGrid::CZMGrid(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size,
                  long style)
@@ -8,6 +11,7 @@ CZMGrid::CZMGrid(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSi
     SetTable(m_table, true);
     GetGridWindow()->Bind(wxEVT_LEFT_DOWN, &CZMGrid::OnGridMouseDown, this);
     GetGridWindow()->Bind(wxEVT_LEFT_DCLICK, &CZMGrid::OnGridMouseDown, this);
+    GetGridWindow()->Bind(wxEVT_MOTION, &CZMGrid::OnGridMouseMove, this);
     wxWindow* header = GetGridColLabelWindow();
     for (const auto& type : {wxEVT_LEFT_DOWN, wxEVT_LEFT_UP, wxEVT_RIGHT_DOWN, wxEVT_RIGHT_UP,
                              wxEVT_MOTION, wxEVT_LEFT_DCLICK})
@@ -74,6 +78,36 @@ bool CZMGrid::RemoveNodeRows(int first, int last) {
     return DeleteRows(first - 1, last - first + 1);
 }
 
+bool CZMGrid::MoveNodeRow(int from, int to) {
+    ClearAttrCache();
+    if (!m_table->MoveRow(from, to))
+        return false;
+    if (!GetBatchCount())
+        Refresh();
+    return true;
+}
+
+bool CZMGrid::SetCellRowSpan(int first, int last, int col) {
+    if (first < 1 || last < first || last > GetRowCount() || col < 1 || col > GetColCount())
+        return false;
+    ClearAttrCache();
+    for (int row = first; row <= last; ++row)
+        m_table->Cell(row, col)->rowSpan = row == first ? last - first + 1 : first - row;
+    if (!GetBatchCount())
+        GetGridWindow()->Refresh();
+    return true;
+}
+
+int CZMGrid::GetCoveringRow(int row, int col) const {
+    const SCellStyle* cell = m_table->Cell(row, col);
+    return cell && cell->rowSpan < 1 ? row + cell->rowSpan : row;
+}
+
+int CZMGrid::GetCellRowSpan(int row, int col) const {
+    const SCellStyle* cell = m_table->Cell(GetCoveringRow(row, col), col);
+    return cell && cell->rowSpan > 1 ? cell->rowSpan : 1;
+}
+
 void CZMGrid::SetCellText(int row, int col, const wxString& text) {
     if (SCellStyle* cell = m_table->Cell(row, col)) {
         cell->value = text;
@@ -129,6 +163,32 @@ void CZMGrid::SetCellTextStyle(int row, int col, const wxColour& colour, bool it
     }
 }
 
+void CZMGrid::SetCellToolTip(int row, int col, const wxString& text) {
+    if (SCellStyle* cell = m_table->Cell(row, col))
+        cell->toolTip = text;
+}
+
+wxString CZMGrid::GetCellToolTip(int row, int col) const {
+    const SCellStyle* cell = m_table->Cell(row, col);
+    return cell ? cell->toolTip : wxString();
+}
+
+void CZMGrid::OnGridMouseMove(wxMouseEvent& event) {
+    event.Skip();
+    if (!m_cellToolTips)
+        return;
+    const wxPoint logical = CalcUnscrolledPosition(event.GetPosition());
+    const int row = YToRow(logical.y) + 1, col = XToCol(logical.x) + 1;
+    const wxString tip = GetCellToolTip(GetCoveringRow(row, col), col);
+    wxWindow* window = GetGridWindow();
+    if (window->GetToolTipText() != tip) {
+        if (tip.empty())
+            window->UnsetToolTip();
+        else
+            window->SetToolTip(tip);
+    }
+}
+
 void CZMGrid::SetColHeaderText(int col, const wxString& text) {
     SetColLabelValue(col - 1, text);
 }
@@ -180,6 +240,21 @@ void CZMGrid::SetCurrentCell(int row, int col) {
         return;
     SetGridCursor(row - 1, col - 1);
     MakeCellVisible(row - 1, col - 1);
+}
+
+bool CZMGrid::DeleteInEditedCell(int row, int col) {
+    if (!IsCellEditControlShown() || GetGridCursorRow() != row - 1 || GetGridCursorCol() != col - 1)
+        return false;
+    wxGridCellEditorPtr editor(GetCellEditor(row - 1, col - 1));
+    auto* text = editor ? dynamic_cast<wxTextEntry*>(editor->GetWindow()) : nullptr;
+    if (!text)
+        return false;
+    long from = 0, to = 0;
+    text->GetSelection(&from, &to);
+    if (from == to)
+        to = std::min(from + 1, text->GetLastPosition());
+    text->Remove(from, to);
+    return true;
 }
 
 void CZMGrid::OnButtonClicked(int, int) {}

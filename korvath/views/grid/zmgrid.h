@@ -49,6 +49,18 @@ public:
     bool InsertNodeRows(int before, int count);
     // Removes rows first to last; false and nothing removed unless 1 <= first <= last <= count.
     bool RemoveNodeRows(int first, int last);
+    // Moves row `from` with everything it holds so that it becomes row `to`; false unless both
+    // are rows. The caller keeps covered cells whole (a covered group moves row by row).
+    bool MoveNodeRow(int from, int to);
+
+    // Covered cells: one cell of column col spans rows first to last (1 <= first <= last <= the
+    // row count); first == last gives the first row's cell back its own single row. Rows after
+    // last that the cell covered before are the caller's to cover anew or remove.
+    bool SetCellRowSpan(int first, int last, int col);
+    // The first row of the cell that covers (row, col), and the number of rows it spans; row and
+    // 1 for a cell of its own.
+    int GetCoveringRow(int row, int col) const;
+    int GetCellRowSpan(int row, int col) const;
 
     // Cell styles (rows from 1, columns from 1).
     void SetCellText(int row, int col, const wxString& text);
@@ -60,6 +72,12 @@ public:
     void SetCellInterior(int row, int col, const wxColour& colour);
     // The text's colour (invalid: the grid's default) and its font's italic and underline.
     void SetCellTextStyle(int row, int col, const wxColour& colour, bool italic, bool underlined);
+
+    // A cell's tool-tip text; with cell tool tips on, the grid shows it while the mouse rests on
+    // the cell (an empty text shows none).
+    void SetCellToolTip(int row, int col, const wxString& text);
+    wxString GetCellToolTip(int row, int col) const;
+    void EnableCellToolTips(bool enable) { m_cellToolTips = enable; }
 
     // Column headers: the text of column col's header, and the control that draws all of them
     // (0: the grid's own labels).
@@ -80,6 +98,9 @@ public:
     void RefreshCell(int row, int col);
     // Makes a cell the grid's current cell and scrolls it into view.
     void SetCurrentCell(int row, int col);
+    // The Delete key in the cell being edited: removes the edited text's selection, or the
+    // character after the insertion point. False when the cell is not being edited.
+    bool DeleteInEditedCell(int row, int col);
 
     // A child button of a cell control was clicked (the tree box of a tree cell among them).
     virtual void OnButtonClicked(int row, int col);
@@ -95,10 +116,12 @@ protected:
 private:
     void OnGridMouseDown(wxMouseEvent& event);
     void OnHeaderMouse(wxMouseEvent& event);
+    void OnGridMouseMove(wxMouseEvent& event);
 
     CGridRowTable* m_table;
     std::map<int, std::unique_ptr<CGridCellControl>> m_controls;
     int m_headerControl = 0;
     int m_sortCol = 0;
     bool m_sortDescending = false;
+    bool m_cellToolTips = false;
 };

@@ -8,7 +8,6 @@
 // machine).
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -179,14 +178,6 @@ std::map<std::string, SFigure> g_figures = {
     {"drop", {"Move rule built by a drop, views updated", 50}},
 };
 
-template <class F>
-double TimeMs(F&& f) {
-    const auto start = std::chrono::steady_clock::now();
-    f();
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
-        .count();
-}
-
 void Record(benchmark::State& state, const char* key, double ms) {
     SFigure& figure = g_figures.at(key);
     figure.totalMs += ms;
@@ -199,7 +190,7 @@ void BM_BuildAndFirstPaint(benchmark::State& state) {
     CUpdateHint loaded(HINT_MAP_LOADED);
     for (auto _ : state) {
         g->painted.clear();
-        const double ms = TimeMs([&] {
+        const double ms = vostrel::bench::TimeMs([&] {
             g->view->OnUpdate(nullptr, &loaded);
             Paint();
         });
@@ -218,7 +209,7 @@ void BM_ScrollRepaint(benchmark::State& state) {
     bool down = true;
     for (auto _ : state) {
         g->painted.clear();
-        const double ms = TimeMs([&] {
+        const double ms = vostrel::bench::TimeMs([&] {
             wxScrollWinEvent event(down ? wxEVT_SCROLLWIN_PAGEDOWN : wxEVT_SCROLLWIN_PAGEUP, 0,
                                    wxVERTICAL);
             event.SetEventObject(canvas);
@@ -240,7 +231,7 @@ void BM_Expand500(benchmark::State& state) {
     auto* wnd = dynamic_cast<CBusObjWnd*>(g->view->FindBusObjWnd("Out00"));
     for (auto _ : state) {
         g->painted.clear();
-        const double ms = TimeMs([&] {
+        const double ms = vostrel::bench::TimeMs([&] {
             wnd->ExpandRow(1);
             Paint();
         });
@@ -280,7 +271,7 @@ void BM_DropMove(benchmark::State& state) {
         received->SetData(payload->GetSize(), payload->GetData());
         g->painted.clear();
         g->other->m_updates.clear();
-        const double ms = TimeMs([&] {
+        const double ms = vostrel::bench::TimeMs([&] {
             target->OnData(at.x, at.y, wxDragCopy);
             Paint();
         });

@@ -175,3 +175,19 @@ TEST(TreeRows, FindSiblingAndTreeControls) {
     EXPECT_FALSE(CTreeRows::ParseTreeControl(1551, family, level));
     EXPECT_FALSE(CTreeRows::ParseTreeControl(305, family, level));
 }
+
+TEST(TreeRows, MoveTakesARowWithItsStateToAnotherPlace) {
+    struct Case { int from, to; bool moved; std::vector<wxString> labels; };
+    for (const Case& c : {Case{1, 3, true, {"r2", "r3", "r1", "r4"}},
+                          Case{4, 2, true, {"r1", "r4", "r2", "r3"}},
+                          Case{2, 2, true, {"r1", "r2", "r3", "r4"}},
+                          Case{0, 2, false, {"r1", "r2", "r3", "r4"}},
+                          Case{2, 5, false, {"r1", "r2", "r3", "r4"}}}) {
+        CTreeRows rows = Rows({0, 1, 1, 0});
+        rows.Edit(1)->type = "first";
+        EXPECT_EQ(rows.Move(c.from, c.to), c.moved) << c.from << ">" << c.to;
+        EXPECT_EQ(Labels(rows), c.labels) << c.from << ">" << c.to;
+        for (int r = 1; r <= rows.Count(); ++r)
+            EXPECT_EQ(rows.Get(r).type == "first", rows.Get(r).label == "r1") << r;
+    }
+}
