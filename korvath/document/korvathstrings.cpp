@@ -6,6 +6,7 @@ const CStringTable& KorvathStrings() {
     static const CStringTable table{
         {203, "Obj%1"},
         {204, "Untitled"},
+        {415, "Delete %1"},
         {416, "Edit %1"},
         {500, "Join..."},
         {501, "Move"},

@@ -28,6 +28,8 @@
 #include "shellevents.h"
 #include "shellsession.h"
 #include "shellstrings.h"
+#include "tableboview.h"
+#include "verbview.h"
 #include "zmsplitter.h"
 
 wxDEFINE_EVENT(WM_TAB_ACTIVATED, wxCommandEvent);
@@ -339,7 +341,7 @@ CMainFrame::~CMainFrame() {
 }
 
 int CMainFrame::MenuIdOf(int command) {
-    return command >= 0x7fff ? (command & 0x7fff) : command;
+    return MenuItemIdOf(command);
 }
 
 bool CMainFrame::TryBefore(wxEvent& event) {
@@ -439,8 +441,9 @@ void CMainFrame::CreateClient(CKorvathDoc* doc, wxView* placeholder) {
     m_tabs->Hide();
 
     m_tableSplitter = new CZmSplitter(m_tabs, true);
+    m_tableBoView = new CTableBoView;
     m_tableSplitter->SetPanes(MakePane(m_tableSplitter, "CTableView"),
-                              MakePane(m_tableSplitter, "CTableBoView"), 400);
+                              m_tableBoView->Create(m_tableSplitter, doc), 400);
     m_tableSplitter->SetSashGravity(0.75);
     m_tabs->AddPage(m_tableSplitter, "Table");
 
@@ -450,7 +453,8 @@ void CMainFrame::CreateClient(CKorvathDoc* doc, wxView* placeholder) {
     m_diagramSplitter->SetPanes(m_busObjTree->Create(m_diagramSplitter, doc), m_diagEmpty, 100);
     m_tabs->AddPage(m_diagramSplitter, "Diagram");
 
-    m_tabs->AddPage(MakePane(m_tabs, "CVerbView"), "Verbs");
+    m_verbView = new CVerbView;
+    m_tabs->AddPage(m_verbView->Create(m_tabs, doc), "Verbs");
 
     m_msgView = new CMsgView;
     m_tabs->AddPage(m_msgView->Create(m_tabs, doc), "Messages");
@@ -879,6 +883,8 @@ void CMainFrame::DetachDocument() {
     m_doc = nullptr;
     m_msgView = nullptr;
     m_busObjTree = nullptr;
+    m_tableBoView = nullptr;
+    m_verbView = nullptr;
     m_docManager = nullptr;
 }
 

@@ -26,6 +26,8 @@ class CJDNoticeEvent;
 class CKorvathApp;
 class CKorvathDoc;
 class CMsgView;
+class CTableBoView;
+class CVerbView;
 class COutputWnd;
 class CZmSplitter;
 
@@ -76,6 +78,9 @@ public:
     CMsgView* GetMsgView() const { return m_msgView; }
     // The Server Pane of the Diagram tab.
     CBusObjTreeView* GetBusObjTreeView() const { return m_busObjTree; }
+    // The business-object table of the Table tab and the verb view of the Verbs tab.
+    CTableBoView* GetTableBoView() const { return m_tableBoView; }
+    CVerbView* GetVerbView() const { return m_verbView; }
     // The diagram view of the Diagram tab; null while no map is laid out.
     CDiagView* GetDiagView() const { return m_diagView; }
     wxAuiManager& GetAuiManager() { return m_mgr; }
@@ -157,6 +162,8 @@ private:
     CDiagView* m_diagView = nullptr;   // owned while the map is laid out; in the document's views
     CMsgView* m_msgView = nullptr;
     CBusObjTreeView* m_busObjTree = nullptr;
+    CTableBoView* m_tableBoView = nullptr;
+    CVerbView* m_verbView = nullptr;
     CKorvathDoc* m_doc = nullptr;
     int m_nActiveTab = -1;
     bool m_bServerTabs = false;

@@ -10,6 +10,7 @@ public:
     CItemData(long number, bool selectable) : number(number), selectable(selectable) {}
     long number;
     bool selectable;
+    std::vector<wxString> columns;  // columns 1 and up
 };
 
 }  // namespace
@@ -49,6 +50,26 @@ bool CTreeComboCtrl::IsSelectable(const wxTreeItemId& item) const {
 void CTreeComboCtrl::SetSelectable(const wxTreeItemId& item, bool selectable) {
     if (auto* data = item.IsOk() ? dynamic_cast<CItemData*>(GetItemData(item)) : nullptr)
         data->selectable = selectable;
+}
+
+wxString CTreeComboCtrl::GetColumnText(const wxTreeItemId& item, int col) const {
+    if (!item.IsOk())
+        return wxString();
+    if (col == 0)
+        return GetItemText(item);
+    auto* data = dynamic_cast<CItemData*>(GetItemData(item));
+    if (!data || col < 1 || col > static_cast<int>(data->columns.size()))
+        return wxString();
+    return data->columns[col - 1];
+}
+
+void CTreeComboCtrl::SetColumnText(const wxTreeItemId& item, int col, const wxString& text) {
+    auto* data = item.IsOk() ? dynamic_cast<CItemData*>(GetItemData(item)) : nullptr;
+    if (!data || col < 1)
+        return;
+    if (static_cast<int>(data->columns.size()) < col)
+        data->columns.resize(col);
+    data->columns[col - 1] = text;
 }
 
 int CTreeComboCtrl::GetNeededHeight() const {

@@ -24,6 +24,11 @@ public:
     long GetItemNumber(const wxTreeItemId& item) const;
     bool IsSelectable(const wxTreeItemId& item) const;
     void SetSelectable(const wxTreeItemId& item, bool selectable);
+    // The text of column `col` of an item: column 0 is the shown text, columns 1 and up the
+    // carried ones (empty when never set). Setting a carried column of an invalid item or a
+    // column below 1 does nothing.
+    wxString GetColumnText(const wxTreeItemId& item, int col) const;
+    void SetColumnText(const wxTreeItemId& item, int col, const wxString& text);
     // The height in pixels that shows every item now visible (expanded parents' children
     // included) without scrolling.
     int GetNeededHeight() const;

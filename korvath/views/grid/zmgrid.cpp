@@ -25,6 +25,15 @@ void CZMGrid::Initialize() {
     DisableDragRowSize();
 }
 
+void CZMGrid::SetTextLook(int points) {
+    wxFont font = GetDefaultCellFont();
+    font.SetPointSize(points);
+    SetDefaultCellFont(font);
+    SetLabelFont(font);
+    SetDefaultCellAlignment(wxALIGN_LEFT, wxALIGN_CENTRE);
+    SetColLabelAlignment(wxALIGN_LEFT, wxALIGN_CENTRE);
+}
+
 CGridCellControl* CZMGrid::RegisterControl(std::unique_ptr<CGridCellControl> control) {
     CGridCellControl* raw = control.get();
     ClearAttrCache();

@@ -33,6 +33,10 @@ public:
     // The grid's initial set-up: no rows, no columns, no row labels shown. Call once.
     virtual void Initialize();
 
+    // The map views' text look: cells and labels in the default font at `points` points, texts
+    // left-aligned and vertically centred.
+    void SetTextLook(int points);
+
     // Registers a control under its id, replacing (and deleting) one of the same id; the grid
     // owns it. Answers the control.
     CGridCellControl* RegisterControl(std::unique_ptr<CGridCellControl> control);
