@@ -191,6 +191,15 @@ void CZMGrid::SetCurrentCell(int row, int col) {
     MakeCellVisible(row - 1, col - 1);
 }
 
+void CZMGrid::ClearCurrentCell() {
+    if (IsCellEditControlEnabled())
+        DisableCellEditControl();
+    if (m_currentCellCoords == wxGridNoCellCoords)
+        return;
+    m_currentCellCoords = wxGridNoCellCoords;
+    GetGridWindow()->Refresh();
+}
+
 void CZMGrid::OnButtonClicked(int, int) {}
 
 void CZMGrid::OnCellModified(int, int) {}

@@ -84,6 +84,9 @@ public:
     void RefreshCell(int row, int col);
     // Makes a cell the grid's current cell and scrolls it into view.
     void SetCurrentCell(int row, int col);
+    // Ends any edit (keeping its text) and leaves the grid without a current cell, so that
+    // GetGridCursorRow() and GetGridCursorCol() answer -1 until a cell is chosen again.
+    void ClearCurrentCell();
 
     // A child button of a cell control was clicked (the tree box of a tree cell among them).
     virtual void OnButtonClicked(int row, int col);

@@ -522,6 +522,5 @@ void CVerbView::CutCurrentCell() {
     int row = 0;
     if (!IsVerbCellCurrent(row))
         return;
-    EndCellEdit();
-    m_grid->ClearSelection();
+    m_grid->ClearCurrentCell();
 }

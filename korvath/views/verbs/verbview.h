@@ -91,7 +91,8 @@ public:
     bool IsVerbCellCurrent(int& row) const;
     // Delete: removes the verb-code entry of the current Verb cell's row.
     void DeleteCurrentEntry();
-    // Cut: ends any edit of the current Verb cell and leaves the grid without a selection.
+    // Cut: ends any edit of the current Verb cell and leaves the grid without a current cell;
+    // nothing is copied or removed.
     void CutCurrentCell();
 
 private:

@@ -252,6 +252,18 @@ TEST_F(VerbView, TypedSettingKeepsTheCodeAndDeleteRemovesTheEntry) {
     wxUpdateUIEvent onName(ID_EDIT_DELETE_SELECTION);
     m_view->ProcessEvent(onName);
     EXPECT_FALSE(onName.GetEnabled());
+
+    // Cut ends the edit and leaves no current cell; it takes nothing away.
+    m_grid->SetGridCursor(0, 1);
+    m_grid->EnableCellEditControl();
+    Command(ID_EDIT_CUT_CMD);
+    EXPECT_FALSE(m_grid->IsCellEditControlEnabled());
+    EXPECT_EQ(m_grid->GetGridCursorRow(), -1);
+    EXPECT_EQ(m_grid->GetGridCursorCol(), -1);
+    EXPECT_EQ(m_grid->GetCellText(1, 2), "");
+    wxUpdateUIEvent afterCut(ID_EDIT_DELETE_SELECTION);
+    m_view->ProcessEvent(afterCut);
+    EXPECT_FALSE(afterCut.GetEnabled());
 }
 
 TEST_F(VerbView, DoubleClickOpensTheCodeWindowOfTheRowsPath) {
@@ -298,4 +310,22 @@ TEST_F(VerbView, SavingTheMapKeepsTheVerbCode) {
     EXPECT_EQ(reread, code);
     EXPECT_EQ(Entry("Inv"), "Same as Order");
     EXPECT_EQ(Rows(), (Lines{"Inv|Invoice (Inv)|Same as Order+"}));
+}
+
+TEST_F(VerbView, WhatCannotBeAppliedStoresNothing) {
+    struct Case { int data; const char* text; const char* path; bool applied; };
+    for (const Case& c : {Case{0, "Create", "Inv", false},
+                          Case{CVerbView::ITEM_VERB, "", "Inv", false},
+                          Case{CVerbView::ITEM_VERB, "Create", "", false},
+                          Case{CVerbView::ITEM_VERB, "Create", "Inv.Nowhere", false},
+                          Case{CVerbView::ITEM_VERB, "Cre\"ate", "Inv", false},
+                          Case{CVerbView::ITEM_GET_FROM, "Order.Ship\\To", "Inv", false},
+                          Case{CVerbView::ITEM_GET_FROM, "Order\nx", "Inv", false},
+                          Case{CVerbView::ITEM_CUSTOM, "Custom...", "Work", false},
+                          Case{CVerbView::ITEM_SEPARATOR, "---", "Inv", false},
+                          Case{CVerbView::ITEM_VERB, "Update", "Inv", true}}) {
+        EXPECT_EQ(CVerbView::ApplyVerbSetting(m_doc.doc(), c.data, c.text, c.path), c.applied)
+            << c.text << " " << c.path;
+        EXPECT_EQ(Entry("Inv"), c.applied ? "Verb = [ Update ]" : "Same as Order") << c.text;
+    }
 }
