@@ -8,14 +8,13 @@
 //
 // The shell creates the view in the Table tab's splitter and keeps it for the program's life. The
 // view keeps no model data beyond the instance name each cell shows: every handler asks
-// CKorvathDoc::GetActiveDoc and acts only while a map is open; a cell whose business object is
+// CKorvathDoc::GetOpenDoc and acts only while a map is open; a cell whose business object is
 // gone does nothing. UI thread only.
 
 #include <map>
 #include <memory>
+#include <type_traits>  // before wx/weakref.h, which uses it without including it
 #include <utility>
-
-#include <type_traits>
 
 #include <wx/docview.h>
 #include <wx/weakref.h>

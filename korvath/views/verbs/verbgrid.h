@@ -4,7 +4,7 @@
 // under the pane the shell gives it, which owns it; clicks after the view is gone do nothing.
 // UI thread only.
 
-#include <type_traits>
+#include <type_traits>  // before wx/weakref.h, which uses it without including it
 
 #include <wx/weakref.h>
 

@@ -9,12 +9,12 @@
 // removes the entry; a double click or the cell's bitmap opens the entry's code window.
 //
 // The shell creates the view in the Verbs tab and keeps it for the program's life. The view keeps
-// no model data: every handler asks CKorvathDoc::GetActiveDoc and acts only while a map is open.
+// no model data: every handler asks CKorvathDoc::GetOpenDoc and acts only while a map is open.
 // UI thread only. What cannot be resolved (a path, a business object no longer in the map, a type
 // the server does not have, an empty choice) stores nothing and leaves the row as it was; only
 // expanding a row of a type the server lacks says so (string 858).
 
-#include <type_traits>
+#include <type_traits>  // before wx/weakref.h, which uses it without including it
 
 #include <wx/docview.h>
 #include <wx/grid.h>
