@@ -2,6 +2,7 @@
 // unique instance names, deleting them with everything that uses them, the server's notice of a
 // deleted definition, and the Map Properties and Preferences commands.
 #include <algorithm>
+#include <typeinfo>
 
 #include "hbxserver.h"
 #include "korvathdoc.h"
@@ -181,6 +182,17 @@ void CKorvathDoc::ShowMapProperties(bool withBusObjPage, const wxString& busObjN
         return;
     if (CKorvathShell* shell = CKorvathShell::Get())
         shell->RunMapPropertiesSheet(MainWindow(), withBusObjPage, busObjName);
+}
+
+bool CKorvathDoc::CountBusObjs(int& sources, int& destinations, int& temporaries) const {
+    sources = destinations = temporaries = 0;
+    for (const auto& obj : m_busObjs) {
+        const std::type_info& kind = typeid(*obj);
+        sources += kind == typeid(CBusObjIn);
+        destinations += kind == typeid(CBusObjOut);
+        temporaries += kind == typeid(CBusObjTmp);
+    }
+    return !m_busObjs.IsEmpty();
 }
 
 void CKorvathDoc::RefreshRuleViews() {

@@ -2,7 +2,7 @@
 // Every command id of Korvath: its menus, accelerators, toolbars and the commands that windows
 // send each other, grouped by the menu that shows them. The document, the shell and the views
 // include this one header, so that each number stands here once. Plain constants: any thread may
-// use them. A command id above 0x7FFF reaches its menu item folded (CMainFrame::MenuIdOf).
+// use them. A command id above 0x7FFF reaches its menu item folded (MenuItemIdOf).
 
 enum {
     // File
@@ -95,6 +95,8 @@ enum {
     ID_BUSOBJ_COLLAPSE = 40055,
     ID_BUSOBJ_PROPERTIES = 40062,
     ID_BUSOBJ_EDIT_TMP = 416,
+    // The business-object table's cell menu: delete the cell's business object
+    ID_BUSOBJ_DELETE_ONE = 40001,
 
     // Without a menu item
     ID_TOOLBAR_CUSTOMIZE = 200,
@@ -104,3 +106,9 @@ enum {
 // Menus the views show: 102 business objects, 146 diagram background, 124 the rule table's
 // context menu (popups "_Table_Row_Header_", "_Table_Cell_", "_Table_Exec_Order_Header").
 enum { IDR_MENU_BUSOBJ = 102, IDR_MENU_DIAGRAM = 146, IDR_MENU_TABLE = 124 };
+
+// The menu item id of a command: wx menu item ids stay below 0x7fff, so a larger command id is
+// folded into that range. The main frame's menus and the views' pop-up menus use it.
+constexpr int MenuItemIdOf(int command) {
+    return command >= 0x7fff ? (command & 0x7fff) : command;
+}

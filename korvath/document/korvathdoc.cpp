@@ -74,6 +74,17 @@ CKorvathDoc* CKorvathDoc::GetActiveDoc() {
     return nullptr;
 }
 
+CKorvathDoc* CKorvathDoc::GetOpenDoc() {
+    CKorvathDoc* doc = GetActiveDoc();
+    return doc && doc->m_bMapOpen ? doc : nullptr;
+}
+
+void CKorvathDoc::ActivateOwnView(wxView* view) {
+    wxDocManager* manager = GetDocumentManager();
+    if (manager && view && view->GetDocument() == this)
+        manager->ActivateView(view, true);
+}
+
 bool CKorvathDoc::IsModified() const {
     if (!m_bMapOpen)
         return false;

@@ -54,6 +54,11 @@ public:
     // The main window's active document, null when there is none. Views, frames and dialogs reach
     // the document only through this and check m_bMapOpen before acting on the map.
     static CKorvathDoc* GetActiveDoc();
+    // The active document while a map is open in it, else null.
+    static CKorvathDoc* GetOpenDoc();
+    // Makes one of this document's views the active view, which the frame's commands reach (a
+    // view whose window got the focus); nothing for another document's view.
+    void ActivateOwnView(wxView* view);
 
     // --- framework overrides
     // False while no map is open; otherwise the flag, or the Messages view's own edits.
@@ -208,6 +213,10 @@ public:
     void ShowMapProperties(bool withBusObjPage, const wxString& busObjName);
     // A business-object definition was deleted on the server (question 799).
     void OnServerBusObjDeleted(const wxString& type);
+    // Counts the map's business objects by exact kind (sources CBusObjIn, destinations
+    // CBusObjOut, temporaries CBusObjTmp; other kinds are not counted). False, with all three 0,
+    // when the map has no business object at all.
+    bool CountBusObjs(int& sources, int& destinations, int& temporaries) const;
     void RefreshRuleViews();
     void RefreshDiagramViews();
 

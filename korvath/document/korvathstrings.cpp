@@ -7,6 +7,7 @@ const CStringTable& KorvathStrings() {
         {203, "Obj%1"},
         {204, "Untitled"},
         {414, "...%1"},
+        {415, "Delete %1"},
         {416, "Edit %1"},
         {500, "Join..."},
         {501, "Move"},

@@ -30,6 +30,8 @@
 #include "shellstrings.h"
 #include "tablegrid.h"
 #include "tableview.h"
+#include "tableboview.h"
+#include "verbview.h"
 #include "zmsplitter.h"
 
 wxDEFINE_EVENT(WM_TAB_ACTIVATED, wxCommandEvent);
@@ -341,7 +343,7 @@ CMainFrame::~CMainFrame() {
 }
 
 int CMainFrame::MenuIdOf(int command) {
-    return command >= 0x7fff ? (command & 0x7fff) : command;
+    return MenuItemIdOf(command);
 }
 
 bool CMainFrame::TryBefore(wxEvent& event) {
@@ -448,7 +450,8 @@ void CMainFrame::CreateClient(CKorvathDoc* doc, wxView* placeholder) {
         if (m_tableView && m_docManager)
             m_docManager->ActivateView(m_tableView, true);
     });
-    m_tableSplitter->SetPanes(table, MakePane(m_tableSplitter, "CTableBoView"), 400);
+    m_tableBoView = new CTableBoView;
+    m_tableSplitter->SetPanes(table, m_tableBoView->Create(m_tableSplitter, doc), 400);
     m_tableSplitter->SetSashGravity(0.75);
     m_tabs->AddPage(m_tableSplitter, "Table");
 
@@ -458,7 +461,8 @@ void CMainFrame::CreateClient(CKorvathDoc* doc, wxView* placeholder) {
     m_diagramSplitter->SetPanes(m_busObjTree->Create(m_diagramSplitter, doc), m_diagEmpty, 100);
     m_tabs->AddPage(m_diagramSplitter, "Diagram");
 
-    m_tabs->AddPage(MakePane(m_tabs, "CVerbView"), "Verbs");
+    m_verbView = new CVerbView;
+    m_tabs->AddPage(m_verbView->Create(m_tabs, doc), "Verbs");
 
     m_msgView = new CMsgView;
     m_tabs->AddPage(m_msgView->Create(m_tabs, doc), "Messages");
@@ -893,6 +897,8 @@ void CMainFrame::DetachDocument() {
     m_msgView = nullptr;
     m_tableView = nullptr;
     m_busObjTree = nullptr;
+    m_tableBoView = nullptr;
+    m_verbView = nullptr;
     m_docManager = nullptr;
 }
 

@@ -27,6 +27,8 @@ class CKorvathApp;
 class CKorvathDoc;
 class CMsgView;
 class CTableView;
+class CTableBoView;
+class CVerbView;
 class COutputWnd;
 class CZmSplitter;
 
@@ -77,6 +79,9 @@ public:
     CMsgView* GetMsgView() const { return m_msgView; }
     // The Server Pane of the Diagram tab.
     CBusObjTreeView* GetBusObjTreeView() const { return m_busObjTree; }
+    // The business-object table of the Table tab and the verb view of the Verbs tab.
+    CTableBoView* GetTableBoView() const { return m_tableBoView; }
+    CVerbView* GetVerbView() const { return m_verbView; }
     // The diagram view of the Diagram tab; null while no map is laid out.
     CDiagView* GetDiagView() const { return m_diagView; }
     CTableView* GetTableView() const { return m_tableView; }
@@ -160,6 +165,8 @@ private:
     CMsgView* m_msgView = nullptr;
     CTableView* m_tableView = nullptr;  // in the document's views for the program's life
     CBusObjTreeView* m_busObjTree = nullptr;
+    CTableBoView* m_tableBoView = nullptr;
+    CVerbView* m_verbView = nullptr;
     CKorvathDoc* m_doc = nullptr;
     int m_nActiveTab = -1;
     bool m_bServerTabs = false;

@@ -337,6 +337,40 @@ TEST(DocCommands, PrintCommandsGoToTheTableViewWhileAMapIsOpen) {
     EXPECT_TRUE(shell.m_output.empty());
 }
 
+// A kind derived from a destination: counted as none of the three.
+class CBusObjOutVariant : public CBusObjOut {};
+
+TEST(DocBusObjs, CountByExactKind) {
+    CFakeShell shell;
+    struct Case {
+        std::vector<int> kinds;  // 1 source, 2 destination, 3 temporary, 4 a derived kind
+        bool any;
+        int sources, destinations, temporaries;
+    };
+    for (const Case& c : {Case{{}, false, 0, 0, 0},
+                          Case{{1, 1, 1, 2}, true, 3, 1, 0},
+                          Case{{3, 2, 1, 3, 2}, true, 1, 2, 2},
+                          Case{{4}, true, 0, 0, 0},
+                          Case{{4, 2}, true, 0, 1, 0}}) {
+        CDocFixture<> fixture;
+        int n = 0;
+        for (int kind : c.kinds) {
+            const wxString name = wxString::Format("Obj%d", ++n);
+            switch (kind) {
+            case 1: AddBusObj<CBusObjIn>(fixture.doc(), name); break;
+            case 2: AddBusObj<CBusObjOut>(fixture.doc(), name); break;
+            case 3: AddBusObj<CBusObjTmp>(fixture.doc(), name); break;
+            default: AddBusObj<CBusObjOutVariant>(fixture.doc(), name); break;
+            }
+        }
+        int sources = -1, destinations = -1, temporaries = -1;
+        EXPECT_EQ(fixture->CountBusObjs(sources, destinations, temporaries), c.any) << n;
+        EXPECT_EQ(sources, c.sources) << n;
+        EXPECT_EQ(destinations, c.destinations) << n;
+        EXPECT_EQ(temporaries, c.temporaries) << n;
+    }
+}
+
 TEST(DocBreakpoints, SetClearAndToggleByDestinationPathWithTheirHints) {
     CFakeShell shell;
     CDocFixture<> doc;

@@ -123,13 +123,13 @@ TEST_F(CDiagramTabTest, MenuCommandsReachTheViewOnItsTab) {
     ASSERT_NE(view, nullptr);
     ASSERT_EQ(doc->m_operations.GetCount(), 4);
 
-    // Off its tab the view gets no command: the rule table's view enables its own there (Delete
-    // and Toggle Breakpoint at its current cell, a rule's row); on its tab, its handlers do.
+    // Off its tab the view gets no command; on it, its handlers enable them. Off the tab is the
+    // Verbs tab, whose view handles none of them on the cell it starts on.
     struct Case { int command; bool offTab, onTab; };
     for (const Case& c : {Case{ID_EDIT_SELECT_ALL_CMD, false, true},
-                          Case{ID_EDIT_DELETE_SELECTION, true, true},
-                          Case{ID_DEBUG_TOGGLE_BREAKPOINT, true, false}}) {
-        ASSERT_TRUE(frame->ActivateTab(TAB_TABLE));
+                          Case{ID_EDIT_DELETE_SELECTION, false, true},
+                          Case{ID_DEBUG_TOGGLE_BREAKPOINT, false, false}}) {
+        ASSERT_TRUE(frame->ActivateTab(TAB_VERBS));
         EXPECT_EQ(IsEnabled(c.command), c.offTab) << c.command;
         ASSERT_TRUE(frame->ActivateTab(TAB_DIAGRAM));
         EXPECT_EQ(IsEnabled(c.command), c.onTab) << c.command;

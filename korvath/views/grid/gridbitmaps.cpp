@@ -38,6 +38,14 @@ wxBitmap Draw(int id) {
         dc.DrawLine(4, 4, 13, 13);
         dc.DrawLine(12, 4, 3, 13);
         break;
+    case 133:
+        // A business object: a framed card with a title bar.
+        dc.SetPen(*wxBLACK_PEN);
+        dc.SetBrush(wxBrush(wxColour(255, 255, 224)));
+        dc.DrawRectangle(2, 3, 12, 10);
+        dc.SetBrush(wxBrush(wxColour(0, 0, 128)));
+        dc.DrawRectangle(2, 3, 12, 3);
+        break;
     case 110:
     case 111: {
         const int d = id == 111 ? 1 : 0;

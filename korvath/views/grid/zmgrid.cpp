@@ -29,6 +29,15 @@ void CZMGrid::Initialize() {
     DisableDragRowSize();
 }
 
+void CZMGrid::SetTextLook(int points) {
+    wxFont font = GetDefaultCellFont();
+    font.SetPointSize(points);
+    SetDefaultCellFont(font);
+    SetLabelFont(font);
+    SetDefaultCellAlignment(wxALIGN_LEFT, wxALIGN_CENTRE);
+    SetColLabelAlignment(wxALIGN_LEFT, wxALIGN_CENTRE);
+}
+
 CGridCellControl* CZMGrid::RegisterControl(std::unique_ptr<CGridCellControl> control) {
     CGridCellControl* raw = control.get();
     ClearAttrCache();
@@ -255,6 +264,15 @@ bool CZMGrid::DeleteInEditedCell(int row, int col) {
         to = std::min(from + 1, text->GetLastPosition());
     text->Remove(from, to);
     return true;
+}
+
+void CZMGrid::ClearCurrentCell() {
+    if (IsCellEditControlEnabled())
+        DisableCellEditControl();
+    if (m_currentCellCoords == wxGridNoCellCoords)
+        return;
+    m_currentCellCoords = wxGridNoCellCoords;
+    GetGridWindow()->Refresh();
 }
 
 void CZMGrid::OnButtonClicked(int, int) {}

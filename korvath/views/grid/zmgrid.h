@@ -33,6 +33,10 @@ public:
     // The grid's initial set-up: no rows, no columns, no row labels shown. Call once.
     virtual void Initialize();
 
+    // The map views' text look: cells and labels in the default font at `points` points, texts
+    // left-aligned and vertically centred.
+    void SetTextLook(int points);
+
     // Registers a control under its id, replacing (and deleting) one of the same id; the grid
     // owns it. Answers the control.
     CGridCellControl* RegisterControl(std::unique_ptr<CGridCellControl> control);
@@ -101,6 +105,9 @@ public:
     // The Delete key in the cell being edited: removes the edited text's selection, or the
     // character after the insertion point. False when the cell is not being edited.
     bool DeleteInEditedCell(int row, int col);
+    // Ends any edit (keeping its text) and leaves the grid without a current cell, so that
+    // GetGridCursorRow() and GetGridCursorCol() answer -1 until a cell is chosen again.
+    void ClearCurrentCell();
 
     // A child button of a cell control was clicked (the tree box of a tree cell among them).
     virtual void OnButtonClicked(int row, int col);
