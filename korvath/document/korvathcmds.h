@@ -2,7 +2,7 @@
 // Every command id of Korvath: its menus, accelerators, toolbars and the commands that windows
 // send each other, grouped by the menu that shows them. The document, the shell and the views
 // include this one header, so that each number stands here once. Plain constants: any thread may
-// use them. A command id above 0x7FFF reaches its menu item folded (CMainFrame::MenuIdOf).
+// use them. A command id above 0x7FFF reaches its menu item folded (CMenuTable::MenuIdOf).
 
 enum {
     // File
@@ -85,7 +85,14 @@ enum {
     ID_EDIT_DELETE_ROW = 40013,
     ID_USE_DISPLAY_ORDER = 40018,      // nothing shows or handles it yet
 
-    // Code windows' context menu
+    // Code windows' menus and context menu
+    ID_CODE_SAVE = 32818,
+    ID_CODE_CLOSE = 40061,
+    ID_EDIT_UNDO_CMD = 57643,
+    ID_CODE_GOTO_LINE = 32893,
+    ID_CODE_TAB_SIZE = 32828,
+    ID_CODE_REFRESH = 32895,
+    ID_CODE_EXPRESSION_BUILDER = 32814,
     ID_CODE_COMPILE_NODE = 32896,
     ID_CODE_UNMATCHED_DELIMITERS = 32894,
 
