@@ -5,6 +5,7 @@
 #include <wx/statusbr.h>
 
 #include "busobjframe.h"
+#include "codewndhooks.h"
 #include "dlgnumber.h"
 #include "korvathcmds.h"
 #include "korvathdoc.h"
@@ -260,6 +261,26 @@ TEST_F(CodeWindows, GotoLineAndTabSize) {
     EXPECT_EQ(code->GetTabWidth(), 8);
     EXPECT_EQ(app->m_prefs.m_nTabSize, 8);
     EXPECT_EQ(other->GetCodeView()->GetTabWidth(), 25) << "other windows keep theirs";
+}
+
+TEST_F(CodeWindows, TheExpressionBuilderInsertsItsTextAsOneStep) {
+    CFrmCode* frame = OpenRule(kCustomPath);
+    ASSERT_NE(frame, nullptr);
+    CVwCode* code = frame->GetCodeView();
+    code->SetSelection(7, 10);  // "src"
+    // Without the Expression Builder nothing changes; a cancelled one inserts nothing either.
+    for (const wxString& answer : {wxString("-"), wxString()}) {
+        if (answer != "-")
+            CCodeWndHooks::Get().m_expressionBuilder = [answer](wxWindow*) { return answer; };
+        FrameCommand(frame, ID_CODE_EXPRESSION_BUILDER);
+        EXPECT_EQ(code->GetText(), "name = src;");
+    }
+    CCodeWndHooks::Get().m_expressionBuilder = [](wxWindow*) { return wxString("getName()"); };
+    FrameCommand(frame, ID_CODE_EXPRESSION_BUILDER);
+    CCodeWndHooks::Get().m_expressionBuilder = nullptr;
+    EXPECT_EQ(code->GetText(), "name = getName();");
+    code->Undo();
+    EXPECT_EQ(code->GetText(), "name = src;");
 }
 
 TEST_F(CodeWindows, TheCodeIsColouredAsItIsLoadedAndTyped) {
