@@ -89,6 +89,8 @@ enum {
     ID_CODE_SAVE = 32818,
     ID_CODE_CLOSE = 40061,
     ID_EDIT_UNDO_CMD = 57643,
+    ID_EDIT_FIND_CMD = 57636,          // the code windows' Find (the main frame's: ID_EDIT_FIND)
+    ID_EDIT_REPLACE_CMD = 57641,
     ID_CODE_GOTO_LINE = 32893,
     ID_CODE_TAB_SIZE = 32828,
     ID_CODE_REFRESH = 32895,

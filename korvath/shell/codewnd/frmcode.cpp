@@ -28,6 +28,8 @@ const SMenuLine kMenuBar[] = {
         {MENU_ITEM, ID_EDIT_PASTE_CMD, "&Paste\tCtrl+V"},
         {MENU_ITEM, ID_EDIT_SELECT_ALL_CMD, "&Select All\tCtrl+A"},
         {MENU_SEPARATOR},
+        {MENU_ITEM, ID_EDIT_FIND_CMD, "&Find...\tCtrl+F"},
+        {MENU_ITEM, ID_EDIT_REPLACE_CMD, "&Replace...\tCtrl+H"},
         {MENU_ITEM, ID_CODE_GOTO_LINE, "Goto Line ...\tCtrl+G"},
     {MENU_END},
     {MENU_POPUP, 0, "F&ormat"},
@@ -86,6 +88,9 @@ CFrmCode::CFrmCode(wxWindow* parent, const wxString& key, int notifyKind,
     Bind(wxEVT_UPDATE_UI, &CFrmCode::OnUpdateCommand, this);
     m_code->Bind(wxEVT_CONTEXT_MENU, &CFrmCode::OnContextMenu, this);
     m_code->Bind(wxEVT_STC_UPDATEUI, &CFrmCode::OnCodeUpdated, this);
+    for (const auto& type : {wxEVT_FIND, wxEVT_FIND_NEXT, wxEVT_FIND_REPLACE,
+                              wxEVT_FIND_REPLACE_ALL, wxEVT_FIND_CLOSE})
+        Bind(type, &CFrmCode::OnFind, this);
     m_code->SetFocus();
 }
 
@@ -245,6 +250,8 @@ void CFrmCode::OnCommand(wxCommandEvent& event) {
     case ID_EDIT_COPY_CMD: pane->Copy(); break;
     case ID_EDIT_PASTE_CMD: pane->Paste(); break;
     case ID_EDIT_SELECT_ALL_CMD: pane->SelectAll(); break;
+    case ID_EDIT_FIND_CMD: ShowFindDialog(false); break;
+    case ID_EDIT_REPLACE_CMD: ShowFindDialog(true); break;
     case ID_CODE_GOTO_LINE: m_code->OnGotoLine(); break;
     case ID_CODE_TAB_SIZE: m_code->OnTabSize(); break;
     case ID_CODE_REFRESH: m_code->FormatAll(); break;
@@ -297,4 +304,39 @@ void CFrmCode::CompileNode() {
             "Compiling a single piece of code is not available yet: \"%s\" was not compiled.",
             m_strKey));
     }
+}
+
+void CFrmCode::ShowFindDialog(bool replace) {
+    if (m_findDialog) {
+        m_findDialog->Destroy();
+        m_findDialog = nullptr;
+    }
+    if (m_code->GetSelectionEnd() > m_code->GetSelectionStart())
+        m_findData.SetFindString(m_code->GetSelectedText());
+    m_findDialog = new wxFindReplaceDialog(this, &m_findData, replace ? "Replace" : "Find",
+                                           replace ? wxFR_REPLACEDIALOG : 0);
+    m_findDialog->Show();
+}
+
+void CFrmCode::OnFind(wxFindDialogEvent& event) {
+    const wxEventType type = event.GetEventType();
+    if (type == wxEVT_FIND_CLOSE) {
+        if (m_findDialog)
+            m_findDialog->Destroy();
+        m_findDialog = nullptr;
+        return;
+    }
+    const wxString what = event.GetFindString();
+    if (what.empty())
+        return;
+    const int flags = event.GetFlags();
+    if (type == wxEVT_FIND_REPLACE_ALL) {
+        m_code->ReplaceAll(what, event.GetReplaceString(), flags);
+        return;
+    }
+    if (type == wxEVT_FIND_REPLACE)
+        m_code->ReplaceSelectionIfFound(what, event.GetReplaceString(), flags);
+    if (!m_code->FindNext(what, flags))
+        AppMessageBoxText(this, wxString::Format("Cannot find the string '%s'.", what),
+                          wxOK | wxICON_INFORMATION);
 }

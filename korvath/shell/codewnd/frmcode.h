@@ -9,6 +9,7 @@
 
 #include <memory>
 
+#include <wx/fdrepdlg.h>
 #include <wx/frame.h>
 
 #include <menutable.h>
@@ -88,12 +89,17 @@ private:
     bool IsCommentActive() const;
     void CheckDelimiters();
     void CompileNode();
+    // Find and Replace in the code pane, through one modeless dialog at a time.
+    void ShowFindDialog(bool replace);
+    void OnFind(wxFindDialogEvent& event);
 
     wxString m_strKey;
     const int m_nNotifyKind;
     const SDelimiterTexts m_delimiterTexts;
     CMenuTable m_menus;
     std::unique_ptr<wxMenu> m_contextMenu;
+    wxFindReplaceData m_findData{wxFR_DOWN};
+    wxFindReplaceDialog* m_findDialog = nullptr;
     wxSplitterWindow* m_splitter = nullptr;
     CVwComment* m_comment = nullptr;
     CVwCode* m_code = nullptr;

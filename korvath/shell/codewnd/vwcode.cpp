@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <string_view>
 
+#include <wx/fdrepdlg.h>
+
 #include "codewndhooks.h"
 #include "dlgnumber.h"
 #include "shellservices.h"
@@ -22,6 +24,12 @@ const SCodeColour kColours[CODE_STYLE_COUNT] = {
     {0, 0, 255, false},    // keyword
     {0, 0, 0, true},       // constant
 };
+
+// The editor's search flags for the flags of wxFindReplaceData.
+int SearchFlags(int flags) {
+    return (flags & wxFR_MATCHCASE ? wxSTC_FIND_MATCHCASE : 0) |
+           (flags & wxFR_WHOLEWORD ? wxSTC_FIND_WHOLEWORD : 0);
+}
 
 }  // namespace
 
@@ -81,6 +89,42 @@ void CVwCode::GoToLine(int line) {
     SetSelection(start, GetLineEndPosition(line - 1));
     EnsureCaretVisible();
     SetXOffset(0);
+}
+
+bool CVwCode::FindNext(const wxString& what, int flags) {
+    if (flags & wxFR_DOWN)
+        SetTargetRange(GetSelectionEnd(), GetLength());
+    else
+        SetTargetRange(GetSelectionStart(), 0);
+    SetSearchFlags(SearchFlags(flags));
+    if (SearchInTarget(what) < 0)
+        return false;
+    SetSelection(GetTargetStart(), GetTargetEnd());
+    EnsureCaretVisible();
+    return true;
+}
+
+void CVwCode::ReplaceSelectionIfFound(const wxString& what, const wxString& with, int flags) {
+    SetTargetRange(GetSelectionStart(), GetSelectionEnd());
+    SetSearchFlags(SearchFlags(flags));
+    if (SearchInTarget(what) == GetSelectionStart() && GetTargetEnd() == GetSelectionEnd())
+        InsertCodeText(with);
+}
+
+int CVwCode::ReplaceAll(const wxString& what, const wxString& with, int flags) {
+    int count = 0;
+    BeginUndoAction();
+    SetSearchFlags(SearchFlags(flags));
+    for (int pos = 0;;) {
+        SetTargetRange(pos, GetLength());
+        if (SearchInTarget(what) < 0)
+            break;
+        ReplaceTarget(with);
+        pos = GetTargetEnd();
+        ++count;
+    }
+    EndUndoAction();
+    return count;
 }
 
 void CVwCode::FormatAll() {

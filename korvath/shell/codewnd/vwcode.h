@@ -33,6 +33,15 @@ public:
     // edge; nothing for a number outside the text's lines.
     void GoToLine(int line);
 
+    // Find and Replace with the flags of wxFindReplaceData (wxFR_DOWN, wxFR_MATCHCASE,
+    // wxFR_WHOLEWORD). FindNext selects the next match after the selection (before it, upwards);
+    // false, selection kept, when there is none.
+    bool FindNext(const wxString& what, int flags);
+    // Replaces the selection by `with` when it is a match of `what`.
+    void ReplaceSelectionIfFound(const wxString& what, const wxString& with, int flags);
+    // Replaces every match in the text as one undoable step; how many were replaced.
+    int ReplaceAll(const wxString& what, const wxString& with, int flags);
+
     // Colours the whole text again (Refresh, F5).
     void FormatAll();
     // Colours from the end of the coloured text up to the end of the line that holds `pos`.

@@ -2,6 +2,7 @@
 // editing, saving and discarding with each question, Goto Line and Tab Size, the colouring, the
 // delimiter check, and the questions that come before the document replaces or closes a window
 // with unsaved changes.
+#include <wx/fdrepdlg.h>
 #include <wx/statusbr.h>
 
 #include "busobjframe.h"
@@ -281,6 +282,58 @@ TEST_F(CodeWindows, TheExpressionBuilderInsertsItsTextAsOneStep) {
     EXPECT_EQ(code->GetText(), "name = getName();");
     code->Undo();
     EXPECT_EQ(code->GetText(), "name = src;");
+}
+
+TEST_F(CodeWindows, FindAndReplaceInTheCode) {
+    CFrmCode* frame = OpenRule(kCustomPath);
+    ASSERT_NE(frame, nullptr);
+    CVwCode* code = frame->GetCodeView();
+    code->SetText("Ab ab abc\nab");
+    code->SetSelection(0, 0);
+    FrameCommand(frame, ID_EDIT_REPLACE_CMD);
+    wxFindReplaceDialog* dialog = nullptr;
+    for (wxWindow* child : frame->GetChildren())
+        if (auto* d = dynamic_cast<wxFindReplaceDialog*>(child))
+            dialog = d;
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(dialog->IsShown());
+
+    // Each request as the dialog sends it -> the text and the selection after it, and whether
+    // "not found" was said.
+    struct Case {
+        wxEventType type;
+        int flags;
+        const char* with;
+        const char* text;
+        int selStart, selEnd;
+        bool notFound;
+    };
+    const int down = wxFR_DOWN, exact = wxFR_DOWN | wxFR_MATCHCASE | wxFR_WHOLEWORD;
+    const Case cases[] = {
+        {wxEVT_FIND, down, "", "Ab ab abc\nab", 0, 2, false},
+        {wxEVT_FIND_NEXT, exact, "", "Ab ab abc\nab", 3, 5, false},
+        {wxEVT_FIND_REPLACE, exact, "xy", "Ab xy abc\nab", 10, 12, false},
+        {wxEVT_FIND_NEXT, exact, "", "Ab xy abc\nab", 10, 12, true},
+        {wxEVT_FIND_NEXT, wxFR_MATCHCASE, "", "Ab xy abc\nab", 6, 8, false},
+        {wxEVT_FIND_REPLACE_ALL, 0, "Q", "Q xy Qc\nQ", -1, -1, false},
+    };
+    for (const Case& c : cases) {
+        messages->shown.clear();
+        wxFindDialogEvent event(c.type, dialog->GetId());
+        event.SetEventObject(dialog);
+        event.SetFindString("ab");
+        event.SetReplaceString(c.with);
+        event.SetFlags(c.flags);
+        frame->ProcessWindowEvent(event);
+        EXPECT_EQ(code->GetText(), c.text) << c.type << " " << c.flags;
+        if (c.selStart >= 0) {
+            EXPECT_EQ(code->GetSelectionStart(), c.selStart) << c.type << " " << c.flags;
+            EXPECT_EQ(code->GetSelectionEnd(), c.selEnd) << c.type << " " << c.flags;
+        }
+        EXPECT_EQ(messages->shown.size(), c.notFound ? 1u : 0u) << c.type << " " << c.flags;
+    }
+    code->Undo();
+    EXPECT_EQ(code->GetText(), "Ab xy abc\nab") << "Replace All is one step";
 }
 
 TEST_F(CodeWindows, TheCodeIsColouredAsItIsLoadedAndTyped) {
