@@ -1,8 +1,10 @@
 #include "frmcode.h"
 
+#include <wx/printdlg.h>
 #include <wx/splitter.h>
 #include <wx/statusbr.h>
 
+#include "codeprintout.h"
 #include "korvathcmds.h"
 #include "korvathdoc.h"
 #include "maphint.h"
@@ -17,6 +19,10 @@ namespace {
 const SMenuLine kMenuBar[] = {
     {MENU_POPUP, 0, "&File"},
         {MENU_ITEM, ID_CODE_SAVE, "&Save\tCtrl+S"},
+        {MENU_SEPARATOR},
+        {MENU_ITEM, ID_FILE_PRINT_SETUP_CMD, "P&rint Setup...\tCtrl+Shift+P"},
+        {MENU_ITEM, ID_FILE_PRINT_PREVIEW_CMD, "Print Pre&view"},
+        {MENU_ITEM, ID_FILE_PRINT_CMD, "&Print...\tCtrl+P"},
         {MENU_SEPARATOR},
         {MENU_ITEM, ID_CODE_CLOSE, "&Close\tCtrl+W"},
     {MENU_END},
@@ -54,6 +60,12 @@ const SMenuLine kContextMenu[] = {
         {MENU_ITEM, ID_CODE_REFRESH, "&Refresh (F5)"},
     {MENU_END},
 };
+
+// The printer settings of every code window, for the program's run.
+wxPrintDialogData& PrintData() {
+    static wxPrintDialogData data;
+    return data;
+}
 
 // The status bar's field of the caret's line.
 enum { STATUS_LINE = 1 };
@@ -245,6 +257,9 @@ void CFrmCode::OnCommand(wxCommandEvent& event) {
         break;
     }
     case ID_CODE_CLOSE: Close(); break;
+    case ID_FILE_PRINT_CMD: PrintCode(); break;
+    case ID_FILE_PRINT_PREVIEW_CMD: PreviewCode(); break;
+    case ID_FILE_PRINT_SETUP_CMD: SetUpPrinting(); break;
     case ID_EDIT_UNDO_CMD: pane->Undo(); break;
     case ID_EDIT_CUT_CMD: pane->Cut(); break;
     case ID_EDIT_COPY_CMD: pane->Copy(); break;
@@ -339,4 +354,36 @@ void CFrmCode::OnFind(wxFindDialogEvent& event) {
     if (!m_code->FindNext(what, flags))
         AppMessageBoxText(this, wxString::Format("Cannot find the string '%s'.", what),
                           wxOK | wxICON_INFORMATION);
+}
+
+void CFrmCode::PrintCode() {
+    wxPrinter printer(&PrintData());
+    CCodePrintout printout(m_code, GetTitle());
+    if (!printer.Print(this, &printout, true) && wxPrinter::GetLastError() == wxPRINTER_ERROR)
+        AppMessageBoxText(this, "The code could not be printed. Check the printer's settings.",
+                          wxOK | wxICON_EXCLAMATION);
+    else if (wxPrinter::GetLastError() == wxPRINTER_NO_ERROR)
+        PrintData() = printer.GetPrintDialogData();
+}
+
+void CFrmCode::PreviewCode() {
+    auto* preview = new wxPrintPreview(new CCodePrintout(m_code, GetTitle()),
+                                       new CCodePrintout(m_code, GetTitle()), &PrintData());
+    if (!preview->IsOk()) {
+        delete preview;
+        AppMessageBoxText(this, "The code cannot be previewed. Check the printer's settings.",
+                          wxOK | wxICON_EXCLAMATION);
+        return;
+    }
+    auto* frame = new wxPreviewFrame(preview, this, "Print Preview - " + GetTitle(),
+                                     wxDefaultPosition, wxSize(700, 800));
+    frame->Initialize();
+    frame->Show();
+}
+
+void CFrmCode::SetUpPrinting() {
+    wxPageSetupDialogData setup(PrintData().GetPrintData());
+    wxPageSetupDialog dlg(this, &setup);
+    if (dlg.ShowModal() == wxID_OK)
+        PrintData().SetPrintData(dlg.GetPageSetupData().GetPrintData());
 }

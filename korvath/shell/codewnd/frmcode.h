@@ -89,6 +89,10 @@ private:
     bool IsCommentActive() const;
     void CheckDelimiters();
     void CompileNode();
+    // Printing of the code pane, with settings shared by the code windows.
+    void PrintCode();
+    void PreviewCode();
+    void SetUpPrinting();
     // Find and Replace in the code pane, through one modeless dialog at a time.
     void ShowFindDialog(bool replace);
     void OnFind(wxFindDialogEvent& event);

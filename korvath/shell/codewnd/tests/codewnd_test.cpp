@@ -3,9 +3,11 @@
 // delimiter check, and the questions that come before the document replaces or closes a window
 // with unsaved changes.
 #include <wx/fdrepdlg.h>
+#include <wx/print.h>
 #include <wx/statusbr.h>
 
 #include "busobjframe.h"
+#include "codeprintout.h"
 #include "codewndhooks.h"
 #include "dlgnumber.h"
 #include "korvathcmds.h"
@@ -334,6 +336,42 @@ TEST_F(CodeWindows, FindAndReplaceInTheCode) {
     }
     code->Undo();
     EXPECT_EQ(code->GetText(), "Ab xy abc\nab") << "Replace All is one step";
+}
+
+TEST_F(CodeWindows, PrintPreviewShowsTheCodeOnPages) {
+    CFrmCode* frame = OpenRule(kCustomPath);
+    ASSERT_NE(frame, nullptr);
+    struct Case { int lines; int minPages, maxPages; };
+    for (const Case& c : {Case{1, 1, 1}, Case{400, 4, 40}}) {
+        wxString text;
+        for (int i = 0; i < c.lines; ++i)
+            text << "int line" << i << " = " << i << ";\n";
+        frame->GetCodeView()->LoadText(text);
+        FrameCommand(frame, ID_FILE_PRINT_PREVIEW_CMD);
+        wxPreviewFrame* preview = nullptr;
+        for (wxWindow* child : frame->GetChildren())
+            if (auto* p = dynamic_cast<wxPreviewFrame*>(child); p && !p->IsBeingDeleted())
+                preview = p;
+        ASSERT_NE(preview, nullptr) << c.lines;
+        preview->Close(true);
+        // The pages of A4 paper at the screen's resolution.
+        CCodePrintout printout(frame->GetCodeView(), "pages");
+        printout.SetPageSizeMM(210, 297);
+        printout.SetPPIScreen(96, 96);
+        printout.OnPreparePrinting();
+        int first = 0, last = 0, from = 0, to = 0;
+        printout.GetPageInfo(&first, &last, &from, &to);
+        EXPECT_EQ(first, 1);
+        EXPECT_GE(last, c.minPages) << c.lines;
+        EXPECT_LE(last, c.maxPages) << c.lines;
+        EXPECT_TRUE(printout.HasPage(last) && !printout.HasPage(last + 1));
+        WaitUntil([&] {
+            for (wxWindow* child : frame->GetChildren())
+                if (dynamic_cast<wxPreviewFrame*>(child))
+                    return false;
+            return true;
+        });
+    }
 }
 
 TEST_F(CodeWindows, TheCodeIsColouredAsItIsLoadedAndTyped) {
