@@ -23,10 +23,16 @@ bool DestroyRegistered(CCodeFrameRegistry::Frames& index, const wxString key) {
     return true;
 }
 
-// Destroys frames of `index` from the back until at most `keep` are left.
-void DestroyDownTo(CCodeFrameRegistry::Frames& index, size_t keep) {
-    while (index.size() > keep)
-        DestroyRegistered(index, std::prev(index.end())->first);
+// Destroys frames of `index` from the back until at most `keep` are left. With `ask`, each frame
+// is asked to save its changes first; false, that frame kept, when the user cancels.
+bool DestroyDownTo(CCodeFrameRegistry::Frames& index, size_t keep, bool ask = false) {
+    while (index.size() > keep) {
+        auto last = std::prev(index.end());
+        if (ask && !last->second->QuerySave())
+            return false;
+        DestroyRegistered(index, last->first);
+    }
+    return true;
 }
 
 }  // namespace
@@ -85,12 +91,31 @@ void CCodeFrameRegistry::CloseAllCodeFrames() {
     DestroyDownTo(m_busObjFrames, 0);
 }
 
+bool CCodeFrameRegistry::IsAnyModified() const {
+    for (const Frames* index : {&m_operationFrames, &m_busObjFrames})
+        for (const auto& entry : *index)
+            if (entry.second->IsModified())
+                return true;
+    return false;
+}
+
+bool CCodeFrameRegistry::QuerySaveAll() {
+    for (const Frames* index : {&m_operationFrames, &m_busObjFrames}) {
+        // A copy: a question's answer may change what the map holds, never the frames.
+        const Frames frames = *index;
+        for (const auto& entry : frames)
+            if (!entry.second->QuerySave())
+                return false;
+    }
+    return true;
+}
+
 void CCodeFrameRegistry::LimitCodeFrames(bool sharingOn) {
     if (!sharingOn)
         return;
     const bool fewRuleFrames = m_operationFrames.size() < 2;
-    DestroyDownTo(m_operationFrames, 1);
-    DestroyDownTo(m_busObjFrames, fewRuleFrames ? 1 : 0);
+    if (DestroyDownTo(m_operationFrames, 1, true))
+        DestroyDownTo(m_busObjFrames, fewRuleFrames ? 1 : 0, true);
 }
 
 void CCodeFrameRegistry::SetCodeFramesTabSize(int tabSize) {

@@ -35,11 +35,21 @@ public:
     int GetOperationFrameCount() const { return static_cast<int>(m_operationFrames.size()); }
     int GetBusObjFrameCount() const { return static_cast<int>(m_busObjFrames.size()); }
 
-    // Destroys the rule window, then the verb-code window, of the key; true when one was.
+    // Whether an open window holds unsaved changes.
+    bool IsAnyModified() const;
+    // Asks every window with unsaved changes whether to save them (rule windows first); false,
+    // leaving the windows not yet asked alone, as soon as the user cancels.
+    bool QuerySaveAll();
+
+    // Destroys the rule window, then the verb-code window, of the key, without questions; true
+    // when one was.
     bool CloseCodeFrame(const wxString& key);
+    // Destroys every window without questions.
     void CloseAllCodeFrames();
     // With sharing on, keeps the first rule window, and the first verb-code window only when fewer
-    // than two rule windows were open; destroys the others. Nothing with sharing off.
+    // than two rule windows were open; each of the others is asked to save its changes first and
+    // destroyed. A cancelled question keeps that window and every one not yet destroyed. Nothing
+    // with sharing off.
     void LimitCodeFrames(bool sharingOn);
     void SetCodeFramesTabSize(int tabSize);
 

@@ -35,7 +35,10 @@ void CKorvathDoc::OpenCodeFrame(CCodeFrame::Kind kind, const wxString& key) {
     if (key.empty())
         return;
     if (Preferences(CKorvathShell::Get()).m_bShareCodeWnd && !m_codeFrames.IsEmpty()) {
-        // One code window at a time: the new one takes the place of the first open one.
+        // One code window at a time: the new one takes the place of the first open one, whose
+        // changes are saved or dropped first as the user says (Cancel opens nothing).
+        if (!m_codeFrames.QuerySaveAll())
+            return;
         CCodeFrame* frame = CreateAndLoadFrame(kind, key);
         if (!frame)
             return;

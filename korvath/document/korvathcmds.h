@@ -2,7 +2,7 @@
 // Every command id of Korvath: its menus, accelerators, toolbars and the commands that windows
 // send each other, grouped by the menu that shows them. The document, the shell and the views
 // include this one header, so that each number stands here once. Plain constants: any thread may
-// use them. A command id above 0x7FFF reaches its menu item folded (MenuItemIdOf).
+// use them. A command id above 0x7FFF reaches its menu item folded (CMenuTable::MenuIdOf).
 
 enum {
     // File
@@ -85,7 +85,16 @@ enum {
     ID_EDIT_DELETE_ROW = 40013,
     ID_USE_DISPLAY_ORDER = 40018,      // nothing shows or handles it yet
 
-    // Code windows' context menu
+    // Code windows' menus and context menu
+    ID_CODE_SAVE = 32818,
+    ID_CODE_CLOSE = 40061,
+    ID_EDIT_UNDO_CMD = 57643,
+    ID_EDIT_FIND_CMD = 57636,          // the code windows' Find (the main frame's: ID_EDIT_FIND)
+    ID_EDIT_REPLACE_CMD = 57641,
+    ID_CODE_GOTO_LINE = 32893,
+    ID_CODE_TAB_SIZE = 32828,
+    ID_CODE_REFRESH = 32895,
+    ID_CODE_EXPRESSION_BUILDER = 32814,
     ID_CODE_COMPILE_NODE = 32896,
     ID_CODE_UNMATCHED_DELIMITERS = 32894,
 
@@ -107,8 +116,3 @@ enum {
 // context menu (popups "_Table_Row_Header_", "_Table_Cell_", "_Table_Exec_Order_Header").
 enum { IDR_MENU_BUSOBJ = 102, IDR_MENU_DIAGRAM = 146, IDR_MENU_TABLE = 124 };
 
-// The menu item id of a command: wx menu item ids stay below 0x7fff, so a larger command id is
-// folded into that range. The main frame's menus and the views' pop-up menus use it.
-constexpr int MenuItemIdOf(int command) {
-    return command >= 0x7fff ? (command & 0x7fff) : command;
-}

@@ -86,6 +86,10 @@ void CKorvathDoc::ActivateOwnView(wxView* view) {
 }
 
 bool CKorvathDoc::IsModified() const {
+    return IsMapModified() || (m_bMapOpen && m_codeFrames.IsAnyModified());
+}
+
+bool CKorvathDoc::IsMapModified() const {
     if (!m_bMapOpen)
         return false;
     if (wxDocument::IsModified())
@@ -150,7 +154,12 @@ void CKorvathDoc::ResetModel() {
 }
 
 bool CKorvathDoc::PromptSaveModified(bool ask) {
-    if (!m_bMapOpen || !ask || !IsModified())
+    if (!m_bMapOpen || !ask)
+        return true;
+    // The code windows save into the map first, so that saving the map takes their text along.
+    if (!m_codeFrames.QuerySaveAll())
+        return false;
+    if (!IsMapModified())
         return true;
     switch (AppMessageBox(MainWindow(), 751, wxYES_NO | wxCANCEL | wxICON_QUESTION)) {
     case wxYES: return SaveMapToServer(false);

@@ -61,8 +61,11 @@ public:
     void ActivateOwnView(wxView* view);
 
     // --- framework overrides
-    // False while no map is open; otherwise the flag, or the Messages view's own edits.
+    // False while no map is open; otherwise the flag, the Messages view's own edits, or a code
+    // window's unsaved changes.
     bool IsModified() const override;
+    // IsModified without the code windows: what the map itself holds unsaved.
+    bool IsMapModified() const;
     // Sets the modified flag. During a test run it first shows string 800 and sends
     // WM_TESTRUN_DONE (0, 0) to every window of the main frame, which ends the run.
     void SetModifiedFlag(bool modified = true);
@@ -85,11 +88,14 @@ public:
     // --- lifecycle
     // Empties the open-map state: code windows, indexes, test data, run contexts.
     void ResetModel();
-    // Closes the open map. With `ask`, a modified map first gets question 751: Yes saves it to the
-    // server (a failed save keeps the map open and returns false), Cancel returns false. True when
-    // closed or when no map was open.
+    // Closes the open map. With `ask`, the code windows with unsaved changes ask their questions
+    // first, then a modified map gets question 751: Yes saves it to the server (a failed save
+    // keeps the map open and returns false), Cancel returns false. True when closed or when no map
+    // was open.
     bool CloseMap(bool ask);
-    // Question 751 for a modified open map when `ask` is on; true when closing may go on.
+    // When `ask` is on: first each code window's save question for its unsaved changes, then
+    // question 751 for a modified open map. True when closing may go on; false when the user
+    // cancelled a question or the map's save failed.
     bool PromptSaveModified(bool ask);
     // Saves the map to the server under its name (a map that needs a server name goes through
     // SaveMapAsToServer): writes the model into the map storage, stores it as a new map or over

@@ -19,10 +19,15 @@ const CStringTable& KorvathStrings() {
         {512, "Submap ( %1 )"},
         {513, "Set value ( %1 )"},
         {609, "Map Properties"},
+        {701, "Line : 000000"},
+        {750, "This was automatically generated code. If you modify the code, you cannot perform "
+              "an automatic upgrade in the future. Do you still want to continue?"},
         {751, "Map has been changed.  Do you want to save it?"},
         {756, "Business object type \"%1\" already exists in map. Continue adding it in map?"},
         {758, "Deleting business object \"%1\" from map will also remove all the "
               "transformations that are related to this business object.  Continue?"},
+        {767, "Code has been changed. Do you want to save it?"},
+        {768, "Comment has been changed. Do you want to save it?"},
         {769, "Regenerating the code modifies all transformation code to its default value. Any "
               "customized code is lost. Continue?"},
         {760, "Attribute \"%1\" is already in use.  Choose another destination attribute."},
@@ -55,10 +60,14 @@ const CStringTable& KorvathStrings() {
               "transformation rules from map now? (If not, some data in the map may not be "
               "available.) "},
         {800, "Cannot modify map during test run. This will stop the debugger."},
+        {812, "Checking syntax for attribute \"%1\" ..."},
+        {813, "There is no unmatched delimiters in code segment in attribute \"%1\"."},
+        {814, "Unmatched delimiters found in code segment in attribute \"%1\"."},
         {854, "Map is not active until it is compiled.  Compile the map now?"},
         {857, "<None>"},
         {858, "Business Object \"%1\" is not found in the server.\nPlease make sure this "
               "business object is saved properly in the server."},
+        {860, "Comment and code has been changed. Do you want to save it?"},
         {861, "Changing a temporary business object's attribute type makes any transformation "
               "rules associated with it invalid. Do you want to regenerate the code for all "
               "associated transformation rules?"},

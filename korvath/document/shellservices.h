@@ -89,8 +89,13 @@ public:
     // Brings the frame to the top and shows it.
     virtual void ActivateFrame() = 0;
     virtual void FocusFrame() = 0;
-    // Destroys the window; it unregisters itself on the way.
+    // Destroys the window without a question; it unregisters itself on the way.
     virtual void DestroyFrame() = 0;
+    // Whether the code or the comment changed since they were loaded or saved.
+    virtual bool IsModified() const = 0;
+    // For a modified frame, asks whether to save the changes and saves them into the map on Yes;
+    // false when the user cancelled. True at once when nothing changed.
+    virtual bool QuerySave() = 0;
 };
 
 // Results of the shell's dialogs.

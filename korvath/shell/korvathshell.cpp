@@ -2,14 +2,25 @@
 
 #include <wx/defs.h>
 
+#include "busobjframe.h"
+#include "codewndhooks.h"
 #include "korvathapp.h"
 #include "mainframe.h"
 #include "mapdialogs.h"
 #include "newmapwizard.h"
+#include "operationframe.h"
 #include "shellsession.h"
 
 // The dialogs and windows that other parts of the shell build answer "cancelled" until they
 // exist.
+
+CKorvathShellImpl::CKorvathShellImpl(CKorvathApp& app) : m_app(app) {
+    CCodeWndHooks::Get().m_storeTabSize = [this](int size) { m_app.m_prefs.m_nTabSize = size; };
+}
+
+CKorvathShellImpl::~CKorvathShellImpl() {
+    CCodeWndHooks::Get().m_storeTabSize = nullptr;
+}
 
 wxWindow* CKorvathShellImpl::GetMainWindow() {
     return m_app.GetMainFrame();
@@ -84,8 +95,13 @@ void CKorvathShellImpl::OnServerConnect() {
     m_app.OnServerConnect();
 }
 
-CCodeFrame* CKorvathShellImpl::CreateOperationFrame(const wxString&) { return nullptr; }
-CCodeFrame* CKorvathShellImpl::CreateBusObjFrame(const wxString&) { return nullptr; }
+CCodeFrame* CKorvathShellImpl::CreateOperationFrame(const wxString& destPath) {
+    return new COperationFrame(m_app.GetMainFrame(), destPath);
+}
+
+CCodeFrame* CKorvathShellImpl::CreateBusObjFrame(const wxString& instanceName) {
+    return new CBusObjFrame(m_app.GetMainFrame(), instanceName);
+}
 
 CNewMapWizardResult CKorvathShellImpl::RunNewMapWizard(wxWindow* parent) {
     return RunNewMapWizardDialog(parent);

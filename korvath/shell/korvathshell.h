@@ -9,7 +9,9 @@ class CKorvathApp;
 
 class CKorvathShellImpl : public CKorvathShell {
 public:
-    explicit CKorvathShellImpl(CKorvathApp& app) : m_app(app) {}
+    // Fills the code windows' hooks that the shell answers; the destructor empties them.
+    explicit CKorvathShellImpl(CKorvathApp& app);
+    ~CKorvathShellImpl() override;
 
     wxWindow* GetMainWindow() override;
     void AddOutput(const wxString& line) override;

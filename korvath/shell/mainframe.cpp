@@ -38,16 +38,6 @@ wxDEFINE_EVENT(WM_TAB_ACTIVATED, wxCommandEvent);
 
 namespace {
 
-// One line of the menu bar's table. MENU_POPUP opens a menu, a top-level one when no other is
-// open, that takes the lines up to its MENU_END; MENU_ITEM and MENU_CHECK carry a command and its
-// label, the accelerator after a tab.
-enum EMenuLine { MENU_ITEM, MENU_CHECK, MENU_SEPARATOR, MENU_POPUP, MENU_END };
-struct SMenuLine {
-    EMenuLine kind;
-    int command = 0;
-    const char* label = nullptr;
-};
-
 // The menu bar, menu by menu in the order shown.
 const SMenuLine kMenuBar[] = {
     {MENU_POPUP, 0, "&File"},
@@ -343,18 +333,14 @@ CMainFrame::~CMainFrame() {
 }
 
 int CMainFrame::MenuIdOf(int command) {
-    return MenuItemIdOf(command);
+    return CMenuTable::MenuIdOf(command);
 }
 
 bool CMainFrame::TryBefore(wxEvent& event) {
     const bool command = event.GetEventType() == wxEVT_MENU ||
                          event.GetEventType() == wxEVT_UPDATE_UI;
-    if (command) {
-        // A menu item carries its command's menu id: the handlers see the command itself.
-        auto it = m_menuCommands.find(event.GetId());
-        if (it != m_menuCommands.end())
-            event.SetId(it->second);
-    }
+    // A menu item carries its command's menu id: the handlers see the command itself.
+    m_menuTable.RestoreCommand(event);
     // Menu commands reach the active view and the document first, as in the framework's own
     // document frames.
     if (command && m_docManager && m_docManager->ProcessEventLocally(event))
@@ -363,44 +349,11 @@ bool CMainFrame::TryBefore(wxEvent& event) {
 }
 
 void CMainFrame::CreateMenus() {
-    auto* bar = new wxMenuBar;
-    // The menus being filled, innermost last, each with the label it is appended under.
-    std::vector<std::pair<wxMenu*, const char*>> open;
-    for (const SMenuLine& line : kMenuBar) {
-        switch (line.kind) {
-        case MENU_POPUP:
-            open.emplace_back(new wxMenu, line.label);
-            break;
-        case MENU_END: {
-            wxASSERT(!open.empty());
-            auto [menu, label] = open.back();
-            open.pop_back();
-            if (open.empty())
-                bar->Append(menu, label);
-            else
-                open.back().first->AppendSubMenu(menu, label);
-            break;
-        }
-        case MENU_SEPARATOR:
-            open.back().first->AppendSeparator();
-            break;
-        case MENU_ITEM:
-            open.back().first->Append(MenuId(line.command), line.label);
-            break;
-        case MENU_CHECK:
-            open.back().first->AppendCheckItem(MenuId(line.command), line.label);
-            break;
-        }
-    }
-    wxASSERT(open.empty());
-    SetMenuBar(bar);
+    SetMenuBar(m_menuTable.BuildMenuBar(kMenuBar));
 }
 
 int CMainFrame::MenuId(int command) {
-    int id = MenuIdOf(command);
-    if (id != command)
-        m_menuCommands[id] = command;
-    return id;
+    return m_menuTable.MenuId(command);
 }
 
 wxAuiToolBar* CMainFrame::MakeToolBar(const wxString& name, const std::vector<int>& buttons) {

@@ -8,7 +8,6 @@
 // tabs in step with the connection, and on close closes the map, ends the session and stores the
 // preferences and its placement.
 
-#include <map>
 #include <vector>
 
 #include <wx/aui/aui.h>
@@ -17,6 +16,8 @@
 #include <wx/frame.h>
 #include <wx/notebook.h>
 #include <wx/weakref.h>
+
+#include <menutable.h>
 
 #include "korvathsettings.h"
 
@@ -174,7 +175,7 @@ private:
     wxRect m_normalRect;
     wxString m_lastTitle;
     int m_keyState = -1;
-    std::map<int, int> m_menuCommands;  // menu item id -> command id
+    CMenuTable m_menuTable;  // the menu bar's item ids
 
     wxDECLARE_EVENT_TABLE();
 };

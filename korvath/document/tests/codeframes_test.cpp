@@ -1,6 +1,8 @@
 // The registry of open code windows and the verb-code entries of destination business objects.
 #include <gtest/gtest.h>
 
+#include <messageservice.h>
+
 #include "fakeshell.h"
 #include "korvathdoc.h"
 
@@ -93,6 +95,73 @@ TEST_F(CodeFrames, SwitchingSharingOnLimitsTheOpenWindows) {
         frames().LimitCodeFrames(c.sharing);
         EXPECT_EQ(frames().GetOperationFrameCount(), c.rulesLeft) << c.rules << c.verbs;
         EXPECT_EQ(frames().GetBusObjFrameCount(), c.verbsLeft) << c.rules << c.verbs;
+    }
+}
+
+TEST_F(CodeFrames, ClosingTheMapAsksEachModifiedWindowBeforeTheMap) {
+    // The window's answer -> whether the map's question 751 follows and the map closes.
+    struct Case { int answer; bool mapAsked; bool closed; };
+    const Case cases[] = {
+        {wxYES, true, true},
+        {wxNO, false, true},
+        {wxCANCEL, false, false},
+    };
+    for (const Case& c : cases) {
+        CScopedScriptedMessages messages;
+        messages->answers = {wxNO};
+        doc().m_bMapOpen = true;
+        doc().Modify(false);
+        doc().OpenOperationCodeFrameByPath("ObjClient.Name");
+        doc().OpenBusObjCodeFrame("ObjClient");
+        CFakeCodeFrame* frame = shell.Frame("ObjClient.Name");
+        frame->m_modified = true;
+        frame->m_answer = c.answer;
+        EXPECT_TRUE(doc().IsModified()) << "a window's changes are changes of the map";
+        shell.m_log.clear();
+
+        EXPECT_EQ(doc().CloseMap(true), c.closed) << c.answer;
+        EXPECT_EQ(shell.m_log.front(), "ask ObjClient.Name");
+        EXPECT_EQ(messages->shown.size(), c.mapAsked ? 1u : 0u) << c.answer;
+        EXPECT_EQ(frame->m_destroyed, c.closed);
+        EXPECT_EQ(frames().IsEmpty(), c.closed);
+        frames().CloseAllCodeFrames();
+    }
+}
+
+TEST_F(CodeFrames, SharingAsksBeforeAModifiedWindowIsReplaced) {
+    struct Case { int answer; bool replaced; };
+    for (const Case& c : {Case{wxCANCEL, false}, Case{wxNO, true}, Case{wxYES, true}}) {
+        shell.m_prefs.m_bShareCodeWnd = false;
+        frames().CloseAllCodeFrames();
+        doc().OpenOperationCodeFrameByPath("ObjClient.A");
+        CFakeCodeFrame* old = shell.Frame("ObjClient.A");
+        old->m_modified = true;
+        old->m_answer = c.answer;
+        shell.m_prefs.m_bShareCodeWnd = true;
+        shell.m_log.clear();
+
+        doc().OpenOperationCodeFrameByPath("ObjClient.B");
+        EXPECT_EQ(shell.m_log.front(), "ask ObjClient.A");
+        EXPECT_EQ(old->m_destroyed, c.replaced) << c.answer;
+        EXPECT_EQ(frames().FindOperationFrame("ObjClient.A") == old, !c.replaced);
+        EXPECT_EQ(frames().FindOperationFrame("ObjClient.B") != nullptr, c.replaced);
+    }
+}
+
+TEST_F(CodeFrames, SwitchingSharingOnAsksAndACancelKeepsTheRest) {
+    struct Case { int answer; int rulesLeft; };
+    for (const Case& c : {Case{wxCANCEL, 3}, Case{wxNO, 1}}) {
+        frames().CloseAllCodeFrames();
+        for (const char* path : {"ObjClient.A", "ObjClient.B", "ObjClient.C"})
+            doc().OpenOperationCodeFrameByPath(path);
+        for (const char* path : {"ObjClient.B", "ObjClient.C"}) {
+            shell.Frame(path)->m_modified = true;
+            shell.Frame(path)->m_answer = c.answer;
+        }
+        shell.m_log.clear();
+        frames().LimitCodeFrames(true);
+        EXPECT_EQ(frames().GetOperationFrameCount(), c.rulesLeft) << c.answer;
+        EXPECT_EQ(shell.m_log.front(), "ask ObjClient.C");
     }
 }
 

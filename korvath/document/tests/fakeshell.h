@@ -34,6 +34,20 @@ public:
         if (CKorvathDoc* doc = CKorvathDoc::GetActiveDoc(); doc && m_unregister)
             doc->CodeFrames().UnregisterCodeFrame(this);
     }
+    bool IsModified() const override { return m_modified; }
+    // Logs the question of a modified frame and answers it with m_answer: wxYES saves into the
+    // map (the map becomes modified, the frame not), wxCANCEL cancels.
+    bool QuerySave() override {
+        if (!m_modified)
+            return true;
+        Log("ask");
+        if (m_answer == wxYES) {
+            m_modified = false;
+            if (CKorvathDoc* doc = CKorvathDoc::GetActiveDoc())
+                doc->SetModifiedFlag();
+        }
+        return m_answer != wxCANCEL;
+    }
     void Log(const char* what) { m_log.push_back(wxString(what) + " " + m_key); }
 
     Kind m_kind;
@@ -43,6 +57,8 @@ public:
     int m_tabSize = 0, m_width = 0, m_height = 0;
     bool m_centred = false, m_shown = false, m_destroyed = false;
     bool m_unregister = true;  // a well-behaved frame unregisters itself
+    bool m_modified = false;
+    int m_answer = wxYES;
 };
 
 class CFakeShell : public CKorvathShell {

@@ -12,6 +12,7 @@
 #include "korvathmsgs.h"
 #include "maphint.h"
 #include "maputils.h"
+#include "menutable.h"
 #include "zmgrid.h"
 
 wxIMPLEMENT_DYNAMIC_CLASS(CTableBoView, wxView);
@@ -210,18 +211,18 @@ std::unique_ptr<wxMenu> CTableBoView::MakeCellMenu(int row, int col) const {
         return nullptr;
     auto menu = std::make_unique<wxMenu>();
     if (col == m_tmpCol) {
-        menu->Append(MenuItemIdOf(ID_BUSOBJ_EDIT_TMP), FormatResString(416, obj->m_strVarName));
+        menu->Append(CMenuTable::MenuIdOf(ID_BUSOBJ_EDIT_TMP), FormatResString(416, obj->m_strVarName));
         menu->AppendSeparator();
     }
-    menu->Append(MenuItemIdOf(ID_BUSOBJ_DELETE_ONE), FormatResString(415, obj->m_strVarName));
+    menu->Append(CMenuTable::MenuIdOf(ID_BUSOBJ_DELETE_ONE), FormatResString(415, obj->m_strVarName));
     return menu;
 }
 
 std::unique_ptr<wxMenu> CTableBoView::MakeAddMenu() {
     auto menu = std::make_unique<wxMenu>();
-    menu->Append(MenuItemIdOf(ID_EDIT_ADD_BUSOBJ), "&Add Business Object...");
-    menu->Append(MenuItemIdOf(ID_EDIT_DELETE_BUSOBJ), "&Delete Business Object...");
-    menu->Enable(MenuItemIdOf(ID_EDIT_ADD_BUSOBJ), IsConnected());
+    menu->Append(CMenuTable::MenuIdOf(ID_EDIT_ADD_BUSOBJ), "&Add Business Object...");
+    menu->Append(CMenuTable::MenuIdOf(ID_EDIT_DELETE_BUSOBJ), "&Delete Business Object...");
+    menu->Enable(CMenuTable::MenuIdOf(ID_EDIT_ADD_BUSOBJ), IsConnected());
     return menu;
 }
 
@@ -229,7 +230,7 @@ void CTableBoView::RunAddMenu() {
     const int chosen = m_grid->GetPopupMenuSelectionFromUser(*MakeAddMenu());
     CKorvathDoc* doc = CKorvathDoc::GetOpenDoc();
     for (int command : {+ID_EDIT_ADD_BUSOBJ, +ID_EDIT_DELETE_BUSOBJ}) {
-        if (doc && chosen == MenuItemIdOf(command)) {
+        if (doc && chosen == CMenuTable::MenuIdOf(command)) {
             // The document's commands.
             wxCommandEvent event(wxEVT_MENU, command);
             doc->ProcessEvent(event);
@@ -245,7 +246,7 @@ void CTableBoView::OnCellRightClick(int row, int col) {
     }
     const int chosen = m_grid->GetPopupMenuSelectionFromUser(*menu);
     for (int command : {+ID_BUSOBJ_EDIT_TMP, +ID_BUSOBJ_DELETE_ONE})
-        if (chosen == MenuItemIdOf(command))
+        if (chosen == CMenuTable::MenuIdOf(command))
             OnCellCommand(row, col, command);
 }
 

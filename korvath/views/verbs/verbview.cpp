@@ -11,6 +11,7 @@
 #include "korvathmsgs.h"
 #include "maphint.h"
 #include "maputils.h"
+#include "menutable.h"
 #include "treecombo.h"
 #include "treecomboctrl.h"
 #include "verbcode.h"
@@ -325,14 +326,14 @@ void CVerbView::OnCellRightClick(int row, int col) {
         return;
     m_grid->SetGridCursor(row - 1, std::max(col - 1, 0));
     wxMenu menu;
-    menu.Append(MenuItemIdOf(ID_BUSOBJ_EXPAND), "&Expand");
-    menu.Append(MenuItemIdOf(ID_BUSOBJ_COLLAPSE), "&Collapse");
-    menu.Enable(MenuItemIdOf(ID_BUSOBJ_EXPAND), !m_grid->IsExpanded(row));
-    menu.Enable(MenuItemIdOf(ID_BUSOBJ_COLLAPSE), m_grid->IsExpanded(row));
+    menu.Append(CMenuTable::MenuIdOf(ID_BUSOBJ_EXPAND), "&Expand");
+    menu.Append(CMenuTable::MenuIdOf(ID_BUSOBJ_COLLAPSE), "&Collapse");
+    menu.Enable(CMenuTable::MenuIdOf(ID_BUSOBJ_EXPAND), !m_grid->IsExpanded(row));
+    menu.Enable(CMenuTable::MenuIdOf(ID_BUSOBJ_COLLAPSE), m_grid->IsExpanded(row));
     const int chosen = m_grid->GetPopupMenuSelectionFromUser(menu);
-    if (chosen == MenuItemIdOf(ID_BUSOBJ_EXPAND))
+    if (chosen == CMenuTable::MenuIdOf(ID_BUSOBJ_EXPAND))
         ExpandRow(row);
-    else if (chosen == MenuItemIdOf(ID_BUSOBJ_COLLAPSE))
+    else if (chosen == CMenuTable::MenuIdOf(ID_BUSOBJ_COLLAPSE))
         CollapseRow(row);
 }
 

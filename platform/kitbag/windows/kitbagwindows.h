@@ -2,4 +2,5 @@
 // Kitbag's window helpers: what the programs' windows share beyond the windowless Kitbag.
 #include "descendants.h"
 #include "guiapp.h"
+#include "menutable.h"
 #include "kitbag.h"

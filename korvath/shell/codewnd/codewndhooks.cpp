@@ -1,0 +1,6 @@
+#include "codewndhooks.h"
+
+CCodeWndHooks& CCodeWndHooks::Get() {
+    static CCodeWndHooks hooks;
+    return hooks;
+}

@@ -1,0 +1,389 @@
+#include "frmcode.h"
+
+#include <wx/printdlg.h>
+#include <wx/splitter.h>
+#include <wx/statusbr.h>
+
+#include "codeprintout.h"
+#include "korvathcmds.h"
+#include "korvathdoc.h"
+#include "maphint.h"
+#include "maputils.h"
+#include "unmatcheddelimiters.h"
+#include "vwcode.h"
+#include "vwcomment.h"
+
+namespace {
+
+// The frame's menu bar.
+const SMenuLine kMenuBar[] = {
+    {MENU_POPUP, 0, "&File"},
+        {MENU_ITEM, ID_CODE_SAVE, "&Save\tCtrl+S"},
+        {MENU_SEPARATOR},
+        {MENU_ITEM, ID_FILE_PRINT_SETUP_CMD, "P&rint Setup...\tCtrl+Shift+P"},
+        {MENU_ITEM, ID_FILE_PRINT_PREVIEW_CMD, "Print Pre&view"},
+        {MENU_ITEM, ID_FILE_PRINT_CMD, "&Print...\tCtrl+P"},
+        {MENU_SEPARATOR},
+        {MENU_ITEM, ID_CODE_CLOSE, "&Close\tCtrl+W"},
+    {MENU_END},
+    {MENU_POPUP, 0, "&Edit"},
+        {MENU_ITEM, ID_EDIT_UNDO_CMD, "&Undo\tCtrl+Z"},
+        {MENU_SEPARATOR},
+        {MENU_ITEM, ID_EDIT_CUT_CMD, "Cu&t\tCtrl+X"},
+        {MENU_ITEM, ID_EDIT_COPY_CMD, "&Copy\tCtrl+C"},
+        {MENU_ITEM, ID_EDIT_PASTE_CMD, "&Paste\tCtrl+V"},
+        {MENU_ITEM, ID_EDIT_SELECT_ALL_CMD, "&Select All\tCtrl+A"},
+        {MENU_SEPARATOR},
+        {MENU_ITEM, ID_EDIT_FIND_CMD, "&Find...\tCtrl+F"},
+        {MENU_ITEM, ID_EDIT_REPLACE_CMD, "&Replace...\tCtrl+H"},
+        {MENU_ITEM, ID_CODE_GOTO_LINE, "Goto Line ...\tCtrl+G"},
+    {MENU_END},
+    {MENU_POPUP, 0, "F&ormat"},
+        {MENU_ITEM, ID_CODE_TAB_SIZE, "&Tab Size..."},
+        {MENU_ITEM, ID_CODE_REFRESH, "Refresh\tF5"},
+    {MENU_END},
+};
+
+// The code pane's context menu.
+const SMenuLine kContextMenu[] = {
+    {MENU_POPUP, 0, "_Code_"},
+        {MENU_ITEM, ID_EDIT_CUT_CMD, "Cu&t"},
+        {MENU_ITEM, ID_EDIT_COPY_CMD, "&Copy"},
+        {MENU_ITEM, ID_EDIT_PASTE_CMD, "&Paste"},
+        {MENU_ITEM, ID_EDIT_SELECT_ALL_CMD, "&Select All"},
+        {MENU_SEPARATOR},
+        {MENU_ITEM, ID_CODE_EXPRESSION_BUILDER, "&Expression Builder..."},
+        {MENU_SEPARATOR},
+        {MENU_ITEM, ID_CODE_UNMATCHED_DELIMITERS, "Check for &Unmatched Delimiters"},
+        {MENU_ITEM, ID_CODE_COMPILE_NODE, "&Compile Node"},
+        {MENU_ITEM, ID_CODE_GOTO_LINE, "&Goto Line ..."},
+        {MENU_ITEM, ID_CODE_REFRESH, "&Refresh (F5)"},
+    {MENU_END},
+};
+
+// The printer settings of every code window, for the program's run.
+wxPrintDialogData& PrintData() {
+    static wxPrintDialogData data;
+    return data;
+}
+
+// The status bar's field of the caret's line.
+enum { STATUS_LINE = 1 };
+
+// Heights of the comment and the code pane when the frame opens.
+constexpr int kCommentHeight = 36, kCodeMinHeight = 50;
+
+}  // namespace
+
+CFrmCode::CFrmCode(wxWindow* parent, const wxString& key, int notifyKind,
+                   const SDelimiterTexts& delimiterTexts)
+    : wxFrame(parent, wxID_ANY, wxString(), wxDefaultPosition, wxDefaultSize,
+              wxDEFAULT_FRAME_STYLE | wxFRAME_FLOAT_ON_PARENT),
+      m_strKey(key), m_nNotifyKind(notifyKind), m_delimiterTexts(delimiterTexts) {
+    CreateMenus();
+    wxStatusBar* status = CreateStatusBar(4);
+    const int lineWidth = status->GetTextExtent(LoadResString(701)).GetWidth() + 12;
+    const int widths[4] = {-1, lineWidth, 40, 40};
+    status->SetStatusWidths(4, widths);
+
+    m_splitter = new wxSplitterWindow(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                                      wxSP_3D | wxSP_LIVE_UPDATE);
+    m_comment = new CVwComment(m_splitter);
+    m_code = new CVwCode(m_splitter);
+    m_splitter->SetMinimumPaneSize(kCommentHeight / 2);
+    m_splitter->SetSashGravity(0.0);
+    m_splitter->SplitHorizontally(m_comment, m_code, kCommentHeight);
+    m_code->SetMinSize(wxSize(-1, kCodeMinHeight));
+
+    Bind(wxEVT_CLOSE_WINDOW, &CFrmCode::OnClose, this);
+    Bind(wxEVT_MENU, &CFrmCode::OnCommand, this);
+    Bind(wxEVT_UPDATE_UI, &CFrmCode::OnUpdateCommand, this);
+    m_code->Bind(wxEVT_CONTEXT_MENU, &CFrmCode::OnContextMenu, this);
+    m_code->Bind(wxEVT_STC_UPDATEUI, &CFrmCode::OnCodeUpdated, this);
+    for (const auto& type : {wxEVT_FIND, wxEVT_FIND_NEXT, wxEVT_FIND_REPLACE,
+                              wxEVT_FIND_REPLACE_ALL, wxEVT_FIND_CLOSE})
+        Bind(type, &CFrmCode::OnFind, this);
+    m_code->SetFocus();
+}
+
+CFrmCode::~CFrmCode() {
+    Unregister();
+}
+
+void CFrmCode::CreateMenus() {
+    SetMenuBar(m_menus.BuildMenuBar(kMenuBar));
+    m_contextMenu.reset(m_menus.Build(kContextMenu).front().first);
+}
+
+bool CFrmCode::TryBefore(wxEvent& event) {
+    m_menus.RestoreCommand(event);
+    return wxFrame::TryBefore(event);
+}
+
+CKorvathDoc* CFrmCode::OpenDoc() {
+    CKorvathDoc* doc = CKorvathDoc::GetActiveDoc();
+    return doc && doc->m_bMapOpen ? doc : nullptr;
+}
+
+void CFrmCode::LoadCode(CCodeFrame* geometrySource) {
+    if (!LoadFromModel())
+        return;
+    auto* source = dynamic_cast<CFrmCode*>(geometrySource);
+    if (!source)
+        return;
+    SetSize(source->GetRect());
+    m_splitter->SetMinimumPaneSize(source->m_splitter->GetMinimumPaneSize());
+    m_splitter->SetSashPosition(source->m_splitter->GetSashPosition());
+}
+
+void CFrmCode::SetTabSize(int size) {
+    m_code->SetTabStops(size);
+}
+
+void CFrmCode::SetFrameSize(int width, int height) {
+    SetSize(width, height);
+    Raise();
+}
+
+void CFrmCode::CentreFrame() {
+    Centre();
+}
+
+void CFrmCode::ShowFrame() {
+    Show();
+    Raise();
+}
+
+void CFrmCode::ActivateFrame() {
+    if (IsIconized())
+        Iconize(false);
+    Show();
+    Raise();
+}
+
+void CFrmCode::FocusFrame() {
+    m_code->SetFocus();
+}
+
+void CFrmCode::DestroyFrame() {
+    Unregister();
+    Destroy();
+}
+
+void CFrmCode::Unregister() {
+    if (m_bUnregistered)
+        return;
+    m_bUnregistered = true;
+    CKorvathDoc* doc = CKorvathDoc::GetActiveDoc();
+    if (!doc)
+        return;
+    // Only a registered frame leaves the registry (which moves the focus). No virtual call: the
+    // destructor comes here too.
+    CCodeFrameRegistry& frames = doc->CodeFrames();
+    CCodeFrame* self = this;
+    for (const auto* index : {&frames.GetOperationFrames(), &frames.GetBusObjFrames()})
+        for (const auto& entry : *index)
+            if (entry.second == self) {
+                frames.UnregisterCodeFrame(self);
+                return;
+            }
+}
+
+bool CFrmCode::IsModified() const {
+    return m_code->IsModified() || m_comment->IsModified();
+}
+
+bool CFrmCode::SaveChanges(bool& cancelled, bool prompt) {
+    cancelled = false;
+    const bool code = m_code->IsModified(), comment = m_comment->IsModified();
+    if (!code && !comment)
+        return false;
+    const int question = code && comment ? 860 : comment ? 768 : 767;
+    const int answer =
+        prompt ? AppMessageBox(this, question, wxYES_NO | wxCANCEL | wxICON_EXCLAMATION) : wxYES;
+    if (answer == wxCANCEL)
+        cancelled = true;
+    if (answer != wxYES)
+        return false;
+    bool wrote = false;
+    if (comment && SaveComment())
+        wrote = true;
+    if (code && SaveCode())
+        wrote = true;
+    return wrote;
+}
+
+bool CFrmCode::QuerySave() {
+    bool cancelled = false;
+    if (SaveChanges(cancelled, true))
+        MarkMapChanged();
+    return !cancelled;
+}
+
+void CFrmCode::SetKey(const wxString& key, bool prompt) {
+    if (prompt && !QuerySave())
+        return;
+    m_strKey = key;
+    LoadCode(nullptr);
+}
+
+void CFrmCode::MarkMapChanged() {
+    if (CKorvathDoc* doc = OpenDoc()) {
+        doc->SetModifiedFlag(true);
+        doc->NotifyViews(m_nNotifyKind, HINT_CHANGED, m_strKey);
+    }
+}
+
+void CFrmCode::OnClose(wxCloseEvent& event) {
+    if (event.CanVeto() && !QuerySave()) {
+        event.Veto();
+        return;
+    }
+    DestroyFrame();
+}
+
+bool CFrmCode::IsCommentActive() const {
+    return wxWindow::FindFocus() == m_comment;
+}
+
+void CFrmCode::OnCommand(wxCommandEvent& event) {
+    wxTextEntryBase* pane = IsCommentActive() ? static_cast<wxTextEntryBase*>(m_comment)
+                                              : static_cast<wxTextEntryBase*>(m_code);
+    switch (event.GetId()) {
+    case ID_CODE_SAVE: {
+        bool cancelled = false;
+        if (SaveChanges(cancelled, false))
+            MarkMapChanged();
+        break;
+    }
+    case ID_CODE_CLOSE: Close(); break;
+    case ID_FILE_PRINT_CMD: PrintCode(); break;
+    case ID_FILE_PRINT_PREVIEW_CMD: PreviewCode(); break;
+    case ID_FILE_PRINT_SETUP_CMD: SetUpPrinting(); break;
+    case ID_EDIT_UNDO_CMD: pane->Undo(); break;
+    case ID_EDIT_CUT_CMD: pane->Cut(); break;
+    case ID_EDIT_COPY_CMD: pane->Copy(); break;
+    case ID_EDIT_PASTE_CMD: pane->Paste(); break;
+    case ID_EDIT_SELECT_ALL_CMD: pane->SelectAll(); break;
+    case ID_EDIT_FIND_CMD: ShowFindDialog(false); break;
+    case ID_EDIT_REPLACE_CMD: ShowFindDialog(true); break;
+    case ID_CODE_GOTO_LINE: m_code->OnGotoLine(); break;
+    case ID_CODE_TAB_SIZE: m_code->OnTabSize(); break;
+    case ID_CODE_REFRESH: m_code->FormatAll(); break;
+    case ID_CODE_EXPRESSION_BUILDER: m_code->OnExpressionBuilder(); break;
+    case ID_CODE_UNMATCHED_DELIMITERS: CheckDelimiters(); break;
+    case ID_CODE_COMPILE_NODE: CompileNode(); break;
+    default: event.Skip(); break;
+    }
+}
+
+void CFrmCode::OnUpdateCommand(wxUpdateUIEvent& event) {
+    if (event.GetId() == ID_CODE_SAVE)
+        event.Enable(IsModified());
+    else
+        event.Skip();
+}
+
+void CFrmCode::OnContextMenu(wxContextMenuEvent& event) {
+    wxPoint at = event.GetPosition();
+    at = at == wxDefaultPosition ? wxDefaultPosition : ScreenToClient(at);
+    // Shown by the frame, so that its commands come here and not to the editor's own handlers.
+    PopupMenu(m_contextMenu.get(), at);
+}
+
+void CFrmCode::OnCodeUpdated(wxEvent& event) {
+    SetStatusText(wxString::Format("Line %d", m_code->GetCurrentLineNumber()), STATUS_LINE);
+    event.Skip();
+}
+
+void CFrmCode::CheckDelimiters() {
+    CKorvathShell* shell = CKorvathShell::Get();
+    if (!shell)
+        return;
+    shell->AddOutput(wxString());
+    shell->AddOutput(FormatText(m_delimiterTexts.m_strHeading, m_strKey));
+    const wxString code = m_code->GetText();
+    wxArrayString report;
+    const bool balanced = code.empty() || CheckUnmatchedDelimiters(code, report);
+    if (!balanced)
+        shell->AddOutput(report);
+    shell->AddOutput(FormatText(balanced ? m_delimiterTexts.m_strBalanced
+                                         : m_delimiterTexts.m_strUnbalanced,
+                                m_strKey));
+}
+
+void CFrmCode::CompileNode() {
+    if (CKorvathShell* shell = CKorvathShell::Get()) {
+        shell->AddOutput(wxString());
+        shell->AddOutput(wxString::Format(
+            "Compiling a single piece of code is not available yet: \"%s\" was not compiled.",
+            m_strKey));
+    }
+}
+
+void CFrmCode::ShowFindDialog(bool replace) {
+    if (m_findDialog) {
+        m_findDialog->Destroy();
+        m_findDialog = nullptr;
+    }
+    if (m_code->GetSelectionEnd() > m_code->GetSelectionStart())
+        m_findData.SetFindString(m_code->GetSelectedText());
+    m_findDialog = new wxFindReplaceDialog(this, &m_findData, replace ? "Replace" : "Find",
+                                           replace ? wxFR_REPLACEDIALOG : 0);
+    m_findDialog->Show();
+}
+
+void CFrmCode::OnFind(wxFindDialogEvent& event) {
+    const wxEventType type = event.GetEventType();
+    if (type == wxEVT_FIND_CLOSE) {
+        if (m_findDialog)
+            m_findDialog->Destroy();
+        m_findDialog = nullptr;
+        return;
+    }
+    const wxString what = event.GetFindString();
+    if (what.empty())
+        return;
+    const int flags = event.GetFlags();
+    if (type == wxEVT_FIND_REPLACE_ALL) {
+        m_code->ReplaceAll(what, event.GetReplaceString(), flags);
+        return;
+    }
+    if (type == wxEVT_FIND_REPLACE)
+        m_code->ReplaceSelectionIfFound(what, event.GetReplaceString(), flags);
+    if (!m_code->FindNext(what, flags))
+        AppMessageBoxText(this, wxString::Format("Cannot find the string '%s'.", what),
+                          wxOK | wxICON_INFORMATION);
+}
+
+void CFrmCode::PrintCode() {
+    wxPrinter printer(&PrintData());
+    CCodePrintout printout(m_code, GetTitle());
+    if (!printer.Print(this, &printout, true) && wxPrinter::GetLastError() == wxPRINTER_ERROR)
+        AppMessageBoxText(this, "The code could not be printed. Check the printer's settings.",
+                          wxOK | wxICON_EXCLAMATION);
+    else if (wxPrinter::GetLastError() == wxPRINTER_NO_ERROR)
+        PrintData() = printer.GetPrintDialogData();
+}
+
+void CFrmCode::PreviewCode() {
+    auto* preview = new wxPrintPreview(new CCodePrintout(m_code, GetTitle()),
+                                       new CCodePrintout(m_code, GetTitle()), &PrintData());
+    if (!preview->IsOk()) {
+        delete preview;
+        AppMessageBoxText(this, "The code cannot be previewed. Check the printer's settings.",
+                          wxOK | wxICON_EXCLAMATION);
+        return;
+    }
+    auto* frame = new wxPreviewFrame(preview, this, "Print Preview - " + GetTitle(),
+                                     wxDefaultPosition, wxSize(700, 800));
+    frame->Initialize();
+    frame->Show();
+}
+
+void CFrmCode::SetUpPrinting() {
+    wxPageSetupDialogData setup(PrintData().GetPrintData());
+    wxPageSetupDialog dlg(this, &setup);
+    if (dlg.ShowModal() == wxID_OK)
+        PrintData().SetPrintData(dlg.GetPageSetupData().GetPrintData());
+}

@@ -1,0 +1,455 @@
+// The code windows on a map of the running shell: opening a rule's and a verb code's window,
+// editing, saving and discarding with each question, Goto Line and Tab Size, the colouring, the
+// delimiter check, and the questions that come before the document replaces or closes a window
+// with unsaved changes.
+#include <wx/fdrepdlg.h>
+#include <wx/print.h>
+#include <wx/statusbr.h>
+
+#include "busobjframe.h"
+#include "codeprintout.h"
+#include "codewndhooks.h"
+#include "dlgnumber.h"
+#include "korvathcmds.h"
+#include "korvathdoc.h"
+#include "korvathstrings.h"
+#include "mainframe.h"
+#include "operationframe.h"
+#include "outputwnd.h"
+#include "shelltest.h"
+#include "vwcode.h"
+#include "vwcomment.h"
+
+using vostrel::test::OnNextModal;
+using vostrel::test::PumpEvents;
+using vostrel::test::WaitUntil;
+
+namespace {
+
+const char* const kCustomPath = "ObjClient.Name";
+const char* const kGeneratedPath = "ObjClient.Id";
+
+class CodeWindows : public CShellTest {
+protected:
+    void SetUp() override {
+        Start({"-x"});
+        doc = app->GetDocument();
+        auto client = std::make_unique<CBusObjOut>();
+        client->m_strVarName = "ObjClient";
+        client->m_strBOType = "Client";
+        doc->m_busObjs.Add(std::move(client));
+        AddRule(std::make_unique<COperationCustom>(), kCustomPath, "name = src;", "Custom", false);
+        AddRule(std::make_unique<COperationCopy>(), kGeneratedPath, "id = 1;", "Moved", true);
+        doc->Indexes().Rebuild();
+        ShowMap(*app, "Orders", wxString());
+    }
+    void AddRule(std::unique_ptr<COperationBase> rule, const char* path, const char* code,
+                 const char* comment, bool generated) {
+        rule->m_dest.m_strPath = path;
+        rule->m_strCode = code;
+        rule->m_strComment = comment;
+        rule->m_bGenerated = generated;
+        doc->m_operations.Add(std::move(rule));
+    }
+    COperationBase* Rule(const char* path) { return doc->Indexes().FindOperation(path); }
+    // The open window of the rule, null when none.
+    CFrmCode* RuleFrame(const wxString& path) {
+        return dynamic_cast<CFrmCode*>(doc->CodeFrames().FindOperationFrame(path));
+    }
+    CFrmCode* OpenRule(const char* path) {
+        doc->OpenOperationCodeFrameByPath(path);
+        CFrmCode* frame = RuleFrame(path);
+        EXPECT_NE(frame, nullptr) << path;
+        return frame;
+    }
+    // Sends a command of the window's menus to it.
+    static void FrameCommand(CFrmCode* frame, int command) {
+        wxCommandEvent ev(wxEVT_MENU, CFrmCode::MenuIdOf(command));
+        ev.SetEventObject(frame);
+        frame->ProcessWindowEvent(ev);
+    }
+    wxString Output() { return app->GetMainFrame()->GetOutputWnd()->GetText(); }
+    // The texts of the questions asked so far.
+    std::vector<wxString> Asked() {
+        std::vector<wxString> texts;
+        for (const auto& shown : messages->shown)
+            texts.push_back(shown.text);
+        return texts;
+    }
+
+    CKorvathDoc* doc = nullptr;
+};
+
+// Answers the next number dialog with each text in turn, pressing OK after each; a refused text
+// must keep the dialog open with the range message. The last text is accepted.
+void AnswerNumberDialog(std::vector<wxString> texts, CScopedScriptedMessages& messages) {
+    OnNextModal([texts, &messages](wxDialog& d) {
+        auto& dlg = dynamic_cast<CDlgNumber&>(d);
+        for (const wxString& text : texts) {
+            const size_t asked = messages->shown.size();
+            dlg.GetEdit()->SetValue(text);
+            ClickButton(&dlg, wxID_OK);
+            if (&text != &texts.back()) {
+                EXPECT_EQ(messages->shown.size(), asked + 1) << text;
+                EXPECT_TRUE(dlg.IsModal()) << text;
+            }
+        }
+    });
+}
+
+}  // namespace
+
+TEST_F(CodeWindows, ARuleWindowOpensOnTheRuleAndSavesIntoIt) {
+    CFrmCode* frame = OpenRule(kCustomPath);
+    ASSERT_NE(frame, nullptr);
+    EXPECT_TRUE(frame->IsShown());
+    EXPECT_EQ(frame->GetTitle(), "Name");
+    EXPECT_EQ(frame->GetSize(), wxSize(600, 400));
+    EXPECT_EQ(frame->GetCodeView()->GetText(), "name = src;");
+    EXPECT_EQ(frame->GetCommentView()->GetValue(), "Custom");
+    EXPECT_FALSE(frame->IsModified());
+    EXPECT_FALSE(doc->IsModified());
+
+    // Opening the key again brings the same window up, without reloading it.
+    frame->GetCodeView()->AppendText("\nsrc = 0;");
+    doc->OpenOperationCodeFrameByPath(kCustomPath);
+    EXPECT_EQ(RuleFrame(kCustomPath), frame);
+    EXPECT_TRUE(frame->IsModified());
+    EXPECT_TRUE(doc->IsModified()) << "unsaved code is a change of the map";
+
+    // File > Save writes without a question.
+    FrameCommand(frame, ID_CODE_SAVE);
+    EXPECT_TRUE(messages->shown.empty());
+    EXPECT_EQ(Rule(kCustomPath)->m_strCode, "name = src;\nsrc = 0;");
+    EXPECT_FALSE(frame->IsModified());
+    EXPECT_TRUE(doc->IsMapModified());
+}
+
+TEST_F(CodeWindows, ClosingAModifiedWindowAsksAboutWhatChanged) {
+    const wxString code = LoadResString(767), comment = LoadResString(768),
+                   both = LoadResString(860);
+    struct Case {
+        bool code, comment;
+        int answer;
+        wxString question;
+        bool closed;
+        const char* savedCode;
+        const char* savedComment;
+    };
+    const Case cases[] = {
+        {true, false, wxYES, code, true, "name = src; // more", "Custom"},
+        {false, true, wxNO, comment, true, "name = src;", "Custom"},
+        {true, true, wxYES, both, true, "name = src; // more", "Custom more"},
+        {true, true, wxCANCEL, both, false, "name = src;", "Custom"},
+    };
+    for (const Case& c : cases) {
+        Rule(kCustomPath)->m_strCode = "name = src;";
+        Rule(kCustomPath)->m_strComment = "Custom";
+        CFrmCode* frame = OpenRule(kCustomPath);
+        ASSERT_NE(frame, nullptr);
+        if (c.code)
+            frame->GetCodeView()->AppendText(" // more");
+        if (c.comment)
+            frame->GetCommentView()->AppendText(" more");
+        messages->shown.clear();
+        messages->answers = {c.answer};
+
+        frame->Close();
+        EXPECT_EQ(Asked(), std::vector<wxString>{c.question}) << c.question;
+        EXPECT_EQ(RuleFrame(kCustomPath) == nullptr, c.closed) << c.question;
+        EXPECT_EQ(Rule(kCustomPath)->m_strCode, c.savedCode) << c.question;
+        EXPECT_EQ(Rule(kCustomPath)->m_strComment, c.savedComment) << c.question;
+        doc->CodeFrames().CloseAllCodeFrames();
+    }
+}
+
+TEST_F(CodeWindows, ChangingGeneratedCodeAsksBeforeItBecomesTheUsers) {
+    CFrmCode* frame = OpenRule(kGeneratedPath);
+    ASSERT_NE(frame, nullptr);
+    frame->GetCodeView()->AppendText(" id++;");
+    messages->answers = {wxNO};
+    FrameCommand(frame, ID_CODE_SAVE);
+    EXPECT_EQ(Asked(), std::vector<wxString>{LoadResString(750)});
+    EXPECT_EQ(Rule(kGeneratedPath)->m_strCode, "id = 1;");
+    EXPECT_TRUE(Rule(kGeneratedPath)->m_bGenerated);
+    EXPECT_TRUE(frame->IsModified());
+    EXPECT_FALSE(doc->IsMapModified());
+
+    messages->answers = {wxYES};
+    FrameCommand(frame, ID_CODE_SAVE);
+    EXPECT_EQ(Rule(kGeneratedPath)->m_strCode, "id = 1; id++;");
+    EXPECT_FALSE(Rule(kGeneratedPath)->m_bGenerated);
+    EXPECT_FALSE(frame->IsModified());
+    EXPECT_TRUE(doc->IsMapModified());
+}
+
+TEST_F(CodeWindows, AVerbCodeWindowAppendsItsEntryOnce) {
+    doc->OpenBusObjCodeFrame("ObjClient");
+    auto* frame = dynamic_cast<CFrmCode*>(doc->CodeFrames().FindBusObjFrame("ObjClient"));
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->GetTitle(), "ObjClient");
+    EXPECT_TRUE(frame->GetCodeView()->GetText().empty());
+    auto* client = static_cast<CBusObjOut*>(doc->Indexes().FindBusObj("ObjClient"));
+    for (const char* code : {"verb = \"Create\";", "verb = \"Update\";"}) {
+        frame->GetCodeView()->SetText(code);
+        FrameCommand(frame, ID_CODE_SAVE);
+        ASSERT_EQ(client->m_verbCodes.size(), 1u);
+        EXPECT_EQ(client->m_verbCodes[0].m_strKeyPath, "ObjClient");
+        EXPECT_EQ(client->m_verbCodes[0].m_strCode, code);
+        EXPECT_TRUE(client->m_verbCodes[0].m_strSetting.empty());
+    }
+}
+
+TEST_F(CodeWindows, UnmatchedDelimitersAndCompileNodeReportOnTheOutputBar) {
+    CFrmCode* rule = OpenRule(kCustomPath);
+    doc->OpenBusObjCodeFrame("ObjClient");
+    auto* verb = dynamic_cast<CFrmCode*>(doc->CodeFrames().FindBusObjFrame("ObjClient"));
+    ASSERT_TRUE(rule && verb);
+    struct Case { CFrmCode* frame; const char* code; const char* output; };
+    const Case cases[] = {
+        {rule, "foo(\n\n}",
+         "\nChecking syntax for attribute \"ObjClient.Name\" ...\nline : 1 - Unbalanced token (\n"
+         "line : 2 - Unbalanced token }\n"
+         "Unmatched delimiters found in code segment in attribute \"ObjClient.Name\".\n"},
+        {rule, "",
+         "\nChecking syntax for attribute \"ObjClient.Name\" ...\n"
+         "There is no unmatched delimiters in code segment in attribute \"ObjClient.Name\".\n"},
+        {verb, "a[0] = b;",
+         "\nChecking syntax for verb code for \"ObjClient\" ...\nThere is no unmatched delimiters "
+         "in verb code segment in business object \"ObjClient\".\n"},
+        {verb, "'",
+         "\nChecking syntax for verb code for \"ObjClient\" ...\nline : 1 - Unbalanced token '\n"
+         "Unmatched delimiters found in verb code segment in business object \"ObjClient\".\n"},
+    };
+    for (const Case& c : cases) {
+        app->GetMainFrame()->ClearOutput();
+        c.frame->GetCodeView()->SetText(c.code);
+        FrameCommand(c.frame, ID_CODE_UNMATCHED_DELIMITERS);
+        EXPECT_EQ(Output(), c.output) << c.code;
+    }
+
+    app->GetMainFrame()->ClearOutput();
+    FrameCommand(rule, ID_CODE_COMPILE_NODE);
+    EXPECT_NE(Output().Find("not available"), wxNOT_FOUND) << Output();
+    EXPECT_TRUE(rule->IsModified()) << "compiling leaves the text unsaved";
+}
+
+TEST_F(CodeWindows, GotoLineAndTabSize) {
+    app->m_prefs.m_nTabSize = 25;  // a stored size is used as it is
+    CFrmCode* frame = OpenRule(kCustomPath);
+    CFrmCode* other = OpenRule(kGeneratedPath);
+    ASSERT_TRUE(frame && other);
+    CVwCode* code = frame->GetCodeView();
+    EXPECT_EQ(code->GetTabWidth(), 25);
+    code->SetText("one\ntwo\nthree");
+
+    struct Case { std::vector<wxString> typed; const char* selected; };
+    for (const Case& c : {Case{{"0", "4", "x", "2"}, "two"}, Case{{"1"}, "one"},
+                          Case{{"3"}, "three"}}) {
+        AnswerNumberDialog(c.typed, messages);
+        FrameCommand(frame, ID_CODE_GOTO_LINE);
+        EXPECT_EQ(code->GetSelectedText(), c.selected);
+        // The status bar follows the caret's line.
+        const wxString line = wxString::Format("Line %d", code->GetCurrentLineNumber());
+        code->Refresh();
+        WaitUntil([&] { return frame->GetStatusBar()->GetStatusText(1) == line; });
+    }
+    EXPECT_EQ(messages->shown.front().text, CDlgNumber::RangeMessage(1, 3));
+
+    messages->shown.clear();
+    AnswerNumberDialog({"21", "0", "8"}, messages);
+    FrameCommand(frame, ID_CODE_TAB_SIZE);
+    EXPECT_EQ(Asked(), (std::vector<wxString>{CDlgNumber::RangeMessage(1, 20),
+                                              CDlgNumber::RangeMessage(1, 20)}));
+    EXPECT_EQ(code->GetTabWidth(), 8);
+    EXPECT_EQ(app->m_prefs.m_nTabSize, 8);
+    EXPECT_EQ(other->GetCodeView()->GetTabWidth(), 25) << "other windows keep theirs";
+}
+
+TEST_F(CodeWindows, TheExpressionBuilderInsertsItsTextAsOneStep) {
+    CFrmCode* frame = OpenRule(kCustomPath);
+    ASSERT_NE(frame, nullptr);
+    CVwCode* code = frame->GetCodeView();
+    code->SetSelection(7, 10);  // "src"
+    // Without the Expression Builder nothing changes; a cancelled one inserts nothing either.
+    for (const wxString& answer : {wxString("-"), wxString()}) {
+        if (answer != "-")
+            CCodeWndHooks::Get().m_expressionBuilder = [answer](wxWindow*) { return answer; };
+        FrameCommand(frame, ID_CODE_EXPRESSION_BUILDER);
+        EXPECT_EQ(code->GetText(), "name = src;");
+    }
+    CCodeWndHooks::Get().m_expressionBuilder = [](wxWindow*) { return wxString("getName()"); };
+    FrameCommand(frame, ID_CODE_EXPRESSION_BUILDER);
+    CCodeWndHooks::Get().m_expressionBuilder = nullptr;
+    EXPECT_EQ(code->GetText(), "name = getName();");
+    code->Undo();
+    EXPECT_EQ(code->GetText(), "name = src;");
+}
+
+TEST_F(CodeWindows, FindAndReplaceInTheCode) {
+    CFrmCode* frame = OpenRule(kCustomPath);
+    ASSERT_NE(frame, nullptr);
+    CVwCode* code = frame->GetCodeView();
+    code->SetText("Ab ab abc\nab");
+    code->SetSelection(0, 0);
+    FrameCommand(frame, ID_EDIT_REPLACE_CMD);
+    wxFindReplaceDialog* dialog = nullptr;
+    for (wxWindow* child : frame->GetChildren())
+        if (auto* d = dynamic_cast<wxFindReplaceDialog*>(child))
+            dialog = d;
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(dialog->IsShown());
+
+    // Each request as the dialog sends it -> the text and the selection after it, and whether
+    // "not found" was said.
+    struct Case {
+        wxEventType type;
+        int flags;
+        const char* with;
+        const char* text;
+        int selStart, selEnd;
+        bool notFound;
+    };
+    const int down = wxFR_DOWN, exact = wxFR_DOWN | wxFR_MATCHCASE | wxFR_WHOLEWORD;
+    const Case cases[] = {
+        {wxEVT_FIND, down, "", "Ab ab abc\nab", 0, 2, false},
+        {wxEVT_FIND_NEXT, exact, "", "Ab ab abc\nab", 3, 5, false},
+        {wxEVT_FIND_REPLACE, exact, "xy", "Ab xy abc\nab", 10, 12, false},
+        {wxEVT_FIND_NEXT, exact, "", "Ab xy abc\nab", 10, 12, true},
+        {wxEVT_FIND_NEXT, wxFR_MATCHCASE, "", "Ab xy abc\nab", 6, 8, false},
+        {wxEVT_FIND_REPLACE_ALL, 0, "Q", "Q xy Qc\nQ", -1, -1, false},
+    };
+    for (const Case& c : cases) {
+        messages->shown.clear();
+        wxFindDialogEvent event(c.type, dialog->GetId());
+        event.SetEventObject(dialog);
+        event.SetFindString("ab");
+        event.SetReplaceString(c.with);
+        event.SetFlags(c.flags);
+        frame->ProcessWindowEvent(event);
+        EXPECT_EQ(code->GetText(), c.text) << c.type << " " << c.flags;
+        if (c.selStart >= 0) {
+            EXPECT_EQ(code->GetSelectionStart(), c.selStart) << c.type << " " << c.flags;
+            EXPECT_EQ(code->GetSelectionEnd(), c.selEnd) << c.type << " " << c.flags;
+        }
+        EXPECT_EQ(messages->shown.size(), c.notFound ? 1u : 0u) << c.type << " " << c.flags;
+    }
+    code->Undo();
+    EXPECT_EQ(code->GetText(), "Ab xy abc\nab") << "Replace All is one step";
+}
+
+TEST_F(CodeWindows, PrintPreviewShowsTheCodeOnPages) {
+    CFrmCode* frame = OpenRule(kCustomPath);
+    ASSERT_NE(frame, nullptr);
+    struct Case { int lines; int minPages, maxPages; };
+    for (const Case& c : {Case{1, 1, 1}, Case{400, 4, 40}}) {
+        wxString text;
+        for (int i = 0; i < c.lines; ++i)
+            text << "int line" << i << " = " << i << ";\n";
+        frame->GetCodeView()->LoadText(text);
+        FrameCommand(frame, ID_FILE_PRINT_PREVIEW_CMD);
+        wxPreviewFrame* preview = nullptr;
+        for (wxWindow* child : frame->GetChildren())
+            if (auto* p = dynamic_cast<wxPreviewFrame*>(child); p && !p->IsBeingDeleted())
+                preview = p;
+        ASSERT_NE(preview, nullptr) << c.lines;
+        preview->Close(true);
+        // The pages of A4 paper at the screen's resolution.
+        CCodePrintout printout(frame->GetCodeView(), "pages");
+        printout.SetPageSizeMM(210, 297);
+        printout.SetPPIScreen(96, 96);
+        printout.OnPreparePrinting();
+        int first = 0, last = 0, from = 0, to = 0;
+        printout.GetPageInfo(&first, &last, &from, &to);
+        EXPECT_EQ(first, 1);
+        EXPECT_GE(last, c.minPages) << c.lines;
+        EXPECT_LE(last, c.maxPages) << c.lines;
+        EXPECT_TRUE(printout.HasPage(last) && !printout.HasPage(last + 1));
+        WaitUntil([&] {
+            for (wxWindow* child : frame->GetChildren())
+                if (dynamic_cast<wxPreviewFrame*>(child))
+                    return false;
+            return true;
+        });
+    }
+}
+
+TEST_F(CodeWindows, TheCodeIsColouredAsItIsLoadedAndTyped) {
+    CFrmCode* frame = OpenRule(kCustomPath);
+    ASSERT_NE(frame, nullptr);
+    CVwCode* code = frame->GetCodeView();
+    const std::string text = "int n = 12; // note\nString s = \"x\";\nreturn null;\nx = 0x1F;";
+    code->LoadText(text);
+    auto styleAt = [&](const std::string& piece, size_t nth = 0) {
+        size_t pos = text.find(piece);
+        while (nth--)
+            pos = text.find(piece, pos + 1);
+        return code->GetStyleAt(static_cast<int>(pos));
+    };
+    struct Case { const char* piece; int style; };
+    for (const Case& c : {Case{"int", CODE_KEYWORD}, Case{"12", CODE_NUMBER},
+                          Case{"// note", CODE_COMMENT}, Case{"String", CODE_PLAIN},
+                          Case{"\"x\"", CODE_STRING}, Case{"return", CODE_KEYWORD},
+                          Case{"null", CODE_CONSTANT}, Case{"0x1F", CODE_NUMBER},
+                          Case{"x1F", CODE_PLAIN}, Case{" = ", CODE_PLAIN}})
+        EXPECT_EQ(styleAt(c.piece), c.style) << c.piece;
+    EXPECT_TRUE(code->StyleGetBold(CODE_CONSTANT));
+    EXPECT_EQ(code->StyleGetForeground(CODE_COMMENT), wxColour(0, 128, 0));
+
+    // Typing "/*" on the first line turns the following lines into comment as the editor shows
+    // them; closing it colours them back.
+    code->InsertText(0, "/*");
+    code->Refresh();
+    code->Update();
+    WaitUntil([&] { return code->GetEndStyled() >= code->GetLength(); });
+    EXPECT_EQ(code->GetStyleAt(code->PositionFromLine(2)), CODE_COMMENT);
+    code->InsertText(code->PositionFromLine(1), "*/");
+    code->Refresh();
+    code->Update();
+    WaitUntil([&] { return code->GetEndStyled() >= code->GetLength(); });
+    EXPECT_EQ(code->GetStyleAt(code->PositionFromLine(2)), CODE_KEYWORD);
+}
+
+TEST_F(CodeWindows, ASharedWindowIsReplacedOnlyAfterItsQuestion) {
+    app->m_prefs.m_bShareCodeWnd = true;
+    CFrmCode* first = OpenRule(kCustomPath);
+    ASSERT_NE(first, nullptr);
+    first->SetSize(wxRect(40, 50, 500, 300));
+    const wxRect where = first->GetRect();
+    first->GetCodeView()->AppendText(" // kept");
+
+    messages->answers = {wxCANCEL};
+    doc->OpenOperationCodeFrameByPath(kGeneratedPath);
+    EXPECT_EQ(Asked(), std::vector<wxString>{LoadResString(767)});
+    EXPECT_EQ(RuleFrame(kCustomPath), first);
+    EXPECT_EQ(RuleFrame(kGeneratedPath), nullptr);
+    EXPECT_TRUE(first->IsModified());
+
+    messages->answers = {wxYES};
+    doc->OpenOperationCodeFrameByPath(kGeneratedPath);
+    EXPECT_EQ(Rule(kCustomPath)->m_strCode, "name = src; // kept");
+    EXPECT_EQ(RuleFrame(kCustomPath), nullptr);
+    CFrmCode* second = RuleFrame(kGeneratedPath);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(second->GetRect(), where) << "the new window stands where the old one did";
+}
+
+TEST_F(CodeWindows, ClosingTheMapAsksTheWindowFirstThenTheMap) {
+    struct Case { int windowAnswer; bool closed; std::vector<wxString> asked; };
+    const Case cases[] = {
+        {wxCANCEL, false, {LoadResString(767)}},
+        {wxYES, true, {LoadResString(767), LoadResString(751)}},
+    };
+    for (const Case& c : cases) {
+        CFrmCode* frame = OpenRule(kCustomPath);
+        ASSERT_NE(frame, nullptr);
+        frame->GetCodeView()->AppendText(" // closing");
+        messages->shown.clear();
+        messages->answers = {c.windowAnswer, wxNO};
+
+        Command(ID_MAP_CLOSE);
+        EXPECT_EQ(Asked(), c.asked) << c.windowAnswer;
+        EXPECT_EQ(doc->m_bMapOpen, !c.closed);
+        EXPECT_EQ(RuleFrame(kCustomPath) == nullptr, c.closed);
+    }
+}
