@@ -164,22 +164,6 @@ int CDlgExpBuilder::KindOf(const wxTreeItemId& item) const {
     return record ? record->m_nKind : 0;
 }
 
-wxTreeItemId CDlgExpBuilder::CategoryItem(int kind) const {
-    // The categories are the roots' items and the Map category's one child.
-    wxTreeItemIdValue cookie;
-    for (wxTreeItemId item = m_tree->GetFirstChild(m_tree->GetRootItem(), cookie); item.IsOk();
-         item = m_tree->GetNextChild(m_tree->GetRootItem(), cookie)) {
-        if (KindOf(item) == kind)
-            return item;
-        wxTreeItemIdValue inner;
-        for (wxTreeItemId child = m_tree->GetFirstChild(item, inner); child.IsOk();
-             child = m_tree->GetNextChild(item, inner))
-            if (KindOf(child) == kind && kind == KIND_NATIVE_MAP_CATEGORY)
-                return child;
-    }
-    return wxTreeItemId();
-}
-
 void CDlgExpBuilder::FillCategoryTree() {
     const wxSize size(16, 16);
     auto* images = new wxImageList(16, 16, true);

@@ -74,8 +74,6 @@ public:
 
     // The kind of a tree item; 0 for an item without a record (the "Dummy" placeholders).
     int KindOf(const wxTreeItemId& item) const;
-    // The category item of a kind (KIND_*_CATEGORY); invalid for another kind.
-    wxTreeItemId CategoryItem(int kind) const;
 
     wxTreeCtrl* Tree() const { return m_tree; }
     wxListBox* ApiList() const { return m_apiList; }

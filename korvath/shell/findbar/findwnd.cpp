@@ -8,6 +8,7 @@
 #include <wx/statbox.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
+#include <wx/utils.h>
 
 #include <jdbusobjdef.h>
 
@@ -149,6 +150,12 @@ void CFindWnd::InitLayout() {
     Bind(wxEVT_MENU, &CFindWnd::OnCommand, this, IDC_GO_TO_RESULT);
     m_edit->Bind(wxEVT_TEXT_ENTER, [this](wxCommandEvent&) { RunFind(); });
     m_results->Bind(wxEVT_LIST_ITEM_ACTIVATED, [this](wxListEvent&) { GoToResult(); });
+    // One click on a row goes to it as well; a row chosen with the keys waits for Enter.
+    m_results->Bind(wxEVT_LIST_ITEM_SELECTED, [this](wxListEvent& event) {
+        event.Skip();
+        if (wxGetMouseState().LeftIsDown())
+            CallAfter(&CFindWnd::GoToResult);
+    });
 }
 
 void CFindWnd::OnCommand(wxCommandEvent& event) {
