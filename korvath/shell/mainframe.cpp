@@ -95,7 +95,7 @@ const SMenuLine kMenuBar[] = {
         {MENU_ITEM, ID_EDIT_ADD_BUSOBJ, "&Add Business Object..."},
         {MENU_ITEM, ID_EDIT_DELETE_BUSOBJ, "&Delete Business Object..."},
         {MENU_SEPARATOR},
-        {MENU_ITEM, ID_EDIT_FIND, "&Find...\tCtrl+F"},
+        {MENU_CHECK, ID_EDIT_FIND, "&Find...\tCtrl+F"},
         {MENU_ITEM, ID_MAP_PROPERTIES, "Map P&roperties...\tCtrl+Enter"},
     {MENU_END},
     {MENU_POPUP, 0, "&View"},

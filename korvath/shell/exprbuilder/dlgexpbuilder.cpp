@@ -18,8 +18,8 @@
 
 namespace {
 
-// String ids of the category captions (610 to 616, in EKind order of the categories), the API
-// and symbol captions, and the missing-catalogue message.
+// String ids: the category captions (610 to 616, in the order of the CAP_ indexes below), the
+// API and symbol captions, and the missing-catalogue message.
 enum {
     IDS_CATEGORY_FIRST = 610,
     IDS_DTP_APIS = 617,
@@ -174,10 +174,8 @@ void CDlgExpBuilder::FillCategoryTree() {
     m_tree->AssignImageList(images);
     const wxTreeItemId root = m_tree->AddRoot(wxString());
     auto category = [this](const wxTreeItemId& parent, int caption, int kind) {
-        const wxTreeItemId item = m_tree->AppendItem(parent, m_captions[caption], IMG_CATEGORY,
-                                                     IMG_CATEGORY_OPEN,
-                                                     new CTreeRecord(kind, wxString()));
-        return item;
+        return m_tree->AppendItem(parent, m_captions[caption], IMG_CATEGORY, IMG_CATEGORY_OPEN,
+                                  new CTreeRecord(kind, wxString()));
     };
     const wxTreeItemId busObjs = category(root, CAP_BUSOBJ, KIND_BUSOBJ_CATEGORY);
     m_tree->AppendItem(busObjs, kDummy);

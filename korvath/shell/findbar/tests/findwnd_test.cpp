@@ -2,6 +2,7 @@
 // Edit > Find, text found in attribute paths and rule code, unlinked attributes listed, and a
 // result sent to the frame's windows.
 #include <wx/checkbox.h>
+#include <wx/menu.h>
 #include <wx/radiobut.h>
 #include <wx/textctrl.h>
 
@@ -42,7 +43,8 @@ TEST_F(CFindBarTest, FindsTextAndUnlinkedAttributesAndSelectsAResult) {
     EXPECT_FALSE(frame->IsFindBarShown());
     Command(ID_EDIT_FIND);
     ASSERT_TRUE(frame->IsFindBarShown());
-    EXPECT_TRUE(IsChecked(ID_EDIT_FIND));
+    frame->DoMenuUpdates();
+    EXPECT_TRUE(frame->GetMenuBar()->IsChecked(CMainFrame::MenuIdOf(ID_EDIT_FIND)));
     CFindWnd* bar = frame->GetFindWnd();
 
     struct Case {
@@ -100,5 +102,6 @@ TEST_F(CFindBarTest, FindsTextAndUnlinkedAttributesAndSelectsAResult) {
 
     ClickButton(bar, CFindWnd::IDC_CLOSE);
     EXPECT_FALSE(frame->IsFindBarShown());
-    EXPECT_FALSE(IsChecked(ID_EDIT_FIND));
+    frame->DoMenuUpdates();
+    EXPECT_FALSE(frame->GetMenuBar()->IsChecked(CMainFrame::MenuIdOf(ID_EDIT_FIND)));
 }
