@@ -6,9 +6,6 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <cstdio>
-#include <map>
-#include <string>
 #include <vector>
 
 #include <wx/checkbox.h>
@@ -68,17 +65,8 @@ struct SBench {
 };
 SBench* g = nullptr;
 
-struct SFigure {
-    const char* what;
-    double goalMs;
-    double totalMs = 0;
-    long runs = 0;
-    long rows = 0;
-};
-std::map<std::string, SFigure> g_figures = {
-    {"text", {"Text in attributes and code, case-blind", 100}},
-    {"unlinked", {"Unlinked attributes", 100}},
-};
+CBenchFigures g_figures("rows", {{"text", "Text in attributes and code, case-blind", 100},
+                                 {"unlinked", "Unlinked attributes", 100}});
 
 // Presses "&Find" in `mode` and waits until the list is drawn; the time it took.
 double PressFind(int mode) {
@@ -98,15 +86,11 @@ double PressFind(int mode) {
 }
 
 void Run(benchmark::State& state, const char* key, int mode) {
-    SFigure& figure = g_figures.at(key);
-    for (auto _ : state) {
-        const double ms = PressFind(mode);
-        figure.totalMs += ms;
-        ++figure.runs;
-        state.SetIterationTime(ms / 1000);
-    }
-    figure.rows = g->bar->Results()->GetItemCount();
-    state.counters["rows"] = static_cast<double>(figure.rows);
+    for (auto _ : state)
+        g_figures.Record(state, key, PressFind(mode));
+    const long rows = g->bar->Results()->GetItemCount();
+    g_figures.Get(key).count = rows;
+    state.counters["rows"] = static_cast<double>(rows);
 }
 
 void BM_FindText(benchmark::State& state) {
@@ -144,13 +128,7 @@ int main(int argc, char** argv) {
     wxTheApp->ProcessPendingEvents();
     MakeMap(bench.windows.Doc());
     benchmark::RunSpecifiedBenchmarks();
-    std::printf("\n%-45s %10s %10s %10s\n", "figure", "mean ms", "goal ms", "rows");
-    for (const char* key : {"text", "unlinked"}) {
-        const SFigure& f = g_figures.at(key);
-        const double mean = f.runs ? f.totalMs / f.runs : 0;
-        std::printf("%-45s %10.1f %10.0f %10ld %s\n", f.what, mean, f.goalMs, f.rows,
-                    mean < f.goalMs ? "met" : "MISSED");
-    }
+    g_figures.Print();
     g = nullptr;
     return 0;
 }
