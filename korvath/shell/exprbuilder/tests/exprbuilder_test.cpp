@@ -118,6 +118,22 @@ TEST_F(CExprBuilderTest, PutsCodeTogetherAndHandsItToTheCaller) {
         }
         EXPECT_TRUE(dlg.Description()->GetLabel().StartsWith("String getName()=")) <<
             dlg.Description()->GetLabel();
+        // Enter outside the code box inserts the selected API.
+        EXPECT_EQ(dlg.GetDefaultItem()->GetId(), CDlgExpBuilder::IDC_INSERT_API);
+        // The Native Map category leaves both lists as they are.
+        SelectTreePath(dlg, {"Execution Context"});
+        SelectTreePath(dlg, {"Map", "Native Map"});
+        EXPECT_EQ(dlg.SymbolList()->GetCount(), 2u);
+        EXPECT_EQ(dlg.SymbolList()->GetString(1), "zmGenericBO");
+        EXPECT_EQ(dlg.SymbolCaption()->GetLabel(), "");
+        // Expanding a category again asks the server no more.
+        SelectTreePath(dlg, {"Business Object"});
+        const wxTreeItemId busObjs = dlg.Tree()->GetSelection();
+        const size_t children = dlg.Tree()->GetChildrenCount(busObjs, false);
+        EXPECT_EQ(children, 8u);
+        dlg.Tree()->Collapse(busObjs);
+        dlg.Tree()->Expand(busObjs);
+        EXPECT_EQ(dlg.Tree()->GetChildrenCount(busObjs, false), children);
         shownCode = dlg.CodeBox()->GetValue();
         ClickButton(&dlg, wxID_OK);
     });
