@@ -81,7 +81,7 @@ TEST(MapSearch, FindsTextInAttributePathsAndRuleCode) {
         std::vector<SRow> expected;
     };
     const Case cases[] = {
-        // The instance name is part of the compared path.
+        // The compared path begins with the instance name.
         {"Obj", true, false, false,
          {{"ObjA.Items", true, false}, {"ObjA.Name", true, false}, {"ObjA.Status", true, false}}},
         {"NAME", true, false, false, {{"ObjA.Name", true, false}}},
