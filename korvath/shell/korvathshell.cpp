@@ -4,6 +4,7 @@
 
 #include "busobjframe.h"
 #include "codewndhooks.h"
+#include "dlgexpbuilder.h"
 #include "korvathapp.h"
 #include "mainframe.h"
 #include "mapdialogs.h"
@@ -15,11 +16,17 @@
 // exist.
 
 CKorvathShellImpl::CKorvathShellImpl(CKorvathApp& app) : m_app(app) {
-    CCodeWndHooks::Get().m_storeTabSize = [this](int size) { m_app.m_prefs.m_nTabSize = size; };
+    CCodeWndHooks& hooks = CCodeWndHooks::Get();
+    hooks.m_storeTabSize = [this](int size) { m_app.m_prefs.m_nTabSize = size; };
+    hooks.m_expressionBuilder = [](wxWindow* parent) {
+        wxString code;
+        return RunExpressionBuilder(parent, code) ? code : wxString();
+    };
 }
 
 CKorvathShellImpl::~CKorvathShellImpl() {
     CCodeWndHooks::Get().m_storeTabSize = nullptr;
+    CCodeWndHooks::Get().m_expressionBuilder = nullptr;
 }
 
 wxWindow* CKorvathShellImpl::GetMainWindow() {

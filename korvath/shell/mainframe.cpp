@@ -11,12 +11,14 @@
 #include <wx/statusbr.h>
 #include <wx/utils.h>
 
+#include <duzodido.h>
 #include <hostlink.h>
 #include <kitbagwindows.h>
 #include <messageservice.h>
 
 #include "busobjtreeview.h"
 #include "diagview.h"
+#include "findwnd.h"
 #include "korvathapp.h"
 #include "korvathcmds.h"
 #include "korvathdoc.h"
@@ -87,7 +89,7 @@ const SMenuLine kMenuBar[] = {
         {MENU_ITEM, ID_EDIT_ADD_BUSOBJ, "&Add Business Object..."},
         {MENU_ITEM, ID_EDIT_DELETE_BUSOBJ, "&Delete Business Object..."},
         {MENU_SEPARATOR},
-        {MENU_ITEM, ID_EDIT_FIND, "&Find...\tCtrl+F"},
+        {MENU_CHECK, ID_EDIT_FIND, "&Find...\tCtrl+F"},
         {MENU_ITEM, ID_MAP_PROPERTIES, "Map P&roperties...\tCtrl+Enter"},
     {MENU_END},
     {MENU_POPUP, 0, "&View"},
@@ -176,7 +178,7 @@ const int kForeignCommands[] = {
     ID_EDIT_CUT_CMD, ID_EDIT_COPY_CMD, ID_EDIT_PASTE_CMD, ID_EDIT_PASTE_AS_INPUT,
     ID_EDIT_PASTE_AS_OUTPUT, ID_EDIT_DELETE_SELECTION,
     ID_EDIT_SELECT_ALL_CMD, ID_EDIT_INSERT_ROW, ID_EDIT_ADD_BUSOBJ, ID_EDIT_DELETE_BUSOBJ,
-    ID_EDIT_FIND, ID_MAP_PROPERTIES, ID_VIEW_ALL_ATTRIBUTES, ID_VIEW_LINKED_ATTRIBUTES,
+    ID_MAP_PROPERTIES, ID_VIEW_ALL_ATTRIBUTES, ID_VIEW_LINKED_ATTRIBUTES,
     ID_VIEW_UNLINKED_ATTRIBUTES, ID_VIEW_PREFERENCES, ID_DEBUG_RUN_TEST, ID_DEBUG_CONTINUE,
     ID_DEBUG_STEP_OVER, ID_DEBUG_TOGGLE_BREAKPOINT, ID_DEBUG_BREAKPOINTS,
     ID_DEBUG_CLEAR_ALL_BREAKPOINTS, ID_HELP_DOCUMENTATION, ID_TOOLBAR_CUSTOMIZE,
@@ -264,6 +266,8 @@ wxBEGIN_EVENT_TABLE(CMainFrame, wxFrame)
     EVT_MOVE(CMainFrame::OnMove)
     EVT_IDLE(CMainFrame::OnIdle)
     EVT_MENU(ID_VIEW_OUTPUT_WINDOW, CMainFrame::OnToggleOutput)
+    EVT_MENU(ID_EDIT_FIND, CMainFrame::OnToggleFindBar)
+    EVT_UPDATE_UI(ID_EDIT_FIND, CMainFrame::OnUpdateToggleFindBar)
     EVT_UPDATE_UI(ID_VIEW_OUTPUT_WINDOW, CMainFrame::OnUpdateToggleOutput)
     EVT_MENU(ID_VIEW_BUSOBJ_PANE, CMainFrame::OnToggleBusObjPane)
     EVT_UPDATE_UI(ID_VIEW_BUSOBJ_PANE, CMainFrame::OnUpdateToggleBusObjPane)
@@ -313,10 +317,19 @@ CMainFrame::CMainFrame(wxDocManager* docManager, const wxRect& rect)
     m_mgr.AddPane(m_output, wxAuiPaneInfo().Name("output").Caption("Output").Bottom()
                                 .Layer(1).BestSize(-1, 320).MinSize(-1, 60)
                                 .CloseButton(true).Hide());
-    // The toolbars and bars as the user left them; the Output bar starts hidden all the same.
+    m_findWnd = new CFindWnd;
+    m_findWnd->Create(this, wxID_ANY);
+    m_findWnd->InitLayout();
+    m_mgr.AddPane(m_findWnd, wxAuiPaneInfo().Name("find").Caption("Find").Left().Layer(1)
+                                 .TopDockable(false).BottomDockable(false).BestSize(250, -1)
+                                 .MinSize(180, -1).CloseButton(true).Hide());
+    // The toolbars and bars as the user left them; the Output and Find bars start hidden all the
+    // same.
     wxString layout = CKorvathSettings::GetBarLayout();
-    if (!layout.empty() && m_mgr.LoadPerspective(layout, false))
+    if (!layout.empty() && m_mgr.LoadPerspective(layout, false)) {
         m_mgr.GetPane(m_output).Hide();
+        m_mgr.GetPane(m_findWnd).Hide();
+    }
     m_mgr.Update();
 
     for (int id : kForeignCommands)
@@ -731,6 +744,28 @@ void CMainFrame::OnUpdateAppCommand(wxUpdateUIEvent& event) {
 
 void CMainFrame::OnUpdateUnhandled(wxUpdateUIEvent& event) {
     event.Enable(false);
+}
+
+void CMainFrame::ShowFindBar(bool show) {
+    m_mgr.GetPane(m_findWnd).Show(show);
+    m_mgr.Update();
+    if (QvHelp* help = CKorvathApp::Get() ? CKorvathApp::Get()->GetHelp() : nullptr)
+        help->SetActiveWindow(m_findWnd);
+    if (show)
+        m_findWnd->FindEdit()->SetFocus();
+}
+
+bool CMainFrame::IsFindBarShown() const {
+    return const_cast<wxAuiManager&>(m_mgr).GetPane(m_findWnd).IsShown();
+}
+
+void CMainFrame::OnToggleFindBar(wxCommandEvent& /*event*/) {
+    ShowFindBar(!IsFindBarShown());
+}
+
+void CMainFrame::OnUpdateToggleFindBar(wxUpdateUIEvent& event) {
+    event.Enable(m_tabs != nullptr);
+    event.Check(IsFindBarShown());
 }
 
 void CMainFrame::OnToggleOutput(wxCommandEvent& /*event*/) {

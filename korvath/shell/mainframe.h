@@ -23,6 +23,7 @@
 
 class CBusObjTreeView;
 class CDiagView;
+class CFindWnd;
 class CJDNoticeEvent;
 class CKorvathApp;
 class CKorvathDoc;
@@ -64,6 +65,12 @@ public:
     void ClearOutput();
     void AddOutput(const wxString& text);
     COutputWnd* GetOutputWnd() const { return m_output; }
+
+    // --- find bar (docked at the left, hidden at start)
+    // Shows or hides the Find bar (the Find command); a shown bar's search text has the focus.
+    void ShowFindBar(bool show);
+    bool IsFindBarShown() const;
+    CFindWnd* GetFindWnd() const { return m_findWnd; }
 
     // The message pane's text; "" shows "Ready". Cut to 2047 characters.
     void SetStatusMessage(const wxString& text);
@@ -131,6 +138,8 @@ private:
     void OnAppCommand(wxCommandEvent& event);
     void OnUpdateAppCommand(wxUpdateUIEvent& event);
     void OnToggleOutput(wxCommandEvent& event);
+    void OnToggleFindBar(wxCommandEvent& event);
+    void OnUpdateToggleFindBar(wxUpdateUIEvent& event);
     void OnUpdateToggleOutput(wxUpdateUIEvent& event);
     void OnToggleBusObjPane(wxCommandEvent& event);
     void OnUpdateToggleBusObjPane(wxUpdateUIEvent& event);
@@ -154,6 +163,7 @@ private:
     wxAuiManager m_mgr;
     wxAuiToolBar* m_toolbars[3] = {nullptr, nullptr, nullptr};
     COutputWnd* m_output = nullptr;
+    CFindWnd* m_findWnd = nullptr;
     wxPanel* m_client = nullptr;
     wxNotebook* m_tabs = nullptr;
     wxWindow* m_placeholder = nullptr;

@@ -271,9 +271,20 @@ TEST_F(CodeWindows, TheExpressionBuilderInsertsItsTextAsOneStep) {
     ASSERT_NE(frame, nullptr);
     CVwCode* code = frame->GetCodeView();
     code->SetSelection(7, 10);  // "src"
-    // Without the Expression Builder nothing changes; a cancelled one inserts nothing either.
+    // The command opens the shell's Expression Builder; cancelled, it inserts nothing.
+    wxString opened;
+    vostrel::test::OnNextModal([&](wxDialog& dialog) {
+        opened = dialog.GetTitle();
+        dialog.EndModal(wxID_CANCEL);
+    });
+    FrameCommand(frame, ID_CODE_EXPRESSION_BUILDER);
+    EXPECT_EQ(opened, "Expression Builder");
+    EXPECT_EQ(code->GetText(), "name = src;");
+    // Without a builder, or with one that gives no text, nothing changes either.
     for (const wxString& answer : {wxString("-"), wxString()}) {
-        if (answer != "-")
+        if (answer == "-")
+            CCodeWndHooks::Get().m_expressionBuilder = nullptr;
+        else
             CCodeWndHooks::Get().m_expressionBuilder = [answer](wxWindow*) { return answer; };
         FrameCommand(frame, ID_CODE_EXPRESSION_BUILDER);
         EXPECT_EQ(code->GetText(), "name = src;");
