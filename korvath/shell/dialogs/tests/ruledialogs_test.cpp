@@ -148,6 +148,27 @@ TEST_F(CRuleDialogsTest, JoinTakesTheOrderOfADraggedRow) {
     EXPECT_EQ(rule->m_delimiters, (std::vector<wxString>{"", "", " / "}));
 }
 
+TEST_F(CRuleDialogsTest, EditingTheMapsJoinRegeneratesItsCodeInTheNewOrder) {
+    OpenMap("CustomerAddressLabel");
+    // The demo's rules keep code of their own; a rule whose code is generated opens its dialog.
+    doc->Indexes().FindOperation("Label.Street")->m_bGenerated = true;
+    OnNextModal([&](wxDialog& d) {
+        auto& dlg = dynamic_cast<CDlgJoin&>(d);
+        dlg.Grid()->SelectRow(2);
+        EXPECT_TRUE(dlg.MoveUp());
+        ClickButton(&dlg, CRuleDialog::IDC_EDIT_CODE);
+    });
+    bool openCode = false;
+    ASSERT_TRUE(doc->EditOperation("Label.Street", openCode));
+    EXPECT_TRUE(openCode);
+    EXPECT_TRUE(doc->IsModified());
+    const COperationBase* rule = doc->m_operations.GetAt(doc->FindOperationIndex("Label.Street"));
+    ASSERT_EQ(rule->m_sources.size(), 2u);
+    EXPECT_EQ(rule->m_sources[0].m_strPath, "Cust.Status");
+    const int status = rule->m_strCode.Find("Status"), name = rule->m_strCode.Find("Name");
+    EXPECT_TRUE(status >= 0 && name > status) << rule->m_strCode;
+}
+
 TEST_F(CRuleDialogsTest, SplitShowsThePieceItTakesAndRefusesABadIndex) {
     OpenMap("CustomerAddressLabel");
     for (const SEnding& ending : kEndings) {
