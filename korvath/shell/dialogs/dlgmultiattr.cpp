@@ -67,6 +67,13 @@ CDlgMultiAttr::CDlgMultiAttr(COperationBase* rule, wxWindow* parent)
     sizer->Add(CreateStdDialogButtonSizer(wxOK | wxCANCEL), 0, wxEXPAND | wxALL, 8);
     SetSizerAndFit(sizer);
 
+    // An emptied find text selects the first row (the box itself finds nothing for it).
+    m_findBox->Edit()->Bind(wxEVT_TEXT, [this](wxCommandEvent& e) {
+        e.Skip();
+        const std::vector<wxTreeItemId> rows = VisibleRows();
+        if (e.GetString().empty() && !rows.empty())
+            m_tree->SelectItem(rows.front());
+    });
     m_tree->Bind(wxEVT_TREE_ITEM_EXPANDING, [this](wxTreeEvent& e) {
         e.Skip();
         if (m_tree->GetChildrenCount(e.GetItem(), false) == 0)

@@ -81,6 +81,8 @@ TEST_F(CPickerDialogsTest, MultipleAttributesPicksInTheOrderTicked) {
             tree->Expand(dlg.FindRow("Cust.Contact"));
             dlg.FindBox()->Edit()->SetValue("ema");
             EXPECT_EQ(tree->GetSelection(), dlg.FindRow("Cust.Contact.Email"));
+            dlg.FindBox()->Edit()->SetValue("");
+            EXPECT_EQ(tree->GetSelection(), custRow) << "an empty text finds the first row";
 
             ClickRow(tree, dlg.FindRow("Cust.Name"));
             ClickRow(tree, dlg.FindRow("Cust.Contact.Email"));
