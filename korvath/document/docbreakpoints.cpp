@@ -2,6 +2,14 @@
 // path, and the hint that tells the views of each change.
 #include "korvathdoc.h"
 
+#include "maputils.h"
+
+namespace {
+
+enum { IDS_CLEAR_ALL_BREAKPOINTS = 788 };
+
+}  // namespace
+
 bool CKorvathDoc::SetBreakpointAt(const wxString& path) {
     return m_indexes.AddBreakpoint(path);
 }
@@ -30,4 +38,28 @@ void CKorvathDoc::ClearAllBreakpoints() {
         m_indexes.RemoveBreakpoint(path);
         NotifyViews(NOTIFY_BREAKPOINT, HINT_BREAKPOINT_CLEARED, path);
     }
+}
+
+void CKorvathDoc::OnDebugBreakpoints(wxCommandEvent& /*event*/) {
+    CKorvathShell* shell = CKorvathShell::Get();
+    if (!shell || !m_bMapOpen)
+        return;
+    const CBreakpointsResult result = shell->RunBreakpointsDialog(shell->GetMainWindow());
+    if (result.m_nResult != wxID_OK)
+        return;
+    if (result.m_bClearAll) {
+        ClearAllBreakpoints();
+        return;
+    }
+    for (const wxString& path : result.m_deletedBreakpoints)
+        if (ClearBreakpointAt(path))
+            NotifyViews(NOTIFY_BREAKPOINT, HINT_BREAKPOINT_CLEARED, path);
+}
+
+void CKorvathDoc::OnDebugClearAllBreakpoints(wxCommandEvent& /*event*/) {
+    if (!m_bMapOpen)
+        return;
+    if (AppMessageBox(CKorvathShell::MainWindowOrNull(), IDS_CLEAR_ALL_BREAKPOINTS,
+                      wxYES_NO | wxICON_WARNING) == wxYES)
+        ClearAllBreakpoints();
 }

@@ -45,7 +45,14 @@ void CKorvathDoc::OnUpdateMapCommand(wxUpdateUIEvent& event) {
     case ID_EDIT_DELETE_BUSOBJ:
         event.Enable(m_bMapOpen && !m_busObjs.IsEmpty());
         break;
-    default:  // Close, Save To File, Save As To File, Add Business Object, Map Properties
+    case ID_DEBUG_CLEAR_ALL_BREAKPOINTS: {
+        wxArrayString paths;
+        m_indexes.GetBreakpointPaths(paths);
+        event.Enable(m_bMapOpen && !paths.empty());
+        break;
+    }
+    default:  // Close, Save To File, Save As To File, Add Business Object, Map Properties,
+              // Breakpoints...
         event.Enable(m_bMapOpen);
         break;
     }

@@ -258,6 +258,12 @@ public:
     bool ToggleBreakpointAt(const wxString& path, wxView* sender = nullptr);
     // Clears every breakpoint, telling the views of each path (hint 9, HINT_BREAKPOINT_CLEARED).
     void ClearAllBreakpoints();
+    // Debug > Breakpoints...: the shell's Breakpoints dialog; on OK clears every breakpoint or the
+    // ones deleted there, telling the views of each. Neither command touches the breakpoints of a
+    // running test on the server.
+    void OnDebugBreakpoints(wxCommandEvent& event);
+    // Debug > Clear All Breakpoints: question 788, then ClearAllBreakpoints on Yes.
+    void OnDebugClearAllBreakpoints(wxCommandEvent& event);
 
     // --- rule code
     bool ConvertOperationToCustom(const wxString& path, bool dropSources);

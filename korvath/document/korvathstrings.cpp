@@ -42,11 +42,15 @@ const CStringTable& KorvathStrings() {
         {756, "Business object type \"%1\" already exists in map. Continue adding it in map?"},
         {758, "Deleting business object \"%1\" from map will also remove all the "
               "transformations that are related to this business object.  Continue?"},
+        {759, "Deleting business objects from map will also remove all the transformations "
+              "that are related to these business objects.  Continue?"},
         {760, "Attribute \"%1\" is already in use.  Choose another destination attribute."},
         {767, "Code has been changed. Do you want to save it?"},
         {768, "Comment has been changed. Do you want to save it?"},
         {769, "Regenerating the code modifies all transformation code to its default value. Any "
               "customized code is lost. Continue?"},
+        {770, "No submap available.\n(Hint: For a map to be available as submap, make sure "
+              "it is activated in the server.)"},
         {772, "Map has been successfully saved."},
         {773, "Map cannot be saved."},
         {774, "Saving map ...."},
@@ -58,6 +62,7 @@ const CStringTable& KorvathStrings() {
               "overwrite existing code. Continue?"},
         {787, "Source attribute and destination attribute are the same. This is not allowed in a "
               "map.  "},
+        {788, "This clears all breakpoints from the map. Continue?"},
         {789, "Do you want to delete the selected %1 map flows from this map?"},
         {790, "Do you want to delete the selected %1 business objects from this map?\n(Deleting "
               "these business objects will also delete any related transformation rules?.)"},

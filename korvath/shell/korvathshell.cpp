@@ -4,7 +4,14 @@
 
 #include "busobjframe.h"
 #include "codewndhooks.h"
+#include "dlgbreakpt.h"
+#include "dlgdelbo.h"
 #include "dlgexpbuilder.h"
+#include "dlgjoin.h"
+#include "dlgmultiattr.h"
+#include "dlgsetvalue.h"
+#include "dlgsplit.h"
+#include "dlgsubmap.h"
 #include "korvathapp.h"
 #include "mainframe.h"
 #include "mapdialogs.h"
@@ -114,13 +121,22 @@ CNewMapWizardResult CKorvathShellImpl::RunNewMapWizard(wxWindow* parent) {
     return RunNewMapWizardDialog(parent);
 }
 
-CNamesDialogResult CKorvathShellImpl::RunMapPicker(bool openMode, wxWindow* parent) {
-    CDlgMap dlg(openMode, parent);
+namespace {
+
+// Shows a dialog that collects names; they are handed over after OK only.
+CNamesDialogResult ShowNamesDialog(wxDialog& dlg, const wxArrayString& names) {
     CNamesDialogResult result;
     result.m_nResult = dlg.ShowModal();
     if (result.m_nResult == wxID_OK)
-        result.m_names = dlg.m_mapNames;
+        result.m_names = names;
     return result;
+}
+
+}  // namespace
+
+CNamesDialogResult CKorvathShellImpl::RunMapPicker(bool openMode, wxWindow* parent) {
+    CDlgMap dlg(openMode, parent);
+    return ShowNamesDialog(dlg, dlg.m_mapNames);
 }
 
 CSaveMapAsResult CKorvathShellImpl::RunSaveMapAs(wxWindow* parent) {
@@ -132,29 +148,43 @@ CSaveMapAsResult CKorvathShellImpl::RunSaveMapAs(wxWindow* parent) {
     return result;
 }
 
-CNamesDialogResult CKorvathShellImpl::RunDeleteBusObjs(wxWindow*) {
-    CNamesDialogResult r;
-    r.m_nResult = wxID_CANCEL;
-    return r;
+CNamesDialogResult CKorvathShellImpl::RunDeleteBusObjs(wxWindow* parent) {
+    CDlgDelBo dlg(parent);
+    return ShowNamesDialog(dlg, dlg.m_boNames);
 }
 int CKorvathShellImpl::RunAddBusObjSheet(wxWindow*, bool, CBusObjTmp*) { return wxID_CANCEL; }
 int CKorvathShellImpl::RunOptionsSheet(const wxString&, wxWindow*, int) { return wxID_CANCEL; }
 int CKorvathShellImpl::RunMapPropertiesSheet(wxWindow*, bool, const wxString&) {
     return wxID_CANCEL;
 }
-int CKorvathShellImpl::RunJoinDialog(COperationJoin&, wxWindow*) { return RULEDLG_CANCEL; }
-int CKorvathShellImpl::RunSplitDialog(COperationSplit&, wxWindow*) { return RULEDLG_CANCEL; }
-int CKorvathShellImpl::RunSetValueDialog(COperationSetValue&, wxWindow*) { return RULEDLG_CANCEL; }
-int CKorvathShellImpl::RunSubmapDialog(COperationSubMap&, wxWindow*) { return RULEDLG_CANCEL; }
-int CKorvathShellImpl::RunMultiAttrDialog(COperationBase&, wxWindow*) { return wxID_CANCEL; }
+int CKorvathShellImpl::RunJoinDialog(COperationJoin& rule, wxWindow* parent) {
+    return CDlgJoin(&rule, parent).DoModal();
+}
+int CKorvathShellImpl::RunSplitDialog(COperationSplit& rule, wxWindow* parent) {
+    return CDlgSplit(&rule, parent).DoModal();
+}
+int CKorvathShellImpl::RunSetValueDialog(COperationSetValue& rule, wxWindow* parent) {
+    return CDlgSetValue(&rule, parent).DoModal();
+}
+int CKorvathShellImpl::RunSubmapDialog(COperationSubMap& rule, wxWindow* parent) {
+    return CDlgSubmap(&rule, parent).DoModal();
+}
+int CKorvathShellImpl::RunMultiAttrDialog(COperationBase& rule, wxWindow* parent) {
+    return CDlgMultiAttr(&rule, parent).DoModal();
+}
 int CKorvathShellImpl::RunCompileAllDialog(const wxArrayString&, std::vector<int>&,
                                            std::vector<int>&, wxWindow*) {
     return wxID_CANCEL;
 }
-CBreakpointsResult CKorvathShellImpl::RunBreakpointsDialog(wxWindow*) {
-    CBreakpointsResult r;
-    r.m_nResult = wxID_CANCEL;
-    return r;
+CBreakpointsResult CKorvathShellImpl::RunBreakpointsDialog(wxWindow* parent) {
+    CDlgBreakpt dlg(parent);
+    CBreakpointsResult result;
+    result.m_nResult = dlg.ShowModal();
+    if (result.m_nResult == wxID_OK) {
+        result.m_bClearAll = dlg.m_bClearAll;
+        result.m_deletedBreakpoints = dlg.m_deletedBreakpoints;
+    }
+    return result;
 }
 CCreateMapDocResult CKorvathShellImpl::RunCreateMapDocDialog(const wxString&, wxWindow*) {
     CCreateMapDocResult r;
