@@ -12,6 +12,7 @@
 #include "korvathcmds.h"
 #include "korvathdoc.h"
 #include "maphint.h"
+#include "menutable.h"
 #include "shellservices.h"
 #include "shellsession.h"
 
@@ -169,10 +170,13 @@ void CBusObjTreeView::OnBeginDrag(wxTreeEvent& event) {
 void CBusObjTreeView::OnContextMenu(wxTreeEvent& event) {
     if (event.GetItem().IsOk())
         m_tree->SelectItem(event.GetItem());
-    wxMenu menu;
-    menu.Append(ID_EDIT_COPY_CMD, "Copy");
-    menu.Append(ID_REFRESH_ALL, "&Refresh All");
-    m_tree->PopupMenu(&menu);
+    const int command = CMenuTable::PopupCommand(*m_tree, {
+        {ID_EDIT_COPY_CMD, "Copy"}, {ID_REFRESH_ALL, "&Refresh All"}});
+    if (command == 0)
+        return;
+    wxCommandEvent chosen(wxEVT_MENU, command);
+    chosen.SetEventObject(m_tree.get());
+    m_tree->ProcessWindowEvent(chosen);
 }
 
 void CBusObjTreeView::OnTreeFocus(wxFocusEvent& event) {

@@ -12,6 +12,7 @@
 #include "korvathcmds.h"
 #include "korvathdoc.h"
 #include "maputils.h"
+#include "menutable.h"
 #include "treecombo.h"
 
 const wxColour CBusObjWnd::ReadOnlyGrey(231, 231, 231);
@@ -188,16 +189,14 @@ void CBusObjWnd::OnCaptionRightDown(const wxPoint& point, bool ctrl) {
             DeselectDiagram();
         SetSelected(true);
     }
-    wxMenu menu;
-    menu.Append(ID_EDIT_DELETE_SELECTION, "&Delete");
-    menu.AppendSeparator();
     auto* tmp = dynamic_cast<CBusObjTmp*>(m_obj);
-    if (tmp) {
-        menu.Append(ID_BUSOBJ_EDIT_TMP, FormatResString(416, m_obj->m_strVarName));
-        menu.AppendSeparator();
-    }
-    menu.Append(ID_BUSOBJ_PROPERTIES, "&Properties...");
-    const int command = m_frame->GetPopupMenuSelectionFromUser(menu, point);
+    const wxString editText = FormatResString(416, m_obj->m_strVarName);
+    const std::string editLabel = editText.utf8_string();
+    std::vector<CMenuTable::SPopupItem> items{{ID_EDIT_DELETE_SELECTION, "&Delete"}, {0}};
+    if (tmp)
+        items.insert(items.end(), {{ID_BUSOBJ_EDIT_TMP, editLabel.c_str()}, {0}});
+    items.push_back({ID_BUSOBJ_PROPERTIES, "&Properties..."});
+    const int command = CMenuTable::PopupCommand(*m_frame, items, point);
     CKorvathDoc* doc = OpenDoc();
     if (command == ID_EDIT_DELETE_SELECTION) {
         wxCommandEvent event(wxEVT_MENU, ID_EDIT_DELETE_SELECTION);
@@ -230,12 +229,14 @@ void CBusObjWnd::OnCellRightClick(wxGridEvent& event) {
     const int row = event.GetRow() + 1;
     if (IsValidRow(row) && IsExpandable(row)) {
         SetGridCursor(row - 1, std::max(event.GetCol(), 0));
-        wxMenu menu;
-        menu.Append(ID_BUSOBJ_EXPAND, "&Expand");
-        menu.Append(ID_BUSOBJ_COLLAPSE, "&Collapse");
-        menu.Enable(ID_BUSOBJ_EXPAND, !IsExpanded(row));
-        menu.Enable(ID_BUSOBJ_COLLAPSE, IsExpanded(row));
-        PopupMenu(&menu, event.GetPosition());
+        const bool expanded = IsExpanded(row);
+        const int command = CMenuTable::PopupCommand(*this, {
+            {ID_BUSOBJ_EXPAND, "&Expand", !expanded},
+            {ID_BUSOBJ_COLLAPSE, "&Collapse", expanded}}, event.GetPosition());
+        if (command == ID_BUSOBJ_EXPAND)
+            ExpandRow(row);
+        else if (command == ID_BUSOBJ_COLLAPSE)
+            CollapseRow(row);
     }
     event.Skip();
 }

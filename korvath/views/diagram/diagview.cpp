@@ -27,6 +27,7 @@
 #include "maphint.h"
 #include "maputils.h"
 #include "mapflow.h"
+#include "menutable.h"
 
 wxIMPLEMENT_DYNAMIC_CLASS(CDiagView, wxView);
 
@@ -946,12 +947,18 @@ void CDiagView::OnContextMenu(wxContextMenuEvent& event) {
     point = point == wxDefaultPosition ? wxPoint(10, 10) : m_canvas->ScreenToClient(point);
     if (!wxGetKeyState(WXK_CONTROL))
         ClickAt(point, false);
-    wxMenu menu;
-    menu.Append(ID_EDIT_ADD_BUSOBJ, "&Add Business Object...");
-    menu.Append(ID_EDIT_DELETE_SELECTION, "&Delete");
-    menu.Append(ID_EDIT_SELECT_ALL_CMD, "&Select All");
-    menu.Append(ID_EDIT_PASTE_AS_INPUT, "Paste As &Input Object");
-    menu.Append(ID_EDIT_PASTE_AS_OUTPUT, "Paste As &Output Object");
-    menu.Append(ID_MAP_PROPERTIES, "Map &Properties...");
-    m_canvas->PopupMenu(&menu, point);
+    const int command = CMenuTable::PopupCommand(*m_canvas, {
+        {ID_EDIT_ADD_BUSOBJ, "&Add Business Object..."},
+        {ID_EDIT_DELETE_SELECTION, "&Delete"},
+        {ID_EDIT_SELECT_ALL_CMD, "&Select All"},
+        {ID_EDIT_PASTE_AS_INPUT, "Paste As &Input Object"},
+        {ID_EDIT_PASTE_AS_OUTPUT, "Paste As &Output Object"},
+        {ID_MAP_PROPERTIES, "Map &Properties..."}}, point);
+    if (command == 0)
+        return;
+    // The chosen command goes up from the canvas as the menu's own event would: the view takes
+    // its own, the document the others.
+    wxCommandEvent chosen(wxEVT_MENU, command);
+    chosen.SetEventObject(m_canvas);
+    m_canvas->ProcessWindowEvent(chosen);
 }

@@ -13,6 +13,7 @@
 #include "korvathdoc.h"
 #include "korvathmsgs.h"
 #include "maputils.h"
+#include "menutable.h"
 #include "rowmoves.h"
 #include "tablegrid.h"
 #include "tableprintout.h"
@@ -115,21 +116,16 @@ void CTableView::ExtendSelectionToGroup(int row) {
 void CTableView::ShowContextMenu(int row, int col) {
     if (row < 1)
         return;
-    wxMenu menu;
-    menu.Append(ID_EDIT_INSERT_ROW, "&Insert Row");
-    if (col == 0 && !SelectedRuleRows().empty()) {
-        menu.AppendSeparator();
-        menu.Append(ID_EDIT_DELETE_ROW, "&Delete Row");
-    } else {
-        menu.Enable(ID_EDIT_INSERT_ROW, CanInsertRow());
-    }
-    menu.Bind(wxEVT_MENU, [this](wxCommandEvent& e) {
-        if (e.GetId() == ID_EDIT_INSERT_ROW)
-            InsertRow();
-        else if (e.GetId() == ID_EDIT_DELETE_ROW)
-            DeleteRow();
-    });
-    m_grid->PopupMenu(&menu);
+    const bool rowHeader = col == 0 && !SelectedRuleRows().empty();
+    std::vector<CMenuTable::SPopupItem> items{
+        {ID_EDIT_INSERT_ROW, "&Insert Row", rowHeader || CanInsertRow()}};
+    if (rowHeader)
+        items.insert(items.end(), {{0}, {ID_EDIT_DELETE_ROW, "&Delete Row"}});
+    const int command = CMenuTable::PopupCommand(*m_grid, items);
+    if (command == ID_EDIT_INSERT_ROW)
+        InsertRow();
+    else if (command == ID_EDIT_DELETE_ROW)
+        DeleteRow();
 }
 
 // --- commands

@@ -58,3 +58,20 @@ void CMenuTable::RestoreCommand(wxEvent& event) const {
     if (event.GetEventType() == wxEVT_MENU || event.GetEventType() == wxEVT_UPDATE_UI)
         event.SetId(CommandOf(event.GetId()));
 }
+
+int CMenuTable::PopupCommand(wxWindow& window, const std::vector<SPopupItem>& items,
+                             const wxPoint& at) {
+    CMenuTable table;
+    wxMenu menu;
+    for (const SPopupItem& item : items) {
+        if (item.command == 0) {
+            menu.AppendSeparator();
+            continue;
+        }
+        const int id = table.MenuId(item.command);
+        menu.Append(id, wxString::FromUTF8(item.label));
+        menu.Enable(id, item.enabled);
+    }
+    const int chosen = window.GetPopupMenuSelectionFromUser(menu, at);
+    return chosen == wxID_NONE ? 0 : table.CommandOf(chosen);
+}

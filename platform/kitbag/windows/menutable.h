@@ -7,6 +7,7 @@
 #include <vector>
 
 #include <wx/menu.h>
+#include <wx/window.h>
 
 // One line of a menu table. MENU_POPUP opens a menu, a top-level one when no other is open, that
 // takes the lines up to its MENU_END; MENU_ITEM and MENU_CHECK carry a command and its label, the
@@ -44,6 +45,18 @@ public:
     int CommandOf(int menuId) const;
     // Gives a menu or update event of one of the table's folded items its command id.
     void RestoreCommand(wxEvent& event) const;
+
+    // One item of a pop-up menu: a command with its label, 0 for a separator.
+    struct SPopupItem {
+        int command;
+        const char* label = nullptr;
+        bool enabled = true;
+    };
+    // Shows a pop-up menu of the items over `window` at `at` (in the window's coordinates; the
+    // mouse position by default) and answers the chosen command, 0 when none was chosen. The
+    // caller acts on it: the menu sends no event.
+    static int PopupCommand(wxWindow& window, const std::vector<SPopupItem>& items,
+                            const wxPoint& at = wxDefaultPosition);
 
 private:
     std::map<int, int> m_commands;  // folded menu item id -> command id
