@@ -3,7 +3,8 @@
 // diagram built and first painted, a scroll of the diagram repainted, and a 500-attribute row
 // expanded and repainted. Beside each figure stand its goal and how many windows and rows were in
 // sight and drawn (only those are); and a drop of a source attribute with Ctrl that builds a Move
-// rule, through the destination window's drop target, until every open view was told and the
+// rule, through the destination window's drop target, until every open view (the rule table of
+// 5,000 rules, the business-object table and the verb view among them) was told and the
 // diagram repainted. Runs on a display (tools/with-display on a headless
 // machine).
 #include <benchmark/benchmark.h>
@@ -19,6 +20,7 @@
 #include <wx/filename.h>
 #include <wx/frame.h>
 #include <wx/init.h>
+#include <wx/sizer.h>
 
 #include <datamanager.h>
 #include <repository.h>
@@ -29,6 +31,10 @@
 #include "diagview.h"
 #include "fakeshell.h"
 #include "hbxserver.h"
+#include "tableboview.h"
+#include "tablegrid.h"
+#include "tableview.h"
+#include "verbview.h"
 
 namespace {
 
@@ -109,8 +115,10 @@ struct SBench {
     CZMHBXServer session;
     CDocFixture<> doc;
     CDiagView* view = nullptr;
-    // Another open view of the document, which the drop's hints reach.
+    // Another open view of the document, which the drop's hints reach, beside the Table tab's
+    // rule table and business-object table and the Verbs tab's verb view, as Korvath has them.
     CRecordingView* other = nullptr;
+    CTableView* table = nullptr;
     wxFrame* frame = nullptr;
     // Business-object windows drawn since the last look.
     std::map<wxWindow*, int> painted;
@@ -263,6 +271,7 @@ void BM_DropMove(benchmark::State& state) {
     auto* received = static_cast<wxCustomDataObject*>(target->GetDataObject());
     const auto previous = CAttrDropTarget::SetKeyStateReader(&CtrlHeld);
     size_t hints = 0;
+    int tableRows = 0;
     for (auto _ : state) {
         source->DndStartDragDrop(source->FindRowByPath("In00.Attr005"), 1, false);
         std::unique_ptr<wxDataObject> data = g->view->CreateBoAttrDragData();
@@ -277,6 +286,7 @@ void BM_DropMove(benchmark::State& state) {
         });
         g->view->EndBoAttrDrag();
         hints = g->other->m_updates.size();
+        tableRows = g->table->GetGrid()->GetRowCount();
         COperationBase* rule = g->doc->Indexes().FindOperation(destPath);
         if (!rule) {
             state.SkipWithError("the drop built no rule");
@@ -285,11 +295,13 @@ void BM_DropMove(benchmark::State& state) {
         Record(state, "drop", ms);
         g->view->RemoveRuleFlows(rule);
         g->doc->DeleteOperation(destPath);
+        g->doc->NotifyViews(NOTIFY_OPERATION, HINT_REMOVED, destPath, g->view);
         dest->UpdateRowByPath(destPath);
     }
     CAttrDropTarget::SetKeyStateReader(previous);
     state.counters["rules"] = static_cast<double>(g->doc->m_operations.GetCount());
     state.counters["hints to the other view"] = static_cast<double>(hints);
+    state.counters["rule table rows after the drop"] = static_cast<double>(tableRows);
 }
 BENCHMARK(BM_DropMove)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 
@@ -317,12 +329,25 @@ int main(int argc, char** argv) {
                                       wxSize(1000, 700));
             bench.shell.m_mainWindow = bench.frame;
             bench.other = bench.doc.AddView();
+            // The other tabs' views, in a frame of their own so that the diagram keeps its size.
+            auto* tabs = new wxFrame(bench.frame, wxID_ANY, "Tabs", wxDefaultPosition,
+                                     wxSize(1000, 700));
+            auto* sizer = new wxBoxSizer(wxVERTICAL);
+            bench.table = bench.doc.AddViewOf<CTableView>();
+            sizer->Add(bench.table->Create(tabs, &bench.doc.doc()), 2, wxEXPAND);
+            sizer->Add(bench.doc.AddViewOf<CTableBoView>()->Create(tabs, &bench.doc.doc()), 1,
+                       wxEXPAND);
+            sizer->Add(bench.doc.AddViewOf<CVerbView>()->Create(tabs, &bench.doc.doc()), 1,
+                       wxEXPAND);
+            tabs->SetSizer(sizer);
+            tabs->Show();
             bench.view = bench.doc.AddViewOf<CDiagView>();
             bench.view->Create(bench.frame, &bench.doc.doc());
             bench.frame->Show();
             for (int i = 0; i < 50; ++i)
                 wxTheApp->Yield(true);
             MakeMap(bench.doc.doc());
+            bench.doc->UpdateViews(nullptr, HINT_MAP_LOADED);
             benchmark::RunSpecifiedBenchmarks();
             std::printf("\n%-45s %10s %10s %16s\n", "figure", "mean ms", "goal ms",
                         "windows drawn");
