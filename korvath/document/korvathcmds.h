@@ -92,6 +92,7 @@ enum {
     ID_EDIT_FIND_CMD = 57636,          // the code windows' Find (the main frame's: ID_EDIT_FIND)
     ID_EDIT_REPLACE_CMD = 57641,
     ID_CODE_GOTO_LINE = 32893,
+    ID_CODE_FONT = 32826,              // the code windows' Format > Font...
     ID_CODE_TAB_SIZE = 32828,
     ID_CODE_REFRESH = 32895,
     ID_CODE_EXPRESSION_BUILDER = 32814,

@@ -2,6 +2,7 @@
 
 #include <wx/printdlg.h>
 #include <wx/splitter.h>
+#include <wx/fontdlg.h>
 #include <wx/statusbr.h>
 
 #include "codeprintout.h"
@@ -39,6 +40,7 @@ const SMenuLine kMenuBar[] = {
         {MENU_ITEM, ID_CODE_GOTO_LINE, "Goto Line ...\tCtrl+G"},
     {MENU_END},
     {MENU_POPUP, 0, "F&ormat"},
+        {MENU_ITEM, ID_CODE_FONT, "&Font..."},
         {MENU_ITEM, ID_CODE_TAB_SIZE, "&Tab Size..."},
         {MENU_ITEM, ID_CODE_REFRESH, "Refresh\tF5"},
     {MENU_END},
@@ -67,8 +69,8 @@ wxPrintDialogData& PrintData() {
     return data;
 }
 
-// The status bar's field of the caret's line.
-enum { STATUS_LINE = 1 };
+// The status bar's fields: the caret's line, Caps Lock and Num Lock.
+enum { STATUS_LINE = 1, STATUS_CAPS = 2, STATUS_NUM = 3 };
 
 // Heights of the comment and the code pane when the frame opens.
 constexpr int kCommentHeight = 36, kCodeMinHeight = 50;
@@ -98,6 +100,11 @@ CFrmCode::CFrmCode(wxWindow* parent, const wxString& key, int notifyKind,
     Bind(wxEVT_CLOSE_WINDOW, &CFrmCode::OnClose, this);
     Bind(wxEVT_MENU, &CFrmCode::OnCommand, this);
     Bind(wxEVT_UPDATE_UI, &CFrmCode::OnUpdateCommand, this);
+    Bind(wxEVT_IDLE, &CFrmCode::OnIdle, this);
+    // Del goes to the panes through the delete command, as the frame's other editing keys do.
+    wxAcceleratorEntry del(wxACCEL_NORMAL, WXK_DELETE,
+                           m_menus.MenuId(ID_EDIT_DELETE_SELECTION));
+    SetAcceleratorTable(wxAcceleratorTable(1, &del));
     m_code->Bind(wxEVT_CONTEXT_MENU, &CFrmCode::OnContextMenu, this);
     m_code->Bind(wxEVT_STC_UPDATEUI, &CFrmCode::OnCodeUpdated, this);
     for (const auto& type : {wxEVT_FIND, wxEVT_FIND_NEXT, wxEVT_FIND_REPLACE,
@@ -269,6 +276,8 @@ void CFrmCode::OnCommand(wxCommandEvent& event) {
     case ID_EDIT_REPLACE_CMD: ShowFindDialog(true); break;
     case ID_CODE_GOTO_LINE: m_code->OnGotoLine(); break;
     case ID_CODE_TAB_SIZE: m_code->OnTabSize(); break;
+    case ID_CODE_FONT: ChooseFont(); break;
+    case ID_EDIT_DELETE_SELECTION: DeleteAtCaret(*pane); break;
     case ID_CODE_REFRESH: m_code->FormatAll(); break;
     case ID_CODE_EXPRESSION_BUILDER: m_code->OnExpressionBuilder(); break;
     case ID_CODE_UNMATCHED_DELIMITERS: CheckDelimiters(); break;
@@ -282,6 +291,46 @@ void CFrmCode::OnUpdateCommand(wxUpdateUIEvent& event) {
         event.Enable(IsModified());
     else
         event.Skip();
+}
+
+void CFrmCode::ChooseFont() {
+    const bool comment = IsCommentActive();
+    wxFontData data;
+    data.SetInitialFont(comment ? m_comment->GetFont() : m_code->GetCodeFont());
+    wxFontDialog dialog(this, data);
+    if (dialog.ShowModal() != wxID_OK || !dialog.GetFontData().GetChosenFont().IsOk())
+        return;
+    const wxFont font = dialog.GetFontData().GetChosenFont();
+    if (comment)
+        m_comment->SetFont(font);
+    else
+        m_code->SetCodeFont(font);
+}
+
+void CFrmCode::DeleteAtCaret(wxTextEntryBase& pane) {
+    long from = 0, to = 0;
+    pane.GetSelection(&from, &to);
+    if (from == to) {
+        // The character after the caret; a line end of two characters goes as one.
+        const long last = pane.GetLastPosition();
+        if (from >= last)
+            return;
+        to = from + 1;
+        if (pane.GetRange(from, to) == "\r" && to < last)
+            ++to;
+    }
+    pane.Remove(from, to);
+}
+
+void CFrmCode::OnIdle(wxIdleEvent& event) {
+    event.Skip();
+    const struct { int field; wxKeyCode key; const char* text; } locks[] = {
+        {STATUS_CAPS, WXK_CAPITAL, "CAP"}, {STATUS_NUM, WXK_NUMLOCK, "NUM"}};
+    for (const auto& lock : locks) {
+        const wxString text = wxGetKeyState(lock.key) ? lock.text : "";
+        if (GetStatusBar()->GetStatusText(lock.field) != text)
+            SetStatusText(text, lock.field);
+    }
 }
 
 void CFrmCode::OnContextMenu(wxContextMenuEvent& event) {

@@ -11,6 +11,7 @@
 
 #include <wx/fdrepdlg.h>
 #include <wx/frame.h>
+#include <wx/textentry.h>
 
 #include <menutable.h>
 
@@ -83,6 +84,12 @@ private:
     void OnCommand(wxCommandEvent& event);
     void OnUpdateCommand(wxUpdateUIEvent& event);
     void OnContextMenu(wxContextMenuEvent& event);
+    // Format > Font: the font of the active pane, chosen in the toolkit's font dialog.
+    void ChooseFont();
+    // Del: removes the selection, or the character after the caret ("\r\n" as one).
+    static void DeleteAtCaret(wxTextEntryBase& pane);
+    // Shows Caps Lock and Num Lock in the status bar.
+    void OnIdle(wxIdleEvent& event);
     void OnCodeUpdated(wxEvent& event);
     bool TryBefore(wxEvent& event) override;
     // The pane with the focus, the code pane when neither has it.

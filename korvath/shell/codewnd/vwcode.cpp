@@ -38,14 +38,7 @@ CVwCode::CVwCode(wxWindow* parent) : wxStyledTextCtrl(parent, wxID_ANY) {
 }
 
 void CVwCode::SetupEditor() {
-    StyleSetFont(wxSTC_STYLE_DEFAULT,
-                 wxFont(wxFontInfo(10).Family(wxFONTFAMILY_TELETYPE).FaceName("Courier New")));
-    StyleClearAll();
-    for (int style = 0; style < CODE_STYLE_COUNT; ++style) {
-        const SCodeColour& c = kColours[style];
-        StyleSetForeground(style, wxColour(c.r, c.g, c.b));
-        StyleSetBold(style, c.bold);
-    }
+    SetCodeFont(wxFont(wxFontInfo(10).Family(wxFONTFAMILY_TELETYPE).FaceName("Courier New")));
     SetLexer(wxSTC_LEX_CONTAINER);
     SetWrapMode(wxSTC_WRAP_NONE);
     SetUseTabs(true);
@@ -53,6 +46,17 @@ void CVwCode::SetupEditor() {
     SetMarginWidth(1, 0);
     ApplyTabSize();
     Bind(wxEVT_STC_STYLENEEDED, &CVwCode::OnStyleNeeded, this);
+}
+
+void CVwCode::SetCodeFont(const wxFont& font) {
+    StyleSetFont(wxSTC_STYLE_DEFAULT, font);
+    StyleClearAll();
+    for (int style = 0; style < CODE_STYLE_COUNT; ++style) {
+        const SCodeColour& c = kColours[style];
+        StyleSetForeground(style, wxColour(c.r, c.g, c.b));
+        StyleSetBold(style, c.bold);
+    }
+    ApplyTabSize();
 }
 
 void CVwCode::LoadText(const wxString& text) {

@@ -27,6 +27,9 @@ public:
     void SetTabStops(int size);
     // SetTabStops with the application's tab size.
     void ApplyTabSize();
+    // Shows the code in `font`, every token style keeping its colour and weight.
+    void SetCodeFont(const wxFont& font);
+    wxFont GetCodeFont() { return StyleGetFont(wxSTC_STYLE_DEFAULT); }
     // Replaces the selection by `text` as one undoable step.
     void InsertCodeText(const wxString& text);
     // Selects line `line` (1-based) without its line break, scrolled into view from its left

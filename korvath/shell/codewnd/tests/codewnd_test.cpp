@@ -266,6 +266,38 @@ TEST_F(CodeWindows, GotoLineAndTabSize) {
     EXPECT_EQ(other->GetCodeView()->GetTabWidth(), 25) << "other windows keep theirs";
 }
 
+// Whether the frame's menu bar has an item for the command.
+bool IsMenuItemOf(wxFrame* frame, int command) {
+    return frame->GetMenuBar()->FindItem(CMenuTable::MenuIdOf(command)) != nullptr;
+}
+
+TEST_F(CodeWindows, FontAndDelete) {
+    CFrmCode* frame = OpenRule(kCustomPath);
+    ASSERT_NE(frame, nullptr);
+    CVwCode* code = frame->GetCodeView();
+    code->SetFocus();
+
+    // The font Format > Font chose (in the toolkit's own dialog) goes to the whole code pane;
+    // every token keeps its colour.
+    const wxColour stringColour = code->StyleGetForeground(CODE_STRING);
+    EXPECT_EQ(code->GetCodeFont().GetPointSize(), 10);
+    code->SetCodeFont(wxFont(wxFontInfo(14).Family(wxFONTFAMILY_TELETYPE)));
+    EXPECT_EQ(code->StyleGetFont(wxSTC_STYLE_DEFAULT).GetPointSize(), 14);
+    EXPECT_EQ(code->StyleGetFont(CODE_STRING).GetPointSize(), 14);
+    EXPECT_EQ(code->StyleGetForeground(CODE_STRING), stringColour);
+    EXPECT_TRUE(IsMenuItemOf(frame, ID_CODE_FONT));
+
+    // Del removes the selection, else the character after the caret, a "\r\n" as one.
+    struct Case { const char* text; int from, to; const char* after; };
+    for (const Case& c : {Case{"ab\r\ncd", 2, 2, "abcd"}, Case{"abcd", 1, 3, "ad"},
+                          Case{"ab\ncd", 2, 2, "abcd"}, Case{"ab", 2, 2, "ab"}}) {
+        code->SetText(c.text);
+        code->SetSelection(c.from, c.to);
+        FrameCommand(frame, ID_EDIT_DELETE_SELECTION);
+        EXPECT_EQ(code->GetText(), c.after) << c.text;
+    }
+}
+
 TEST_F(CodeWindows, TheExpressionBuilderInsertsItsTextAsOneStep) {
     CFrmCode* frame = OpenRule(kCustomPath);
     ASSERT_NE(frame, nullptr);
