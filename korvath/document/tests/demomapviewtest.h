@@ -30,15 +30,20 @@ protected:
         m_shell.m_prefs.m_bOpenMapValidation = false;
         wxString password;
         ASSERT_TRUE(ConnectToDemoRepository(m_session, password));
-        m_frame = new wxFrame(nullptr, wxID_ANY, "Korvath", wxDefaultPosition, wxSize(900, 600));
+        m_frame = new wxFrame(nullptr, wxID_ANY, "Korvath", wxDefaultPosition, FrameSize());
         m_shell.m_mainWindow = m_frame;
         m_others = m_doc.AddView();
         m_view = m_doc.template AddViewOf<View>();
         m_grid = m_view->Create(m_frame, &m_doc.doc());
         m_frame->Show();
-        vostrel::test::WaitUntil([&] { return m_grid->GetGridWindow()->GetClientSize().x > 400; });
+        // Laid out at the frame's size.
+        vostrel::test::WaitUntil([&] {
+            return m_grid->GetGridWindow()->GetClientSize().x > FrameSize().x / 2;
+        });
         OpenDemoMap();
     }
+    // The size of the frame that holds the view.
+    virtual wxSize FrameSize() const { return wxSize(900, 600); }
     void TearDown() override {
         m_frame->Destroy();
         vostrel::test::PumpEvents();

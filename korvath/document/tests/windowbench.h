@@ -2,10 +2,9 @@
 // CKorvathWindowBench: the start-up and the end of a Korvath benchmark that drives real windows
 // over a connected server session: a temporary folder as VOSTREL, the window application, the
 // benchmark's repository made there, the session logged on to it behind a fake shell, the
-// document with its document manager, and a frame as the main window. CBenchFigures: the figures
-// such a benchmark prints after Google Benchmark's table, each against its goal. Main thread
-// only; failures are printed, never thrown. A benchmark that uses them links
-// korvath_doctesthelpers and vostrel_benchwindows.
+// document with its document manager, and a frame as the main window. Main thread only;
+// failures are printed, never thrown. A benchmark that uses it links korvath_doctesthelpers and
+// vostrel_benchwindows (whose CBenchFigures prints its figures against their goals).
 
 #include <cstdio>
 #include <cstdlib>
@@ -97,50 +96,4 @@ private:
     wxString m_folder;
     bool m_started = false;
     std::unique_ptr<SObjects> m_objects;
-};
-
-class CBenchFigures {
-public:
-    struct SFigure {
-        std::string key;
-        const char* what;
-        double goalMs;
-        double totalMs = 0;
-        long runs = 0;
-        long count = 0;  // what the benchmark counts beside the time (rows found, windows drawn)
-    };
-
-    // The figures in the order they are printed; `countName` heads the column of their counts.
-    CBenchFigures(const char* countName, std::vector<SFigure> figures)
-        : m_countName(countName), m_figures(std::move(figures)) {}
-
-    SFigure& Get(const std::string& key) {
-        for (SFigure& f : m_figures)
-            if (f.key == key)
-                return f;
-        std::fprintf(stderr, "No figure '%s'.\n", key.c_str());
-        std::abort();
-    }
-
-    // Adds one run of the figure that took `ms`, which is also the iteration's manual time.
-    void Record(benchmark::State& state, const std::string& key, double ms) {
-        SFigure& f = Get(key);
-        f.totalMs += ms;
-        ++f.runs;
-        state.SetIterationTime(ms / 1000);
-    }
-
-    // Prints each figure's mean against its goal, its count, and whether the goal was met.
-    void Print() const {
-        std::printf("\n%-45s %10s %10s %16s\n", "figure", "mean ms", "goal ms", m_countName);
-        for (const SFigure& f : m_figures) {
-            const double mean = f.runs ? f.totalMs / f.runs : 0;
-            std::printf("%-45s %10.1f %10.0f %16ld %s\n", f.what, mean, f.goalMs, f.count,
-                        mean < f.goalMs ? "met" : "MISSED");
-        }
-    }
-
-private:
-    const char* m_countName;
-    std::vector<SFigure> m_figures;
 };

@@ -5,7 +5,6 @@
 // the rows found. Runs on a display (tools/with-display on a headless machine).
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <vector>
 
 #include <wx/checkbox.h>
@@ -13,6 +12,7 @@
 #include <wx/sizer.h>
 #include <wx/textctrl.h>
 
+#include "benchwindows.h"
 #include "findwnd.h"
 #include "repogen.h"
 #include "windowbench.h"
@@ -65,8 +65,8 @@ struct SBench {
 };
 SBench* g = nullptr;
 
-CBenchFigures g_figures("rows", {{"text", "Text in attributes and code, case-blind", 100},
-                                 {"unlinked", "Unlinked attributes", 100}});
+vostrel::bench::CBenchFigures g_figures({{"text", "Text in attributes and code, case-blind", 100},
+                                        {"unlinked", "Unlinked attributes", 100}});
 
 // Presses "&Find" in `mode` and waits until the list is drawn; the time it took.
 double PressFind(int mode) {
@@ -75,22 +75,19 @@ double PressFind(int mode) {
     wxCommandEvent select(wxEVT_RADIOBUTTON, mode);
     select.SetEventObject(radio);
     radio->ProcessWindowEvent(select);
-    const auto start = std::chrono::steady_clock::now();
-    wxCommandEvent press(wxEVT_BUTTON, CFindWnd::IDC_FIND);
-    press.SetEventObject(g->bar->FindWindow(CFindWnd::IDC_FIND));
-    g->bar->ProcessWindowEvent(press);
-    g->bar->Results()->Update();
-    wxTheApp->ProcessPendingEvents();
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
-        .count();
+    return vostrel::bench::TimeMs([] {
+        wxCommandEvent press(wxEVT_BUTTON, CFindWnd::IDC_FIND);
+        press.SetEventObject(g->bar->FindWindow(CFindWnd::IDC_FIND));
+        g->bar->ProcessWindowEvent(press);
+        g->bar->Results()->Update();
+        wxTheApp->ProcessPendingEvents();
+    });
 }
 
 void Run(benchmark::State& state, const char* key, int mode) {
     for (auto _ : state)
         g_figures.Record(state, key, PressFind(mode));
-    const long rows = g->bar->Results()->GetItemCount();
-    g_figures.Get(key).count = rows;
-    state.counters["rows"] = static_cast<double>(rows);
+    state.counters["rows"] = static_cast<double>(g->bar->Results()->GetItemCount());
 }
 
 void BM_FindText(benchmark::State& state) {

@@ -13,7 +13,7 @@
 #include <repository.h>
 #include <testsupport.h>
 
-#include "demorepository.h"
+#include "demomapviewtest.h"
 #include "fakeshell.h"
 #include "hbxserver.h"
 #include "korvathcmds.h"
@@ -34,30 +34,9 @@ namespace {
 
 using Lines = std::vector<wxString>;
 
-class TableView : public ::testing::Test {
+class TableView : public CDemoMapViewTest<CTableView> {
 protected:
-    void SetUp() override {
-        m_shell.m_server = &m_session;
-        m_shell.m_prefs.m_bOpenMapValidation = false;
-        wxString password;
-        ASSERT_TRUE(ConnectToDemoRepository(m_session, password));
-        m_frame = new wxFrame(nullptr, wxID_ANY, "Korvath", wxDefaultPosition, wxSize(1000, 600));
-        m_shell.m_mainWindow = m_frame;
-        m_others = m_doc.AddView();
-        m_view = m_doc.AddViewOf<CTableView>();
-        m_grid = m_view->Create(m_frame, &m_doc.doc());
-        m_frame->Show();
-        WaitUntil([&] { return m_grid->GetClientSize().x > 900; });
-        ASSERT_TRUE(m_doc->OpenMapFromServer("SalesOrderToInvoice"));
-        m_doc->Modify(false);
-        m_others->m_updates.clear();
-    }
-    void TearDown() override {
-        m_frame->Destroy();
-        PumpEvents();
-        m_session.Disconnect();
-        CDataManager::ExitInstance();
-    }
+    wxSize FrameSize() const override { return wxSize(1000, 600); }
 
     // Each row as "number|exec|source|source type|dest|dest type|rule|comment", a covered cell
     // below its group's first row as "^"; the new-rule row as "new".
@@ -87,11 +66,6 @@ protected:
         Lines out;
         for (const auto& [order, path] : rules)
             out.push_back(wxString::Format("%d:%s", order, path));
-        return out;
-    }
-    Lines Hints() {
-        Lines out = m_others->m_updates;
-        m_others->m_updates.clear();
         return out;
     }
     // A Join rule of the map into Inv.Billed from three sources, announced to every view.
@@ -138,16 +112,6 @@ protected:
         }
         return {};
     }
-
-    IsolatedHome m_home;
-    CFakeShell m_shell;
-    CZMHBXServer m_session;
-    CScopedScriptedMessages m_messages;
-    CDocFixture<> m_doc;
-    CRecordingView* m_others = nullptr;
-    CTableView* m_view = nullptr;
-    CTableGrid* m_grid = nullptr;
-    wxFrame* m_frame = nullptr;
 };
 
 const Lines DemoTable = {
