@@ -64,6 +64,16 @@ bool CJDMap::SaveMap(const wxString& text, bool packed) {
     return true;
 }
 
+bool CJDMap::CompileMap(wxArrayString& report) {
+    report.assign(1, "The server cannot compile maps.");
+    return false;
+}
+
+bool CJDMap::CompileMapText(const wxString&, wxArrayString& report) {
+    report.assign(1, "The server cannot compile maps.");
+    return false;
+}
+
 int CJDMap::Refresh(int) {
     CRepository* repo = m_manager->Repository();
     if (!repo || m_bNew)

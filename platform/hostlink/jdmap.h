@@ -2,6 +2,7 @@
 // A map on the server: its text (stored as given, with a flag telling whether the text is the
 // packed form), its format, its run state and whether it is compiled.
 
+#include <wx/arrstr.h>
 #include <wx/string.h>
 
 #include "jdobj.h"
@@ -22,6 +23,14 @@ public:
     // new. The map counts as not compiled afterwards and its format becomes the current one.
     // False (nothing stored) when the server cannot be written.
     bool SaveMap(const wxString& text, bool packed);
+
+    // Compiles the stored map into its class and keeps the class with the map, setting the
+    // compiled flag. `report` is replaced by the compiler's report lines; true only when the map
+    // compiled.
+    bool CompileMap(wxArrayString& report);
+    // Compiles `text` (a map in the stored form, plain) as this map without storing anything:
+    // nobody else sees it and no notice goes out. The report names this map.
+    bool CompileMapText(const wxString& text, wxArrayString& report);
 
     bool IsMapCompiled() const { return m_bCompiled; }
     // Whether the map is stored in the old, pre-XML format.

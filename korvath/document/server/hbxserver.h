@@ -92,6 +92,11 @@ public:
     bool RefreshMap(const wxString& name, bool flag);
     bool StopMap(const wxString& name);
     bool IsMapCompiled(const wxString& name);
+    // Lets the server compile the stored map; `report` is replaced by the compiler's lines. True
+    // only when the server compiled it.
+    bool CompileMap(const wxString& name, wxArrayString& report);
+    // Lets the server compile `text` as the map `name` without storing it.
+    bool CompileMapText(const wxString& name, const wxString& text, wxArrayString& report);
     bool IsPreXMLMap(const wxString& name, bool& old);
     // The old-format test on a CMapInfo's format text; needs no connection.
     static bool IsPreXMLMapOnServer(const wxString& format);
