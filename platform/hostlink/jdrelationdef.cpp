@@ -106,11 +106,12 @@ void CJDRelationDef::setServerInterfacePtr(CJDServer* server) {
 
 int CJDRelationDef::Save() {
     CRepository* repo = m_manager ? m_manager->Repository() : nullptr;
-    if (!repo)
-        throw CJDException(m_manager && !m_manager->GetLastError().empty() &&
-                                   m_manager->IsLoggedOn()
-                               ? m_manager->GetLastError()
-                               : wxString("Not logged on to a server."));
+    if (!repo) {
+        // Logged on with the server gone: the text of that failure says why.
+        bool down = m_manager && m_manager->IsLoggedOn() && !m_manager->GetLastError().empty();
+        throw CJDException(down ? m_manager->GetLastError()
+                                : wxString("Not logged on to a server."));
+    }
     CRepoRelDef def = ToRepo();
     if (m_bCreateRuntimeSchema || m_nStoredState == REPO_REL_SCHEMA)
         def.state = REPO_REL_SCHEMA;
