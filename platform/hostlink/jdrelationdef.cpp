@@ -148,7 +148,11 @@ void CJDRelationDef::Clear() {
     m_roleMap.clear();
 }
 
-void CJDRelationDef::Assign(const CRepoRelDef& def) {
+bool CJDRelationDef::IsStoredAs(const CRepoRelDef& def) const {
+    return m_stored && *m_stored == def;
+}
+
+void CJDRelationDef::Assign(CRepoRelDef def) {
     Clear();
     m_name = def.name;
     m_strVersion = def.version;
@@ -166,9 +170,9 @@ void CJDRelationDef::Assign(const CRepoRelDef& def) {
         m_roles.back()->Assign(r, false);
         m_roleMap[r.name] = m_roles.back().get();
     }
-    m_stored = std::make_unique<CRepoRelDef>(def);
     m_strStoredName = def.name;
     m_nStoredState = def.state;
+    m_stored = std::make_unique<CRepoRelDef>(std::move(def));
     m_bNewDef = 0;
     m_bCreateRuntimeSchema = 0;
 }
