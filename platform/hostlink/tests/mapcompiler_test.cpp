@@ -5,6 +5,7 @@
 #include <map>
 
 #include <gtest/gtest.h>
+#include <wx/filefn.h>
 
 #include "definitionfile.h"
 #include "hostlink.h"
@@ -215,6 +216,23 @@ TEST_F(MapCompiler, AFailingHelperGivesALineAndTheNextCompileStartsANewOne) {
         wxArrayString report;
         EXPECT_TRUE(map->CompileMap(report)) << wxJoin(report, '\n');
     }
+}
+
+TEST_F(MapCompiler, TheHelperEndsAtDisconnect) {
+    CJDMap* map = Store("Good", GoodMap());
+    vostrel::test::TempDir dir;
+    const wxString ended = dir.File("ended");
+    // A helper that leaves a file behind once its input is closed.
+    dm->SetMapCompilerCommand({"/bin/sh", "-c",
+                               "echo 'READY 1'; read request; echo 'DIAG 0 once'; "
+                               "echo 'END FAILED'; read more; touch \"$0\"",
+                               ended});
+    wxArrayString report;
+    EXPECT_FALSE(map->CompileMap(report));
+    EXPECT_EQ(wxJoin(report, '\n'), "Map 'Good': once");
+    EXPECT_FALSE(wxFileExists(ended));
+    dm->Disconnect();
+    EXPECT_TRUE(wxFileExists(ended));
 }
 
 TEST(MapCompilerProtocol, EscapingRoundTrips) {
