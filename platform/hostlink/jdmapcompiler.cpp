@@ -44,7 +44,7 @@ std::vector<wxString> CJDMapCompiler::DefaultCommand() {
     if (!jar.FileExists())
         jar = wxFileName(exe.GetPath() + "/../bin", kJarName);
     jar.Normalize(wxPATH_NORM_DOTS | wxPATH_NORM_ABSOLUTE);
-    return {java, "-Xms256m", "-XX:+UseParallelGC", "-Djava.awt.headless=true", "-cp", jar.GetFullPath(),
+    return {java, "-Xms256m", "-XX:+UseParallelGC", "-XX:TieredStopAtLevel=1", "-Djava.awt.headless=true", "-cp", jar.GetFullPath(),
             kHelperClass};
 }
 

@@ -3,6 +3,7 @@
 // map); beside them a cold javac (a new JDK process) of the 1,000-rule map's class.
 #include <stdlib.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 
@@ -84,6 +85,28 @@ void BM_BigMap(benchmark::State& state) {
 }
 BENCHMARK(BM_BigMap)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
+// The helper's part of BM_BigMap: the exchange with the JVM alone, without reading the map,
+// the checks on the server and keeping the class.
+void BM_BigMapHelperOnly(benchmark::State& state) {
+    CJDMapClass mapClass;
+    wxArrayString report;
+    mapClass.Write("Big", g_contents["Big"], report);
+    CJDMapCompiler* compiler = CDataManager::InitInstance()->MapCompiler();
+    for (auto _ : state) {
+        CJDCompileOutput output;
+        wxString failure;
+        bool ok = false;
+        const double ms = vostrel::bench::TimeMs(
+            [&] { ok = compiler->Compile(mapClass.GetClassName(), mapClass.GetSource(), output, failure); });
+        if (!ok || !output.m_errors.empty()) {
+            state.SkipWithError("the helper failed");
+            break;
+        }
+        state.SetIterationTime(ms / 1000);
+    }
+}
+BENCHMARK(BM_BigMapHelperOnly)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
 void BM_CompileAll(benchmark::State& state) {
     for (auto _ : state) {
         bool ok = true;
@@ -104,9 +127,12 @@ void BM_ColdJavac(benchmark::State& state) {
     mapClass.Write("Big", g_contents["Big"], report);
     const wxString source = g_folder + "/" + mapClass.GetClassName() + ".java";
     wxFFile(source, "w").Write(mapClass.GetSource());
+    // The class path the helper runs with: the argument after "-cp".
     const std::vector<wxString> helper = CJDMapCompiler::DefaultCommand();
-    const wxString javac = FindProgram("javac");
-    const std::vector<wxString> argv = {javac, "-nowarn", "-g", "-cp", helper[4], "-d", g_folder, source};
+    const auto cp = std::find(helper.begin(), helper.end(), wxString("-cp"));
+    const wxString jar = cp != helper.end() && cp + 1 != helper.end() ? *(cp + 1) : wxString();
+    const std::vector<wxString> argv = {FindProgram("javac"), "-nowarn", "-g", "-cp", jar, "-d",
+                                        g_folder, source};
     for (auto _ : state) {
         long rc = 0;
         const double ms = vostrel::bench::TimeMs([&] { rc = ExecuteWithPassword(argv, "", wxEXEC_SYNC); });
