@@ -1,6 +1,8 @@
 #pragma once
 // A map on the server: its text (stored as given, with a flag telling whether the text is the
-// packed form), its format, its run state and whether it is compiled.
+// packed form), its format, its run state and whether it is compiled (its class kept with it).
+// The data manager owns it; it runs on the user-interface thread. A compile hands the exchange
+// with the helper JVM to a worker thread and waits, painting the windows, until it ends.
 
 #include <vector>
 

@@ -37,10 +37,10 @@ TEST(CompileWindow, TheWindowIsPaintedWhileTheHelperCompiles) {
     ASSERT_TRUE(wxRemoveFile(painted));
     frame->Refresh();
     // The helper answers only once the window has been painted again.
-    dm->SetMapCompilerCommand({"/bin/sh", "-c",
-                               "echo 'READY 1'; read request; while [ ! -e \"$0\" ]; do sleep 0.01; "
-                               "done; echo 'DIAG 0 answered'; echo 'END FAILED'",
-                               painted});
+    dm->SetMapCompilerCommand(hostlinktest::ShellHelper(
+        "echo 'READY 1'; read request; while [ ! -e \"$0\" ]; do sleep 0.01; done; "
+        "echo 'DIAG 0 answered'; echo 'END FAILED'",
+        painted));
     wxArrayString report;
     EXPECT_FALSE(map->CompileMap(report));
     EXPECT_EQ(wxJoin(report, '\n'), "Map 'Live': answered");

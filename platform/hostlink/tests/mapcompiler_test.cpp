@@ -13,6 +13,7 @@
 #include "repository.h"
 #include "testsupport.h"
 
+using hostlinktest::ShellHelper;
 using vostrel::test::IsolatedHome;
 
 namespace {
@@ -191,15 +192,15 @@ TEST_F(MapCompiler, AFailingHelperGivesALineAndTheNextCompileStartsANewOne) {
     const Case cases[] = {
         {"no such program", {"/nonexistent/java"},
          "The map compiler cannot start: /nonexistent/java: No such file or directory."},
-        {"ends before it is ready", {"/bin/sh", "-c", "exit 1"},
+        {"ends before it is ready", ShellHelper("exit 1"),
          "The map compiler did not start: /bin/sh ended before it was ready"},
-        {"answers garbage when started", {"/bin/sh", "-c", "echo hello"},
+        {"answers garbage when started", ShellHelper("echo hello"),
          "The map compiler did not start: it answered 'hello'."},
-        {"dies mid-compile", {"/bin/sh", "-c", "echo 'READY 1'; read request; kill -9 $$"},
+        {"dies mid-compile", ShellHelper("echo 'READY 1'; read request; kill -9 $$"),
          "The map compiler stopped during the compile: the program ended."},
-        {"answers garbage", {"/bin/sh", "-c", "echo 'READY 1'; read request; echo nonsense"},
+        {"answers garbage", ShellHelper("echo 'READY 1'; read request; echo nonsense"),
          "The map compiler answered what it should not: 'nonsense'."},
-        {"claims success without a class", {"/bin/sh", "-c", "echo 'READY 1'; read r; echo 'END OK'"},
+        {"claims success without a class", ShellHelper("echo 'READY 1'; read r; echo 'END OK'"),
          "The map compiler answered what it should not: 'END OK'."},
     };
     for (const Case& c : cases) {
@@ -223,10 +224,10 @@ TEST_F(MapCompiler, TheHelperEndsAtDisconnect) {
     vostrel::test::TempDir dir;
     const wxString ended = dir.File("ended");
     // A helper that leaves a file behind once its input is closed.
-    dm->SetMapCompilerCommand({"/bin/sh", "-c",
-                               "echo 'READY 1'; read request; echo 'DIAG 0 once'; "
-                               "echo 'END FAILED'; read more; touch \"$0\"",
-                               ended});
+    dm->SetMapCompilerCommand(ShellHelper(
+        "echo 'READY 1'; read request; echo 'DIAG 0 once'; echo 'END FAILED'; read more; "
+        "touch \"$0\"",
+        ended));
     wxArrayString report;
     EXPECT_FALSE(map->CompileMap(report));
     EXPECT_EQ(wxJoin(report, '\n'), "Map 'Good': once");
