@@ -1,6 +1,10 @@
 #pragma once
 // A map on the server: its text (stored as given, with a flag telling whether the text is the
-// packed form), its format, its run state and whether it is compiled.
+// packed form), its format, its run state and whether it is compiled (its class kept with it).
+// The data manager owns it; it runs on the user-interface thread. A compile hands the exchange
+// with the helper JVM to a worker thread and waits, painting the windows, until it ends.
+
+#include <vector>
 
 #include <wx/arrstr.h>
 #include <wx/string.h>
@@ -8,6 +12,7 @@
 #include "jdobj.h"
 
 struct CRepoMapInfo;
+struct CJDClassFile;
 
 class CJDMap : public CJDObj {
 public:
@@ -58,6 +63,11 @@ public:
 
 private:
     int SetState(int state);
+    // Compiles `text` (packed or plain) as this map: the business objects' types and the called
+    // maps are checked on the server, then the class is compiled. True with the class files when
+    // there is nothing to report.
+    bool CompileText(const wxString& text, bool packed, wxArrayString& report,
+                     std::vector<CJDClassFile>& classes);
 
     wxString m_strVersion;
     wxString m_strFormat;

@@ -76,6 +76,10 @@ CREATE TABLE rel_globals(id INTEGER PRIMARY KEY CHECK(id = 1), url TEXT NOT NULL
   login TEXT NOT NULL, password TEXT NOT NULL, db_type INTEGER NOT NULL);
 INSERT INTO rel_globals(id, url, login, password, db_type) VALUES(1, '', '', '', 0);
 )sql",
+    // The compiled class of a map: its class files, one line each (binary name, blank, base64).
+    R"sql(
+ALTER TABLE maps ADD COLUMN compiled_class TEXT;
+)sql",
 };
 
 bool EnsureSodium() { return sodium_init() >= 0; }

@@ -98,4 +98,8 @@ bool RawSql(const wxString& path, const std::string& sql) {
     return ok;
 }
 
+std::vector<wxString> ShellHelper(const char* script, const wxString& file) {
+    return {"/bin/sh", "-c", script, file};
+}
+
 }  // namespace hostlinktest

@@ -21,6 +21,10 @@ struct RunResult {
 RunResult RunProgram(const std::string& name, const std::vector<std::string>& args,
               const std::string& input = "", const std::vector<std::string>& env = {});
 
+// The command of a stand-in for the map compiler's helper: `script` run by /bin/sh, with `file`
+// as its $0 (a file it waits for or leaves behind).
+std::vector<wxString> ShellHelper(const char* script, const wxString& file = "helper");
+
 // Runs one SQL script on the file directly (setting up damaged or foreign repositories).
 bool RawSql(const wxString& path, const std::string& sql);
 
