@@ -262,6 +262,7 @@ bool CMapValidator::CheckRuleFields(int pos, bool fix) {
     if (wrongCount && !fatal) {
         // The conversion replaces the rule in its slot: `rule` is not used after it.
         if (m_host.ConvertToCustom(path)) {
+            m_indexes.RebuildOperationIndex();
             m_host.SetModified();
             m_host.RuleReplaced(path);
         } else {

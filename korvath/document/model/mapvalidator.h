@@ -50,7 +50,7 @@ public:
     // Tells the views that the rule at `path` was replaced (hint 7, removed and then added).
     virtual void RuleReplaced(const wxString& path) = 0;
     // Turns the rule at `path` into a Custom rule that keeps its sources and code, in its place
-    // in the rule list; false when that fails.
+    // in the rule list (the validator then rebuilds the rule index); false when that fails.
     virtual bool ConvertToCustom(const wxString& path) = 0;
     virtual bool IsConnected() = 0;
     virtual bool IsBusObjOnServer(const wxString& type) = 0;
