@@ -28,8 +28,12 @@ public:
     int Ask(const wxString& text, long style) override {
         return AppMessageBoxText(MainWindow(), text, style);
     }
+    // Asks the document's rule table (the last view that is one); false without one.
     bool CheckIncompleteRules(bool report) override {
-        auto* table = dynamic_cast<CIncompleteRuleTable*>(m_doc.GetTableView());
+        CIncompleteRuleTable* table = nullptr;
+        for (wxObject* view : m_doc.GetViews())
+            if (auto* found = dynamic_cast<CIncompleteRuleTable*>(view))
+                table = found;
         return table && table->CheckIncompleteRules(report);
     }
     void CommitEdits() override { m_doc.UpdateViews(nullptr, HINT_COMMIT_EDITS); }
