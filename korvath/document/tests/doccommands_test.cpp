@@ -52,26 +52,10 @@ protected:
         CDataManager::ExitInstance();
     }
 
-    void Command(int id) {
-        wxCommandEvent event(wxEVT_MENU, id);
-        m_doc->ProcessEvent(event);
-    }
-    bool Enabled(int id) {
-        wxUpdateUIEvent event(id);
-        m_doc->ProcessEvent(event);
-        return event.GetEnabled();
-    }
+    void Command(int id) { m_doc.Command(id); }
+    bool Enabled(int id) { return m_doc.Enabled(id); }
     // The Output lines since the last call.
-    Lines Output() {
-        if (m_shell.m_clears != m_clears) {
-            m_clears = m_shell.m_clears;
-            m_seen = 0;
-        }
-        Lines lines(m_shell.m_output.begin() + std::min(m_seen, m_shell.m_output.size()),
-                    m_shell.m_output.end());
-        m_seen = m_shell.m_output.size();
-        return lines;
-    }
+    Lines Output() { return m_shell.TakeOutput(); }
     Lines Hints() {
         Lines hints = m_view->m_updates;
         m_view->m_updates.clear();
@@ -109,8 +93,6 @@ protected:
     wxString m_password;
     CDocFixture<> m_doc;
     CRecordingView* m_view = nullptr;
-    size_t m_seen = 0;
-    int m_clears = 0;
 };
 
 // What validation writes: after an open (OpenMapValidation on) of a map without and with rules,
@@ -126,13 +108,6 @@ const Lines kRuleCheck = {"Validating transformation rule...",
 const Lines kSaveValidation = {"", "Validating map...", "Validating business object index...",
                                "Business object index OK.", kRuleCheck[0], kRuleCheck[1],
                                kRuleCheck[2], kRuleCheck[3], kRuleCheck[4], "Map validation OK."};
-
-Lines Concat(std::initializer_list<Lines> parts) {
-    Lines out;
-    for (const Lines& part : parts)
-        out.insert(out.end(), part.begin(), part.end());
-    return out;
-}
 
 wxString Kind(const COperationBase* rule) {
     return GetOperationTypeName(rule);

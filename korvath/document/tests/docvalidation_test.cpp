@@ -84,26 +84,8 @@ protected:
                     a.typeName = type;
         };
     }
-    void Command(int id) {
-        wxCommandEvent event(wxEVT_MENU, id);
-        m_doc->ProcessEvent(event);
-    }
-    bool Enabled(int id) {
-        wxUpdateUIEvent event(id);
-        m_doc->ProcessEvent(event);
-        return event.GetEnabled();
-    }
     // The Output lines since the last call.
-    Lines Output() {
-        if (m_shell.m_clears != m_clears) {
-            m_clears = m_shell.m_clears;
-            m_seen = 0;
-        }
-        const size_t from = std::min(m_seen, m_shell.m_output.size());
-        Lines lines(m_shell.m_output.begin() + static_cast<long>(from), m_shell.m_output.end());
-        m_seen = m_shell.m_output.size();
-        return lines;
-    }
+    Lines Output() { return m_shell.TakeOutput(); }
     // Kind and destination of every rule, in list order.
     Lines Rules() {
         Lines rules;
@@ -124,8 +106,6 @@ protected:
     wxString m_password;
     CDocFixture<> m_doc;
     CIncompleteTableView* m_view = nullptr;
-    size_t m_seen = 0;
-    int m_clears = 0;
 };
 
 const Lines kOperationsOk = {"Validating transformation rule...",
@@ -137,13 +117,6 @@ const Lines kOperationsOk = {"Validating transformation rule...",
 Lines Head(Lines lines, size_t n) {
     lines.resize(std::min(lines.size(), n));
     return lines;
-}
-
-Lines Concat(std::initializer_list<Lines> parts) {
-    Lines out;
-    for (const Lines& part : parts)
-        out.insert(out.end(), part.begin(), part.end());
-    return out;
 }
 
 }  // namespace
@@ -309,9 +282,9 @@ TEST_F(DocValidation, OpeningOffersToDeleteRulesUsingAttributesTheServerLacks) {
 }
 
 TEST_F(DocValidation, ValidateMapCommandReportsAndRepairs) {
-    EXPECT_FALSE(Enabled(ID_MAP_VALIDATE));
+    EXPECT_FALSE(m_doc.Enabled(ID_MAP_VALIDATE));
     ASSERT_TRUE(m_doc->OpenMapFromServer("CustomerAddressLabel"));
-    EXPECT_TRUE(Enabled(ID_MAP_VALIDATE));
+    EXPECT_TRUE(m_doc.Enabled(ID_MAP_VALIDATE));
     Output();
     const Lines head = {"", LoadResString(801)};
     const Lines indexOk = {"Validating business object index...", "Business object index OK."};
@@ -362,7 +335,7 @@ TEST_F(DocValidation, ValidateMapCommandReportsAndRepairs) {
         c.change();
         m_doc->Modify(false);
         m_view->m_updates.clear();
-        Command(ID_MAP_VALIDATE);
+        m_doc.Command(ID_MAP_VALIDATE);
         EXPECT_EQ(Output(), c.lines) << c.name;
         Lines asked;
         for (int id : c.questions)

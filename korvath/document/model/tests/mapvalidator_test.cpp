@@ -11,8 +11,12 @@
 
 #include <wx/defs.h>
 
+#include <testsupport.h>
+
 #include "mapvalidator.h"
 #include "mappaths.h"
+
+using vostrel::test::Concat;
 
 namespace {
 
@@ -165,13 +169,6 @@ struct CMap {
 
 const Lines kNoCycle = {"Checking for cyclic transformation rules...",
                         "No cyclic transformation rule found. Map is OK."};
-
-Lines Concat(std::initializer_list<Lines> parts) {
-    Lines out;
-    for (const Lines& part : parts)
-        out.insert(out.end(), part.begin(), part.end());
-    return out;
-}
 
 }  // namespace
 
