@@ -149,9 +149,10 @@ bool CKorvathDoc::AfterMapOpened(bool showTabs) {
     if (connected) {
         CKorvathPreferences prefs = shell ? shell->GetPreferences() : CKorvathPreferences();
         wxString report;
-        bool busObjsExist = true;
-        bool ok = prefs.m_bOpenMapValidation ? ValidateWithServer(report, busObjsExist)
-                                             : (busObjsExist = CheckBusObjsOnServer(report));
+        bool busObjsExist = true, rulesOk = true;
+        bool ok = prefs.m_bOpenMapValidation
+                      ? ValidateWithServer(report, busObjsExist, rulesOk, false, true)
+                      : (busObjsExist = CheckBusObjsOnServer(report));
         if (!ok) {
             serverTabs = false;
             if (!busObjsExist && !report.empty() &&
@@ -185,43 +186,13 @@ bool CKorvathDoc::AfterMapOpened(bool showTabs) {
     return true;
 }
 
-// --- validation needed by the saves and the open
-
-bool CKorvathDoc::ValidateMap() {
-    UpdateViews(nullptr, HINT_COMMIT_EDITS);
-    return !m_mapProps.m_strMapName.empty();
-}
-
-bool CKorvathDoc::CheckBusObjsOnServer(wxString& report) {
-    report.clear();
-    CZMHBXServer* server = GetServer();
-    if (!server || !server->IsConnected())
-        return false;
-    wxArrayString missing;
-    for (const auto& obj : m_busObjs) {
-        if (dynamic_cast<const CBusObjTmp*>(obj.get()))
-            continue;
-        if (missing.Index(obj->m_strBOType, false) == wxNOT_FOUND &&
-            !server->IsBusObjOnServer(obj->m_strBOType, false))
-            missing.push_back(obj->m_strBOType);
-    }
-    for (const wxString& type : missing)
-        report += type + "\n";
-    return missing.empty();
-}
-
-bool CKorvathDoc::ValidateWithServer(wxString& report, bool& busObjsExist) {
-    busObjsExist = CheckBusObjsOnServer(report);
-    return busObjsExist;
-}
-
 // --- Save
 
 bool CKorvathDoc::SaveMapToServer(bool offerCompile) {
     if (m_bNeedServerName)
         return SaveMapAsToServer(offerCompile);
     CAppBusyCursor wait;
-    if (!ValidateMap()) {
+    if (!ValidateMap(true)) {
         AddOutput(LoadResString(773));
         return false;
     }
@@ -255,7 +226,7 @@ bool CKorvathDoc::SaveMapAsToServer(bool offerCompile) {
         return false;
     }
     CAppBusyCursor wait;
-    if (!ValidateMap()) {
+    if (!ValidateMap(true)) {
         AddOutput(LoadResString(773));
         return false;
     }
@@ -313,7 +284,7 @@ void CKorvathDoc::OnMapSaveToFile(wxCommandEvent& /*event*/) {
 
 void CKorvathDoc::SaveToFileChecked() {
     CAppBusyCursor wait;
-    if (!ValidateMap()) {
+    if (!ValidateMap(true)) {
         AddOutput("Map cannot be saved to file.");
         return;
     }

@@ -245,7 +245,8 @@ bool CKorvathDoc::ChangeOperationType(const wxString& path, const COperationKind
 
 bool CKorvathDoc::ConvertOperationToCustom(const wxString& path, bool dropSources) {
     COperationBase* rule = m_indexes.FindOperation(path);
-    if (!rule)
+    const int pos = FindOperationIndex(path);
+    if (!rule || pos < 0)
         return false;
     if (IsCustom(rule))
         return true;
@@ -254,8 +255,13 @@ bool CKorvathDoc::ConvertOperationToCustom(const wxString& path, bool dropSource
         return false;
     if (dropSources)
         clone->m_sources.clear();
-    DeleteOperation(path);
-    return AddOperation(std::move(clone));
+    // The Custom rule takes the rule's place in the list, so a walk over the list neither skips
+    // nor repeats a rule; its breakpoint stays.
+    m_codeFrames.CloseCodeFrame(path);
+    m_operations.Slot(pos) = std::move(clone);
+    m_indexes.RebuildOperationIndex();
+    SetModifiedFlag(true);
+    return true;
 }
 
 bool CKorvathDoc::GenerateOperationCode(COperationBase* rule, bool quiet) {

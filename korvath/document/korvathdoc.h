@@ -17,6 +17,7 @@
 #include "codeframeregistry.h"
 #include "mapindexes.h"
 #include "mapproperties.h"
+#include "mapvalidator.h"
 #include "maphint.h"
 #include "mapdocument.h"
 #include "operations.h"
@@ -30,6 +31,15 @@ class CEditedTextView {
 public:
     virtual ~CEditedTextView() = default;
     virtual bool IsModified() const = 0;
+};
+
+// The rule table as the validation sees it: the incomplete rules it holds.
+class CIncompleteRuleTable {
+public:
+    virtual ~CIncompleteRuleTable() = default;
+    // Whether a row holds an incomplete rule; with `report` each one is written to the Output
+    // bar, then an empty line.
+    virtual bool CheckIncompleteRules(bool report) = 0;
 };
 
 // A rule kind: the run-time type of its class (typeid(COperationJoin)).
@@ -120,15 +130,39 @@ public:
     // types on the server (question 796: No leaves the map not open and returns false), title,
     // hint 3 and the Output lines.
     bool AfterMapOpened(bool showTabs);
-    // Commits the views' pending edits (hint 4) and checks that the map can be saved. The full
-    // checks of the map belong to the validator; here a map is refused only for what would make
-    // its stored form unreadable: an empty map name.
-    virtual bool ValidateMap();
+    // --- validation (the checks work in CMapValidator; the Output bar gets their report)
+    // The local validation of the open map (File > Validate Map and every save): incomplete rules
+    // of the rule table (question 859), business-object indexes (864), ObjectEventId warnings and
+    // ValidateOperations. With `commitEdits` the views first write their pending edits (hint 4).
+    // A map without a name always fails: its stored form would be unreadable.
+    virtual bool ValidateMap(bool commitEdits);
+    // The rule check; in fix mode the repairs are made without asking. True when every rule
+    // passed (or was repaired).
+    bool ValidateOperations(bool fix);
+    // True when a cycle of rules was found (and reported).
+    bool CheckCyclicOperations();
+    // Check mode: true when the business-object indexes are NOT valid; renumber mode: renumbers
+    // them and returns false.
+    bool ValidateBusObjIndexes(bool checkOnly);
     // True when every non-temporary business-object type of the map is on the server; otherwise
-    // `report` lists the missing types, one a line.
-    bool CheckBusObjsOnServer(wxString& report);
-    // Validation of a freshly opened map against the server: the business-object types.
-    virtual bool ValidateWithServer(wxString& report, bool& busObjsExist);
+    // writes an error line for each missing one and `missing` lists a tab, the type and a line
+    // feed for each.
+    bool CheckBusObjsOnServer(wxString& missing);
+    // The validation against the server: missing types, rules that use attributes the server
+    // lacks (question 797 unless `deleteWithoutAsking`), attribute types repaired (and code
+    // regenerated with `regenerate`; a rule that cannot be is converted to Custom in its place),
+    // then the offer to correct the rules. False at once, without a line, when not connected;
+    // otherwise typesOk && rulesOk. Sets the modified flag on a repair and sends no update hint:
+    // the caller refreshes the views.
+    virtual bool ValidateWithServer(wxString& missing, bool& typesOk, bool& rulesOk,
+                                    bool deleteWithoutAsking, bool regenerate);
+    // Enters the server attributes of `type` under `prefix` (see CMapValidator); false when the
+    // definition cannot be had.
+    bool CollectServerAttrTypes(CServerAttrTable& table, const wxString& prefix,
+                                const wxString& type, int depth, int maxDepth);
+    // File > Validate Map.
+    void OnMapValidate(wxCommandEvent& event);
+
     // Writes the model into the map storage and saves it to the file, reporting on the Output
     // bar. Success makes `path` the local file path and clears the modified flag; a failed write
     // leaves the file as it was and the map modified.
@@ -310,6 +344,8 @@ public:
 
 private:
     void OnUpdateMapCommand(wxUpdateUIEvent& event);
+    // Enabled while a map is open and the session is connected.
+    void OnUpdateMapValidate(wxUpdateUIEvent& event);
     bool IsConnected() const;
     void SaveToFileChecked();
     // Regenerates after a type change: deletes the rule (hint 7 removed) when it fails.

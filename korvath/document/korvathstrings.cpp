@@ -51,6 +51,7 @@ const CStringTable& KorvathStrings() {
               "customized code is lost. Continue?"},
         {770, "No submap available.\n(Hint: For a map to be available as submap, make sure "
               "it is activated in the server.)"},
+        {771, "The set of execution order is not valid. Fix?"},
         {772, "Map has been successfully saved."},
         {773, "Map cannot be saved."},
         {774, "Saving map ...."},
@@ -76,11 +77,18 @@ const CStringTable& KorvathStrings() {
               "transformation rules?"},
         {796, "Map \"%1\" contains business object(s) not found in server:\n\n%2\n Do you wish "
               "to continue opening the map? (Some data in the map may not be available.)"},
+        {797, "Map \"%1\" uses attribute(s) that does not exists in server:\n\n%2\nDo you wish to "
+              "delete all transformation rules that use these attributes?\n (If you select No "
+              "now, you can still open the map and delete these transformations manually in the "
+              "Table tab.)"},
         {799, "The business object \"%1\" currently used in this map has been deleted from the "
               "server. Do you want to delete this business object and all related "
               "transformation rules from map now? (If not, some data in the map may not be "
               "available.) "},
         {800, "Cannot modify map during test run. This will stop the debugger."},
+        {801, "Validating map..."},
+        {802, "Map validation failed."},
+        {803, "Map validation OK."},
         {812, "Checking syntax for attribute \"%1\" ..."},
         {813, "There is no unmatched delimiters in code segment in attribute \"%1\"."},
         {814, "Unmatched delimiters found in code segment in attribute \"%1\"."},
@@ -88,6 +96,8 @@ const CStringTable& KorvathStrings() {
         {857, "<None>"},
         {858, "Business Object \"%1\" is not found in the server.\nPlease make sure this "
               "business object is saved properly in the server."},
+        {859, "Map contains incomplete transformation rules.\nThis will delete all incomplete "
+              "transformation rules from the map. Continue?"},
         {860, "Comment and code has been changed. Do you want to save it?"},
         {861, "Changing a temporary business object's attribute type makes any transformation "
               "rules associated with it invalid. Do you want to regenerate the code for all "
@@ -97,6 +107,7 @@ const CStringTable& KorvathStrings() {
         {863, "Using an empty temporary business object attribute type invalidates any "
               "transformation rules associated with it. Do you want to delete all associated "
               "transformation rules?"},
+        {864, "The set of business object indexes is not valid.  Fix?"},
         {865, "This will regenerate code for this transformation rule. Any custom code will be "
               "lost.  Continue?"},
         {866, "This will regenerate code for this transformation rule.  Continue?"},

@@ -3,7 +3,9 @@
 // Windowless: the helpers that drive real windows are in guitestsupport.h.
 
 #include <functional>
+#include <initializer_list>
 #include <string>
+#include <vector>
 
 #include <wx/string.h>
 
@@ -60,5 +62,14 @@ void PumpEvents(int rounds = 10);
 // There is no time limit: a test that waits for what never comes is ended by its CTest timeout.
 // `done` must turn true through events of this process.
 void WaitUntil(const std::function<bool()>& done);
+
+// The lists one after the other: expected lines made of parts that several cases share.
+template <class T>
+std::vector<T> Concat(std::initializer_list<std::vector<T>> parts) {
+    std::vector<T> out;
+    for (const std::vector<T>& part : parts)
+        out.insert(out.end(), part.begin(), part.end());
+    return out;
+}
 
 }  // namespace vostrel::test

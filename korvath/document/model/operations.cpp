@@ -1,6 +1,7 @@
 #include "operations.h"
 
 #include <algorithm>
+#include <cassert>
 
 wxString COperationBase::BOAttrPath::GetBOVarName() const {
     return m_strPath.BeforeFirst('.');
@@ -81,6 +82,11 @@ std::unique_ptr<COperationBase> COperations::Detach(int i) {
     std::unique_ptr<COperationBase> op = std::move(m_items[i]);
     m_items.erase(m_items.begin() + i);
     return op;
+}
+
+std::unique_ptr<COperationBase>& COperations::Slot(int i) {
+    assert(i >= 0 && i < GetCount());
+    return m_items[static_cast<size_t>(i)];
 }
 
 void COperations::SortByExecOrder() {

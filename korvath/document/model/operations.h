@@ -118,6 +118,9 @@ public:
     void RemoveAt(int i);
     // Takes the rule at `i` out of the list and hands it to the caller.
     std::unique_ptr<COperationBase> Detach(int i);
+    // The owning slot of the rule at `i` (0..GetCount()-1), for replacing the rule in place; the
+    // caller leaves a rule in it.
+    std::unique_ptr<COperationBase>& Slot(int i);
     void RemoveAll() { m_items.clear(); }
 
     // Order the rules by execution order / display order, ascending; equal ones keep their order.

@@ -150,12 +150,15 @@ bool CZMHBXServer::CCodeTranslator::CheckConversion(bool quiet) {
                 loss = true;
         }
     }
-    if (quiet)
-        return true;
+    // Quiet requests are not asked about a possible loss, but an incompatible conversion fails
+    // them too: its code could not work.
     if (incompatible) {
-        AppMessageBoxText(MainWindow(), kIncompatibleText, wxOK | wxICON_EXCLAMATION);
+        if (!quiet)
+            AppMessageBoxText(MainWindow(), kIncompatibleText, wxOK | wxICON_EXCLAMATION);
         return Fail(kIncompatibleText);
     }
+    if (quiet)
+        return true;
     if (loss && AppMessageBoxText(MainWindow(), kLossText, wxYES_NO | wxICON_QUESTION) != wxYES)
         return Fail("The conversion between the attribute types was refused.");
     return true;

@@ -121,7 +121,7 @@ public:
     // server's code translator. `sourceType` and `destType` are the business-object types of the
     // rule's source and destination instances (read for Submap rules only). Unless `quiet`,
     // conversions between attribute types that may lose data are asked about and incompatible
-    // ones are reported. False with empty code (the reason in GetLastError) for a Custom or
+    // ones are reported; quiet or not, an incompatible conversion fails. False with empty code (the reason in GetLastError) for a Custom or
     // incomplete rule, a rule whose sources do not fit its kind, or code the translator cannot
     // write.
     bool GenerateRuleCode(const COperationBase& rule, wxString& code, bool quiet,

@@ -26,6 +26,8 @@
 
 using namespace vostrel::test;
 
+void PrintTo(const wxString& text, std::ostream* out) { *out << '"' << text.utf8_string() << '"'; }
+
 namespace {
 
 using Lines = std::vector<wxString>;
@@ -50,26 +52,10 @@ protected:
         CDataManager::ExitInstance();
     }
 
-    void Command(int id) {
-        wxCommandEvent event(wxEVT_MENU, id);
-        m_doc->ProcessEvent(event);
-    }
-    bool Enabled(int id) {
-        wxUpdateUIEvent event(id);
-        m_doc->ProcessEvent(event);
-        return event.GetEnabled();
-    }
+    void Command(int id) { m_doc.Command(id); }
+    bool Enabled(int id) { return m_doc.Enabled(id); }
     // The Output lines since the last call.
-    Lines Output() {
-        if (m_shell.m_clears != m_clears) {
-            m_clears = m_shell.m_clears;
-            m_seen = 0;
-        }
-        Lines lines(m_shell.m_output.begin() + std::min(m_seen, m_shell.m_output.size()),
-                    m_shell.m_output.end());
-        m_seen = m_shell.m_output.size();
-        return lines;
-    }
+    Lines Output() { return m_shell.TakeOutput(); }
     Lines Hints() {
         Lines hints = m_view->m_updates;
         m_view->m_updates.clear();
@@ -107,9 +93,21 @@ protected:
     wxString m_password;
     CDocFixture<> m_doc;
     CRecordingView* m_view = nullptr;
-    size_t m_seen = 0;
-    int m_clears = 0;
 };
+
+// What validation writes: after an open (OpenMapValidation on) of a map without and with rules,
+// and before every save.
+const Lines kOpenValidationNoRules = {"Validating map with server...",
+                                      "Map validation with server OK.",
+                                      "Validating transformation rule...",
+                                      "Transformation rules validation OK", ""};
+const Lines kRuleCheck = {"Validating transformation rule...",
+                          "Checking for cyclic transformation rules...",
+                          "No cyclic transformation rule found. Map is OK.",
+                          "Transformation rules validation OK", ""};
+const Lines kSaveValidation = {"", "Validating map...", "Validating business object index...",
+                               "Business object index OK.", kRuleCheck[0], kRuleCheck[1],
+                               kRuleCheck[2], kRuleCheck[3], kRuleCheck[4], "Map validation OK."};
 
 wxString Kind(const COperationBase* rule) {
     return GetOperationTypeName(rule);
@@ -133,7 +131,8 @@ TEST_F(DocCommands, CreateBuildSaveCloseReopenAndEditAMap) {
     };
     Command(ID_MAP_NEW);
     ASSERT_TRUE(m_doc->m_bMapOpen);
-    EXPECT_EQ(Output(), (Lines{"", "Map <OrderToInvoice> opened.", ""}));
+    EXPECT_EQ(Output(),
+              Concat({kOpenValidationNoRules, {"", "Map <OrderToInvoice> opened.", ""}}));
     EXPECT_EQ(Hints(), (Lines{"3", "8 0 ObjSalesOrder", "8 0 ObjSalesOrder1", "8 0 ObjInvoice"}));
     ASSERT_EQ(messages->shown.size(), 1u);
     EXPECT_EQ(messages->shown[0].text,
@@ -219,15 +218,17 @@ TEST_F(DocCommands, CreateBuildSaveCloseReopenAndEditAMap) {
     // Save to the server, then to a file; then Close asks nothing.
     Output();
     Command(ID_MAP_SAVE_TO_SERVER);
-    EXPECT_EQ(Output(), (Lines{"Saving map ....", "Map has been successfully saved.", ""}));
+    EXPECT_EQ(Output(), Concat({kSaveValidation,
+                                {"Saving map ....", "Map has been successfully saved.", ""}}));
     EXPECT_NE(ServerMaps().Index("OrderToInvoice"), wxNOT_FOUND);
     EXPECT_FALSE(m_doc->IsModified());
     TempDir dir;
     const wxString file = dir.File("order.zmm");
     messages->files = {{file}};
     Command(ID_MAP_SAVE_TO_FILE);
-    EXPECT_EQ(Output(), (Lines{"", "Saving map to file...",
-                               "Map has been saved to file \"" + file + "\""}));
+    EXPECT_EQ(Output(), Concat({kSaveValidation,
+                                {"", "Saving map to file...",
+                                 "Map has been saved to file \"" + file + "\""}}));
     EXPECT_TRUE(wxFileExists(file));
     messages->shown.clear();
     Hints();
@@ -240,7 +241,8 @@ TEST_F(DocCommands, CreateBuildSaveCloseReopenAndEditAMap) {
     m_shell.m_picker = [] { return CNamesDialogResult{wxID_OK, Names({"OrderToInvoice"})}; };
     Command(ID_MAP_OPEN_FROM_SERVER);
     ASSERT_TRUE(m_doc->m_bMapOpen);
-    EXPECT_EQ(Output(), (Lines{"", "Map <OrderToInvoice> opened.", ""}));
+    EXPECT_EQ(Output(), Concat({{"Validating map with server...", "Map validation with server OK."},
+                                kRuleCheck, {"", "Map <OrderToInvoice> opened.", ""}}));
     std::map<wxString, wxString> codeAfter;
     for (const auto& rule : m_doc->m_operations)
         codeAfter[rule->m_dest.m_strPath] = Kind(rule.get()) + ":" + rule->m_strCode;
@@ -319,7 +321,8 @@ TEST_F(DocCommands, CreateBuildSaveCloseReopenAndEditAMap) {
     Output();
     Command(ID_MAP_SAVE_TO_SERVER);
     EXPECT_EQ(m_shell.m_log, Lines{"save as"});
-    EXPECT_EQ(Output(), (Lines{"Saving map ....", "Map has been successfully saved."}));
+    EXPECT_EQ(Output(), Concat({kSaveValidation,
+                                {"Saving map ....", "Map has been successfully saved."}}));
     EXPECT_NE(ServerMaps().Index("OrderToInvoiceCopy"), wxNOT_FOUND);
     EXPECT_EQ(m_doc->GetTitle(), "OrderToInvoiceCopy");
     EXPECT_FALSE(m_doc->m_bNeedServerName);
@@ -401,7 +404,7 @@ TEST_F(DocCommands, OpeningAMapWithAMissingBusinessObjectTypeAsks) {
     EXPECT_FALSE(m_doc->OpenMapFromServer("Orphan"));
     ASSERT_EQ(messages->shown.size(), 1u);
     EXPECT_EQ(messages->shown[0].text,
-              "Map \"Orphan\" contains business object(s) not found in server:\n\nVanished\n\n Do "
+              "Map \"Orphan\" contains business object(s) not found in server:\n\n\tVanished\n\n Do "
               "you wish to continue opening the map? (Some data in the map may not be "
               "available.)");
     EXPECT_FALSE(m_doc->m_bMapOpen);
@@ -553,7 +556,8 @@ TEST_F(DocCommands, EdgesOfTheCommandsAndRules) {
     m_doc->m_strLocalPath = "/nonexistent/edges.zmm";
     Output();
     Command(ID_MAP_SAVE_TO_FILE);
-    EXPECT_EQ(Output(), Lines{"Map cannot be saved to file."});
+    EXPECT_EQ(Output(), (Lines{"", "Error: The map has no name.", "Map validation failed.",
+                               "Map cannot be saved to file."}));
     m_doc->m_mapProps.m_strMapName = "Edges";
 
     messages->answers = {wxNO};

@@ -2,6 +2,7 @@
 // A shell for the document's tests: records what the document asks of the main frame and hands
 // out code frames that record their calls.
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -65,6 +66,18 @@ class CFakeShell : public CKorvathShell {
 public:
     CFakeShell() { m_previous = CKorvathShell::Set(this); }
     ~CFakeShell() override { CKorvathShell::Set(m_previous); }
+
+    // The Output lines since the last call (all of them after the output was cleared).
+    std::vector<wxString> TakeOutput() {
+        if (m_clears != m_takenClears) {
+            m_takenClears = m_clears;
+            m_taken = 0;
+        }
+        const size_t from = std::min(m_taken, m_output.size());
+        std::vector<wxString> lines(m_output.begin() + static_cast<long>(from), m_output.end());
+        m_taken = m_output.size();
+        return lines;
+    }
 
     wxWindow* GetMainWindow() override { return m_mainWindow; }
     void AddOutput(const wxString& line) override { m_output.push_back(line); }
@@ -160,6 +173,8 @@ public:
     std::vector<std::unique_ptr<CFakeCodeFrame>> m_frames;
 
 private:
+    size_t m_taken = 0;
+    int m_takenClears = 0;
     template <class R>
     int Rule(const char* kind, const std::function<int(R&)>& hook, R& rule) {
         m_log.push_back(wxString("dialog ") + kind);
@@ -216,6 +231,17 @@ public:
         view->SetDocument(m_doc);
         m_views.push_back(view);
         return view;
+    }
+    // Sends a menu command to the document, as the main frame forwards it.
+    void Command(int id) {
+        wxCommandEvent event(wxEVT_MENU, id);
+        m_doc->ProcessEvent(event);
+    }
+    // Whether the document enables the command now.
+    bool Enabled(int id) {
+        wxUpdateUIEvent event(id);
+        m_doc->ProcessEvent(event);
+        return event.GetEnabled();
     }
     Doc* operator->() { return m_doc; }
     Doc& doc() { return *m_doc; }

@@ -226,6 +226,10 @@ TEST_F(MapServer, DocumentSaveToServerReportsAndClearsTheModifiedFlag) {
     wxDocManager manager;
     CKorvathDoc kdoc;
     CTestModel m = MakeRichModel("DocMap");
+    // A map is saved only when it passes validation: without its incomplete rule.
+    for (int i = m.rules.GetCount() - 1; i >= 0; --i)
+        if (m.rules.GetAt(i)->m_dest.m_strPath.empty())
+            m.rules.RemoveAt(i);
     kdoc.m_mapProps = m.props;
     kdoc.m_busObjs = m.objs;
     kdoc.m_operations = m.rules;
@@ -235,8 +239,15 @@ TEST_F(MapServer, DocumentSaveToServerReportsAndClearsTheModifiedFlag) {
     kdoc.Modify(true);
 
     ASSERT_TRUE(kdoc.SaveMapToServer(false));
-    EXPECT_EQ(m_shell.m_output, (std::vector<wxString>{"Saving map ....",
-                                                       "Map has been successfully saved.", ""}));
+    EXPECT_EQ(m_shell.m_output,
+              (std::vector<wxString>{"", "Validating map...", "Validating business object index...",
+                                     "Business object index OK.",
+                                     "Validating transformation rule...",
+                                     "Checking for cyclic transformation rules...",
+                                     "No cyclic transformation rule found. Map is OK.",
+                                     "Transformation rules validation OK", "",
+                                     "Map validation OK.", "Saving map ....",
+                                     "Map has been successfully saved.", ""}));
     EXPECT_FALSE(kdoc.IsModified());
     for (const auto& rule : kdoc.m_operations)
         EXPECT_GT(rule->m_nCodeNumber, 0);
@@ -251,7 +262,9 @@ TEST_F(MapServer, DocumentSaveToServerReportsAndClearsTheModifiedFlag) {
     m_shell.m_output.clear();
     kdoc.Modify(true);
     EXPECT_FALSE(kdoc.SaveMapToServer(false));
-    EXPECT_EQ(m_shell.m_output[1], "Map cannot be saved.");
+    ASSERT_GE(m_shell.m_output.size(), 3u);
+    EXPECT_EQ(std::vector<wxString>(m_shell.m_output.end() - 3, m_shell.m_output.end()),
+              (std::vector<wxString>{"Saving map ....", "Map cannot be saved.", ""}));
     EXPECT_TRUE(kdoc.IsModified());
     kdoc.m_bMapOpen = false;
 }

@@ -14,6 +14,8 @@
 #include "newmapwizard.h"
 #include "outputwnd.h"
 #include "shelltest.h"
+#include "tablegrid.h"
+#include "tableview.h"
 #include "zmsplitter.h"
 
 using vostrel::test::OnNextModal;
@@ -149,4 +151,39 @@ TEST_F(CShellTest, ADefinitionDeletedOnTheServerLeavesTheOpenMapAfterTheQuestion
     EXPECT_NE(messages->shown.back().text.Find(type), wxNOT_FOUND);
     EXPECT_EQ(doc->m_busObjs.GetCount(), 1);
     EXPECT_EQ(refreshes, 1);
+}
+
+TEST_F(CShellTest, ValidateMapFromTheMenuShowsItsReportAndRepairInTheWindows) {
+    StartOnDemo();
+    CMainFrame* frame = app->GetMainFrame();
+    CKorvathDoc* doc = app->GetDocument();
+    EXPECT_FALSE(IsEnabled(ID_MAP_VALIDATE)) << "no map";
+    AnswerPicker("CustomerAddressLabel");
+    Command(ID_MAP_OPEN_FROM_SERVER);
+    ASSERT_TRUE(doc->m_bMapOpen);
+    EXPECT_TRUE(IsEnabled(ID_MAP_VALIDATE));
+
+    // The Set Value rule's execution order leaves a gap: question 771, Yes closes it.
+    doc->Indexes().FindOperation("Label.Country")->m_nExecOrder = 7;
+    doc->NotifyViews(NOTIFY_OPERATION, HINT_CHANGED, "Label.Country");
+    CTableView* table = frame->GetTableView();
+    const int row = table->FindDestRow("Label.Country");
+    ASSERT_GT(row, 0);
+    EXPECT_EQ(table->GetGrid()->GetCellText(row, 1), "7");
+    Command(ID_VIEW_CLEAR_OUTPUT);
+    frame->ShowOutputWindow(false);
+    messages->answers = {wxYES};
+    Command(ID_MAP_VALIDATE);
+    ASSERT_EQ(messages->shown.size(), 1u);
+    EXPECT_EQ(messages->shown[0].text, "The set of execution order is not valid. Fix?");
+    EXPECT_EQ(doc->Indexes().FindOperation("Label.Country")->m_nExecOrder, 4);
+    EXPECT_EQ(table->GetGrid()->GetCellText(row, 1), "4");
+    EXPECT_TRUE(frame->IsOutputWindowShown());
+    // The rule table's scan for incomplete rules ends with an empty line.
+    EXPECT_EQ(frame->GetOutputWnd()->GetText(),
+              "\nValidating map...\n\nValidating business object index...\n"
+              "Business object index OK.\nValidating transformation rule...\n"
+              "Checking for cyclic transformation rules...\n"
+              "No cyclic transformation rule found. Map is OK.\n"
+              "Transformation rules validation OK\n\nMap validation OK.\n");
 }

@@ -20,6 +20,7 @@
 
 #include <wx/docview.h>
 
+#include "korvathdoc.h"
 #include "operations.h"
 #include "rulesort.h"
 
@@ -30,7 +31,7 @@ class CTreeComboEvent;
 class wxPrintDialogData;
 class wxTreeItemId;
 
-class CTableView : public wxView {
+class CTableView : public wxView, public CIncompleteRuleTable {
 public:
     // The new-rule row's header value, drawn as the bitmap it names.
     static const wxString NewRuleMarker;
@@ -103,7 +104,7 @@ public:
     bool SelectAttributeCells(const wxString& path);
     // Whether a rule without a kind is in the table; with `report`, an Output line for each of them
     // and an empty line after the scan.
-    bool CheckIncompleteRules(bool report);
+    bool CheckIncompleteRules(bool report) override;
     // A row of the rule `rule`; -1 when no row holds it.
     int FindRuleRow(const COperationBase* rule) const;
     // The first row of the group whose destination's full path is `path`, case-blind; -1 for none.

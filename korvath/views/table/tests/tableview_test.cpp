@@ -18,6 +18,7 @@
 #include "hbxserver.h"
 #include "korvathcmds.h"
 #include "korvathmsgs.h"
+#include "korvathstrings.h"
 #include "tablegrid.h"
 #include "tableprintout.h"
 #include "tableview.h"
@@ -515,4 +516,73 @@ TEST_F(TableView, ADoubleClickOutsideTheCellsNarrowsTheComment) {
     EXPECT_EQ(m_grid->GetColSize(6), static_cast<int>(0.2 * width) - 1);
     m_view->ReloadRules();
     EXPECT_EQ(m_grid->GetColSize(6), static_cast<int>(0.2 * width));
+}
+
+// --- what the table shows after the document validated the map
+
+TEST_F(TableView, ValidateMapDropsTheTablesIncompleteRulesAfterAsking) {
+    m_grid->SetGridCursor(2, 3);
+    m_view->InsertRow();
+    Lines withIncomplete = DemoTable;
+    withIncomplete.insert(withIncomplete.begin() + 2, "3|7||||||");
+    // The groups below it are numbered one more; the new-rule row stays last.
+    for (size_t i = 3; i + 1 < withIncomplete.size(); ++i) {
+        wxString& row = withIncomplete[i];
+        row = wxString::Format("%d|", wxAtoi(row.BeforeFirst('|')) + 1) + row.AfterFirst('|');
+    }
+    ASSERT_EQ(Table(), withIncomplete);
+    struct Case {
+        int answer;
+        Lines table;
+        const char* closing;
+    };
+    for (const Case& c : {Case{wxCANCEL, withIncomplete, "Map validation failed."},
+                          Case{wxOK, DemoTable, "Map validation OK."}}) {
+        m_shell.m_output.clear();
+        m_messages->answers = {c.answer};
+        m_doc.Command(ID_MAP_VALIDATE);
+        EXPECT_EQ(Texts(), Lines{LoadResString(859)});
+        EXPECT_EQ(Table(), c.table);
+        ASSERT_GE(m_shell.m_output.size(), 3u);
+        EXPECT_EQ(m_shell.m_output[2], "Table tab: Incomplete transformation rule at row 3.");
+        EXPECT_EQ(m_shell.m_output.back(), c.closing);
+    }
+}
+
+TEST_F(TableView, RepairedExecutionOrdersShowInTheTable) {
+    for (const auto& [path, order] : {std::pair{"Inv.DueDate", 9}, std::pair{"Inv.Items[0]", 12}}) {
+        m_doc->Indexes().FindOperation(path)->m_nExecOrder = order;
+        m_doc->NotifyViews(NOTIFY_OPERATION, HINT_CHANGED, path);
+    }
+    ASSERT_TRUE(Table()[4].StartsWith("5|9|"));
+    ASSERT_TRUE(Table()[5].StartsWith("6|12|"));
+    m_messages->answers = {wxYES};
+    m_doc.Command(ID_MAP_VALIDATE);
+    EXPECT_EQ(Texts(), Lines{LoadResString(771)});
+    EXPECT_EQ(Table(), DemoTable);
+    EXPECT_EQ(m_shell.m_output.back(), "Map validation OK.");
+}
+
+TEST_F(TableView, ARuleCorrectedAgainstTheServerShowsAsCustomInItsPlace) {
+    // A Move with a second source passes the server's checks but not the rule check: its
+    // correction turns it into a Custom rule that keeps both sources and the code.
+    COperationBase* move = m_doc->Indexes().FindOperation("Work.Net");
+    COperationBase::BOAttrPath second;
+    ASSERT_TRUE(m_doc->ResolveAttrPath("Order.OrderId", second));
+    move->m_sources.push_back(second);
+    const wxString code = move->m_strCode;
+    m_doc->NotifyViews(NOTIFY_OPERATION, HINT_CHANGED, "Work.Net");
+    Lines expected = Table();
+    ASSERT_EQ(expected[1], "2|2|...Total|Double|...Net|Double|Move|");
+    expected[1].Replace("|Move|", "|Custom|");
+    wxString missing;
+    bool typesOk = false, rulesOk = false;
+    m_messages->answers = {wxYES};
+    EXPECT_TRUE(m_doc->ValidateWithServer(missing, typesOk, rulesOk, false, true));
+    EXPECT_EQ(Texts(), Lines{"Map contains invalid operations. Correct?"});
+    EXPECT_EQ(Table(), expected);
+    const COperationBase* custom = m_doc->Indexes().FindOperation("Work.Net");
+    ASSERT_TRUE(custom);
+    EXPECT_EQ(custom->m_strCode, code);
+    EXPECT_EQ(m_doc->m_operations.GetAt(1), custom);
 }
