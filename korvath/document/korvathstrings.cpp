@@ -81,9 +81,13 @@ const CStringTable& KorvathStrings() {
               "transformation rules from map now? (If not, some data in the map may not be "
               "available.) "},
         {800, "Cannot modify map during test run. This will stop the debugger."},
+        {804, "Compiling map..."},
+        {805, "Map compilation failed."},
+        {806, "Map compilation successful."},
         {812, "Checking syntax for attribute \"%1\" ..."},
         {813, "There is no unmatched delimiters in code segment in attribute \"%1\"."},
         {814, "Unmatched delimiters found in code segment in attribute \"%1\"."},
+        {815, "Compiling map <%1> ..."},
         {854, "Map is not active until it is compiled.  Compile the map now?"},
         {857, "<None>"},
         {858, "Business Object \"%1\" is not found in the server.\nPlease make sure this "

@@ -1,0 +1,101 @@
+#pragma once
+// The fixture of the document's command tests: a document on the fake shell, connected to the demo
+// repository that the repository tool makes in an isolated home, with helpers that send commands,
+// read their enabled states and take the Output lines and hints that came since the last look.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <vector>
+
+#include <hostlink.h>
+#include <testsupport.h>
+
+#include "demorepository.h"
+#include "fakeshell.h"
+#include "hbxserver.h"
+#include "korvathdoc.h"
+
+using Lines = std::vector<wxString>;
+
+inline wxArrayString Names(std::initializer_list<const char*> names) {
+    wxArrayString out;
+    for (const char* name : names)
+        out.push_back(name);
+    return out;
+}
+
+class CDemoDocTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_shell.m_server = &m_session;
+        m_shell.m_connect = [this] { m_session.Connect("demo", "demo", m_password); };
+        ASSERT_TRUE(ConnectToDemoRepository(m_session, m_password));
+        m_view = m_doc.AddView();
+    }
+    void TearDown() override {
+        m_session.Disconnect();
+        CDataManager::ExitInstance();
+    }
+
+    void Command(int id) {
+        wxCommandEvent event(wxEVT_MENU, id);
+        m_doc->ProcessEvent(event);
+    }
+    bool Enabled(int id) {
+        wxUpdateUIEvent event(id);
+        m_doc->ProcessEvent(event);
+        return event.GetEnabled();
+    }
+    // The Output lines since the last call.
+    Lines Output() {
+        if (m_shell.m_clears != m_clears) {
+            m_clears = m_shell.m_clears;
+            m_seen = 0;
+        }
+        Lines lines(m_shell.m_output.begin() + std::min(m_seen, m_shell.m_output.size()),
+                    m_shell.m_output.end());
+        m_seen = m_shell.m_output.size();
+        return lines;
+    }
+    Lines Hints() {
+        Lines hints = m_view->m_updates;
+        m_view->m_updates.clear();
+        return hints;
+    }
+    wxArrayString ServerMaps() {
+        wxArrayString names;
+        m_session.GetMapNames(names);
+        return names;
+    }
+
+    // A rule built from attribute paths as the diagram builds one by drag and drop.
+    template <class Rule>
+    Rule* AddRule(const std::vector<wxString>& sources, const wxString& dest,
+                  std::function<void(Rule&)> settings = {}) {
+        auto rule = std::make_unique<Rule>();
+        m_doc->InitNewOperation(rule.get());
+        for (const wxString& source : sources) {
+            COperationBase::BOAttrPath info;
+            EXPECT_TRUE(m_doc->ResolveAttrPath(source, info)) << source;
+            rule->m_sources.push_back(info);
+        }
+        EXPECT_TRUE(m_doc->ResolveAttrPath(dest, rule->m_dest)) << dest;
+        if (settings)
+            settings(*rule);
+        EXPECT_TRUE(m_doc->GenerateOperationCode(rule.get(), false)) << m_session.GetLastError();
+        Rule* raw = rule.get();
+        m_doc->AddOperation(std::move(rule));
+        return raw;
+    }
+
+    vostrel::test::IsolatedHome m_home;
+    CFakeShell m_shell;
+    CZMHBXServer m_session;
+    wxString m_password;
+    CDocFixture<> m_doc;
+    CRecordingView* m_view = nullptr;
+    size_t m_seen = 0;
+    int m_clears = 0;
+};
