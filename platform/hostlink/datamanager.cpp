@@ -7,6 +7,7 @@
 #include <wx/timer.h>
 
 #include "jdexception.h"
+#include "jdmapcompiler.h"
 #include "notices.h"
 #include "repository.h"
 
@@ -117,8 +118,23 @@ void CDataManager::Disconnect() {
     m_defs.clear();
     m_maps.clear();
     m_retired.clear();
+    m_compiler.reset();
     m_repo.reset();
     m_bDown = false;
+}
+
+void CDataManager::SetMapCompilerCommand(const std::vector<wxString>& argv) {
+    m_compilerCommand = argv;
+    m_compiler.reset();
+}
+
+CJDMapCompiler* CDataManager::MapCompiler() {
+    if (!m_repo)
+        return nullptr;
+    if (!m_compiler)
+        m_compiler = std::make_unique<CJDMapCompiler>(
+            m_compilerCommand.empty() ? CJDMapCompiler::DefaultCommand() : m_compilerCommand);
+    return m_compiler.get();
 }
 
 void CDataManager::Retire(std::unique_ptr<CJDObj> obj) {

@@ -24,6 +24,7 @@
 #include "jdserver.h"
 
 class CRepository;
+class CJDMapCompiler;
 class CJDNoticeEvent;
 class wxTimer;
 class wxTimerEvent;
@@ -50,13 +51,41 @@ using CJDObjTreeList = std::vector<std::unique_ptr<CJDObjTree>>;
 
 using CJDBusObjDefMap = std::map<wxString, CJDBusObjDef*>;
 
-// What the server learns of a map from its text when the map is stored: the business-object types
-// of its sources and destinations and the maps it calls. Supplied by whoever knows the map format
-// (CDataManager::SetMapContentReader); without a reader a stored map has none of them.
+// Kinds of a map's business objects (CJDMapBusObj).
+enum { JDMAPBO_SOURCE = 0, JDMAPBO_DESTINATION = 1, JDMAPBO_TEMPORARY = 2 };
+
+// A business object of a map as its compiled class holds it: instance name, type, kind.
+struct CJDMapBusObj {
+    wxString m_strName;
+    wxString m_strType;
+    int m_nKind = JDMAPBO_SOURCE;
+};
+
+// A piece of a map's code with its code-position number: a rule (named by its destination path;
+// `m_strSubmap` is the map a Submap rule calls) or a destination's verb-code entry (named by its
+// key).
+struct CJDMapCode {
+    int m_nNumber = 0;
+    wxString m_strName;
+    wxString m_strCode;
+    wxString m_strSubmap;
+};
+
+// What the server learns of a map from its text: when the map is stored, the business-object
+// types of its sources and destinations and the maps it calls; when it is compiled, also its
+// declarations, business objects, rules (in execution order) and verb code. Supplied by whoever
+// knows the map format (CDataManager::SetMapContentReader); without a reader a stored map has
+// none of them and cannot be compiled.
 struct CJDMapContent {
     wxArrayString m_sourceTypes;
     wxArrayString m_destinationTypes;
     wxArrayString m_submaps;
+
+    wxString m_strFileDeclaration;   // Java before the class: imports
+    wxString m_strLocalDeclaration;  // Java inside the class: members
+    std::vector<CJDMapBusObj> m_busObjs;
+    std::vector<CJDMapCode> m_rules;
+    std::vector<CJDMapCode> m_verbCodes;
 };
 // Reads `text` (the packed form when `packed` is set); false when it cannot.
 using CJDMapContentReader =
@@ -149,6 +178,11 @@ public:
 
     // Reads the content of maps as they are stored (see CJDMapContent).
     void SetMapContentReader(CJDMapContentReader reader) { m_contentReader = std::move(reader); }
+    // The command that starts the map compiler's helper (CJDMapCompiler::DefaultCommand when
+    // never set); a running helper is ended, the next compile starts the new one.
+    void SetMapCompilerCommand(const std::vector<wxString>& argv);
+    // The map compiler, started on first use and ended by Disconnect. Null when not logged on.
+    CJDMapCompiler* MapCompiler();
     // How often registered handlers learn of other processes' changes (milliseconds, default
     // 1000). The check runs on a wxTimer of the manager while logged on with handlers registered.
     void SetNoticeInterval(int ms);
@@ -198,6 +232,8 @@ private:
     std::unique_ptr<CJDObjTreeList> m_kids;
     std::vector<CRegistration> m_registrations;
     CJDMapContentReader m_contentReader;
+    std::vector<wxString> m_compilerCommand;
+    std::unique_ptr<CJDMapCompiler> m_compiler;
     std::unique_ptr<wxEvtHandler> m_timerOwner;
     std::unique_ptr<wxTimer> m_timer;
 };

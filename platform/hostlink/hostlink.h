@@ -4,6 +4,8 @@
 #include "jdbusobjdef.h"
 #include "jdexception.h"
 #include "jdmap.h"
+#include "jdmapclass.h"
+#include "jdmapcompiler.h"
 #include "jdobj.h"
 #include "jdserver.h"
 #include "notices.h"

@@ -2,12 +2,15 @@
 // A map on the server: its text (stored as given, with a flag telling whether the text is the
 // packed form), its format, its run state and whether it is compiled.
 
+#include <vector>
+
 #include <wx/arrstr.h>
 #include <wx/string.h>
 
 #include "jdobj.h"
 
 struct CRepoMapInfo;
+struct CJDClassFile;
 
 class CJDMap : public CJDObj {
 public:
@@ -58,6 +61,11 @@ public:
 
 private:
     int SetState(int state);
+    // Compiles `text` (packed or plain) as this map: the business objects' types and the called
+    // maps are checked on the server, then the class is compiled. True with the class files when
+    // there is nothing to report.
+    bool CompileText(const wxString& text, bool packed, wxArrayString& report,
+                     std::vector<CJDClassFile>& classes);
 
     wxString m_strVersion;
     wxString m_strFormat;

@@ -57,6 +57,10 @@ CREATE TABLE changes(seq INTEGER PRIMARY KEY AUTOINCREMENT, writer TEXT NOT NULL
   message INTEGER NOT NULL, type INTEGER NOT NULL, name TEXT NOT NULL, state INTEGER NOT NULL);
 INSERT INTO meta(key, value) VALUES('diagram_model_version', '4.0.0');
 )sql",
+    // The compiled class of a map: its class files, one line each (binary name, blank, base64).
+    R"sql(
+ALTER TABLE maps ADD COLUMN compiled_class TEXT;
+)sql",
 };
 
 bool EnsureSodium() { return sodium_init() >= 0; }

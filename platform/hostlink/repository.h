@@ -120,6 +120,13 @@ public:
     bool SaveMap(const wxString& name, const wxString& version, const wxString& text, bool packed,
                  const wxArrayString* sourceTypes, const wxArrayString* destTypes,
                  const wxArrayString* submaps, std::vector<CRepoChange>& changes);
+    // Keeps the compiled class of a map and marks it compiled, only while its stored text is
+    // still `text` (the one compiled): else `stored` is false with the reason in Error().
+    bool StoreCompiledClass(const wxString& name, const wxString& version, const wxString& text,
+                            const wxString& classText, bool& stored);
+    // The compiled class kept with the map; empty when it is not compiled.
+    bool ReadCompiledClass(const wxString& name, const wxString& version, wxString& classText,
+                           bool& found);
     // False with `found` false when the map is missing; refuses a running map.
     bool DeleteMap(const wxString& name, const wxString& version, bool& found,
                    std::vector<CRepoChange>& changes);

@@ -85,7 +85,7 @@ bool CRepository::SaveMap(const wxString& name, const wxString& version, const w
     if (rc == SQLITE_ROW) {
         id = find.Int(0);
         Stmt up(m_db,
-                "UPDATE maps SET text = ?, packed = ?, format = ?, compiled = 0, "
+                "UPDATE maps SET text = ?, packed = ?, format = ?, compiled = 0, compiled_class = NULL, "
                 "modified = strftime('%Y-%m-%dT%H:%M:%SZ', 'now') WHERE id = ?");
         up.Bind(1, text).Bind(2, packed).Bind(3, wxString("XML")).Bind(4, id);
         if (!up.Run())
@@ -131,6 +131,45 @@ bool CRepository::SaveMap(const wxString& name, const wxString& version, const w
         }
     }
     return CommitLogged(tx, made, changes);
+}
+
+bool CRepository::StoreCompiledClass(const wxString& name, const wxString& version,
+                                     const wxString& text, const wxString& classText,
+                                     bool& stored) {
+    stored = false;
+    Transaction tx(*this);
+    if (!tx.Begin())
+        return false;
+    Stmt up(m_db,
+            "UPDATE maps SET compiled = 1, compiled_class = ? WHERE name = ? AND version = ? AND "
+            "text = ?");
+    up.Bind(1, classText).Bind(2, name).Bind(3, version).Bind(4, text);
+    if (!up.Run())
+        return Fail("keeping the compiled map");
+    if (sqlite3_changes(m_db) == 0)
+        return Refuse(wxString::Format("Map '%s' changed on the server during the compile.", name));
+    if (!tx.Commit())
+        return false;
+    stored = true;
+    return true;
+}
+
+bool CRepository::ReadCompiledClass(const wxString& name, const wxString& version,
+                                    wxString& classText, bool& found) {
+    found = false;
+    classText.clear();
+    Stmt s(m_db, "SELECT compiled_class FROM maps WHERE name = ? AND version = ?");
+    s.Bind(1, name).Bind(2, version);
+    const int rc = s.Step();
+    if (rc == SQLITE_DONE) {
+        Refuse(wxString::Format("The server has no map '%s'.", name));
+        return true;
+    }
+    if (rc != SQLITE_ROW)
+        return Fail("reading a map");
+    found = true;
+    classText = s.Text(0);
+    return true;
 }
 
 bool CRepository::DeleteMap(const wxString& name, const wxString& version, bool& found,

@@ -3,7 +3,9 @@
 // tables, command lines, starting other programs, reading users' files). Its window helpers are in
 // kitbagwindows.h.
 #include "commandline.h"
+#include "pipedprogram.h"
 #include "program.h"
 #include "registry.h"
 #include "stringtable.h"
 #include "userfile.h"
+#include "workerwait.h"

@@ -1,6 +1,8 @@
 #pragma once
-// Teaches the server (Hostlink) to read what a stored map uses: its source and destination
-// business-object types and the maps it calls, from the map's server diagram (plain or packed).
+// Teaches the server (Hostlink) to read a stored map (plain or packed): from its server diagram
+// the source and destination business-object types and the maps it calls; for the compiler also
+// its declarations, business objects, rules (in execution order, each with its code-position
+// number) and the destinations' verb code.
 
 class CDataManager;
 

@@ -1,19 +1,30 @@
 #include "workerwait.h"
 
+#include <memory>
 #include <system_error>
 #include <thread>
 
 #include <wx/app.h>
+#include <wx/apptrait.h>
 #include <wx/evtloop.h>
 
 namespace {
 
-// Lets the windows paint and size themselves; user input stays queued.
+// Lets the windows paint and size themselves; user input stays queued. Outside a running event
+// loop a loop of the application's kind is made for the round; without an application (a program
+// without windows) there is nothing to paint.
 void PaintWindows() {
-    if (wxEventLoopBase* loop = wxEventLoopBase::GetActive())
+    if (wxEventLoopBase* loop = wxEventLoopBase::GetActive()) {
         loop->YieldFor(wxEVT_CATEGORY_UI);
-    else
-        wxTheApp->SafeYieldFor(nullptr, wxEVT_CATEGORY_UI);
+        return;
+    }
+    if (!wxTheApp || !wxTheApp->GetTraits())
+        return;
+    std::unique_ptr<wxEventLoopBase> loop(wxTheApp->GetTraits()->CreateEventLoop());
+    if (!loop)
+        return;
+    wxEventLoopActivator active(loop.get());
+    loop->YieldFor(wxEVT_CATEGORY_UI);
 }
 
 }  // namespace

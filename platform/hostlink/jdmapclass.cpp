@@ -1,0 +1,146 @@
+#include "jdmapclass.h"
+
+#include <wx/tokenzr.h>
+
+#include "datamanager.h"
+#include "jdmapcompiler.h"
+#include "jdtranslator.h"
+
+namespace {
+
+// The compiler's text on one line: its lines trimmed and joined with "; ", tabs as blanks.
+wxString OneLine(const wxString& text) {
+    wxString out;
+    wxStringTokenizer lines(text, "\r\n", wxTOKEN_STRTOK);
+    while (lines.HasMoreTokens()) {
+        wxString part = lines.GetNextToken();
+        part.Replace("\t", " ");
+        part.Trim(true).Trim(false);
+        if (part.empty())
+            continue;
+        if (!out.empty())
+            out += "; ";
+        out += part;
+    }
+    return out;
+}
+
+}  // namespace
+
+wxString CJDMapClass::ClassNameFor(const wxString& mapName) {
+    wxString name = "Map";
+    for (wxUniChar c : mapName) {
+        const wxUint32 v = c.GetValue();
+        if (v < 0x80 && std::isalnum(static_cast<int>(v)))
+            name += c;
+        else
+            name += wxString::Format("_%x_", v);
+    }
+    return name;
+}
+
+wxString CJDMapClass::StructuredLine(const wxString& mapName, bool verbCode, int number, int line,
+                                     const wxString& message) {
+    return wxString::Format("\t%s\t%s\t%d\t%d\t%s", mapName, verbCode ? "verb code" : "rule",
+                            number, line, OneLine(message));
+}
+
+void CJDMapClass::Line(const wxString& text) {
+    m_strSource += text;
+    m_strSource += '\n';
+    m_origins.push_back(CLineOrigin());
+}
+
+void CJDMapClass::Piece(const wxString& code, int piece, int number) {
+    wxStringTokenizer lines(code, "\n", wxTOKEN_RET_EMPTY_ALL);
+    int n = 0;
+    while (lines.HasMoreTokens()) {
+        wxString text = lines.GetNextToken();
+        if (!lines.HasMoreTokens() && text.empty() && n > 0)
+            break;  // the line end that closes the code
+        if (text.EndsWith("\r"))
+            text.RemoveLast();
+        m_strSource += text;
+        m_strSource += '\n';
+        m_origins.push_back(CLineOrigin{piece, number, ++n});
+    }
+}
+
+bool CJDMapClass::Write(const wxString& mapName, const CJDMapContent& content,
+                        wxArrayString& report) {
+    m_strMap = mapName;
+    m_strClass = ClassNameFor(mapName);
+    m_strSource.clear();
+    m_origins.clear();
+    bool ok = true;
+    for (const CJDMapBusObj& obj : content.m_busObjs)
+        if (!CJDTranslator::IsJavaIdentifier(obj.m_strName)) {
+            report.push_back(wxString::Format(
+                "Map '%s': the business object '%s' cannot be compiled: its name is not a Java "
+                "name.",
+                mapName, obj.m_strName));
+            ok = false;
+        }
+    if (!ok)
+        return false;
+
+    Line("import vostrel.map.*;");
+    Piece(content.m_strFileDeclaration, kFileDeclaration, 0);
+    Line("");
+    Line("public class " + m_strClass + " extends BaseMap {");
+    for (const CJDMapBusObj& obj : content.m_busObjs) {
+        if (obj.m_nKind == JDMAPBO_TEMPORARY)
+            Line("\tpublic final BusObj " + obj.m_strName + " = getTmpBusObj(" +
+                 CJDTranslator::JavaStringLiteral(obj.m_strName) + ");");
+        else
+            Line("\tpublic BusObj " + obj.m_strName + " = new BusObj(" +
+                 CJDTranslator::JavaStringLiteral(obj.m_strType) + ");");
+    }
+    Piece(content.m_strLocalDeclaration, kLocalDeclaration, 0);
+    Line("");
+    Line("\tpublic " + m_strClass + "() {");
+    Line("\t\tsuper(" + CJDTranslator::JavaStringLiteral(mapName) + ");");
+    Line("\t}");
+    const struct {
+        const std::vector<CJDMapCode>& pieces;
+        int kind;
+        const char* method;
+        const char* runner;
+    } groups[] = {{content.m_rules, kRule, "rule", "runRules"},
+                  {content.m_verbCodes, kVerbCode, "verbCode", "runVerbCode"}};
+    for (const auto& group : groups) {
+        for (size_t i = 0; i < group.pieces.size(); ++i) {
+            const CJDMapCode& code = group.pieces[i];
+            Line("");
+            Line(wxString::Format("\t// %s", CJDTranslator::JavaEscapedText(code.m_strName)));
+            Line(wxString::Format("\tpublic void %s%zu() {", group.method, i + 1));
+            Piece(code.m_strCode, group.kind, code.m_nNumber);
+            Line("\t}");
+        }
+        Line("");
+        Line(wxString::Format("\tpublic void %s() {", group.runner));
+        for (size_t i = 0; i < group.pieces.size(); ++i)
+            Line(wxString::Format("\t\t%s%zu();", group.method, i + 1));
+        Line("\t}");
+    }
+    Line("}");
+    return true;
+}
+
+wxString CJDMapClass::ReportLine(const CJDCompileError& error) const {
+    const bool known = error.m_nLine >= 1 && error.m_nLine <= static_cast<int>(m_origins.size());
+    const CLineOrigin origin = known ? m_origins[error.m_nLine - 1] : CLineOrigin();
+    switch (origin.m_nPiece) {
+    case kRule:
+    case kVerbCode:
+        return StructuredLine(m_strMap, origin.m_nPiece == kVerbCode, origin.m_nNumber,
+                              origin.m_nLine, error.m_strText);
+    case kFileDeclaration:
+    case kLocalDeclaration:
+        return wxString::Format("Map '%s', %s declarations, line %d: %s", m_strMap,
+                                origin.m_nPiece == kFileDeclaration ? "file" : "local",
+                                origin.m_nLine, OneLine(error.m_strText));
+    default:
+        return wxString::Format("Map '%s': %s", m_strMap, OneLine(error.m_strText));
+    }
+}

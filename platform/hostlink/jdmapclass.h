@@ -1,0 +1,57 @@
+#pragma once
+// CJDMapClass: the Java class of a map on the map runtime (java/vostrel/map), written from the
+// map's content (CJDMapContent): a BusObj field per source and destination business object, one
+// per temporary business object from the map's store of them, the declarations (the file
+// declarations before the class, the local ones as its members), a method per rule and per
+// verb-code entry, and runRules / runVerbCode calling them in order. It keeps, for every line it
+// wrote, which piece of the map the line came from, so that a compiler error becomes a report
+// line of the compile report format for its rule or verb-code entry.
+//
+// Report lines: a structured line is a tab, the map's name, "rule" or "verb code", the
+// code-position number, the line within that piece's code, and after the fifth tab the message;
+// an error outside any rule or verb code gives a plain line naming the map.
+//
+// A plain value object; any thread may use its own.
+
+#include <vector>
+
+#include <wx/arrstr.h>
+#include <wx/string.h>
+
+struct CJDMapContent;
+struct CJDCompileError;
+
+class CJDMapClass {
+public:
+    // The class name of a map: "Map" followed by the name, every character but an ASCII letter
+    // or digit written as "_" and its code in hex with "_" after it, so that two names never
+    // give one class.
+    static wxString ClassNameFor(const wxString& mapName);
+
+    // Writes the class of the map `mapName`. False, with a plain report line per fault appended
+    // to `report`, when an instance name cannot be a Java name.
+    bool Write(const wxString& mapName, const CJDMapContent& content, wxArrayString& report);
+
+    const wxString& GetClassName() const { return m_strClass; }
+    const wxString& GetSource() const { return m_strSource; }
+
+    // The report line of a compiler error in the written source.
+    wxString ReportLine(const CJDCompileError& error) const;
+    // A structured report line about a rule (`verbCode` false) or a verb-code entry.
+    static wxString StructuredLine(const wxString& mapName, bool verbCode, int number, int line,
+                                   const wxString& message);
+
+private:
+    enum { kGenerated, kFileDeclaration, kLocalDeclaration, kRule, kVerbCode };
+    // Where a written line came from: its piece and the line within the piece (from 1).
+    struct CLineOrigin {
+        int m_nPiece = kGenerated;
+        int m_nNumber = 0;
+        int m_nLine = 0;
+    };
+    void Line(const wxString& text);
+    void Piece(const wxString& code, int piece, int number);
+
+    wxString m_strMap, m_strClass, m_strSource;
+    std::vector<CLineOrigin> m_origins;  // by written line - 1
+};

@@ -1,0 +1,227 @@
+// The server's map compiler: the class of a map compiles in the helper JVM and is kept with the
+// map; each kind of fault gives its report line with the right code-position number; a helper
+// that cannot start, answers garbage or dies mid-compile gives a clear line and the next compile
+// starts a new one; compiling a text stores nothing.
+#include <map>
+
+#include <gtest/gtest.h>
+
+#include "definitionfile.h"
+#include "hostlink.h"
+#include "hostlinktest.h"
+#include "repository.h"
+#include "testsupport.h"
+
+using vostrel::test::IsolatedHome;
+
+namespace {
+
+const char* const kPassword = "pw";
+
+CJDMapBusObj Src() { return {"Src", "Party", JDMAPBO_SOURCE}; }
+CJDMapBusObj Dst() { return {"Dst", "Party", JDMAPBO_DESTINATION}; }
+CJDMapBusObj Tmp() { return {"Work", "Temporary", JDMAPBO_TEMPORARY}; }
+
+// A map whose rules and verb code compile: a move through a temporary object, a declared member.
+CJDMapContent GoodMap() {
+    CJDMapContent c;
+    c.m_strFileDeclaration = "import java.util.Locale;\n";
+    c.m_strLocalDeclaration = "String prefix = \"P-\";\n";
+    c.m_busObjs = {Src(), Dst(), Tmp()};
+    c.m_rules = {{7, "Work.Name", "Work.setWithCreate(\"Name\", Src.get(\"Name\"));\n", {}},
+                 {12, "Dst.Name",
+                  "String n = Work.getString(\"Name\");\n"
+                  "Dst.setWithCreate(\"Name\", prefix + n.toUpperCase(Locale.ROOT));\n",
+                  {}}};
+    c.m_verbCodes = {{20, "Dst", "Dst.setVerb(\"Create\");\n", {}}};
+    return c;
+}
+
+class MapCompiler : public ::testing::Test {
+protected:
+    void SetUp() override {
+        hostlinktest::MakeRepository("comp", "ann", kPassword);
+        std::vector<CRepoDef> defs;
+        wxString error;
+        ASSERT_TRUE(CBODefinitionFile::Load(wxString(VOSTREL_TEST_DATA) + "/definitions.txt",
+                                            defs, error))
+            << error;
+        CRepository repo;
+        ASSERT_TRUE(repo.Open("comp"));
+        std::vector<CRepoChange> changes;
+        ASSERT_TRUE(repo.ImportDefinitions(defs, changes)) << repo.Error();
+        ASSERT_EQ(dm->LogToServer("comp", "ann", kPassword), 1) << dm->GetLastError();
+        // The map texts of these tests are the names of contents in m_contents.
+        dm->SetMapContentReader([this](const wxString& text, bool, CJDMapContent& content) {
+            auto it = m_contents.find(text);
+            if (it == m_contents.end())
+                return false;
+            content = it->second;
+            return true;
+        });
+    }
+    void TearDown() override { CDataManager::ExitInstance(); }
+
+    // Stores the map `name` whose text names `content`.
+    CJDMap* Store(const wxString& name, const CJDMapContent& content) {
+        m_contents[name] = content;
+        CJDMap* map = dm->NewJDMap(name, "2.0.0");
+        EXPECT_TRUE(map && map->SaveMap(name, false)) << dm->GetLastError();
+        return map;
+    }
+    wxString StoredClass(const wxString& name) {
+        CRepository repo;
+        EXPECT_TRUE(repo.Open("comp"));
+        wxString classText;
+        bool found = false;
+        EXPECT_TRUE(repo.ReadCompiledClass(name, "2.0.0", classText, found));
+        return classText;
+    }
+
+    IsolatedHome home;
+    CDataManager* dm = CDataManager::InitInstance();
+    std::map<wxString, CJDMapContent> m_contents;
+};
+
+}  // namespace
+
+TEST(MapClass, ClassNamesAreJavaNamesAndNeverShared) {
+    struct Case { const char* map; const char* className; };
+    for (const Case& c : {Case{"SalesOrderToInvoice", "MapSalesOrderToInvoice"},
+                          Case{"a b", "Mapa_20_b"}, Case{"a_20_b", "Mapa_5f_20_5f_b"},
+                          Case{"v1.2", "Mapv1_2e_2"}, Case{"s\xc3\xbc" "d", "Maps_fc_d"}})
+        EXPECT_EQ(CJDMapClass::ClassNameFor(wxString::FromUTF8(c.map)), c.className) << c.map;
+}
+
+TEST_F(MapCompiler, CompiledClassIsKeptUntilTheNextSave) {
+    CJDMap* map = Store("Good", GoodMap());
+    ASSERT_NE(map, nullptr);
+    EXPECT_FALSE(map->IsMapCompiled());
+    wxArrayString report;
+    report.push_back("left from before");
+    EXPECT_TRUE(map->CompileMap(report));
+    EXPECT_TRUE(report.empty()) << wxJoin(report, '\n');
+    EXPECT_TRUE(map->IsMapCompiled());
+    EXPECT_TRUE(StoredClass("Good").StartsWith("MapGood yv66vg"));  // a class file's magic
+    ASSERT_EQ(map->Refresh(), 1);
+    EXPECT_TRUE(map->IsMapCompiled());
+
+    ASSERT_TRUE(map->SaveMap("Good", false));
+    EXPECT_FALSE(map->IsMapCompiled());
+    EXPECT_EQ(StoredClass("Good"), "");
+}
+
+TEST_F(MapCompiler, EachFaultGivesItsReportLine) {
+    CJDMapContent uncompiled = GoodMap();
+    Store("Uncompiled", uncompiled);
+    struct Case {
+        const char* name;
+        std::function<void(CJDMapContent&)> spoil;
+        const char* line;      // the report line up to its message
+        const char* message;   // part of the message
+    };
+    const Case cases[] = {
+        {"rule code", [](CJDMapContent& c) { c.m_rules[1].m_strCode = "int x = 1;\nnothing(x);\n"; },
+         "\tBad\trule\t12\t2\t", "cannot find symbol"},
+        {"verb code", [](CJDMapContent& c) { c.m_verbCodes[0].m_strCode = "Dst.setVerb(42);"; },
+         "\tBad\tverb code\t20\t1\t", "int cannot be converted to java.lang.String"},
+        {"local declarations", [](CJDMapContent& c) { c.m_strLocalDeclaration = "int a;\nint = 2;"; },
+         "Map 'Bad', local declarations, line 2: ", "expected"},
+        {"file declarations", [](CJDMapContent& c) { c.m_strFileDeclaration += "import no.such.Type;"; },
+         "Map 'Bad', file declarations, line 2: ", "no.such"},
+        {"business object gone",
+         [](CJDMapContent& c) { c.m_busObjs[0].m_strType = "Vanished"; },
+         "Map 'Bad': business object 'Src' is of type 'Vanished', which is not on the server.", ""},
+        {"missing submap", [](CJDMapContent& c) { c.m_rules[0].m_strSubmap = "Nowhere"; },
+         "\tBad\trule\t7\t0\tSubmap 'Nowhere' does not exist on the server.", ""},
+        {"uncompiled submap", [](CJDMapContent& c) { c.m_rules[1].m_strSubmap = "Uncompiled"; },
+         "\tBad\trule\t12\t0\tSubmap 'Uncompiled' is not compiled; compile it first.", ""},
+        {"instance name not a Java name", [](CJDMapContent& c) { c.m_busObjs[1].m_strName = "class"; },
+         "Map 'Bad': the business object 'class' cannot be compiled: its name is not a Java name.",
+         ""},
+    };
+    for (const Case& c : cases) {
+        CJDMapContent content = GoodMap();
+        c.spoil(content);
+        CJDMap* map = Store("Bad", content);
+        wxArrayString report;
+        EXPECT_FALSE(map->CompileMap(report)) << c.name;
+        ASSERT_EQ(report.size(), 1u) << c.name << ": " << wxJoin(report, '\n');
+        EXPECT_TRUE(report[0].StartsWith(c.line)) << c.name << ": " << report[0];
+        EXPECT_TRUE(report[0].Contains(c.message)) << c.name << ": " << report[0];
+        EXPECT_FALSE(map->IsMapCompiled()) << c.name;
+        EXPECT_EQ(StoredClass("Bad"), "") << c.name;
+    }
+}
+
+TEST_F(MapCompiler, CompilingATextStoresNothing) {
+    CJDMap* map = Store("Stored", GoodMap());
+    wxArrayString report;
+    ASSERT_TRUE(map->CompileMap(report));
+    const wxString classBefore = StoredClass("Stored");
+
+    CJDMapContent reduced = GoodMap();
+    reduced.m_rules = {{12, "Dst.Name", "undefined();\n", {}}};
+    m_contents["reduced text"] = reduced;
+    EXPECT_FALSE(map->CompileMapText("reduced text", report));
+    ASSERT_EQ(report.size(), 1u);
+    EXPECT_TRUE(report[0].StartsWith("\tStored\trule\t12\t1\t")) << report[0];
+
+    reduced.m_rules[0].m_strCode = "Dst.setWithCreate(\"Name\", \"x\");\n";
+    m_contents["reduced text"] = reduced;
+    EXPECT_TRUE(map->CompileMapText("reduced text", report)) << wxJoin(report, '\n');
+    EXPECT_TRUE(report.empty());
+
+    wxString text;
+    ASSERT_TRUE(map->LoadMap(text, false));
+    EXPECT_EQ(text, "Stored");
+    ASSERT_EQ(map->Refresh(), 1);
+    EXPECT_TRUE(map->IsMapCompiled());
+    EXPECT_EQ(StoredClass("Stored"), classBefore);
+}
+
+TEST_F(MapCompiler, AFailingHelperGivesALineAndTheNextCompileStartsANewOne) {
+    CJDMap* map = Store("Good", GoodMap());
+    struct Case {
+        const char* name;
+        std::vector<wxString> helper;
+        const char* line;
+    };
+    const Case cases[] = {
+        {"no such program", {"/nonexistent/java"},
+         "The map compiler cannot start: /nonexistent/java: No such file or directory."},
+        {"ends before it is ready", {"/bin/sh", "-c", "exit 1"},
+         "The map compiler did not start: /bin/sh ended before it was ready"},
+        {"answers garbage when started", {"/bin/sh", "-c", "echo hello"},
+         "The map compiler did not start: it answered 'hello'."},
+        {"dies mid-compile", {"/bin/sh", "-c", "echo 'READY 1'; read request; kill -9 $$"},
+         "The map compiler stopped during the compile: the program ended."},
+        {"answers garbage", {"/bin/sh", "-c", "echo 'READY 1'; read request; echo nonsense"},
+         "The map compiler answered what it should not: 'nonsense'."},
+        {"claims success without a class", {"/bin/sh", "-c", "echo 'READY 1'; read r; echo 'END OK'"},
+         "The map compiler answered what it should not: 'END OK'."},
+    };
+    for (const Case& c : cases) {
+        dm->SetMapCompilerCommand(c.helper);
+        wxArrayString report;
+        EXPECT_FALSE(map->CompileMap(report)) << c.name;
+        ASSERT_EQ(report.size(), 1u) << c.name;
+        EXPECT_TRUE(report[0].StartsWith(c.line)) << c.name << ": " << report[0];
+        EXPECT_FALSE(map->IsMapCompiled()) << c.name;
+    }
+    // Back to the real helper: compiles again, twice with the same JVM.
+    dm->SetMapCompilerCommand({});
+    for (int round = 0; round < 2; ++round) {
+        wxArrayString report;
+        EXPECT_TRUE(map->CompileMap(report)) << wxJoin(report, '\n');
+    }
+}
+
+TEST(MapCompilerProtocol, EscapingRoundTrips) {
+    for (const char* text : {"", "plain", "a\\nb", "line\nend\r\n", "\\", "tab\there \xc3\xa9"}) {
+        const wxString t = wxString::FromUTF8(text);
+        const std::string escaped = CJDMapCompiler::Escape(t);
+        EXPECT_EQ(escaped.find('\n'), std::string::npos) << text;
+        EXPECT_EQ(CJDMapCompiler::Unescape(escaped), t) << text;
+    }
+}

@@ -1,0 +1,155 @@
+#include "pipedprogram.h"
+
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <fcntl.h>
+#include <poll.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace {
+
+void CloseFd(int& fd) {
+    if (fd >= 0)
+        close(fd);
+    fd = -1;
+}
+
+wxString ErrorText(int code) { return wxString::FromUTF8(std::strerror(code)); }
+
+}  // namespace
+
+CPipedProgram::~CPipedProgram() { Stop(); }
+
+bool CPipedProgram::Start(const std::vector<wxString>& argv) {
+    Stop();
+    m_error.clear();
+    if (argv.empty() || argv[0].empty()) {
+        m_error = "no program given";
+        return false;
+    }
+    int toChild[2], fromChild[2];
+    if (pipe2(toChild, O_CLOEXEC) != 0) {
+        m_error = ErrorText(errno);
+        return false;
+    }
+    if (pipe2(fromChild, O_CLOEXEC) != 0) {
+        m_error = ErrorText(errno);
+        close(toChild[0]);
+        close(toChild[1]);
+        return false;
+    }
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, toChild[0], STDIN_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, fromChild[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    std::vector<std::string> args;
+    for (const wxString& a : argv)
+        args.push_back(a.utf8_string());
+    std::vector<char*> raw;
+    for (std::string& a : args)
+        raw.push_back(a.data());
+    raw.push_back(nullptr);
+    pid_t pid = -1;
+    const int rc = posix_spawn(&pid, raw[0], &actions, nullptr, raw.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(toChild[0]);
+    close(fromChild[1]);
+    if (rc != 0) {
+        m_error = ErrorText(rc);
+        close(toChild[1]);
+        close(fromChild[0]);
+        return false;
+    }
+    m_pid = pid;
+    m_in = toChild[1];
+    m_out = fromChild[0];
+    m_buffer.clear();
+    return true;
+}
+
+bool CPipedProgram::WriteLine(const std::string& line) {
+    if (m_in < 0) {
+        m_error = "the program is not running";
+        return false;
+    }
+    std::string data = line + "\n";
+    size_t done = 0;
+    while (done < data.size()) {
+        // MSG_NOSIGNAL is for sockets only: a closed pipe is told by EPIPE once SIGPIPE is
+        // ignored for the write.
+        sigset_t pipeSignal, old;
+        sigemptyset(&pipeSignal);
+        sigaddset(&pipeSignal, SIGPIPE);
+        pthread_sigmask(SIG_BLOCK, &pipeSignal, &old);
+        const ssize_t n = write(m_in, data.data() + done, data.size() - done);
+        const int error = errno;
+        if (n < 0 && error == EPIPE) {
+            const timespec none{0, 0};
+            sigtimedwait(&pipeSignal, nullptr, &none);  // drop the pending SIGPIPE
+        }
+        pthread_sigmask(SIG_SETMASK, &old, nullptr);
+        if (n < 0) {
+            if (error == EINTR)
+                continue;
+            m_error = error == EPIPE ? wxString("the program no longer reads its input")
+                                     : ErrorText(error);
+            return false;
+        }
+        done += static_cast<size_t>(n);
+    }
+    return true;
+}
+
+bool CPipedProgram::ReadLine(std::string& line) {
+    for (;;) {
+        const size_t end = m_buffer.find('\n');
+        if (end != std::string::npos) {
+            line.assign(m_buffer, 0, end);
+            m_buffer.erase(0, end + 1);
+            return true;
+        }
+        if (m_out < 0) {
+            m_error = "the program is not running";
+            return false;
+        }
+        char chunk[65536];
+        const ssize_t n = read(m_out, chunk, sizeof chunk);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            m_error = n == 0 ? wxString("the program ended") : ErrorText(errno);
+            return false;
+        }
+        m_buffer.append(chunk, static_cast<size_t>(n));
+    }
+}
+
+void CPipedProgram::Stop(int graceMs) {
+    CloseFd(m_in);
+    CloseFd(m_out);
+    m_buffer.clear();
+    if (m_pid <= 0)
+        return;
+    // The end of its input asks the program to end; poll its exit in short steps until the grace
+    // time is over, then kill it.
+    int status = 0;
+    for (int waited = 0;; waited += 10) {
+        const pid_t r = waitpid(m_pid, &status, WNOHANG);
+        if (r == m_pid || (r < 0 && errno != EINTR))
+            break;
+        if (waited >= graceMs) {
+            kill(m_pid, SIGKILL);
+            while (waitpid(m_pid, &status, 0) < 0 && errno == EINTR) {
+            }
+            break;
+        }
+        poll(nullptr, 0, 10);
+    }
+    m_pid = -1;
+}
