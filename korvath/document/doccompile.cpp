@@ -1,6 +1,8 @@
 // The document's compile commands: Compile, Compile with Submap(s), Compile Node of the code
 // windows and the compile question after a save. The server compiles; the report's error lines
 // are written to the Output bar naming the rule or the verb code they concern.
+#include <algorithm>
+
 #include "compilereport.h"
 #include "hbxserver.h"
 #include "korvathdoc.h"
@@ -92,6 +94,9 @@ void CKorvathDoc::CompileWithSubmaps() {
     CZMHBXServer* server = GetServer();
     wxArrayString names;
     server->GetDependentMaps(m_mapProps.m_strMapName, names);
+    // The server lists the map before the maps it calls; a map compiles only once the maps it
+    // calls are compiled, so they go first.
+    std::reverse(names.begin(), names.end());
     wxArrayString report;
     for (const wxString& name : names) {
         AddOutput(wxString());

@@ -311,7 +311,8 @@ public:
     // Lets the server compile the stored open map and writes the report, each error line leading
     // to its rule or verb code. True when it compiled without a report line.
     bool CompileMap();
-    // Compiles the open map and every map it calls, depth first, each with its own report.
+    // Compiles the open map and every map it calls, each with its own report; a called map
+    // before the maps that call it, as the server compiles a map only after the maps it calls.
     void CompileWithSubmaps();
     // Compile Node: saves the map, then lets the server compile, under the map's name and without
     // storing it, a copy of the map that holds only the rule at `path` carrying `code` (only the

@@ -6,6 +6,7 @@
 #include <wx/arrstr.h>
 #include <wx/string.h>
 
+#include "compilereport.h"  // ParseCompileErrorLine, the split of a compiler report line
 #include "korvathstrings.h"
 #include "mappaths.h"
 

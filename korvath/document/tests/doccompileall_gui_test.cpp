@@ -1,7 +1,7 @@
-// File > Compile All... through the document on the demo repository, under a real main window
-// for its status window: the maps offered to the dialog with their flags, the Output lines of
-// each outcome (a map whose text does not open, maps the server does not compile, an old map
-// converted), and Cancel pressed during the run.
+// File > Compile All... through the document on the demo repository and the server's compiler,
+// under a real main window for its status window: the maps offered to the dialog with their
+// flags, the Output lines of each outcome (a map that compiles, one whose code does not, one whose
+// text does not open, an old map converted), and Cancel pressed during the run.
 #include <gtest/gtest.h>
 
 #include <wx/app.h>
@@ -47,10 +47,22 @@ protected:
         m_frame = new wxFrame(nullptr, wxID_ANY, "Korvath");
         m_frame->Show();
         m_shell.m_mainWindow = m_frame;
-        // A fourth map whose text is no map.
+        // A map whose text is no map, and a map whose code does not compile.
         ASSERT_TRUE(Sql("INSERT INTO maps(name, version, packed, format, state, compiled, "
                         "modified, text) SELECT 'Broken', version, packed, format, state, "
                         "compiled, modified, 'not a map' FROM maps WHERE name='OrderLineCopy'"));
+        CZMMapDocument store(&m_session);
+        ASSERT_TRUE(store.OpenFromServer("CustomerAddressLabel", true, false, false));
+        CMapProperties props;
+        CBusObjs objs;
+        COperations rules;
+        wxString message;
+        ASSERT_TRUE(store.GetModel(props, objs, rules, message));
+        rules.GetAt(0)->m_strCode = "int broken = ;";
+        props.m_strMapName = "BadCode";
+        store.CreateNew("BadCode");
+        ASSERT_TRUE(store.SetModel(props, objs, rules, message, true));
+        ASSERT_TRUE(store.SaveToServer(true));
     }
     void TearDown() override {
         CDemoDocTest::TearDown();
@@ -73,12 +85,6 @@ protected:
             return wxID_OK;
         };
     }
-    wxString CompileError(const wxString& map) {
-        wxArrayString report;
-        m_session.CompileMap(map, report);
-        return wxString::Format("Map '%s' compile error: ", map) +
-               (report.empty() ? wxString() : report[0]);
-    }
     // The log lines of the Compile All dialog.
     Lines DialogLog() {
         Lines lines;
@@ -94,13 +100,20 @@ protected:
 const char* const kBrokenOpen = "Map 'Broken' open error: Cannot open map 'Broken' from server.";
 // The storage's own line about the broken map, without the parser's reason after it.
 const char* const kUnreadable = "The server copy of map 'Broken' cannot be read: ";
+// The compiler's report line of BadCode, without the line itself.
+const char* const kBadCode = "Map 'BadCode' compile error: ";
 
-// The Output lines with the parser's reason cut from the storage's line.
+// The Output lines with the reasons cut from the storage's and the compiler's lines.
 Lines WithoutReason(Lines lines) {
     for (wxString& line : lines)
-        if (line.StartsWith(kUnreadable))
-            line = kUnreadable;
+        for (const char* head : {kUnreadable, kBadCode})
+            if (line.StartsWith(head))
+                line = head;
     return lines;
+}
+
+wxString Compiles(const char* map) {
+    return wxString::Format("Map '%s' compile successful.", map);
 }
 
 }  // namespace
@@ -108,23 +121,26 @@ Lines WithoutReason(Lines lines) {
 TEST_F(DocCompileAll, EachChosenMapIsReportedAndCancelIsAskedAfterEveryMap) {
     struct Case {
         const char* what;
-        std::vector<const char*> flags;  // Broken, CustomerAddressLabel, OrderLineCopy, SalesOrder...
+        // BadCode, Broken, CustomerAddressLabel, OrderLineCopy, SalesOrderToInvoice
+        std::vector<const char*> flags;
         bool pressCancel;
         std::deque<int> answers;
         std::vector<wxString> lines;
     };
-    const wxString order = CompileError("OrderLineCopy");
-    const wxString sales = CompileError("SalesOrderToInvoice");
-    const wxString label = CompileError("CustomerAddressLabel");
+    const wxString label = Compiles("CustomerAddressLabel");
+    const wxString order = Compiles("OrderLineCopy");
+    const wxString sales = Compiles("SalesOrderToInvoice");
     const Case cases[] = {
-        {"nothing chosen", {"", "", "", ""}, false, {}, {}},
-        {"every map", {"c", "c", "c", "c"}, false, {},
-         {kUnreadable, kBrokenOpen, label, order, sales}},
-        {"two maps", {"", "", "c", "c"}, false, {}, {order, sales}},
-        {"Cancel after a failure, confirmed", {"c", "", "c", "c"}, true, {wxYES},
-         {kUnreadable, kBrokenOpen, kCanceled}},
-        {"Cancel after a map, confirmed", {"", "", "c", "c"}, true, {wxYES}, {order, kCanceled}},
-        {"Cancel taken back", {"", "", "c", "c"}, true, {wxNO}, {order, sales}},
+        {"nothing chosen", {"", "", "", "", ""}, false, {}, {}},
+        {"every map", {"c", "c", "c", "c", "c"}, false, {},
+         {kBadCode, kUnreadable, kBrokenOpen, label, order, sales}},
+        {"two maps", {"", "", "", "c", "c"}, false, {}, {order, sales}},
+        {"Cancel after a failure, confirmed", {"c", "c", "", "c", ""}, true, {wxYES},
+         {kBadCode, kCanceled}},
+        {"Cancel after a map, confirmed", {"", "", "", "c", "c"}, true, {wxYES},
+         {order, kCanceled}},
+        {"Cancel taken back", {"", "c", "", "", "c"}, true, {wxNO},
+         {kUnreadable, kBrokenOpen, sales}},
     };
     for (const Case& c : cases) {
         CScopedScriptedMessages messages;
@@ -143,8 +159,10 @@ TEST_F(DocCompileAll, EachChosenMapIsReportedAndCancelIsAskedAfterEveryMap) {
             << c.what;
         PumpEvents();
     }
-    EXPECT_EQ(DialogLog().front(), "compile all Broken:10 CustomerAddressLabel:10 "
+    EXPECT_EQ(DialogLog().front(), "compile all BadCode:10 Broken:10 CustomerAddressLabel:10 "
                                    "OrderLineCopy:10 SalesOrderToInvoice:10");
+    EXPECT_FALSE(m_session.IsMapCompiled("BadCode"));
+    EXPECT_TRUE(m_session.IsMapCompiled("SalesOrderToInvoice"));
 }
 
 TEST_F(DocCompileAll, AnOldMapIsConvertedAndStoredOverTheServersCopy) {
@@ -167,18 +185,28 @@ TEST_F(DocCompileAll, AnOldMapIsConvertedAndStoredOverTheServersCopy) {
     EXPECT_TRUE(DialogLog().empty());
     EXPECT_TRUE(m_doc->m_bMapOpen);
     messages->answers = {wxNO};
-    Choose({"", "v", "", ""});
+    Choose({"", "", "v", "", ""});
     Output();
     Command(ID_MAP_COMPILE_ALL);
     EXPECT_FALSE(m_doc->m_bMapOpen);
-    EXPECT_EQ(DialogLog(), (Lines{"compile all Broken:10 CustomerAddressLabel:11 "
+    EXPECT_EQ(DialogLog(), (Lines{"compile all BadCode:10 Broken:10 CustomerAddressLabel:11 "
                                   "OrderLineCopy:10 SalesOrderToInvoice:10"}));
     EXPECT_EQ(Output(), Lines{});
+    EXPECT_FALSE(m_session.IsMapCompiled("CustomerAddressLabel")) << "converted only";
     bool old = true;
     EXPECT_TRUE(m_session.IsPreXMLMap("CustomerAddressLabel", old));
     EXPECT_FALSE(old) << "the converted map replaced the old one";
     EXPECT_TRUE(ReadFile(dir.File("converter.log")).find("CustomerAddressLabel") !=
                 std::string::npos);
+
+    // Old again, converted and compiled.
+    ASSERT_TRUE(Sql("UPDATE maps SET format='1.2' WHERE name='CustomerAddressLabel'"));
+    Choose({"", "", "cv", "", ""});
+    Command(ID_MAP_COMPILE_ALL);
+    EXPECT_EQ(Output(), Lines{"Map 'CustomerAddressLabel' compile successful."});
+    EXPECT_TRUE(m_session.IsPreXMLMap("CustomerAddressLabel", old));
+    EXPECT_FALSE(old);
+    EXPECT_TRUE(m_session.IsMapCompiled("CustomerAddressLabel"));
 
     // No map left on the server.
     ASSERT_TRUE(Sql("DELETE FROM maps"));
@@ -186,5 +214,5 @@ TEST_F(DocCompileAll, AnOldMapIsConvertedAndStoredOverTheServersCopy) {
     Command(ID_MAP_COMPILE_ALL);
     ASSERT_EQ(messages->shown.size(), 1u);
     EXPECT_EQ(messages->shown[0].text, "There are no maps to compile in the server.");
-    EXPECT_EQ(DialogLog().size(), 1u);
+    EXPECT_EQ(DialogLog().size(), 2u) << "no dialog without maps";
 }

@@ -10,6 +10,7 @@
 #include "dialogtest.h"
 #include "dlgcompileall.h"
 #include "gridcompileall.h"
+#include "hbxserver.h"
 #include "hostlinktest.h"
 #include "korvathcmds.h"
 #include "mainframe.h"
@@ -97,7 +98,7 @@ TEST_F(CCompileAllDialogTest, BoxesClickedAndOkRefusedConfirmedOrCancelled) {
         std::deque<int> answers;
         std::vector<wxString> asked;
         const char* boxes;   // the Compile and Convert boxes after OK, row by row
-        bool runs;
+        bool runs;           // CustomerAddressLabel is compiled
         const char* output;
     };
     const Case cases[] = {
@@ -109,9 +110,9 @@ TEST_F(CCompileAllDialogTest, BoxesClickedAndOkRefusedConfirmedOrCancelled) {
         {"a cleared Convert box clears its Compile box", {{ROW_ORDER_LINE, 2}}, {wxNO},
          {"Do you want to compile 2 Maps?"}, "22 1 00 1", false, ""},
         {"one map chosen runs it alone",
-         {{Grid::ROW_SETALL, 1}, {Grid::ROW_SETALL, 2}, {ROW_SALES, 1}}, {wxYES},
-         {"Do you want to compile 1 Map?"}, "20 0 00 1", true,
-         "Map 'SalesOrderToInvoice' compile error: The server cannot compile maps.\n"},
+         {{Grid::ROW_SETALL, 1}, {Grid::ROW_SETALL, 2}, {ROW_LABEL, 1}}, {wxYES},
+         {"Do you want to compile 1 Map?"}, "20 1 00 0", true,
+         "Map 'CustomerAddressLabel' compile successful.\n"},
     };
     for (const Case& c : cases) {
         app->GetMainFrame()->ClearOutput();
@@ -135,5 +136,6 @@ TEST_F(CCompileAllDialogTest, BoxesClickedAndOkRefusedConfirmedOrCancelled) {
         EXPECT_EQ(Asked(), c.asked) << c.what;
         EXPECT_EQ(boxes, c.boxes) << c.what;
         EXPECT_EQ(Output(), c.output) << c.what;
+        EXPECT_EQ(app->GetServer()->IsMapCompiled("CustomerAddressLabel"), c.runs) << c.what;
     }
 }
