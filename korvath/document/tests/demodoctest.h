@@ -16,6 +16,7 @@
 #include "fakeshell.h"
 #include "hbxserver.h"
 #include "korvathdoc.h"
+#include "maptestmodel.h"
 
 using Lines = std::vector<wxString>;
 
@@ -88,6 +89,22 @@ protected:
         Rule* raw = rule.get();
         m_doc->AddOperation(std::move(rule));
         return raw;
+    }
+
+    // The map as the server stores it.
+    CTestModel StoredMap(const wxString& name) {
+        CZMMapDocument store(&m_session);
+        CTestModel m;
+        EXPECT_TRUE(store.OpenFromServer(name, true, false, false)) << name;
+        EXPECT_TRUE(store.GetModel(m.props, m.objs, m.rules, m.message)) << name;
+        return m;
+    }
+    // Stores the map under its name, as a new map or over the server's copy.
+    bool StoreMap(CTestModel& m) {
+        CZMMapDocument store(&m_session);
+        store.CreateNew(m.props.m_strMapName);
+        return store.SetModel(m.props, m.objs, m.rules, m.message, true) &&
+               store.SaveToServer(!m_session.IsMapOnServer(m.props.m_strMapName));
     }
 
     vostrel::test::IsolatedHome m_home;

@@ -304,15 +304,9 @@ TEST_F(DocCompile, CompileNodeCompilesOnePieceAndLeavesTheServersCopyWhole) {
         EXPECT_EQ(m_doc->IsModified(), !saved) << c.what;
         // The document keeps its lists, the server holds the full map as saved, not compiled.
         EXPECT_EQ(RuleCodes(m_doc->m_operations), RuleCodes(rulesBefore)) << c.what;
-        CZMMapDocument stored(&m_session);
-        ASSERT_TRUE(stored.OpenFromServer("SalesOrderToInvoice", true, false, false));
-        CMapProperties props;
-        CBusObjs objs;
-        COperations rules;
-        wxString message;
-        ASSERT_TRUE(stored.GetModel(props, objs, rules, message));
-        EXPECT_EQ(RuleCodes(rules), RuleCodes(rulesBefore)) << c.what;
-        EXPECT_EQ(VerbCodes(objs), VerbCodes(m_doc->m_busObjs)) << c.what;
+        const CTestModel stored = StoredMap("SalesOrderToInvoice");
+        EXPECT_EQ(RuleCodes(stored.rules), RuleCodes(rulesBefore)) << c.what;
+        EXPECT_EQ(VerbCodes(stored.objs), VerbCodes(m_doc->m_busObjs)) << c.what;
         if (saved) {
             EXPECT_FALSE(m_session.IsMapCompiled("SalesOrderToInvoice")) << c.what;
         }

@@ -51,18 +51,10 @@ protected:
         ASSERT_TRUE(Sql("INSERT INTO maps(name, version, packed, format, state, compiled, "
                         "modified, text) SELECT 'Broken', version, packed, format, state, "
                         "compiled, modified, 'not a map' FROM maps WHERE name='OrderLineCopy'"));
-        CZMMapDocument store(&m_session);
-        ASSERT_TRUE(store.OpenFromServer("CustomerAddressLabel", true, false, false));
-        CMapProperties props;
-        CBusObjs objs;
-        COperations rules;
-        wxString message;
-        ASSERT_TRUE(store.GetModel(props, objs, rules, message));
-        rules.GetAt(0)->m_strCode = "int broken = ;";
-        props.m_strMapName = "BadCode";
-        store.CreateNew("BadCode");
-        ASSERT_TRUE(store.SetModel(props, objs, rules, message, true));
-        ASSERT_TRUE(store.SaveToServer(true));
+        CTestModel bad = StoredMap("CustomerAddressLabel");
+        bad.rules.GetAt(0)->m_strCode = "int broken = ;";
+        bad.props.m_strMapName = "BadCode";
+        ASSERT_TRUE(StoreMap(bad));
     }
     void TearDown() override {
         CDemoDocTest::TearDown();

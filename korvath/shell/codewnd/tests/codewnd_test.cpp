@@ -69,13 +69,6 @@ protected:
         frame->ProcessWindowEvent(ev);
     }
     wxString Output() { return app->GetMainFrame()->GetOutputWnd()->GetText(); }
-    // The texts of the questions asked so far.
-    std::vector<wxString> Asked() {
-        std::vector<wxString> texts;
-        for (const auto& shown : messages->shown)
-            texts.push_back(shown.text);
-        return texts;
-    }
 
     CKorvathDoc* doc = nullptr;
 };

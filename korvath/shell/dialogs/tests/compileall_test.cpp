@@ -45,12 +45,6 @@ protected:
         }
     }
     wxString Output() { return app->GetMainFrame()->GetOutputWnd()->GetText(); }
-    std::vector<wxString> Asked() {
-        std::vector<wxString> texts;
-        for (const auto& shown : messages->shown)
-            texts.push_back(shown.text);
-        return texts;
-    }
 };
 
 }  // namespace
