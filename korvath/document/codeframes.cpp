@@ -2,6 +2,8 @@
 // the verb-code entries they edit.
 #include "korvathdoc.h"
 
+#include "compilereport.h"
+
 namespace {
 
 CKorvathPreferences Preferences(CKorvathShell* shell) {
@@ -81,13 +83,7 @@ int CKorvathDoc::FindVerbCodeIndex(const wxString& path, const CBusObjBase* obj)
 }
 
 int CKorvathDoc::FindVerbCodeByNumber(int number, const CBusObjBase* obj) {
-    auto* dest = dynamic_cast<const CBusObjOut*>(obj);
-    if (!dest)
-        return -1;
-    for (size_t i = 0; i < dest->m_verbCodes.size(); ++i)
-        if (dest->m_verbCodes[i].m_nCodeNumber == number)
-            return static_cast<int>(i);
-    return -1;
+    return CCompileReport::FindVerbCodeByNumber(number, obj);
 }
 
 bool CKorvathDoc::SetVerbCodeEntry(const wxString& path, const wxString& setting) {

@@ -35,11 +35,14 @@ void CKorvathDoc::OnUpdateMapCommand(wxUpdateUIEvent& event) {
         event.Enable(true);
         break;
     case ID_MAP_OPEN_FROM_SERVER:
+    case ID_MAP_COMPILE_ALL:
         event.Enable(IsConnected());
         break;
     case ID_MAP_SAVE_TO_SERVER:
     case ID_MAP_SAVE_AS_TO_SERVER:
     case ID_MAP_REGENERATE_CODE:
+    case ID_MAP_COMPILE:
+    case ID_MAP_COMPILE_WITH_SUBMAPS:
         event.Enable(m_bMapOpen && IsConnected());
         break;
     case ID_EDIT_DELETE_BUSOBJ:
@@ -257,10 +260,6 @@ void CKorvathDoc::RenameMapDocument(const wxString& mapName) {
     WriteModelToStorage();
     SetTitle(mapName);
     UpdateViews(nullptr, HINT_MAP_LOADED);
-}
-
-void CKorvathDoc::OfferCompile() {
-    // Compiling belongs to the compile command; without it the question is not asked.
 }
 
 void CKorvathDoc::OnMapSaveToServer(wxCommandEvent& /*event*/) {

@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <typeinfo>
+#include <vector>
 
 #include <wx/docview.h>
 #include <wx/imaglist.h>
@@ -329,8 +330,38 @@ public:
     void OnDeleteBusObj(wxCommandEvent& event);
     void OnMapProperties(wxCommandEvent& event);
     void OnPreferences(wxCommandEvent& event);
-    // Compiles the saved map when the user agrees (question 854); the compile command's work.
+    // Compiles the saved map when the user agrees (question 854).
     virtual void OfferCompile();
+
+    // --- compiling (File > Compile, Compile with Submap(s), Compile All...; Compile Node of the
+    // code windows). Reports go to the Output bar; only the save questions and Compile All's
+    // questions show a message box.
+    void OnMapCompile(wxCommandEvent& event);
+    void OnMapCompileWithSubmaps(wxCommandEvent& event);
+    void OnMapCompileAll(wxCommandEvent& event);
+    // True when the server holds the open map as it is: saves it first with the preference
+    // SaveMapBeforeCompile, else asks to save a map the server lacks or one with unsaved changes.
+    bool PrepareCompile();
+    // Lets the server compile the stored open map and writes the report, each error line leading
+    // to its rule or verb code. True when it compiled without a report line.
+    bool CompileMap();
+    // Compiles the open map and every map it calls, each with its own report; a called map
+    // before the maps that call it, as the server compiles a map only after the maps it calls.
+    void CompileWithSubmaps();
+    // Compile Node: saves the map, then lets the server compile, under the map's name and without
+    // storing it, a copy of the map that holds only the rule at `path` carrying `code` (only the
+    // verb-code entry `key` of its destination business object carrying `code`). False when no
+    // map is open, nothing has that key or the save failed; true at once for empty code.
+    bool CompileOperationNode(const wxString& path, const wxString& code);
+    bool CompileVerbCodeNode(const wxString& key, const wxString& code);
+    // Opens the code window of the rule or the verb code an Output line of a compile report
+    // names; false for a line that names none, or names what the open map no longer has.
+    bool GoToOutputLine(const wxString& line);
+    // Opens, converts (where `convert` says so) and compiles (where `compile` says so) each of the
+    // server's maps in `names`, with a status window whose Cancel is asked about after every map;
+    // the arrays count as long as the shortest of them.
+    void CompileAllMaps(const wxArrayString& names, const std::vector<int>& compile,
+                        const std::vector<int>& convert);
 
     // --- the open map (read and edited in place by the views)
     CZMMapDocument m_mapDoc;      // the map's XML document and its stores
@@ -346,6 +377,14 @@ private:
     void OnUpdateMapCommand(wxUpdateUIEvent& event);
     // Enabled while a map is open and the session is connected.
     void OnUpdateMapValidate(wxUpdateUIEvent& event);
+    // Checks the open map's business objects, runs `compile` (the server's compile of the stored
+    // map or of a text) under the wait cursor and writes the mapped report and the closing line.
+    bool CompileAndReport(const std::function<bool(wxArrayString&)>& compile);
+    // The Output line of one report line; marks the map modified when the line gave a verb-code
+    // entry its key.
+    wxString MapCompileReportLine(const wxString& line);
+    // Compiles, as the open map, a copy holding `rules` and `busObjs` (Compile Node).
+    bool CompileReducedMap(CBusObjs& busObjs, COperations& rules);
     bool IsConnected() const;
     void SaveToFileChecked();
     // Regenerates after a type change: deletes the rule (hint 7 removed) when it fails.

@@ -89,9 +89,13 @@ const CStringTable& KorvathStrings() {
         {801, "Validating map..."},
         {802, "Map validation failed."},
         {803, "Map validation OK."},
+        {804, "Compiling map..."},
+        {805, "Map compilation failed."},
+        {806, "Map compilation successful."},
         {812, "Checking syntax for attribute \"%1\" ..."},
         {813, "There is no unmatched delimiters in code segment in attribute \"%1\"."},
         {814, "Unmatched delimiters found in code segment in attribute \"%1\"."},
+        {815, "Compiling map <%1> ..."},
         {854, "Map is not active until it is compiled.  Compile the map now?"},
         {857, "<None>"},
         {858, "Business Object \"%1\" is not found in the server.\nPlease make sure this "

@@ -1,7 +1,6 @@
 #include "maputils.h"
 
 #include <algorithm>
-#include <climits>
 
 #include <wx/app.h>
 #include <wx/utils.h>
@@ -52,46 +51,6 @@ bool CTokenReader::Next(const wxString& text, const wxString& delimiters, wxStri
 bool NextToken(const wxString& text, const wxString& delimiters, wxString& token) {
     thread_local CTokenReader reader;
     return reader.Next(text, delimiters, token);
-}
-
-namespace {
-
-// atoi without its undefined behaviour on overflow.
-int ToIntClamped(const wxString& text) {
-    size_t i = 0;
-    while (i < text.length() && wxIsspace(text[i]))
-        ++i;
-    bool negative = false;
-    if (i < text.length() && (text[i] == '+' || text[i] == '-'))
-        negative = text[i++] == '-';
-    long long value = 0;
-    for (; i < text.length() && text[i] >= '0' && text[i] <= '9'; ++i) {
-        value = value * 10 + (text[i] - '0');
-        if (value > static_cast<long long>(INT_MAX) + 1)
-            value = static_cast<long long>(INT_MAX) + 1;
-    }
-    if (negative)
-        value = -value;
-    return static_cast<int>(std::clamp<long long>(value, INT_MIN, INT_MAX));
-}
-
-}  // namespace
-
-bool ParseCompileErrorLine(const wxString& line, int& number, wxString& message) {
-    if (line.empty() || line[0] != '\t')
-        return false;
-    size_t tabs[5];
-    size_t found = 0;
-    for (size_t i = 0; i < line.length() && found < 5; ++i)
-        if (line[i] == '\t')
-            tabs[found++] = i;
-    if (found < 5)
-        return false;
-    wxString field = line.substr(tabs[2] + 1, tabs[3] - tabs[2] - 1);
-    field.Trim(true).Trim(false);
-    number = ToIntClamped(field);
-    message = line.substr(tabs[4] + 1);
-    return true;
 }
 
 bool LessNoCase(const wxString& a, const wxString& b) {

@@ -6,6 +6,7 @@
 #include <wx/arrstr.h>
 #include <wx/string.h>
 
+#include "compilereport.h"  // ParseCompileErrorLine, the split of a compiler report line
 #include "korvathstrings.h"
 #include "mappaths.h"
 
@@ -63,13 +64,6 @@ private:
 };
 // CTokenReader::Next on one reader kept for the calling thread (UI code splits one text at a time).
 bool NextToken(const wxString& text, const wxString& delimiters, wxString& token);
-
-// Splits one compiler report line "\tfield\tfield\tnumber\tfield\tmessage": the trimmed field
-// between the third and fourth tab (the leading tab counting as the first) as a number (atoi: a
-// text without leading digits gives 0, values beyond int are clamped) and everything after the
-// fifth tab as the message. False, with the outputs untouched, for a line that does not begin with
-// a tab or holds fewer than five tabs.
-bool ParseCompileErrorLine(const wxString& line, int& number, wxString& message);
 
 // Sort comparators ("less than"): names compared case-blind, ints ascending, business objects by
 // their index within their kind.

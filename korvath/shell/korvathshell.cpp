@@ -5,6 +5,7 @@
 #include "busobjframe.h"
 #include "codewndhooks.h"
 #include "dlgbreakpt.h"
+#include "dlgcompileall.h"
 #include "dlgdelbo.h"
 #include "dlgexpbuilder.h"
 #include "dlgjoin.h"
@@ -172,9 +173,11 @@ int CKorvathShellImpl::RunSubmapDialog(COperationSubMap& rule, wxWindow* parent)
 int CKorvathShellImpl::RunMultiAttrDialog(COperationBase& rule, wxWindow* parent) {
     return CDlgMultiAttr(&rule, parent).DoModal();
 }
-int CKorvathShellImpl::RunCompileAllDialog(const wxArrayString&, std::vector<int>&,
-                                           std::vector<int>&, wxWindow*) {
-    return wxID_CANCEL;
+int CKorvathShellImpl::RunCompileAllDialog(const wxArrayString& maps, std::vector<int>& compile,
+                                           std::vector<int>& convert, wxWindow* parent) {
+    CDlgCompileAll dlg(parent);
+    dlg.SetMaps(&maps, &compile, &convert);
+    return dlg.ShowModal();
 }
 CBreakpointsResult CKorvathShellImpl::RunBreakpointsDialog(wxWindow* parent) {
     CDlgBreakpt dlg(parent);

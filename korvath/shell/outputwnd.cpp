@@ -2,6 +2,7 @@
 
 #include <wx/sizer.h>
 
+#include "korvathdoc.h"
 #include "outputtext.h"
 #include "shellstrings.h"
 
@@ -13,6 +14,26 @@ COutputWnd::COutputWnd(wxWindow* parent) : wxPanel(parent, wxID_ANY) {
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     sizer->Add(m_text, 1, wxEXPAND);
     SetSizer(sizer);
+    m_text->Bind(wxEVT_LEFT_DCLICK, &COutputWnd::OnDoubleClick, this);
+}
+
+wxString COutputWnd::GetCaretLine() const {
+    long col = 0, row = 0;
+    if (!m_text->PositionToXY(m_text->GetInsertionPoint(), &col, &row) || row < 0 ||
+        row >= m_text->GetNumberOfLines())
+        return wxString();
+    return m_text->GetLineText(row);
+}
+
+void COutputWnd::OnDoubleClick(wxMouseEvent& event) {
+    // The pane's own handling puts the caret on the line first (and selects the word).
+    event.Skip();
+    CallAfter([this] {
+        CKorvathDoc* doc = CKorvathDoc::GetOpenDoc();
+        const wxString line = GetCaretLine();
+        if (doc && !line.empty())
+            doc->GoToOutputLine(line);
+    });
 }
 
 void COutputWnd::Clear() {

@@ -1,6 +1,8 @@
 #pragma once
 // The Output bar's window: one editable multi-line text pane in a fixed-pitch font that holds the
 // whole report text. The main frame docks it at the bottom (as a wxAui pane captioned "Output").
+// A double click on a line that names a target of the open map (a compile error's rule or verb
+// code) goes to it through the document; on any other line it selects as usual.
 
 #include <wx/arrstr.h>
 #include <wx/panel.h>
@@ -21,6 +23,11 @@ public:
     wxString GetText() const { return m_text->GetValue(); }
     wxTextCtrl* TextPane() const { return m_text; }
 
+    // The text of the pane's line that holds the caret.
+    wxString GetCaretLine() const;
+
 private:
+    void OnDoubleClick(wxMouseEvent& event);
+
     wxTextCtrl* m_text = nullptr;
 };

@@ -164,7 +164,7 @@ bool CZMMapDocument::OpenFromServer(const wxString& mapName, bool quiet, bool as
     return true;
 }
 
-bool CZMMapDocument::SaveToServer(bool newMap) {
+bool CZMMapDocument::GetServerText(wxString& text) {
     CZMHBXServer* session = Session();
     if (!session || !session->IsConnected())
         return Fail(CZMHBXServer::NotReadyText, false);
@@ -180,7 +180,16 @@ bool CZMMapDocument::SaveToServer(bool newMap) {
     if (!m_dom.GetDOMDocumentFromBuffer(bytes.data(), bytes.size(), true))
         return Fail("The map's text does not read back as a map; it was not stored: " +
                         m_dom.GetLastError(), true);
-    wxString text = wxString::FromUTF8(bytes.data(), bytes.size());
+    text = wxString::FromUTF8(bytes.data(), bytes.size());
+    return true;
+}
+
+bool CZMMapDocument::SaveToServer(bool newMap) {
+    wxString text;
+    if (!GetServerText(text))
+        return false;
+    CZMHBXServer* session = Session();
+    const wxString name = m_dom.GetDocumentName();
     bool ok = newMap ? session->SaveNewMap(name, text) : session->SaveMapText(name, text);
     if (!ok)
         return Fail(session->GetLastError(), true);

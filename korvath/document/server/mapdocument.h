@@ -56,6 +56,8 @@ public:
     // connected (nothing printed), when the map's name is not a valid map name, when the printed
     // text does not parse again (nothing stored; reported) or when the server refuses.
     bool SaveToServer(bool newMap);
+    // The text SaveToServer would store, with the same checks and failures, storing nothing.
+    bool GetServerText(wxString& text);
     // Runs the converter for one old map; `xmlPath` receives the file it writes. The converter
     // gets server, user and map on its argument vector and the password in VOSTREL_PASSWORD.
     bool ConvertOldMap(const wxString& mapName, const wxString& server, const wxString& user,

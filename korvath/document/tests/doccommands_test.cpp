@@ -17,8 +17,7 @@
 #include <set>
 #include <string>
 
-#include "demorepository.h"
-#include "fakeshell.h"
+#include "demodoctest.h"
 #include "hbxserver.h"
 #include "korvathcmds.h"
 #include "korvathdoc.h"
@@ -30,84 +29,7 @@ void PrintTo(const wxString& text, std::ostream* out) { *out << '"' << text.utf8
 
 namespace {
 
-using Lines = std::vector<wxString>;
-
-wxArrayString Names(std::initializer_list<const char*> names) {
-    wxArrayString out;
-    for (const char* name : names)
-        out.push_back(name);
-    return out;
-}
-
-class DocCommands : public ::testing::Test {
-protected:
-    void SetUp() override {
-        m_shell.m_server = &m_session;
-        m_shell.m_connect = [this] { m_session.Connect("demo", "demo", m_password); };
-        ASSERT_TRUE(ConnectToDemoRepository(m_session, m_password));
-        m_view = m_doc.AddView();
-    }
-    void TearDown() override {
-        m_session.Disconnect();
-        CDataManager::ExitInstance();
-    }
-
-    void Command(int id) { m_doc.Command(id); }
-    bool Enabled(int id) { return m_doc.Enabled(id); }
-    // The Output lines since the last call.
-    Lines Output() { return m_shell.TakeOutput(); }
-    Lines Hints() {
-        Lines hints = m_view->m_updates;
-        m_view->m_updates.clear();
-        return hints;
-    }
-    wxArrayString ServerMaps() {
-        wxArrayString names;
-        m_session.GetMapNames(names);
-        return names;
-    }
-
-    // A rule built from attribute paths as the diagram builds one by drag and drop.
-    template <class Rule>
-    Rule* AddRule(const std::vector<wxString>& sources, const wxString& dest,
-                  std::function<void(Rule&)> settings = {}) {
-        auto rule = std::make_unique<Rule>();
-        m_doc->InitNewOperation(rule.get());
-        for (const wxString& source : sources) {
-            COperationBase::BOAttrPath info;
-            EXPECT_TRUE(m_doc->ResolveAttrPath(source, info)) << source;
-            rule->m_sources.push_back(info);
-        }
-        EXPECT_TRUE(m_doc->ResolveAttrPath(dest, rule->m_dest)) << dest;
-        if (settings)
-            settings(*rule);
-        EXPECT_TRUE(m_doc->GenerateOperationCode(rule.get(), false)) << m_session.GetLastError();
-        Rule* raw = rule.get();
-        m_doc->AddOperation(std::move(rule));
-        return raw;
-    }
-
-    IsolatedHome m_home;
-    CFakeShell m_shell;
-    CZMHBXServer m_session;
-    wxString m_password;
-    CDocFixture<> m_doc;
-    CRecordingView* m_view = nullptr;
-};
-
-// What validation writes: after an open (OpenMapValidation on) of a map without and with rules,
-// and before every save.
-const Lines kOpenValidationNoRules = {"Validating map with server...",
-                                      "Map validation with server OK.",
-                                      "Validating transformation rule...",
-                                      "Transformation rules validation OK", ""};
-const Lines kRuleCheck = {"Validating transformation rule...",
-                          "Checking for cyclic transformation rules...",
-                          "No cyclic transformation rule found. Map is OK.",
-                          "Transformation rules validation OK", ""};
-const Lines kSaveValidation = {"", "Validating map...", "Validating business object index...",
-                               "Business object index OK.", kRuleCheck[0], kRuleCheck[1],
-                               kRuleCheck[2], kRuleCheck[3], kRuleCheck[4], "Map validation OK."};
+class DocCommands : public CDemoDocTest {};
 
 wxString Kind(const COperationBase* rule) {
     return GetOperationTypeName(rule);
@@ -217,9 +139,14 @@ TEST_F(DocCommands, CreateBuildSaveCloseReopenAndEditAMap) {
 
     // Save to the server, then to a file; then Close asks nothing.
     Output();
+    messages->shown.clear();
+    messages->answers = {wxNO};  // the compile question after the save
     Command(ID_MAP_SAVE_TO_SERVER);
     EXPECT_EQ(Output(), Concat({kSaveValidation,
                                 {"Saving map ....", "Map has been successfully saved.", ""}}));
+    ASSERT_EQ(messages->shown.size(), 1u);
+    EXPECT_EQ(messages->shown[0].text,
+              "Map is not active until it is compiled.  Compile the map now?");
     EXPECT_NE(ServerMaps().Index("OrderToInvoice"), wxNOT_FOUND);
     EXPECT_FALSE(m_doc->IsModified());
     TempDir dir;
@@ -319,6 +246,7 @@ TEST_F(DocCommands, CreateBuildSaveCloseReopenAndEditAMap) {
     m_shell.m_log.clear();
     m_shell.m_saveAs = [] { return CSaveMapAsResult{wxID_OK, "OrderToInvoiceCopy"}; };
     Output();
+    messages->answers = {wxNO};
     Command(ID_MAP_SAVE_TO_SERVER);
     EXPECT_EQ(m_shell.m_log, Lines{"save as"});
     EXPECT_EQ(Output(), Concat({kSaveValidation,

@@ -140,9 +140,15 @@ public:
         return Rule("submap", m_submap, r);
     }
     int RunMultiAttrDialog(COperationBase&, wxWindow*) override { return RULEDLG_CANCEL; }
-    int RunCompileAllDialog(const wxArrayString&, std::vector<int>&, std::vector<int>&,
-                            wxWindow*) override {
-        return wxID_CANCEL;
+    // Compile All: logs the maps offered with their flags ("compile all A:10 B:11") and answers
+    // through the hook (Cancel without one).
+    int RunCompileAllDialog(const wxArrayString& maps, std::vector<int>& compile,
+                            std::vector<int>& convert, wxWindow*) override {
+        wxString line = "compile all";
+        for (size_t i = 0; i < maps.size(); ++i)
+            line += wxString::Format(" %s:%d%d", maps[i], compile[i], convert[i]);
+        m_log.push_back(line);
+        return m_compileAll ? m_compileAll(compile, convert) : wxID_CANCEL;
     }
     CBreakpointsResult RunBreakpointsDialog(wxWindow*) override { return {}; }
     CCreateMapDocResult RunCreateMapDocDialog(const wxString&, wxWindow*) override { return {}; }
@@ -159,6 +165,7 @@ public:
     std::function<CNewMapWizardResult()> m_wizard;
     std::function<CNamesDialogResult()> m_picker, m_deleteBusObjs;
     std::function<CSaveMapAsResult()> m_saveAs;
+    std::function<int(std::vector<int>&, std::vector<int>&)> m_compileAll;
     std::function<int(COperationJoin&)> m_join;
     std::function<int(COperationSplit&)> m_split;
     std::function<int(COperationSetValue&)> m_setValue;

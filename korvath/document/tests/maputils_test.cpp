@@ -37,28 +37,6 @@ TEST(MapUtils, NextTokenReadsOneAhead) {
     EXPECT_EQ(token, "Inst");
 }
 
-TEST(MapUtils, ParseCompileErrorLine) {
-    struct Case { const char* line; bool ok; int number; const char* message; };
-    const Case cases[] = {
-        {"\tMap\tjava\t12\tError\tcannot find symbol", true, 12, "cannot find symbol"},
-        {"\tA\tB\t  7 \tD\tE\tF", true, 7, "E\tF"},
-        {"\t\t\t-3\t\t", true, -3, ""},
-        {"\tA\tB\tabc\tD\tmsg", true, 0, "msg"},
-        {"\tA\tB\t99999999999\tD\tmsg", true, 2147483647, "msg"},
-        {"Map\tjava\t12\tError\tmsg\t", false, -1, "?"},
-        {" \tA\tB\t12\tD\tmsg", false, -1, "?"},
-        {"\tA\tB\t12\tD", false, -1, "?"},
-        {"", false, -1, "?"},
-    };
-    for (const Case& c : cases) {
-        int number = -1;
-        wxString message = "?";
-        EXPECT_EQ(ParseCompileErrorLine(c.line, number, message), c.ok) << c.line;
-        EXPECT_EQ(number, c.number) << c.line;
-        EXPECT_EQ(message, c.message) << c.line;
-    }
-}
-
 TEST(MapUtils, MessageBoxesCarryTheApplicationName) {
     CScopedScriptedMessages messages;
     messages->answers = {wxCANCEL, wxNO, wxOK};

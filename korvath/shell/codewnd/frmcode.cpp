@@ -362,12 +362,14 @@ void CFrmCode::CheckDelimiters() {
 }
 
 void CFrmCode::CompileNode() {
-    if (CKorvathShell* shell = CKorvathShell::Get()) {
-        shell->AddOutput(wxString());
-        shell->AddOutput(wxString::Format(
-            "Compiling a single piece of code is not available yet: \"%s\" was not compiled.",
-            m_strKey));
-    }
+    CKorvathDoc* doc = CKorvathDoc::GetOpenDoc();
+    if (!doc)
+        return;
+    const wxString code = m_code->GetText();
+    if (GetKind() == BusObjFrame)
+        doc->CompileVerbCodeNode(m_strKey, code);
+    else
+        doc->CompileOperationNode(m_strKey, code);
 }
 
 void CFrmCode::ShowFindDialog(bool replace) {

@@ -56,6 +56,13 @@ void CShellTest::StartOnDemo() {
     ASSERT_TRUE(app->IsConnected());
 }
 
+std::vector<wxString> CShellTest::Asked() {
+    std::vector<wxString> texts;
+    for (const auto& shown : messages->shown)
+        texts.push_back(shown.text);
+    return texts;
+}
+
 void CShellTest::Close() {
     ASSERT_NE(app->GetMainFrame(), nullptr);
     app->GetMainFrame()->Close();

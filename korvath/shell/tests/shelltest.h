@@ -34,6 +34,8 @@ protected:
     bool IsChecked(int id);
     // Sends a menu command to the frame.
     void Command(int id);
+    // The texts of the message boxes asked so far.
+    std::vector<wxString> Asked();
 
     vostrel::test::IsolatedHome home;
     CScopedScriptedMessages messages;

@@ -69,13 +69,6 @@ protected:
         frame->ProcessWindowEvent(ev);
     }
     wxString Output() { return app->GetMainFrame()->GetOutputWnd()->GetText(); }
-    // The texts of the questions asked so far.
-    std::vector<wxString> Asked() {
-        std::vector<wxString> texts;
-        for (const auto& shown : messages->shown)
-            texts.push_back(shown.text);
-        return texts;
-    }
 
     CKorvathDoc* doc = nullptr;
 };
@@ -228,10 +221,49 @@ TEST_F(CodeWindows, UnmatchedDelimitersAndCompileNodeReportOnTheOutputBar) {
         EXPECT_EQ(Output(), c.output) << c.code;
     }
 
-    app->GetMainFrame()->ClearOutput();
-    FrameCommand(rule, ID_CODE_COMPILE_NODE);
-    EXPECT_NE(Output().Find("not available"), wxNOT_FOUND) << Output();
-    EXPECT_TRUE(rule->IsModified()) << "compiling leaves the text unsaved";
+    // Compile Node hands the pane's text to the document, which saves the map first: the
+    // validation before the save refuses this map (its Move has two sources), so nothing is
+    // compiled.
+    doc->m_bNeedServerName = false;
+    for (CFrmCode* frame : {rule, verb}) {
+        app->GetMainFrame()->ClearOutput();
+        frame->GetCodeView()->SetText("x = 1;");
+        FrameCommand(frame, ID_CODE_COMPILE_NODE);
+        const wxString out = Output();
+        EXPECT_TRUE(out.StartsWith("\nValidating map...\n")) << out;
+        EXPECT_TRUE(out.EndsWith("Map validation failed.\n" + LoadResString(773) + "\n")) << out;
+        EXPECT_EQ(out.Find(LoadResString(804)), wxNOT_FOUND) << out;
+        EXPECT_TRUE(frame->IsModified()) << "compiling leaves the text unsaved";
+    }
+}
+
+TEST_F(CodeWindows, ADoubleClickOnACompileErrorOpensItsCode) {
+    COutputWnd* output = app->GetMainFrame()->GetOutputWnd();
+    struct Case { const char* line; const char* rule; const char* verbCode; };
+    const Case cases[] = {
+        {"Compile Error: at destination attribute <ObjClient.Name>: ';' expected", kCustomPath,
+         nullptr},
+        {"Compile Error: at business object <ObjClient>: bad verb", nullptr, "ObjClient"},
+        {"Compile Error: at destination attribute <ObjClient.Gone>: x", nullptr, nullptr},
+        {"Map compilation failed.", nullptr, nullptr},
+    };
+    for (const Case& c : cases) {
+        doc->CodeFrames().CloseAllCodeFrames();
+        app->GetMainFrame()->ClearOutput();
+        app->GetMainFrame()->AddOutput("Compiling map...");
+        app->GetMainFrame()->AddOutput(c.line);
+        // The click puts the caret on the line; the double click goes to its target.
+        wxTextCtrl* pane = output->TextPane();
+        pane->SetInsertionPoint(pane->XYToPosition(3, 1));
+        ASSERT_EQ(output->GetCaretLine(), c.line);
+        wxMouseEvent click(wxEVT_LEFT_DCLICK);
+        click.SetEventObject(pane);
+        pane->GetEventHandler()->ProcessEvent(click);
+        PumpEvents();
+        EXPECT_EQ(RuleFrame(kCustomPath) != nullptr, c.rule != nullptr) << c.line;
+        EXPECT_EQ(doc->CodeFrames().FindBusObjFrame("ObjClient") != nullptr,
+                  c.verbCode != nullptr) << c.line;
+    }
 }
 
 TEST_F(CodeWindows, GotoLineAndTabSize) {

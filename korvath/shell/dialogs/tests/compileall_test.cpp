@@ -1,0 +1,135 @@
+// The Compile All Maps dialog on a real window over the demo repository, one of whose maps is in
+// the old format: the grid as it opens, boxes clicked as the mouse clicks them, OK refused or
+// confirmed, Cancel, and what File > Compile All... then runs.
+#include <wx/stattext.h>
+
+#include <hostlink.h>
+#include <repository.h>
+
+#include "cellgeometry.h"
+#include "dialogtest.h"
+#include "dlgcompileall.h"
+#include "gridcompileall.h"
+#include "hbxserver.h"
+#include "hostlinktest.h"
+#include "korvathcmds.h"
+#include "mainframe.h"
+#include "outputwnd.h"
+
+using vostrel::test::OnNextModal;
+using vostrel::test::PumpEvents;
+
+namespace {
+
+enum { ROW_LABEL = CGridCompileAll::ROW_FIRST_MAP, ROW_ORDER_LINE, ROW_SALES };
+
+class CCompileAllDialogTest : public CDialogTest {
+protected:
+    void SetUp() override {
+        CDialogTest::SetUp();
+        ASSERT_TRUE(hostlinktest::RawSql(CRepository::PathFor("demo"),
+                                         "UPDATE maps SET format='1.2' "
+                                         "WHERE name='OrderLineCopy'"));
+    }
+    // A click on the check box of a cell, as the grid window gets it from the mouse.
+    static void ClickBox(CGridCompileAll& grid, int row, int col) {
+        const bool labelled = row == CGridCompileAll::ROW_SETALL;
+        const SCellRect box = CCellGeometry::CheckBox(
+            CGridCellControl::FromWx(grid.GetCellRect(row, col)), labelled);
+        const wxPoint at(box.x + box.w / 2, box.y + box.h / 2);
+        for (wxEventType type : {wxEVT_LEFT_DOWN, wxEVT_LEFT_UP}) {
+            wxMouseEvent event(type);
+            event.SetPosition(at);
+            event.SetEventObject(grid.GetGridWindow());
+            grid.GetGridWindow()->GetEventHandler()->ProcessEvent(event);
+        }
+    }
+    wxString Output() { return app->GetMainFrame()->GetOutputWnd()->GetText(); }
+};
+
+}  // namespace
+
+TEST_F(CCompileAllDialogTest, TheGridShowsEveryMapWithItsBoxes) {
+    OnNextModal([](wxDialog& d) {
+        auto& dlg = dynamic_cast<CDlgCompileAll&>(d);
+        EXPECT_EQ(dlg.GetTitle(), "Compile All Maps");
+        CGridCompileAll& grid = *dlg.Grid();
+        ASSERT_EQ(grid.GetColCount(), 3);
+        EXPECT_EQ(grid.GetColHeaderText(1), "Compile");
+        EXPECT_EQ(grid.GetColHeaderText(2), "Convert");
+        EXPECT_EQ(grid.GetColHeaderText(3), "Map Name");
+        ASSERT_EQ(grid.GetRowCount(), 4);
+        struct Row { int row; const char* label; const char* compile; const char* convert;
+                     int convertControl; const char* name; };
+        const Row rows[] = {
+            {CGridCompileAll::ROW_SETALL, "", "1", "1", CGridCompileAll::IDC_SETALL, ""},
+            {ROW_LABEL, "1", "1", "", 0, "CustomerAddressLabel"},
+            {ROW_ORDER_LINE, "2", "1", "1", CGridCompileAll::IDC_CHECKBOX, "OrderLineCopy"},
+            {ROW_SALES, "3", "1", "", 0, "SalesOrderToInvoice"},
+        };
+        for (const Row& r : rows) {
+            EXPECT_EQ(grid.GetRowLabelValue(r.row - 1), r.label) << r.row;
+            EXPECT_EQ(grid.GetCellText(r.row, 1), r.compile) << r.row;
+            EXPECT_EQ(grid.GetCellText(r.row, 2), r.convert) << r.row;
+            EXPECT_EQ(grid.GetCellControl(r.row, 2), r.convertControl) << r.row;
+            EXPECT_EQ(grid.GetCellText(r.row, 3), r.name) << r.row;
+            EXPECT_TRUE(grid.IsCellReadOnlyStyle(r.row, 3)) << r.row;
+        }
+        EXPECT_EQ(grid.GetColSize(2), grid.GetSize().x - 150);
+        ClickButton(&dlg, wxID_CANCEL);
+    });
+    ASSERT_TRUE(IsEnabled(ID_MAP_COMPILE_ALL));
+    Command(ID_MAP_COMPILE_ALL);
+    EXPECT_EQ(Output(), "");
+}
+
+TEST_F(CCompileAllDialogTest, BoxesClickedAndOkRefusedConfirmedOrCancelled) {
+    using Grid = CGridCompileAll;
+    struct Click { int row, col; };
+    struct Case {
+        const char* what;
+        std::vector<Click> clicks;
+        std::deque<int> answers;
+        std::vector<wxString> asked;
+        const char* boxes;   // the Compile and Convert boxes after OK, row by row
+        bool runs;           // CustomerAddressLabel is compiled
+        const char* output;
+    };
+    const Case cases[] = {
+        {"everything cleared refuses OK",
+         {{Grid::ROW_SETALL, 1}, {Grid::ROW_SETALL, 2}}, {},
+         {"All check boxes are cleared. Cannot continue!"}, "00 0 00 0", false, ""},
+        {"No to the question keeps the dialog open", {}, {wxNO},
+         {"Do you want to compile 3 Maps (with 1 conversion)?"}, "11 1 11 1", false, ""},
+        {"a cleared Convert box clears its Compile box", {{ROW_ORDER_LINE, 2}}, {wxNO},
+         {"Do you want to compile 2 Maps?"}, "22 1 00 1", false, ""},
+        {"one map chosen runs it alone",
+         {{Grid::ROW_SETALL, 1}, {Grid::ROW_SETALL, 2}, {ROW_LABEL, 1}}, {wxYES},
+         {"Do you want to compile 1 Map?"}, "20 1 00 0", true,
+         "Map 'CustomerAddressLabel' compile successful.\n"},
+    };
+    for (const Case& c : cases) {
+        app->GetMainFrame()->ClearOutput();
+        messages->shown.clear();
+        messages->answers = c.answers;
+        wxString boxes;
+        OnNextModal([&](wxDialog& d) {
+            auto& dlg = dynamic_cast<CDlgCompileAll&>(d);
+            Grid& grid = *dlg.Grid();
+            for (const Click& click : c.clicks)
+                ClickBox(grid, click.row, click.col);
+            ClickButton(&dlg, wxID_OK);
+            for (int row = Grid::ROW_SETALL; row <= grid.GetRowCount(); ++row)
+                boxes += (row > 1 ? " " : "") + grid.GetCellText(row, 1) +
+                         grid.GetCellText(row, 2);
+            if (dlg.IsModal())
+                ClickButton(&dlg, wxID_CANCEL);
+        });
+        Command(ID_MAP_COMPILE_ALL);
+        PumpEvents();
+        EXPECT_EQ(Asked(), c.asked) << c.what;
+        EXPECT_EQ(boxes, c.boxes) << c.what;
+        EXPECT_EQ(Output(), c.output) << c.what;
+        EXPECT_EQ(app->GetServer()->IsMapCompiled("CustomerAddressLabel"), c.runs) << c.what;
+    }
+}
