@@ -132,7 +132,10 @@ public:
         return wxID_CANCEL;
     }
     CBreakpointsResult RunBreakpointsDialog(wxWindow*) override { return {}; }
-    CCreateMapDocResult RunCreateMapDocDialog(const wxString&, wxWindow*) override { return {}; }
+    CCreateMapDocResult RunCreateMapDocDialog(const wxString& map1, wxWindow*) override {
+        m_log.push_back("create map document " + map1);
+        return m_createMapDoc ? m_createMapDoc() : CCreateMapDocResult{};
+    }
 
     // The frame made for a key (the last one when several were), or null.
     CFakeCodeFrame* Frame(const wxString& key) {
@@ -150,6 +153,7 @@ public:
     std::function<int(COperationSplit&)> m_split;
     std::function<int(COperationSetValue&)> m_setValue;
     std::function<int(COperationSubMap&)> m_submap;
+    std::function<CCreateMapDocResult()> m_createMapDoc;
 
     wxWindow* m_mainWindow = nullptr;
     std::vector<wxString> m_output;
