@@ -189,6 +189,14 @@ void CMapHtmlWriter::WriteEntryTail(const COperationBase& rule) {
     m_code += "<PRE>\n" + EscapeHtml(rule.m_strCode) + "</PRE>\n";
 }
 
+void CMapHtmlWriter::WriteTableStart(int cellPadding) {
+    m_page += "<H4 ALIGN=left><B>Linked Attributes:</B></H4>\n";
+    m_page += "<CENTER><TABLE BORDER=1 CELLPADDING=" + Num(cellPadding) +
+              " CELLSPACING=0 WIDTH=500>\n";
+    m_page += "<TR BGCOLOR=\"#0099ff\">\n<TH WIDTH=100>Source Attribute</TH>\n"
+              "<TH WIDTH=100>Transformation Rule</TH>\n";
+}
+
 void CMapHtmlWriter::WriteTableEnd() {
     m_page += "</TABLE></CENTER>\n<P>\n";
     m_page += "<H5>The table shows how an attribute of a source business object is mapped to an "
@@ -203,10 +211,8 @@ void CMapHtmlWriter::WriteLinkedAttributes() {
         return;
     }
     const bool comments = m_first.m_bShowComment;
-    m_page += "<H4 ALIGN=left><B>Linked Attributes:</B></H4>\n";
-    m_page += "<CENTER><TABLE BORDER=1 CELLPADDING=1 CELLSPACING=0 WIDTH=500>\n";
-    m_page += "<TR BGCOLOR=\"#0099ff\">\n<TH WIDTH=100>Source Attribute</TH>\n"
-              "<TH WIDTH=100>Transformation Rule</TH>\n<TH WIDTH=100>Destination Attribute</TH>\n";
+    WriteTableStart(1);
+    m_page += "<TH WIDTH=100>Destination Attribute</TH>\n";
     if (comments)
         m_page += "<TH WIDTH=100>Comment</TH>\n";
     m_page += "</TR>\n";
@@ -256,10 +262,8 @@ void CMapHtmlWriter::WriteTwoMapLinkedAttributes() {
         producers[rule->m_dest.m_strPath] = rule.get();
 
     const bool comments1 = m_first.m_bShowComment, comments2 = m_second.m_bShowComment;
-    m_page += "<H4 ALIGN=left><B>Linked Attributes:</B></H4>\n";
-    m_page += "<CENTER><TABLE BORDER=1 CELLPADDING=2 CELLSPACING=0 WIDTH=500>\n";
-    m_page += "<TR BGCOLOR=\"#0099ff\">\n<TH WIDTH=100>Source Attribute</TH>\n"
-              "<TH WIDTH=100>Transformation Rule</TH>\n<TH WIDTH=100>Common Attribute</TH>\n";
+    WriteTableStart(2);
+    m_page += "<TH WIDTH=100>Common Attribute</TH>\n";
     if (comments1)
         m_page += "<TH WIDTH=100>Comment</TH>\n";
     m_page += "<TH WIDTH=100>Transformation Rule</TH>\n<TH WIDTH=100>Destination Attribute</TH>\n";

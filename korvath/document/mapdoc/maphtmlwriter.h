@@ -68,6 +68,8 @@ private:
     void WriteTwoMapLinkedAttributes();
     void WriteUnlinkedAttributes(const MapModel& map);
     void WriteFooter();
+    // The rule table's heading, its start and its first two header cells.
+    void WriteTableStart(int cellPadding);
     void WriteTableEnd();
     // The table cell linking to entry `number`; with a row span above 0 it spans that many rows.
     wxString LinkCell(int number, const COperationBase& rule, int rowSpan) const;

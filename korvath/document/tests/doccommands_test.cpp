@@ -50,15 +50,8 @@ protected:
         CDataManager::ExitInstance();
     }
 
-    void Command(int id) {
-        wxCommandEvent event(wxEVT_MENU, id);
-        m_doc->ProcessEvent(event);
-    }
-    bool Enabled(int id) {
-        wxUpdateUIEvent event(id);
-        m_doc->ProcessEvent(event);
-        return event.GetEnabled();
-    }
+    void Command(int id) { m_doc.Command(id); }
+    bool Enabled(int id) { return m_doc.Enabled(id); }
     // The Output lines since the last call.
     Lines Output() {
         if (m_shell.m_clears != m_clears) {

@@ -42,15 +42,6 @@ protected:
         m_session.Disconnect();
         CDataManager::ExitInstance();
     }
-    void Command(int id) {
-        wxCommandEvent event(wxEVT_MENU, id);
-        m_doc->ProcessEvent(event);
-    }
-    bool Enabled(int id) {
-        wxUpdateUIEvent event(id);
-        m_doc->ProcessEvent(event);
-        return event.GetEnabled();
-    }
     // Runs Create Map Document with the dialog answering `result` for one map.
     void Create(int result, const wxString& map, const wxString& file) {
         m_shell.m_createMapDoc = [=] {
@@ -61,7 +52,7 @@ protected:
             r.m_strFileName = file;
             return r;
         };
-        Command(ID_CREATE_MAP_DOCUMENT);
+        m_doc.Command(ID_CREATE_MAP_DOCUMENT);
     }
     wxArrayString Files() {
         wxArrayString files;
@@ -84,7 +75,7 @@ protected:
 }  // namespace
 
 TEST_F(DocMapDocument, DemoMapPagesMatchTheReviewedCopy) {
-    EXPECT_TRUE(Enabled(ID_CREATE_MAP_DOCUMENT));
+    EXPECT_TRUE(m_doc.Enabled(ID_CREATE_MAP_DOCUMENT));
     const wxString page = m_dir.File("SalesOrderToInvoice.htm");
     Create(wxID_OK, "SalesOrderToInvoice", page);
     const wxString reviewed = wxString(VOSTREL_TEST_DATA) + "/mapdoc/";
@@ -128,8 +119,8 @@ TEST_F(DocMapDocument, FailuresWriteNothing) {
 
     // Not connected: the command is disabled and asks nothing.
     m_session.Disconnect();
-    EXPECT_FALSE(Enabled(ID_CREATE_MAP_DOCUMENT));
-    EXPECT_TRUE(Enabled(ID_VIEW_MAP_DOCUMENT));
+    EXPECT_FALSE(m_doc.Enabled(ID_CREATE_MAP_DOCUMENT));
+    EXPECT_TRUE(m_doc.Enabled(ID_VIEW_MAP_DOCUMENT));
     m_shell.m_log.clear();
     Create(wxID_OK, "SalesOrderToInvoice", m_dir.File("late.htm"));
     EXPECT_TRUE(m_shell.m_log.empty());

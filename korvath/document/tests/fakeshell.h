@@ -223,6 +223,17 @@ public:
     }
     Doc* operator->() { return m_doc; }
     Doc& doc() { return *m_doc; }
+    // Sends a menu command to the document.
+    void Command(int id) {
+        wxCommandEvent event(wxEVT_MENU, id);
+        m_doc->ProcessEvent(event);
+    }
+    // Whether the document enables the command now.
+    bool Enabled(int id) {
+        wxUpdateUIEvent event(id);
+        m_doc->ProcessEvent(event);
+        return event.GetEnabled();
+    }
 
 private:
     std::unique_ptr<wxDocManager> m_manager;

@@ -2,11 +2,9 @@
 // map, the layout of the rule tables of one and of two maps, and writes that fail.
 #include <gtest/gtest.h>
 
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <csignal>
 #include <memory>
 
 #include <wx/dir.h>
@@ -316,15 +314,11 @@ TEST_F(MapHtmlWriterTest, FailedWritesLeaveNoFile) {
     // A disk that fills up while the page is written keeps both old files whole.
     m_page = m_dir.Write("old.htm", "old page");
     const wxString code = m_dir.Write("oldJavaCode.htm", "old code");
-    struct rlimit old {};
-    getrlimit(RLIMIT_FSIZE, &old);
-    struct rlimit small = old;
-    small.rlim_cur = 64;
-    auto oldHandler = signal(SIGXFSZ, SIG_IGN);
-    setrlimit(RLIMIT_FSIZE, &small);
-    const bool written = WriteOne(map);
-    setrlimit(RLIMIT_FSIZE, &old);
-    signal(SIGXFSZ, oldHandler);
+    bool written = false;
+    {
+        vostrel::test::ScopedFileSizeLimit full(64);
+        written = WriteOne(map);
+    }
     EXPECT_FALSE(written);
     EXPECT_EQ(ReadFile(m_page), "old page");
     EXPECT_EQ(ReadFile(code), "old code");
