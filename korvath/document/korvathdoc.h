@@ -362,6 +362,20 @@ public:
     // the arrays count as long as the shortest of them.
     void CompileAllMaps(const wxArrayString& names, const std::vector<int>& compile,
                         const std::vector<int>& convert);
+    // --- HTML map documents (korvathdocmapdoc.cpp)
+    // File > Create Map Document...: only while connected; the shell's dialog, then the document
+    // written, and opened in the browser after "Save/View...".
+    void OnCreateMapDocument(wxCommandEvent& event);
+    // File > View Map Document...: an .htm or .html file chosen in a file dialog, opened in the
+    // browser.
+    void OnViewMapDocument(wxCommandEvent& event);
+    // Loads the chosen server maps and writes the map document and its code page as the dialog's
+    // result asks. False when a map cannot be loaded (the load reports it) or the files cannot be
+    // written (a message box says why; no file is left cut).
+    bool WriteMapDocument(const CCreateMapDocResult& options);
+    // Opens an .htm or .html file in the browser through its file URL. Another file, a missing
+    // one or a browser that cannot be started gets a message box and false.
+    bool OpenHtmlFile(const wxString& path);
 
     // --- the open map (read and edited in place by the views)
     CZMMapDocument m_mapDoc;      // the map's XML document and its stores
@@ -385,6 +399,7 @@ private:
     wxString MapCompileReportLine(const wxString& line);
     // Compiles, as the open map, a copy holding `rules` and `busObjs` (Compile Node).
     bool CompileReducedMap(CBusObjs& busObjs, COperations& rules);
+    void OnUpdateMapDocument(wxUpdateUIEvent& event);
     bool IsConnected() const;
     void SaveToFileChecked();
     // Regenerates after a type change: deletes the rule (hint 7 removed) when it fails.

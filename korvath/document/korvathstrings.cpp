@@ -35,6 +35,7 @@ const CStringTable& KorvathStrings() {
         {623, "Participants"},
         {624, "Built-in class variables"},
         {625, "APIs file api.txt not found."},
+        {626, "Unable to open the HTML file. Check that the file is not corrupted.  "},
         {701, "Line : 000000"},
         {750, "This was automatically generated code. If you modify the code, you cannot perform "
               "an automatic upgrade in the future. Do you still want to continue?"},

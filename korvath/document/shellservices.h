@@ -121,8 +121,10 @@ struct CBreakpointsResult {
     bool m_bClearAll = false;
     wxArrayString m_deletedBreakpoints;
 };
+// The Create Map Document dialog's result "Save/View...".
+enum { ID_MAPDOC_SAVE_VIEW = 3 };
 struct CCreateMapDocResult {
-    int m_nResult = 0;               // wxID_OK "Save", 3 "Save/View...", wxID_CANCEL
+    int m_nResult = 0;               // wxID_OK "Save", ID_MAPDOC_SAVE_VIEW, wxID_CANCEL
     wxString m_strMap1, m_strMap2;
     bool m_bComments1 = false, m_bComments2 = false;
     bool m_bTwoMaps = false;

@@ -6,6 +6,7 @@
 #include "codewndhooks.h"
 #include "dlgbreakpt.h"
 #include "dlgcompileall.h"
+#include "dlgcreatemapdoc.h"
 #include "dlgdelbo.h"
 #include "dlgexpbuilder.h"
 #include "dlgjoin.h"
@@ -189,8 +190,17 @@ CBreakpointsResult CKorvathShellImpl::RunBreakpointsDialog(wxWindow* parent) {
     }
     return result;
 }
-CCreateMapDocResult CKorvathShellImpl::RunCreateMapDocDialog(const wxString&, wxWindow*) {
-    CCreateMapDocResult r;
-    r.m_nResult = wxID_CANCEL;
-    return r;
+CCreateMapDocResult CKorvathShellImpl::RunCreateMapDocDialog(const wxString& map1,
+                                                             wxWindow* parent) {
+    CDlgCreateMapDoc dlg(parent, map1);
+    CCreateMapDocResult result;
+    result.m_nResult = dlg.ShowModal();
+    result.m_strMap1 = dlg.m_strMap1;
+    result.m_strMap2 = dlg.m_strMap2;
+    result.m_bComments1 = dlg.m_bShowComment1;
+    result.m_bComments2 = dlg.m_bShowComment2;
+    result.m_bTwoMaps = dlg.m_bTwoMaps;
+    result.m_nFilter = dlg.m_nAttrFilter;
+    result.m_strFileName = dlg.m_strFileName;
+    return result;
 }

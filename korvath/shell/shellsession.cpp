@@ -80,6 +80,11 @@ bool GetMapInfos(std::vector<CShellMapInfo>& maps) {
     return true;
 }
 
+bool GetSomeMapNames(wxArrayString& names, const wxString& filter, bool feeding) {
+    names.clear();
+    return Ready() && Session()->GetSomeMapNames(names, filter, feeding);
+}
+
 bool IsMapOnServer(const wxString& name) {
     return Ready() && Session()->IsMapOnServer(name);
 }

@@ -34,6 +34,9 @@ void DeleteServerObject(int type, const wxString& name);
 bool GetBusObjNames(wxArrayString& names, bool refresh);
 // The server's maps sorted by name, case-blind.
 bool GetMapInfos(std::vector<CShellMapInfo>& maps);
+// The maps the server relates to map `filter`: with `feeding` those feeding its sources,
+// otherwise those taking its destinations; sorted case-blind.
+bool GetSomeMapNames(wxArrayString& names, const wxString& filter, bool feeding);
 bool IsMapOnServer(const wxString& name);
 bool GetMapState(const wxString& name, int& state);
 void RefreshMapState(const wxString& name);

@@ -41,6 +41,19 @@ private:
     bool m_had;
 };
 
+// Limits the size of the files this process writes for the life of the object, as a full disk
+// would: a write past `bytes` fails (the signal it would raise is ignored meanwhile).
+class ScopedFileSizeLimit {
+public:
+    explicit ScopedFileSizeLimit(unsigned long bytes);
+    ~ScopedFileSizeLimit();
+    ScopedFileSizeLimit(const ScopedFileSizeLimit&) = delete;
+    ScopedFileSizeLimit& operator=(const ScopedFileSizeLimit&) = delete;
+private:
+    unsigned long m_oldSoft = 0;
+    void (*m_oldHandler)(int) = nullptr;
+};
+
 // Points XDG_CONFIG_HOME, XDG_DATA_HOME and HOME at a temporary folder so that settings and
 // repositories a test writes never reach the user's own.
 class IsolatedHome {

@@ -2,15 +2,10 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cerrno>
 #include <cstddef>
 #include <cstdio>
 #include <cstring>
 #include <vector>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <wx/filename.h>
 
@@ -27,6 +22,7 @@
 #include <xercesc/util/XMLException.hpp>
 
 #include "mapbounds.h"
+#include "replacefile.h"
 #include "userfile.h"
 #include "xmldom.h"
 
@@ -493,59 +489,9 @@ bool ZMDOMDocBase::SaveToFile(const wxString& path, bool pretty) const {
 
 bool ZMDOMDocBase::WriteFileAtomically(const wxString& path, const std::string& bytes,
                                        wxString& why) {
-    wxFileName target(path);
-    target.MakeAbsolute();
-    std::string finalPath = target.GetFullPath().utf8_string();
-    std::string temp = (target.GetPath(wxPATH_GET_SEPARATOR) + "." + target.GetFullName() +
-                        ".XXXXXX").utf8_string();
-    int fd = mkstemp(temp.data());
-    if (fd < 0) {
-        why = wxString::Format("The map cannot be saved to '%s': %s.", path,
-                               wxString::FromUTF8(std::strerror(errno)));
-        return false;
-    }
-    // Keep the permissions of the file being replaced; a new file gets the usual ones.
-    struct stat st;
-    mode_t mode = 0666;
-    if (stat(finalPath.c_str(), &st) == 0) {
-        mode = st.st_mode & 07777;
-    } else {
-        mode_t mask = umask(0);
-        umask(mask);
-        mode &= ~mask;
-    }
-    bool ok = fchmod(fd, mode) == 0;
-    int err = ok ? 0 : errno;
-    const char* p = bytes.data();
-    size_t left = bytes.size();
-    while (ok && left > 0) {
-        ssize_t n = write(fd, p, left);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            ok = false;
-            err = errno;
-            break;
-        }
-        p += n;
-        left -= static_cast<size_t>(n);
-    }
-    if (ok && fsync(fd) != 0) {
-        ok = false;
-        err = errno;
-    }
-    if (close(fd) != 0 && ok) {
-        ok = false;
-        err = errno;
-    }
-    if (ok && rename(temp.c_str(), finalPath.c_str()) != 0) {
-        ok = false;
-        err = errno;
-    }
-    if (!ok) {
-        unlink(temp.c_str());
-        why = wxString::Format("The map cannot be saved to '%s': %s.", path,
-                               wxString::FromUTF8(std::strerror(err)));
-    }
-    return ok;
+    wxString reason;
+    if (ReplaceFileContents(path, bytes, reason))
+        return true;
+    why = wxString::Format("The map cannot be saved to '%s': %s.", path, reason);
+    return false;
 }

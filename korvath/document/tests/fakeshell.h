@@ -151,7 +151,10 @@ public:
         return m_compileAll ? m_compileAll(compile, convert) : wxID_CANCEL;
     }
     CBreakpointsResult RunBreakpointsDialog(wxWindow*) override { return {}; }
-    CCreateMapDocResult RunCreateMapDocDialog(const wxString&, wxWindow*) override { return {}; }
+    CCreateMapDocResult RunCreateMapDocDialog(const wxString& map1, wxWindow*) override {
+        m_log.push_back("create map document " + map1);
+        return m_createMapDoc ? m_createMapDoc() : CCreateMapDocResult{};
+    }
 
     // The frame made for a key (the last one when several were), or null.
     CFakeCodeFrame* Frame(const wxString& key) {
@@ -170,6 +173,7 @@ public:
     std::function<int(COperationSplit&)> m_split;
     std::function<int(COperationSetValue&)> m_setValue;
     std::function<int(COperationSubMap&)> m_submap;
+    std::function<CCreateMapDocResult()> m_createMapDoc;
 
     wxWindow* m_mainWindow = nullptr;
     std::vector<wxString> m_output;
@@ -252,7 +256,6 @@ public:
     }
     Doc* operator->() { return m_doc; }
     Doc& doc() { return *m_doc; }
-
 private:
     std::unique_ptr<wxDocManager> m_manager;
     Doc* m_doc = nullptr;

@@ -4,9 +4,6 @@
 
 #include <set>
 
-#include <signal.h>
-#include <sys/resource.h>
-
 #include <wx/dir.h>
 
 #include <duzodido.h>
@@ -205,15 +202,11 @@ TEST(MapFile, FailedWriteKeepsTheOldFileAndTheMapModified) {
 
     const wxString path = dir.Write("map.zmm", "old contents");
     // A file-size limit makes every write beyond 64 bytes fail, as a full disk would.
-    struct rlimit old {};
-    getrlimit(RLIMIT_FSIZE, &old);
-    struct rlimit small = old;
-    small.rlim_cur = 64;
-    auto oldHandler = signal(SIGXFSZ, SIG_IGN);
-    setrlimit(RLIMIT_FSIZE, &small);
-    bool saved = kdoc.SaveMapToFile(path);
-    setrlimit(RLIMIT_FSIZE, &old);
-    signal(SIGXFSZ, oldHandler);
+    bool saved = false;
+    {
+        ScopedFileSizeLimit full(64);
+        saved = kdoc.SaveMapToFile(path);
+    }
 
     EXPECT_FALSE(saved);
     EXPECT_EQ(ReadFile(path), "old contents");

@@ -1,0 +1,67 @@
+#include "replacefile.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <wx/filename.h>
+
+bool ReplaceFileContents(const wxString& path, const std::string& bytes, wxString& reason) {
+    wxFileName target(path);
+    target.MakeAbsolute();
+    const std::string finalPath = target.GetFullPath().utf8_string();
+    std::string temp = (target.GetPath(wxPATH_GET_SEPARATOR) + "." + target.GetFullName() +
+                        ".XXXXXX").utf8_string();
+    const int fd = mkstemp(temp.data());
+    if (fd < 0) {
+        reason = wxString::FromUTF8(std::strerror(errno));
+        return false;
+    }
+    // Keep the permissions of the file being replaced; a new file gets the usual ones.
+    struct stat st;
+    mode_t mode = 0666;
+    if (stat(finalPath.c_str(), &st) == 0) {
+        mode = st.st_mode & 07777;
+    } else {
+        const mode_t mask = umask(0);
+        umask(mask);
+        mode &= ~mask;
+    }
+    bool ok = fchmod(fd, mode) == 0;
+    int err = ok ? 0 : errno;
+    const char* p = bytes.data();
+    size_t left = bytes.size();
+    while (ok && left > 0) {
+        const ssize_t n = write(fd, p, left);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            ok = false;
+            err = errno;
+            break;
+        }
+        p += n;
+        left -= static_cast<size_t>(n);
+    }
+    if (ok && fsync(fd) != 0) {
+        ok = false;
+        err = errno;
+    }
+    if (close(fd) != 0 && ok) {
+        ok = false;
+        err = errno;
+    }
+    if (ok && rename(temp.c_str(), finalPath.c_str()) != 0) {
+        ok = false;
+        err = errno;
+    }
+    if (!ok) {
+        unlink(temp.c_str());
+        reason = wxString::FromUTF8(std::strerror(err));
+    }
+    return ok;
+}
