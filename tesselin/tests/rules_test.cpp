@@ -3,6 +3,7 @@
 #include "droprules.h"
 #include "editrules.h"
 #include "launches.h"
+#include "nodeproperties.h"
 #include "nodetypes.h"
 
 TEST(RelDropRules, DecidesEachDropByKindAndTarget) {
@@ -95,4 +96,46 @@ TEST(TesselinLaunches, ArgumentsCarryNoPasswordAndNoEmptyField) {
     ASSERT_TRUE(CTesselinLaunches::FindTool(32814));
     EXPECT_STREQ(CTesselinLaunches::FindTool(32814)->m_program, "korvath");
     EXPECT_FALSE(CTesselinLaunches::FindTool(32811));
+}
+
+TEST(NodeProperties, APageRecordsWhatDiffersFromThePendingValues) {
+    CRelNodeProperties rel;
+    rel.m_nStatic = 1;
+    rel.m_nCached = 1;
+    CRelNodeProperties page = rel;
+    EXPECT_FALSE(rel.Take(page));
+    page.m_nStatic = 0;  // the page unticks and disables Cached with Static
+    EXPECT_TRUE(rel.Take(page));
+    EXPECT_EQ(rel.m_nCached, 0);
+    page.m_strURL = "jdbc:x";
+    EXPECT_TRUE(rel.Take(page));
+    page.m_strURL = "";  // back to where it started: recorded all the same
+    EXPECT_TRUE(rel.Take(page));
+    EXPECT_EQ(rel.m_strURL, "");
+
+    struct Case { size_t table, proc; const char* tableAfter; const char* procAfter; size_t messages; };
+    for (const Case& c : {Case{26, 30, "T", "P", 0}, Case{27, 30, "old", "P", 1},
+                          Case{26, 31, "T", "oldp", 1}, Case{27, 31, "old", "oldp", 2}}) {
+        CRoleNodeProperties role;
+        role.m_strTableName = "old";
+        role.m_strProcName = "oldp";
+        CRoleNodeProperties rolePage;
+        rolePage.m_strTableName = wxString('T', c.table);
+        rolePage.m_strProcName = wxString('P', c.proc);
+        rolePage.m_strTableOwner = "owner";
+        wxArrayString messages;
+        EXPECT_TRUE(role.Take(rolePage, messages));
+        EXPECT_EQ(role.m_strTableName, c.table == 26 ? rolePage.m_strTableName : "old");
+        EXPECT_EQ(role.m_strProcName, c.proc == 30 ? rolePage.m_strProcName : "oldp");
+        EXPECT_EQ(role.m_strTableOwner, "owner") << "the other fields are taken all the same";
+        EXPECT_EQ(messages.size(), c.messages);
+    }
+    CRoleBOAttrNodeProperties attr;
+    attr.m_strColumn2 = "c2";
+    attr.m_nColumn3 = 4;
+    CRoleBOAttrNodeProperties attrPage;
+    attrPage.m_strColumn = "COL";
+    EXPECT_TRUE(attr.Take(attrPage));
+    EXPECT_EQ(attr.m_strColumn2, "c2");
+    EXPECT_EQ(attr.m_nColumn3, 4);
 }
