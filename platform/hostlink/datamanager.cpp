@@ -81,6 +81,8 @@ CJDObj* CDataManager::GetObjectA(int type, const wxString& name, int create) {
         return GetBO(name, 0, 0);
     case JDOBJ_MAP:
         return GetJDMap(name, kMapVersion);
+    case JDOBJ_RELATIONDEF:
+        return GetRelationshipDef(name, 0);
     default:
         m_strError = wxString::Format("Unknown object type %d.", type);
         return nullptr;
@@ -101,7 +103,9 @@ int CDataManager::LogToServer(const wxString& server, const wxString& user,
     m_bDown = false;
     m_strServer = server;
     m_strUser = user;
-    GetObjectA(JDOBJ_SERVER, server, 1);
+    m_relStale = true;
+    if (auto* srv = static_cast<CJDServer*>(GetObjectA(JDOBJ_SERVER, server, 1)))
+        srv->m_bBound = 1;
     return 1;
 }
 
@@ -114,6 +118,13 @@ void CDataManager::Disconnect() {
     m_mapIds.reset();
     m_someMaps.reset();
     m_kids.reset();
+    m_relDefMap.reset();
+    m_relNames.reset();
+    m_relDefs.clear();
+    m_relGlobals.reset();
+    m_relStale = true;
+    for (auto& [name, server] : m_servers)
+        server->m_bBound = 0;
     m_defs.clear();
     m_maps.clear();
     m_retired.clear();
@@ -213,6 +224,7 @@ bool CDataManager::CheckForChanges() {
     if (lost) {
         m_boNames.reset();
         m_defMap.reset();
+        m_relStale = true;
         for (auto& [name, def] : m_defs)
             def->Refresh(0);
         PostNotice(WM_JD_OBJECTS_RELOADED, JDOBJ_SERVER, m_strServer);
@@ -225,6 +237,9 @@ bool CDataManager::CheckForChanges() {
             auto it = m_defs.find(c.name);
             if (it != m_defs.end() && c.message == WM_JD_OBJECT_CHANGED)
                 it->second->Refresh(0);
+        } else if (c.type == JDOBJ_RELATIONDEF) {
+            // Read again when next asked for; a definition changed here keeps its changes.
+            m_relStale = true;
         } else if (c.type == JDOBJ_MAP) {
             auto it = m_maps.find(MapKey(c.name, kMapVersion));
             if (it != m_maps.end() && !it->second->IsNew() && c.message != WM_JD_OBJECT_DELETED)
@@ -239,6 +254,8 @@ void CDataManager::ServerDown() {
     if (m_bDown)
         return;
     m_bDown = true;
+    for (auto& [name, server] : m_servers)
+        server->m_bBound = 0;
     if (m_timer)
         m_timer->Stop();
     PostNotice(WM_JD_SERVER_DOWN, JDOBJ_SERVER, m_strServer);
@@ -261,6 +278,8 @@ void CDataManager::PostNotice(int message, int objectType, const wxString& name,
         m_boNames.reset();
         m_defMap.reset();
     }
+    if (objectType == JDOBJ_RELATIONDEF)
+        m_relNames.reset();
     bool everyone = objectType == JDOBJ_SERVER || objectType == 0;
     std::vector<wxEvtHandler*> told;
     for (const CRegistration& r : m_registrations) {
@@ -292,6 +311,10 @@ CJDObj* CDataManager::FindObject(int type, const wxString& name) const {
         auto it = m_maps.find(MapKey(name, kMapVersion));
         return it != m_maps.end() ? it->second.get() : nullptr;
     }
+    if (type == JDOBJ_RELATIONDEF) {
+        auto it = m_relDefs.find(name);
+        return it != m_relDefs.end() ? it->second.get() : nullptr;
+    }
     return nullptr;
 }
 
@@ -315,6 +338,16 @@ int CDataManager::IsUnique(int type, const wxString& name) {
         if (!repo->ReadMapInfo(name, kMapVersion, info, found))
             RepositoryFailed();
         return found ? 0 : 1;
+    }
+    if (type == JDOBJ_RELATIONDEF) {
+        // Taken when a definition of this program or of the server bears it (case-blind).
+        try {
+            CheckNewRelationshipName(name, nullptr);
+        } catch (const CJDDuplicateEntityException&) {
+            return 0;
+        } catch (const CJDException&) {
+        }
+        return 1;
     }
     return 1;
 }

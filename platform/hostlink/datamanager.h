@@ -21,6 +21,8 @@
 #include "jdbusobjdef.h"
 #include "jdmap.h"
 #include "jdobj.h"
+#include "jdrelationdef.h"
+#include "jdrelglobaldefaults.h"
 #include "jdserver.h"
 
 class CRepository;
@@ -49,6 +51,8 @@ struct CJDObjTree {
 using CJDObjTreeList = std::vector<std::unique_ptr<CJDObjTree>>;
 
 using CJDBusObjDefMap = std::map<wxString, CJDBusObjDef*>;
+// Relationship definitions by name (exact; names are unique case-blind).
+using CJDRelationDefMap = std::map<wxString, CJDRelationDef*>;
 
 // What the server learns of a map from its text when the map is stored: the business-object types
 // of its sources and destinations and the maps it calls. Supplied by whoever knows the map format
@@ -144,6 +148,36 @@ public:
     // set, deletes it on the server first. Non-zero on success.
     int DeleteObject(int type, const wxString& name, int onServer);
 
+    // Relationship definitions. A definition changed and not saved (or new) stays as it is in
+    // the manager whatever the server holds, until it is saved or deleted; the others follow the
+    // server.
+    //
+    // Every definition by name: the server's, read again when `refresh` is set, when never read
+    // or when another program changed definitions since, together with the new ones of this
+    // program. Null when not logged on or on failure (text in GetLastError).
+    CJDRelationDefMap* GetRelationshipDefs(int refresh);
+    // Reads the server's definitions again as GetRelationshipDefs(1) does. 1 on success.
+    int RefreshRelationshipDefinitions();
+    // The definition of that name (exact), or null (CJDException with `bThrow`).
+    CJDRelationDef* GetRelationshipDef(const wxString& name, int bThrow = 0);
+    // The definitions' names, sorted; null when not logged on or on failure.
+    wxArrayString* GetRelationshipNames(int refresh);
+    // A new definition of that name, stored by its first Save; with `source`, a copy of that
+    // definition's participants and settings. Throws CJDDuplicateEntityException when a
+    // definition of that name (case-blind) is on the server or in this program, CJDException for
+    // a name that cannot be used or when not logged on.
+    CJDRelationDef* AddRelationshipDef(const wxString& name);
+    CJDRelationDef* AddRelationshipDef(CJDRelationDef* source, const wxString& name);
+    // Drops the definition; with `onServer` non-zero, deletes its stored copy first (a definition
+    // never stored is just dropped). 1 on success; throws CJDException (nothing changed) when
+    // there is no such definition or the server cannot be written. The object stays valid.
+    int DeleteRelationshipDef(const wxString& name, int onServer);
+    // The global default database settings. Throws CJDException when not logged on.
+    CJDRelGlobalDefaults* GetRelGlobalDefs(int refresh);
+    // The stored state of a definition (REPO_REL_STORED, REPO_REL_SCHEMA), 0 when it is not on
+    // the server in that version or cannot be read.
+    int IgetRelationshipState(const wxString& name, const wxString& version);
+
     // Non-zero while calls to the server are outstanding; the embedded server has none.
     int IsOrbBusy() const { return 0; }
 
@@ -167,6 +201,11 @@ public:
     void RepositoryFailed();
     bool ReadMapContent(const wxString& text, bool packed, CJDMapContent& content) const;
     CJDObj* FindObject(int type, const wxString& name) const;
+    // Throws unless `name` may name a new relationship definition: valid and not taken
+    // (case-blind) on the server or by another definition of this program than `except`.
+    void CheckNewRelationshipName(const wxString& name, const CJDRelationDef* except);
+    // Files a new definition renamed from `oldName` under its name.
+    void RelationshipRenamed(CJDRelationDef* def, const wxString& oldName);
 
 private:
     CDataManager();
@@ -174,6 +213,10 @@ private:
     void UpdateTimer();
     void ServerDown();
     void Retire(std::unique_ptr<CJDObj> obj);
+    // Makes the map of definitions from the manager's objects again, in place.
+    void RebuildRelationshipMap();
+    // Reads the server's definitions and merges them with the manager's objects.
+    bool LoadRelationships();
 
     struct CRegistration {
         int m_type = 0;           // 0: every notice
@@ -196,6 +239,11 @@ private:
     std::unique_ptr<CJDMapIdentities> m_mapIds;
     std::unique_ptr<wxArrayString> m_someMaps;
     std::unique_ptr<CJDObjTreeList> m_kids;
+    std::map<wxString, std::unique_ptr<CJDRelationDef>> m_relDefs;  // by exact name
+    std::unique_ptr<CJDRelationDefMap> m_relDefMap;
+    std::unique_ptr<wxArrayString> m_relNames;
+    bool m_relStale = true;           // the server's definitions must be read again
+    std::unique_ptr<CJDRelGlobalDefaults> m_relGlobals;
     std::vector<CRegistration> m_registrations;
     CJDMapContentReader m_contentReader;
     std::unique_ptr<wxEvtHandler> m_timerOwner;

@@ -61,6 +61,7 @@ public:
     CBODefAttr* GetAttribute(const wxString& attrName);
 
     const wxString& GetVersion() { Load(false); return m_strVersion; }
+    wxString version() override { return GetVersion(); }
     const wxString& GetAppText() { Load(false); return m_strAppText; }
 
     // Rereads the definition from the server. 1 on success.

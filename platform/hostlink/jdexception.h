@@ -1,7 +1,9 @@
 #pragma once
 // The failure that Hostlink raises where a caller asked for exceptions (the "throw" argument of
-// GetBO, GetBODefs and CJDBusObjDef::GetAttrs). Everywhere else failures come back as null, false
-// or 0 and the text is kept by CDataManager::GetLastError.
+// GetBO, GetBODefs and CJDBusObjDef::GetAttrs) and from the editing calls of relationship
+// definitions, which always throw. Everywhere else failures come back as null, false or 0 and the
+// text is kept by CDataManager::GetLastError. CJDDuplicateEntityException is the kind raised when
+// a name is already taken.
 
 #include <wx/string.h>
 
@@ -14,4 +16,10 @@ public:
 
 private:
     wxString m_text;
+};
+
+// A name is already taken (compared case-blind) by another object of the same kind and owner.
+class CJDDuplicateEntityException : public CJDException {
+public:
+    using CJDException::CJDException;
 };

@@ -12,6 +12,12 @@ enum {
     JDOBJ_SERVER = 2,
     JDOBJ_BUSOBJ = 17,  // a business-object definition
     JDOBJ_MAP = 21,
+    JDOBJ_RELATIONDEF = 22,     // a relationship definition
+    JDOBJ_ROLE = 23,            // a participant of a relationship definition
+    JDOBJ_ROLEBO = 24,          // a participant's business-object type
+    JDOBJ_ROLEBOATTR = 25,      // an attribute of a participant's business-object type
+    JDOBJ_STRINGDATA = 26,      // a participant's data type
+    JDOBJ_RELGLOBALDEFS = 27,   // the global default database settings of relationships
 };
 
 // States of a map (GetObjectState). Anything but inactive and stopped counts as running.
@@ -38,6 +44,11 @@ public:
     virtual int Refresh(int flag = 0);
     // Stops a running object. 1 on success; objects that do not run answer 0.
     virtual int Stop() { return 0; }
+    // The object's version text; empty for objects without a version.
+    virtual wxString version() { return wxString(); }
+    // Stores the object on the server. 1 on success; objects that are not stored on their own
+    // answer 0. Objects that are (relationship definitions) throw CJDException on failure.
+    virtual int Save() { return 0; }
 
 protected:
     CDataManager* m_manager;

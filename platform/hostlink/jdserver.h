@@ -10,6 +10,14 @@ class CJDServer : public CJDObj {
 public:
     CJDServer(CDataManager* manager, const wxString& name) : CJDObj(manager, JDOBJ_SERVER, name) {}
 
+    // The user and password of the log-on, written and read in place by the programs (they start
+    // their siblings with them). Hostlink never reads, logs or clears them.
+    wxString m_strUser;
+    wxString m_strPassword;
+    // Non-zero while the manager is logged on to this server (set by LogToServer, cleared by
+    // Disconnect and when the server goes down).
+    int m_bBound = 0;
+
     // The server's code translator. It belongs to the server object and needs no logon.
     CJDTranslator* IGetTranslator() { return &m_translator; }
 

@@ -57,6 +57,25 @@ CREATE TABLE changes(seq INTEGER PRIMARY KEY AUTOINCREMENT, writer TEXT NOT NULL
   message INTEGER NOT NULL, type INTEGER NOT NULL, name TEXT NOT NULL, state INTEGER NOT NULL);
 INSERT INTO meta(key, value) VALUES('diagram_model_version', '4.0.0');
 )sql",
+    R"sql(
+CREATE TABLE rel_defs(id INTEGER PRIMARY KEY, name TEXT NOT NULL, name_key TEXT NOT NULL UNIQUE,
+  version TEXT NOT NULL, identity INTEGER NOT NULL, is_static INTEGER NOT NULL,
+  cached INTEGER NOT NULL, url TEXT NOT NULL, login TEXT NOT NULL, password TEXT NOT NULL,
+  db_type INTEGER NOT NULL, state INTEGER NOT NULL);
+CREATE TABLE rel_roles(rel_id INTEGER NOT NULL REFERENCES rel_defs(id) ON DELETE CASCADE,
+  pos INTEGER NOT NULL, name TEXT NOT NULL, kind INTEGER NOT NULL, bo_path TEXT NOT NULL,
+  bo_version TEXT NOT NULL, bo_managed INTEGER NOT NULL, table_name TEXT NOT NULL,
+  table_owner TEXT NOT NULL, id_column TEXT NOT NULL, status_column TEXT NOT NULL,
+  proc_name TEXT NOT NULL, proc_owner TEXT NOT NULL, managed INTEGER NOT NULL,
+  PRIMARY KEY(rel_id, pos)) WITHOUT ROWID;
+CREATE TABLE rel_role_attrs(rel_id INTEGER NOT NULL REFERENCES rel_defs(id) ON DELETE CASCADE,
+  role_pos INTEGER NOT NULL, pos INTEGER NOT NULL, path TEXT NOT NULL, is_key INTEGER NOT NULL,
+  column_name TEXT NOT NULL, column_type TEXT NOT NULL, column_size INTEGER NOT NULL,
+  PRIMARY KEY(rel_id, role_pos, pos)) WITHOUT ROWID;
+CREATE TABLE rel_globals(id INTEGER PRIMARY KEY CHECK(id = 1), url TEXT NOT NULL,
+  login TEXT NOT NULL, password TEXT NOT NULL, db_type INTEGER NOT NULL);
+INSERT INTO rel_globals(id, url, login, password, db_type) VALUES(1, '', '', '', 0);
+)sql",
 };
 
 bool EnsureSodium() { return sodium_init() >= 0; }

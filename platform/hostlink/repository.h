@@ -10,9 +10,9 @@
 // and stores nothing. Methods return false on failure and keep the text for Error().
 //
 // The implementation is spread by concern: repository.cpp (opening, schema, creating, failure
-// texts), repositoryusers.cpp, repositorydefinitions.cpp, repositorymaps.cpp and
-// repositorychanges.cpp (the change log); repositorystmt.h, repositorytransaction.h and
-// repositoryinternal.h are theirs.
+// texts), repositoryusers.cpp, repositorydefinitions.cpp, repositorymaps.cpp,
+// repositoryrelations.cpp (relationship definitions) and repositorychanges.cpp (the change
+// log); repositorystmt.h, repositorytransaction.h and repositoryinternal.h are theirs.
 
 #include <cstdint>
 #include <memory>
@@ -45,6 +45,55 @@ struct CRepoMapInfo {
     bool packed = false, compiled = false;
     int state = 0;
     std::int64_t textLength = 0;
+};
+
+// The database types that relationship storage settings name. The programs' lists are mapped
+// onto it: the relationship page's (0 Oracle, 1 SQL Server) and the global defaults' (0 Default,
+// 1 Oracle, 2 SQL Server).
+enum class RepoDbType { Default = 0, Oracle = 1, SqlServer = 2 };
+
+// One attribute of a participant's business-object type: its path in the business object, whether
+// it identifies the participant's instance, and the column that stores it.
+struct CRepoRoleAttr {
+    wxString path;
+    bool isKey = false;
+    wxString column, columnType;
+    int columnSize = 0;
+    bool operator==(const CRepoRoleAttr&) const = default;
+};
+
+// What a participant's instances are: nothing yet, a business object or plain data.
+enum class RepoRoleKind { None = 0, BusinessObject = 1, Data = 2 };
+
+struct CRepoRole {
+    wxString name;
+    RepoRoleKind kind = RepoRoleKind::None;
+    wxString boPath, boVersion;       // business-object participants
+    bool boManaged = true;            // the business-object type's managed flag
+    std::vector<CRepoRoleAttr> attrs; // in display order
+    wxString tableName, tableOwner, idColumn, statusColumn, procName, procOwner;
+    bool managed = false;
+    bool operator==(const CRepoRole&) const = default;
+};
+
+// States of a stored relationship definition.
+enum { REPO_REL_STORED = 1, REPO_REL_SCHEMA = 2 };
+
+struct CRepoRelDef {
+    wxString name, version = "1.0.0";
+    bool identity = false, isStatic = false, cached = false;
+    wxString url, login, password;    // the password is never logged or put in a message
+    RepoDbType dbType = RepoDbType::Default;
+    int state = REPO_REL_STORED;      // REPO_REL_SCHEMA once the runtime schema was created
+    std::vector<CRepoRole> roles;     // in creation order
+    bool operator==(const CRepoRelDef&) const = default;
+};
+
+// The global default database settings of relationships.
+struct CRepoRelGlobals {
+    wxString url, login, password;
+    RepoDbType dbType = RepoDbType::Default;
+    bool operator==(const CRepoRelGlobals&) const = default;
 };
 
 // One row of the change log: a notice (WM_JD_*) about an object.
@@ -132,6 +181,34 @@ public:
     };
     bool ReadMapContents(std::vector<MapContent>& maps);
 
+    // Relationship definitions. Names are unique compared case-blind (any letters, not only
+    // ASCII); the stored spelling is kept.
+    // True when `name` may name a relationship or participant; else false with the reason.
+    static bool IsValidRelationName(const wxString& name, wxString* why = nullptr);
+    // The database-type lists of the programs onto the repository's enumeration and back. An
+    // index out of range gives Default; Default on the relationship list gives -1 (no entry).
+    static RepoDbType DbTypeFromRelationIndex(int index);
+    static int RelationIndexOf(RepoDbType type);
+    static RepoDbType DbTypeFromGlobalIndex(int index);
+    static int GlobalIndexOf(RepoDbType type);
+
+    bool ListRelationshipNames(wxArrayString& names);
+    // Whether a definition of that name exists (case-blind); `stored` gets its stored spelling.
+    bool RelationshipExists(const wxString& name, bool& exists, wxString* stored = nullptr);
+    bool ReadRelationship(const wxString& name, CRepoRelDef& def, bool& found);
+    // Every definition, ordered by name; a few statements however many there are.
+    bool ReadAllRelationships(std::vector<CRepoRelDef>& defs);
+    // Stores `def` in one transaction. `storedAs` is the name it was read under (empty for a new
+    // definition): a new one whose name is taken is refused (`duplicate` set); a stored one
+    // replaces that row, and is made again when another program deleted it meanwhile.
+    bool SaveRelationship(const CRepoRelDef& def, const wxString& storedAs, bool& duplicate,
+                          std::vector<CRepoChange>& changes);
+    // True with `found` false (and its text in Error()) when there is no such definition
+    // (case-blind); nothing is logged then.
+    bool DeleteRelationship(const wxString& name, bool& found, std::vector<CRepoChange>& changes);
+    bool ReadRelGlobals(CRepoRelGlobals& globals);
+    bool SaveRelGlobals(const CRepoRelGlobals& globals, std::vector<CRepoChange>& changes);
+
     // Changes made by other processes since the last call: true with `changes` filled (possibly
     // empty); `lost` when the log no longer holds all of them. Cheap when nothing changed.
     bool PollChanges(std::vector<CRepoChange>& changes, bool& lost);
@@ -156,6 +233,10 @@ private:
     bool CommitLogged(Transaction& tx, const std::vector<CRepoChange>& made,
                       std::vector<CRepoChange>& changes);
     bool ReadCurrentSeq(std::int64_t& seq);
+    // Reads the relationship definitions that `where` selects (fixed SQL text: a condition on
+    // rel_defs with at most one parameter, bound to `arg`) with their participants; false on a
+    // SQLite failure, before anything else runs on the connection.
+    bool ReadRelations(const char* where, const wxString* arg, std::vector<CRepoRelDef>& defs);
 
     sqlite3* m_db = nullptr;
     wxString m_server, m_path, m_error;

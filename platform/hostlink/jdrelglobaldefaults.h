@@ -1,0 +1,22 @@
+#pragma once
+// CJDRelGlobalDefaults: the global default database connection of relationship storage (URL,
+// login, password and database type as the global-defaults list's index: 0 Default, 1 Oracle,
+// 2 SQL Server). Given by CDataManager::GetRelGlobalDefs, which owns it until Disconnect. Reads and
+// writes go to the server at once (one transaction, with a notice). The password is never logged
+// or shown by Hostlink. Failures throw CJDException. User-interface thread only.
+
+#include <wx/string.h>
+
+#include "jdobj.h"
+
+class CJDRelGlobalDefaults : public CJDObj {
+public:
+    explicit CJDRelGlobalDefaults(CDataManager* manager)
+        : CJDObj(manager, JDOBJ_RELGLOBALDEFS, "Global Defaults") {}
+
+    // Reads the stored values.
+    void getGlobals(wxString& url, wxString& login, wxString& password, int& type);
+    // Stores the values. Throws CJDException for a type index out of 0 to 2.
+    void setGlobals(const wxString& url, const wxString& login, const wxString& password,
+                    int type);
+};
