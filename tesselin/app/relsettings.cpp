@@ -70,7 +70,7 @@ CRelNodeProperties CRelSettings::Get() const {
     v.m_strURL = m_url->GetValue();
     v.m_strLogin = m_login->GetValue();
     v.m_strPassword = m_password->GetValue();
-    v.m_nDBType = m_type->GetSelection() == wxNOT_FOUND ? 0 : m_type->GetSelection();
+    v.m_nDBType = m_type->GetSelection();  // -1 while none is chosen
     v.m_nIdentity = m_identity->GetValue();
     v.m_nStatic = m_static->GetValue();
     v.m_nCached = m_cached->GetValue();

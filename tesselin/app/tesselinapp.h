@@ -49,6 +49,8 @@ public:
     bool LogOn(const wxString& server, const wxString& user, const wxString& password,
                const wxString& relationship);
     void OnAppAbout();
+    // Help > Help Topics: the program's help page.
+    void OnHelpTopics();
 
     bool IsConnected() const { return m_bConnected; }
     CJDServer* GetServer() const { return m_pServer; }
