@@ -29,10 +29,10 @@ bool CDataManager::LoadRelationships() {
     std::map<wxString, CJDRelationDef*> byStoredName;
     for (auto& [name, def] : m_relDefs)
         if (!def->StoredName().empty())
-            byStoredName[def->StoredName().Lower()] = def.get();
+            byStoredName[CRepository::NameKey(def->StoredName())] = def.get();
     std::set<CJDRelationDef*> onServer;
     for (const CRepoRelDef& d : stored) {
-        auto it = byStoredName.find(d.name.Lower());
+        auto it = byStoredName.find(CRepository::NameKey(d.name));
         CJDRelationDef* def = it != byStoredName.end() ? it->second : nullptr;
         if (def) {
             onServer.insert(def);
@@ -122,9 +122,9 @@ void CDataManager::CheckNewRelationshipName(const wxString& name, const CJDRelat
     if (!CRepository::IsValidRelationName(name, &why))
         throw CJDException(
             wxString::Format("'%s' cannot name a relationship definition: %s.", name, why));
-    wxString key = name.Lower();
+    wxString key = CRepository::NameKey(name);
     for (const auto& [n, def] : m_relDefs)
-        if (def.get() != except && n.Lower() == key)
+        if (def.get() != except && CRepository::NameKey(n) == key)
             throw CJDDuplicateEntityException(wxString::Format(
                 "A relationship definition named '%s' already exists.", n));
     bool exists = false;

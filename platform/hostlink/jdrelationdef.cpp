@@ -27,9 +27,9 @@ CJDRole* CJDRelationDef::FindRole(const wxString& name) const {
 }
 
 CJDRole* CJDRelationDef::FindRoleBlind(const wxString& name) const {
-    wxString key = name.Lower();
+    wxString key = CRepository::NameKey(name);
     for (const auto& r : m_roles)
-        if (r->name().Lower() == key)
+        if (CRepository::NameKey(r->name()) == key)
             return r.get();
     return nullptr;
 }

@@ -183,6 +183,9 @@ public:
 
     // Relationship definitions. Names are unique compared case-blind (any letters, not only
     // ASCII); the stored spelling is kept.
+    // The key under which names are compared case-blind: every letter folded to lower case,
+    // whatever the program's locale.
+    static wxString NameKey(const wxString& name);
     // True when `name` may name a relationship or participant; else false with the reason.
     static bool IsValidRelationName(const wxString& name, wxString* why = nullptr);
     // The database-type lists of the programs onto the repository's enumeration and back. An

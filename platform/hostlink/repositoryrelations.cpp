@@ -2,7 +2,10 @@
 // settings) and the global default database settings of relationships.
 #include "repository.h"
 
+#include <locale>
 #include <map>
+#include <stdexcept>
+#include <string>
 
 #include <sqlite3.h>
 
@@ -16,10 +19,29 @@ namespace {
 // Longest name of a relationship or participant, in characters.
 constexpr size_t kMaxRelationNameLength = 128;
 
-// The key that makes names unique whatever their letters' case.
-wxString NameKey(const wxString& name) { return name.Lower(); }
+// The wide-character case table of a UTF-8 locale; the classic one (ASCII letters only) when the
+// system has none.
+const std::ctype<wchar_t>& CaseTable() {
+    static const std::locale locale = [] {
+        for (const char* name : {"C.UTF-8", "C.utf8", "en_US.UTF-8"}) {
+            try {
+                return std::locale(name);
+            } catch (const std::runtime_error&) {
+            }
+        }
+        return std::locale::classic();
+    }();
+    return std::use_facet<std::ctype<wchar_t>>(locale);
+}
 
 }  // namespace
+
+wxString CRepository::NameKey(const wxString& name) {
+    std::wstring folded = name.ToStdWstring();
+    const std::ctype<wchar_t>& table = CaseTable();
+    table.tolower(folded.data(), folded.data() + folded.size());
+    return wxString(folded);
+}
 
 bool CRepository::IsValidRelationName(const wxString& name, wxString* why) {
     wxString reason;

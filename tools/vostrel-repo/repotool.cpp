@@ -15,6 +15,7 @@
 
 #include "definitionfile.h"
 #include "demomaps.h"
+#include "demorelations.h"
 #include "repository.h"
 
 extern const char* const kDemoDefinitions;
@@ -29,7 +30,7 @@ const char* const kUsage =
     "                                   (twice, not shown) or as one line from standard input\n"
     "  import <server> <file>           import business-object definitions (replacing those\n"
     "                                   of the same names); format: docs/bo-definitions.md\n"
-    "  list <server> [users|definitions|maps|<definition>]\n"
+    "  list <server> [users|definitions|maps|relationships|<definition>]\n"
     "                                   show what the repository holds\n"
     "  init-demo [<server>]             make the demo repository (server 'demo' by default)\n"
     "Repositories live in $VOSTREL/repository, or in ~/.local/share/Vostrel/repository\n"
@@ -193,7 +194,23 @@ int List(const wxString& server, const wxString& what) {
                                    m.format, m.packed ? "packed" : "plain", m.state,
                                    m.compiled ? ", compiled" : ""));
     }
-    if (!all && what != "users" && what != "definitions" && what != "maps") {
+    if (all || what == "relationships") {
+        std::vector<CRepoRelDef> rels;
+        if (!repo.ReadAllRelationships(rels))
+            return Error(repo.Error());
+        Print(wxString::Format("Relationship definitions (%zu):", rels.size()));
+        for (const CRepoRelDef& r : rels) {
+            wxArrayString roles;
+            for (const CRepoRole& role : r.roles)
+                roles.push_back(role.kind == RepoRoleKind::BusinessObject
+                                    ? role.name + " (" + role.boPath + ")"
+                                    : role.kind == RepoRoleKind::Data ? role.name + " (Data)"
+                                                                      : role.name);
+            Print(wxString::Format("  %s %s: %s", r.name, r.version, wxJoin(roles, ',')));
+        }
+    }
+    if (!all && what != "users" && what != "definitions" && what != "maps" &&
+        what != "relationships") {
         CRepoDef def;
         bool found = false;
         if (!repo.ReadDefinition(what, def, found) || !found)
@@ -261,7 +278,7 @@ int InitDemo(const wxString& server) {
     if (!ok)
         why = repo.Error();
     else
-        ok = StoreDemoMaps(repo, changes, why);
+        ok = StoreDemoMaps(repo, changes, why) && StoreDemoRelationships(repo, changes, why);
     if (ok)
         ok = WritePrivateFile(passwordFile, password.text + "\n", why);
     wxString path = repo.Path();
@@ -271,8 +288,9 @@ int InitDemo(const wxString& server) {
         return Error(why + " The demo repository was not made.");
     }
     Print(wxString::Format("Created the demo repository of server '%s': %s", server, path));
-    Print(wxString::Format("%zu business-object definitions, %d maps; user '%s'.", defs.size(),
-                           DemoMapCount(), user));
+    Print(wxString::Format("%zu business-object definitions, %d maps, %d relationship "
+                           "definitions; user '%s'.",
+                           defs.size(), DemoMapCount(), DemoRelationshipCount(), user));
     Print(wxString::Format("The password of user '%s' is in %s (readable by you only).", user,
                            passwordFile));
     return 0;

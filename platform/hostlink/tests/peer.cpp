@@ -2,6 +2,9 @@
 // makes one change through CDataManager.
 //   hostlink_peer <server> <user> save-map <name> <text> <packed 0|1>
 //   hostlink_peer <server> <user> start-map|stop-map|delete-map <name>
+//   hostlink_peer <server> <user> save-rel <name> <url>   (a new definition gets participant
+//                                                          "Buyer"; an existing one the URL)
+//   hostlink_peer <server> <user> delete-rel <name>
 #include <iostream>
 
 #include <wx/init.h>
@@ -29,6 +32,26 @@ int main(int argc, char** argv) {
         ok = map && (cmd == "start-map" ? map->Start() : map->Stop()) == 1;
     } else if (ok && cmd == "delete-map") {
         ok = dm->DeleteMap(name, "2.0.0", 1) != 0;
+    } else if (ok && cmd == "save-rel" && argc == 6) {
+        try {
+            CJDRelationDef* def = dm->GetRelationshipDef(name);
+            if (!def) {
+                def = dm->AddRelationshipDef(name);
+                def->createRole("Buyer");
+            }
+            def->setDBMSProperties({wxString::FromUTF8(argv[5]), 0, "peer", ""});
+            def->Save();
+        } catch (const CJDException& e) {
+            dm->SetError(e.getExceptionStr());
+            ok = false;
+        }
+    } else if (ok && cmd == "delete-rel") {
+        try {
+            ok = dm->DeleteRelationshipDef(name, 1) == 1;
+        } catch (const CJDException& e) {
+            dm->SetError(e.getExceptionStr());
+            ok = false;
+        }
     } else if (ok) {
         return 2;
     }

@@ -59,6 +59,26 @@ TEST_F(ToolTest, InitDemoMakesARepositoryAndAPrivatePasswordFile) {
     EXPECT_GE(multipleChildren, 2);
     EXPECT_GE(singleChildren, 2);
     EXPECT_EQ(withVerbs, static_cast<int>(names->size()));
+    // Relationships over the demo business objects: every participant's type and attribute is
+    // one the server has.
+    CJDRelationDefMap* rels = dm->GetRelationshipDefs(0);
+    ASSERT_NE(rels, nullptr) << dm->GetLastError();
+    EXPECT_GE(rels->size(), 2u);
+    int boParticipants = 0;
+    for (const auto& [name, rel] : *rels)
+        for (const auto& [roleName, role] : *rel->getRoles(0)) {
+            auto* bo = dynamic_cast<CJDRoleBO*>(role->getRoleType());
+            if (!bo)
+                continue;
+            ++boParticipants;
+            CJDBusObjDef* def = dm->GetBO(bo->getBusinessObjectName(), 0, 0);
+            ASSERT_NE(def, nullptr) << name << "." << roleName;
+            EXPECT_FALSE(bo->m_mapKeyAttrs.empty()) << name << "." << roleName;
+            for (const CJDRoleBOAttr* a : bo->Attrs())
+                EXPECT_NE(def->GetAttribute(a->name().BeforeFirst('.').BeforeFirst('[')), nullptr)
+                    << name << "." << roleName << " " << a->name();
+        }
+    EXPECT_GE(boParticipants, 4);
     dm->Disconnect();
 
     // A second run refuses and leaves both files as they were.
