@@ -40,6 +40,12 @@ CBOTree::CBOTree(wxWindow* parent, wxWindowID id)
     Bind(wxEVT_TREE_BEGIN_DRAG, &CBOTree::OnBeginDrag, this);
 }
 
+CBOTree::~CBOTree() {
+    // The nodes go while this tree's members still exist (see CRelTree).
+    DeleteAllItems();
+    Unbind(wxEVT_TREE_DELETE_ITEM, &CBOTree::OnDeleteItem, this);
+}
+
 CBONodeInfo* CBOTree::Info(const wxTreeItemId& item) const {
     return item.IsOk() ? static_cast<CBONodeInfo*>(GetItemData(item)) : nullptr;
 }

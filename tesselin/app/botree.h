@@ -32,6 +32,7 @@ public:
 class CBOTree : public wxTreeCtrl {
 public:
     CBOTree(wxWindow* parent, wxWindowID id);
+    ~CBOTree() override;
 
     void SetServer(CJDServer* server) { m_pServer = server; }
     void SetRootText(const wxString& text) { m_strRootText = text; }

@@ -108,7 +108,10 @@ CMainFrame::CMainFrame(CTesselinApp& app)
 CMainFrame::~CMainFrame() {
     m_tree->onNodeGone = nullptr;
     m_tree->sourceMarker = nullptr;
-    m_app.OnMainFrameClosed();
+    // The application may have ended before this frame's deferred deletion ran.
+    if (CTesselinApp* app = CTesselinApp::Get())
+        if (app->GetMainFrame() == this)
+            app->OnMainFrameClosed();
 }
 
 void CMainFrame::CreateToolBarAndStatus() {

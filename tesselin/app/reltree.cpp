@@ -7,6 +7,7 @@
 #include <wx/imaglist.h>
 #include <wx/menu.h>
 #include <wx/utils.h>
+#include <wx/wupdlock.h>
 
 #include <hostlink.h>
 #include <messageservice.h>
@@ -78,7 +79,11 @@ CRelTree::CRelTree(wxWindow* parent, wxWindowID id, bool dropTarget, bool editab
 }
 
 CRelTree::~CRelTree() {
+    // The nodes go while this tree's members still exist: the base class would delete them
+    // later, sending their deletion to handlers of a tree already gone.
     onNodeGone = nullptr;
+    DeleteAllItems();
+    Unbind(wxEVT_TREE_DELETE_ITEM, &CRelTree::OnDeleteItem, this);
 }
 
 CRelNodeInfo* CRelTree::Info(const wxTreeItemId& item) const {
@@ -149,9 +154,9 @@ wxTreeItemId CRelTree::InsertNode(const wxString& label, const wxTreeItemId& par
     switch (info->m_nType) {
     case REL_NODE_RELATIONSHIP:
         if (auto* def = static_cast<CJDRelationDef*>(info->m_pObject)) {
+            // The map holds the participants in the order of their labels already.
             for (const auto& [name, role] : *def->getRoles(0))
                 InsertNode(role->name(0), item, new CRelNodeInfo(MENU_ROLE, role, REL_NODE_PARTICIPANT), select);
-            SortChildrenOf(item);
         }
         break;
     case REL_NODE_PARTICIPANT:
@@ -168,11 +173,16 @@ wxTreeItemId CRelTree::InsertNode(const wxString& label, const wxTreeItemId& par
         break;
     case REL_NODE_PARTICIPANT_BO:
         if (auto* bo = static_cast<CJDRoleBO*>(info->m_pObject)) {
+            // Keys and the others, sorted by label together before they are inserted.
+            std::vector<std::pair<wxString, CRelNodeInfo*>> attrs;
             for (const auto& [name, attr] : bo->m_mapKeyAttrs)
-                InsertNode(attr->name(0), item, new CRelNodeInfo(MENU_ATTR, attr, REL_NODE_KEY_ATTRIBUTE), select);
+                attrs.emplace_back(attr->name(0), new CRelNodeInfo(MENU_ATTR, attr, REL_NODE_KEY_ATTRIBUTE));
             for (const auto& [name, attr] : bo->m_mapOtherAttrs)
-                InsertNode(attr->name(0), item, new CRelNodeInfo(MENU_ATTR, attr, REL_NODE_ATTRIBUTE), select);
-            SortChildrenOf(item);
+                attrs.emplace_back(attr->name(0), new CRelNodeInfo(MENU_ATTR, attr, REL_NODE_ATTRIBUTE));
+            std::sort(attrs.begin(), attrs.end(),
+                      [](const auto& a, const auto& b) { return a.first.Cmp(b.first) < 0; });
+            for (const auto& [label, record] : attrs)
+                InsertNode(label, item, record, select);
         }
         break;
     default:
