@@ -214,6 +214,24 @@ bool CZMHBXServer::RefreshBusObjDef(const wxString& name) {
     return true;
 }
 
+bool CZMHBXServer::GetRelationshipNames(wxArrayString& out) {
+    if (!CheckReady())
+        return false;
+    out.clear();
+    if (wxArrayString* names = Manager()->GetRelationshipNames(0))
+        out = *names;
+    SortNoCase(out);
+    return true;
+}
+
+bool CZMHBXServer::GetRelationshipDef(const wxString& name, CJDRelationDef*& def) {
+    def = nullptr;
+    if (!CheckReady())
+        return false;
+    def = Manager()->GetRelationshipDef(name, 0);
+    return def != nullptr;
+}
+
 wxString CZMHBXServer::GetDiagramModelVersion() {
     if (m_strModelVersion.empty() && m_pServer) {
         wxString version;

@@ -16,6 +16,7 @@
 class CJDServer;
 class CJDMap;
 class CJDBusObjDef;
+class CJDRelationDef;
 
 class CZMHBXServer {
 public:
@@ -78,6 +79,11 @@ public:
     // The definition stays the library's.
     bool GetBusObjDef(const wxString& name, CJDBusObjDef*& def);
     bool RefreshBusObjDef(const wxString& name);
+    // The relationship definitions' names; true also when the server gives no list (then `out`
+    // is empty).
+    bool GetRelationshipNames(wxArrayString& out);
+    // The definition stays the library's; false (def null) when the server has none of that name.
+    bool GetRelationshipDef(const wxString& name, CJDRelationDef*& def);
     // Fetched once and kept for the life of the session (also across reconnects); "" while
     // never fetched.
     wxString GetDiagramModelVersion();

@@ -10,6 +10,7 @@
 #include <wx/textctrl.h>
 
 #include <jdbusobjdef.h>
+#include <jdrelationdef.h>
 
 #include "hbxserver.h"
 #include "korvathdoc.h"
@@ -229,8 +230,17 @@ void CDlgExpBuilder::FillFromServer(const wxTreeItemId& category, int kind) {
             m_tree->AppendItem(category, name, IMG_TREE_MAP, IMG_TREE_MAP,
                                new CTreeRecord(KIND_NATIVE_MAP, name));
         break;
+    case KIND_RELATIONSHIP_CATEGORY:
+        server->GetRelationshipNames(names);
+        for (const wxString& name : names) {
+            CJDRelationDef* def = nullptr;
+            if (server->GetRelationshipDef(name, def) && def)
+                m_tree->AppendItem(category, def->name(), IMG_TREE_RELATIONSHIP,
+                                   IMG_TREE_RELATIONSHIP,
+                                   new CTreeRecord(KIND_RELATIONSHIP, def->name()));
+        }
+        break;
     default:
-        // The server keeps no relationship definitions: the category stays empty.
         break;
     }
 }
@@ -268,8 +278,7 @@ void CDlgExpBuilder::OnSelChangedTree(wxTreeEvent& event) {
         return;
     m_symbolList->Clear();
     if (kind == KIND_BUSOBJ) {
-        // The definition is fetched now: the tree keeps its name only. A relationship's
-        // participants would be listed the same way, but no relationship reaches the tree.
+        // The definition is fetched now: the tree keeps its name only.
         CZMHBXServer* server = ConnectedServer();
         CJDBusObjDef* def = nullptr;
         const wxString& name = static_cast<CTreeRecord*>(m_tree->GetItemData(item))->m_strName;
@@ -279,6 +288,14 @@ void CDlgExpBuilder::OnSelChangedTree(wxTreeEvent& event) {
                     m_symbolList->Append(attr->name());
         if (!m_symbolList->IsEmpty())
             m_symbolList->SetSelection(0);
+    } else if (kind == KIND_RELATIONSHIP) {
+        // The participants, fetched the same way.
+        CZMHBXServer* server = ConnectedServer();
+        CJDRelationDef* def = nullptr;
+        const wxString& name = static_cast<CTreeRecord*>(m_tree->GetItemData(item))->m_strName;
+        if (server && server->GetRelationshipDef(name, def) && def)
+            for (const auto& [roleName, role] : *def->getRoles(0))
+                m_symbolList->Append(roleName);
     } else if (kind == KIND_CONTEXT_CATEGORY) {
         m_symbolList->Append("zmGenericBO");
         m_symbolList->Append("strInitiator");

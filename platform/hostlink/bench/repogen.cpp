@@ -56,5 +56,34 @@ bool GenerateRepository(const wxString& server, const CRepoGenSize& size, const 
             return false;
         }
     }
+    for (int r = 0; r < size.relationships; ++r) {
+        CRepoRelDef rel;
+        rel.name = wxString::Format("Rel%05d", r);
+        rel.identity = r % 2 == 0;
+        rel.dbType = r % 3 == 0 ? RepoDbType::Oracle : RepoDbType::SqlServer;
+        rel.url = "jdbc:bench://localhost/rel";
+        rel.login = "rel";
+        for (int p = 0; p < size.participants; ++p) {
+            CRepoRole role;
+            role.name = wxString::Format("Part%d", p);
+            role.kind = RepoRoleKind::BusinessObject;
+            role.boPath = wxString::Format("BusObj%05d", (r * size.participants + p) %
+                                                             size.definitions);
+            role.boVersion = "1.0.0";
+            for (int a = 0; a < size.participantAttrs; ++a)
+                role.attrs.push_back({wxString::Format("Attr%02d", a), a == 0, "", "", 0});
+            role.tableName = wxString::Format("T%05d_%d", r, p);
+            role.idColumn = "REL_ID";
+            role.statusColumn = "STATUS";
+            role.managed = true;
+            rel.roles.push_back(std::move(role));
+        }
+        changes.clear();
+        bool duplicate = false;
+        if (!repo.SaveRelationship(rel, "", duplicate, changes)) {
+            error = repo.Error();
+            return false;
+        }
+    }
     return true;
 }

@@ -163,6 +163,8 @@ TEST_F(HostlinkTest, OlderSchemaIsMigratedOnOpen) {
     EXPECT_TRUE(repo.AddUser("ann", kPassword, false)) << repo.Error();
     wxString version;
     EXPECT_TRUE(repo.GetMeta("diagram_model_version", version));
+    wxArrayString relationships;
+    EXPECT_TRUE(repo.ListRelationshipNames(relationships)) << repo.Error();
     EXPECT_EQ(dm->LogToServer("old", "ann", kPassword), 1);
 }
 

@@ -1,6 +1,7 @@
 // The Expression Builder on the demo repository: code put together from the categories, the
-// symbols, the catalogue's calls and the operator buttons, a native map's Submap call, a
-// definition deleted while the dialog is open, and catalogues that cannot be read.
+// symbols, the catalogue's calls and the operator buttons, a native map's Submap call, the
+// relationship definitions and their participants, a definition deleted while the dialog is
+// open, and catalogues that cannot be read.
 #include <wx/listbox.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
@@ -175,6 +176,43 @@ TEST_F(CExprBuilderTest, ADefinitionDeletedWhileOpenIsFetchedAgainOrNotAtAll) {
     SelectEntry(dlg.ApiList(), "isNull({2})");
     ClickButton(&dlg, CDlgExpBuilder::IDC_INSERT_API);
     EXPECT_EQ(dlg.CodeBox()->GetValue(), "isNull(\"CreditLimit\")isNull(\"\")");
+}
+
+TEST_F(CExprBuilderTest, RelationshipsListTheServersDefinitionsAndTheirParticipants) {
+    // Stored meanwhile through Hostlink, read when the category opens; sorted case-blind.
+    CDataManager* dm = CDataManager::InitInstance();
+    CJDRelationDef* added = dm->AddRelationshipDef("billing");
+    added->createRole("Payer");
+    added->createRole("Account");
+    ASSERT_EQ(added->Save(), 1);
+
+    CDlgExpBuilder dlg(app->GetMainFrame());
+    SelectTreePath(dlg, {"Relationship"});
+    EXPECT_EQ(dlg.SymbolCaption()->GetLabel(), "Participants:");
+    EXPECT_EQ(dlg.ApiCaption()->GetLabel(), "Relationship APIs:");
+    EXPECT_TRUE(dlg.SymbolList()->IsEmpty());
+    const wxTreeItemId category = dlg.Tree()->GetSelection();
+    dlg.Tree()->Expand(category);
+    wxArrayString labels;
+    wxTreeItemIdValue cookie;
+    for (wxTreeItemId c = dlg.Tree()->GetFirstChild(category, cookie); c.IsOk();
+         c = dlg.Tree()->GetNextChild(category, cookie))
+        labels.push_back(dlg.Tree()->GetItemText(c));
+    EXPECT_EQ(wxJoin(labels, ','), "billing,Client,Product,SalesOrd");
+
+    struct Case {
+        const char* relationship;
+        const char* participants;
+    };
+    for (const Case& c : {Case{"Client", "Crm,Erp"}, Case{"Product", "Catalog,Sku"},
+                          Case{"billing", "Account,Payer"}}) {
+        SelectTreePath(dlg, {"Relationship", c.relationship});
+        wxArrayString shown = dlg.SymbolList()->GetStrings();
+        EXPECT_EQ(wxJoin(shown, ','), c.participants) << c.relationship;
+        EXPECT_EQ(dlg.SymbolCaption()->GetLabel(), "Participants:");
+    }
+    ClickButton(&dlg, CDlgExpBuilder::IDC_INSERT_TREE_SYMBOL);
+    EXPECT_EQ(dlg.CodeBox()->GetValue(), "billing");
 }
 
 TEST_F(CExprBuilderTest, ACatalogueThatCannotBeReadIsReportedAndNothingOpens) {
