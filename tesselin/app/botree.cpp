@@ -50,10 +50,7 @@ CBONodeInfo* CBOTree::Info(const wxTreeItemId& item) const {
     return item.IsOk() ? static_cast<CBONodeInfo*>(GetItemData(item)) : nullptr;
 }
 
-wxTreeItemId CBOTree::ItemOfToken(std::uint64_t token) const {
-    auto it = m_tokens.find(token);
-    return it == m_tokens.end() ? wxTreeItemId() : it->second;
-}
+wxTreeItemId CBOTree::ItemOfToken(std::uint64_t token) const { return m_tokens.Find(token); }
 
 int CBOTree::MarkerOfToken(std::uint64_t token) const {
     const CBONodeInfo* info = Info(ItemOfToken(token));
@@ -85,17 +82,16 @@ void CBOTree::Fill() {
 
 void CBOTree::Refill() {
     DeleteAllItems();
-    m_tokens.clear();
+    m_tokens.Clear();
     m_defsNode = m_dataNode = wxTreeItemId();
     Fill();
 }
 
 wxTreeItemId CBOTree::InsertBONode(const wxString& label, const wxTreeItemId& parent, CBONodeInfo* info) {
     const int image = ImageOf(*info);
-    info->m_token = m_nextToken++;
     const wxTreeItemId item = parent.IsOk() ? AppendItem(parent, label, image, image, info)
                                             : AddRoot(label, image, image, info);
-    m_tokens[info->m_token] = item;
+    info->m_token = m_tokens.Add(item);
     if (info->m_nType == BO_NODE_DEFINITION)
         InsertBONode(wxString(), item, new CBONodeInfo(-1, nullptr, BO_NODE_PLACEHOLDER));
     return item;
@@ -166,7 +162,7 @@ void CBOTree::OnActivated(wxTreeEvent& event) {
 
 void CBOTree::OnDeleteItem(wxTreeEvent& event) {
     if (const CBONodeInfo* info = Info(event.GetItem()))
-        m_tokens.erase(info->m_token);
+        m_tokens.Remove(info->m_token);
     event.Skip();
 }
 
@@ -212,12 +208,5 @@ void CBOTree::OnBeginDrag(wxTreeEvent& event) {
     const CRelDragPayload payload = DragPayload(event.GetItem());
     if (payload.m_nKind < 0)
         return;
-    const std::string bytes = payload.Serialise();
-    wxCustomDataObject data(wxDataFormat(CRelDragPayload::FormatName()));
-    data.SetData(bytes.size(), bytes.data());
-    wxDropSource source(data, this);
-    CRelDropTarget::SetRunningDrag(bytes);
-    source.DoDragDrop(wxDrag_CopyOnly);
-    CRelDropTarget::SetRunningDrag(std::nullopt);
-    Refresh();
+    CRelDropTarget::RunDrag(this, payload);
 }

@@ -7,11 +7,11 @@
 // keeps what it had.
 
 #include <cstdint>
-#include <unordered_map>
 
 #include <wx/treectrl.h>
 
 #include "dragpayload.h"
+#include "nodetokens.h"
 
 class CJDObj;
 class CJDServer;
@@ -68,6 +68,5 @@ private:
     CJDServer* m_pServer = nullptr;
     wxString m_strRootText;
     wxTreeItemId m_defsNode, m_dataNode;
-    std::unordered_map<std::uint64_t, wxTreeItemId> m_tokens;
-    std::uint64_t m_nextToken = 1;
+    CNodeTokens m_tokens;
 };

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include <wx/window.h>
+
 #include "dragpayload.h"
 #include "reltree.h"
 
@@ -24,8 +26,15 @@ CRelDropTarget::CRelDropTarget(CRelTree* tree)
     SetDataObject(m_data);
 }
 
-void CRelDropTarget::SetRunningDrag(std::optional<std::string> bytes) {
-    RunningDrag() = std::move(bytes);
+void CRelDropTarget::RunDrag(wxWindow* source, const CRelDragPayload& payload) {
+    const std::string bytes = payload.Serialise();
+    wxCustomDataObject data(wxDataFormat(CRelDragPayload::FormatName()));
+    data.SetData(bytes.size(), bytes.data());
+    wxDropSource drag(data, source);
+    RunningDrag() = bytes;
+    drag.DoDragDrop(wxDrag_CopyOnly);
+    RunningDrag().reset();
+    source->Refresh();
 }
 
 wxDragResult CRelDropTarget::OnDragOver(wxCoord x, wxCoord y, wxDragResult) {

@@ -10,6 +10,7 @@
 
 #include <wx/dnd.h>
 
+class CRelDragPayload;
 class CRelTree;
 
 class CRelDropTarget : public wxDropTarget {
@@ -24,9 +25,9 @@ public:
     // process that the node there takes.
     wxDragResult DropData(wxCoord x, wxCoord y, wxDragResult def);
 
-    // The bytes of the drag this process runs now (a drag source sets them for the drag's time,
-    // then clears them).
-    static void SetRunningDrag(std::optional<std::string> bytes);
+    // Drags `payload` out of `source` (a tree) with the copy effect until it is dropped or
+    // cancelled; while it runs, the drop targets of this process know its payload.
+    static void RunDrag(wxWindow* source, const CRelDragPayload& payload);
 
     // The data object the toolkit fills with the dragged bytes.
     wxCustomDataObject* Data() const { return m_data; }

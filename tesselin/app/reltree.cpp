@@ -90,10 +90,7 @@ CRelNodeInfo* CRelTree::Info(const wxTreeItemId& item) const {
     return item.IsOk() ? static_cast<CRelNodeInfo*>(GetItemData(item)) : nullptr;
 }
 
-wxTreeItemId CRelTree::ItemOfToken(std::uint64_t token) const {
-    auto it = m_tokens.find(token);
-    return it == m_tokens.end() ? wxTreeItemId() : it->second;
-}
+wxTreeItemId CRelTree::ItemOfToken(std::uint64_t token) const { return m_tokens.Find(token); }
 
 wxTreeItemId CRelTree::FindObject(const CJDObj* object, wxTreeItemId from) const {
     if (!from.IsOk())
@@ -147,10 +144,9 @@ void CRelTree::Fill(CJDServer* server, CJDObj* select, int mode) {
 wxTreeItemId CRelTree::InsertNode(const wxString& label, const wxTreeItemId& parent,
                                   CRelNodeInfo* info, CJDObj* select) {
     const int image = ImageOf(info->m_nType);
-    info->m_token = m_nextToken++;
     const wxTreeItemId item = parent.IsOk() ? AppendItem(parent, label, image, image, info)
                                             : AddRoot(label, image, image, info);
-    m_tokens[info->m_token] = item;
+    info->m_token = m_tokens.Add(item);
     switch (info->m_nType) {
     case REL_NODE_RELATIONSHIP:
         if (auto* def = static_cast<CJDRelationDef*>(info->m_pObject)) {
@@ -195,7 +191,7 @@ wxTreeItemId CRelTree::InsertNode(const wxString& label, const wxTreeItemId& par
 
 void CRelTree::Clear() {
     DeleteAllItems();
-    m_tokens.clear();
+    m_tokens.Clear();
     m_bContextMenus = true;
     m_bCreating = false;
     m_pServer = nullptr;
@@ -271,7 +267,7 @@ void CRelTree::OnItemExpanding(wxTreeEvent& event) {
 
 void CRelTree::OnDeleteItem(wxTreeEvent& event) {
     if (const CRelNodeInfo* info = Info(event.GetItem())) {
-        m_tokens.erase(info->m_token);
+        m_tokens.Remove(info->m_token);
         if (onNodeGone)
             onNodeGone(info->m_token);
     }
@@ -752,14 +748,7 @@ void CRelTree::OnBeginDrag(wxTreeEvent& event) {
     const CRelNodeInfo* info = Info(event.GetItem());
     if (!info || !IsRelAttributeNode(info->m_nType))
         return;
-    const std::string bytes = DragPayload(event.GetItem()).Serialise();
-    wxCustomDataObject data(wxDataFormat(CRelDragPayload::FormatName()));
-    data.SetData(bytes.size(), bytes.data());
-    wxDropSource source(data, this);
-    CRelDropTarget::SetRunningDrag(bytes);
-    source.DoDragDrop(wxDrag_CopyOnly);
-    CRelDropTarget::SetRunningDrag(std::nullopt);
-    Refresh();
+    CRelDropTarget::RunDrag(this, DragPayload(event.GetItem()));
 }
 
 EDropAction CRelTree::DropAction(const wxPoint& point, const CRelDragPayload& payload) const {
@@ -802,6 +791,12 @@ bool CRelTree::Drop(const wxPoint& point, const CRelDragPayload& payload) {
     return false;
 }
 
+void CRelTree::InsertDropped(const wxTreeItemId& parent, const wxString& label, CRelNodeInfo* info) {
+    const wxTreeItemId item = InsertNode(label, parent, info, nullptr);
+    Expand(parent);
+    PostSortAndSelect(item);
+}
+
 void CRelTree::SetParticipantType(const wxTreeItemId& participant, const CRelDragPayload& payload) {
     CRelNodeInfo* info = Info(participant);
     auto* role = static_cast<CJDRole*>(info->m_pObject);
@@ -810,10 +805,7 @@ void CRelTree::SetParticipantType(const wxTreeItemId& participant, const CRelDra
     try {
         CJDRoleBO* bo = role->setRoleBOType(payload.m_strPath, payload.m_strVersion);
         SetItemText(participant, role->name(0));
-        const wxTreeItemId item = InsertNode(payload.m_strPath, participant,
-                                             new CRelNodeInfo(MENU_ROLEBO, bo, REL_NODE_PARTICIPANT_BO), nullptr);
-        Expand(participant);
-        PostSortAndSelect(item);
+        InsertDropped(participant, payload.m_strPath, new CRelNodeInfo(MENU_ROLEBO, bo, REL_NODE_PARTICIPANT_BO));
     } catch (const CJDException& e) {
         ShowFailure(e);
     }
@@ -825,12 +817,8 @@ void CRelTree::AddAttribute(const wxTreeItemId& roleBO, const CRelDragPayload& p
         return;
     const wxString path = CRelDropRules::AttributeName(payload.m_strPath, bo->getBusinessObjectName());
     try {
-        if (CJDRoleBOAttr* attr = bo->addBOAttr(path, 1)) {
-            const wxTreeItemId item = InsertNode(path, roleBO,
-                                                 new CRelNodeInfo(MENU_ATTR, attr, REL_NODE_KEY_ATTRIBUTE), nullptr);
-            Expand(roleBO);
-            PostSortAndSelect(item);
-        }
+        if (CJDRoleBOAttr* attr = bo->addBOAttr(path, 1))
+            InsertDropped(roleBO, path, new CRelNodeInfo(MENU_ATTR, attr, REL_NODE_KEY_ATTRIBUTE));
     } catch (const CJDException& e) {
         ShowFailure(e);
     }
@@ -846,10 +834,7 @@ void CRelTree::SetDataType(const wxTreeItemId& participant, const CRelDragPayloa
     } catch (const CJDException& e) {
         ShowFailure(e);
     }
-    const wxTreeItemId item = InsertNode(payload.m_strPath, participant,
-                                         new CRelNodeInfo(MENU_DATA, type, REL_NODE_DATA), nullptr);
-    Expand(participant);
-    PostSortAndSelect(item);
+    InsertDropped(participant, payload.m_strPath, new CRelNodeInfo(MENU_DATA, type, REL_NODE_DATA));
 }
 
 bool CRelTree::MoveAttribute(const wxTreeItemId& dragged, const wxTreeItemId& target) {
@@ -870,7 +855,6 @@ bool CRelTree::MoveAttribute(const wxTreeItemId& dragged, const wxTreeItemId& ta
                               static_cast<CJDRoleBOAttr*>(info->m_pObject)->m_bIsKey
                           ? IMG_KEY_ATTRIBUTE : IMG_ATTRIBUTE;
     const wxString label = GetItemText(dragged);
-    record->m_token = m_nextToken++;
     wxTreeItemId item;
     if (to > from)
         item = InsertItem(parent, target, label, image, image, record);
@@ -878,7 +862,7 @@ bool CRelTree::MoveAttribute(const wxTreeItemId& dragged, const wxTreeItemId& ta
         item = InsertItem(parent, 0, label, image, image, record);
     else
         item = InsertItem(parent, children[to - 1], label, image, image, record);
-    m_tokens[record->m_token] = item;
+    record->m_token = m_tokens.Add(item);
     Delete(dragged);
     // Only the order changes: the moved node is selected where it now stands.
     SelectItem(item);

@@ -13,11 +13,11 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <unordered_map>
 
 #include <wx/treectrl.h>
 
 #include "dragpayload.h"
+#include "nodetokens.h"
 #include "droprules.h"
 #include "nodeproperties.h"
 
@@ -128,6 +128,8 @@ private:
     void OnBeginDrag(wxTreeEvent& event);
     void SortChildrenOf(const wxTreeItemId& item);
     int OnCompareItems(const wxTreeItemId& a, const wxTreeItemId& b) override;
+    // Inserts a dropped node under `parent`, shows it and selects it once the drop is over.
+    void InsertDropped(const wxTreeItemId& parent, const wxString& label, CRelNodeInfo* info);
     // Starts the label edit of `item` once the running event is over.
     void PostEditLabel(const wxTreeItemId& item);
 
@@ -137,6 +139,5 @@ private:
     bool m_bContextMenus = true;
     bool m_bEditable;
     wxTreeItemId m_nodeToSelect;
-    std::unordered_map<std::uint64_t, wxTreeItemId> m_tokens;
-    std::uint64_t m_nextToken = 1;
+    CNodeTokens m_tokens;
 };

@@ -125,3 +125,32 @@ TEST_F(CTesselinTest, ARelationshipIsBuiltByDragAndDropSavedAndSeenAgain) {
     EXPECT_EQ(tree->GetItemImage(Child(*tree, customerAgain, "Status")), IMG_ATTRIBUTE);
     EXPECT_EQ(tree->GetItemImage(Child(*tree, Child(*tree, again, "Note"), "Data")), IMG_DATA);
 }
+
+TEST_F(CTesselinTest, APastedParticipantIsNamedAtOnceAndACopyGoesWithItsNode) {
+    StartOnDemo();
+    CRelTree* tree = Tree();
+    const wxTreeItemId crm = Child(*tree, RelNode("Client"), "Crm");
+    tree->SelectItem(crm);
+    ASSERT_TRUE(IsEnabled(ID_EDIT_COPY));
+    Command(ID_EDIT_COPY);
+    tree->SelectItem(tree->GetRootItem());
+    EXPECT_FALSE(IsEnabled(ID_EDIT_PASTE)) << "a participant onto the root";
+    tree->SelectItem(RelNode("Product"));
+    ASSERT_TRUE(IsEnabled(ID_EDIT_PASTE));
+    Command(ID_EDIT_PASTE);
+    ASSERT_TRUE(tree->IsEditingLabel());
+    EditLabel(tree->GetSelection(), "Shop");
+    WaitUntil([&] { return tree->GetItemText(tree->GetSelection()) == "Shop"; });
+    const wxTreeItemId shop = Child(*tree, RelNode("Product"), "Shop");
+    EXPECT_EQ(Labels(*tree, shop), (std::vector<wxString>{"Customer"}));
+    CJDRole* pasted = CDataManager::InitInstance()->GetRelationshipDef("Product")->FindRole("Shop");
+    ASSERT_TRUE(pasted);
+    EXPECT_TRUE(pasted->isNew());
+
+    // The copied node deleted: nothing is left to paste.
+    tree->SelectItem(Child(*tree, RelNode("Client"), "Crm"));
+    Command(ID_EDIT_DELETE);
+    EXPECT_TRUE(messages->shown.empty()) << "a participant goes without a question";
+    tree->SelectItem(RelNode("SalesOrd"));
+    EXPECT_FALSE(IsEnabled(ID_EDIT_PASTE));
+}
