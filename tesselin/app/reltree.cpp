@@ -381,29 +381,25 @@ void CRelTree::OnContextCommand(int command) {
 
 // --- editing
 
-void CRelTree::OnNewRelationship() {
-    const wxTreeItemId root = GetRootItem();
-    if (!root.IsOk())
-        return;
-    const wxTreeItemId item = InsertNode(TesselinString(IDS_NEW_RELATIONSHIP), root,
-                                         new CRelNodeInfo(MENU_REL, nullptr, REL_NODE_RELATIONSHIP), nullptr);
-    Expand(root);
+void CRelTree::StartNewNode(const wxTreeItemId& parent, const wxString& label, int menu, int type) {
+    const wxTreeItemId item = InsertNode(label, parent, new CRelNodeInfo(menu, nullptr, type), nullptr);
+    Expand(parent);
     SelectItem(item);
     m_bCreating = true;
     EditLabel(item);
 }
 
+void CRelTree::OnNewRelationship() {
+    const wxTreeItemId root = GetRootItem();
+    if (root.IsOk())
+        StartNewNode(root, TesselinString(IDS_NEW_RELATIONSHIP), MENU_REL, REL_NODE_RELATIONSHIP);
+}
+
 void CRelTree::OnAddParticipant() {
     const wxTreeItemId rel = GetSelection();
     const CRelNodeInfo* info = Info(rel);
-    if (!info || info->m_nType != REL_NODE_RELATIONSHIP || !info->m_pObject)
-        return;
-    const wxTreeItemId item = InsertNode(TesselinString(IDS_NEW_PARTICIPANT), rel,
-                                         new CRelNodeInfo(MENU_ROLE, nullptr, REL_NODE_PARTICIPANT), nullptr);
-    Expand(rel);
-    SelectItem(item);
-    m_bCreating = true;
-    EditLabel(item);
+    if (info && info->m_nType == REL_NODE_RELATIONSHIP && info->m_pObject)
+        StartNewNode(rel, TesselinString(IDS_NEW_PARTICIPANT), MENU_ROLE, REL_NODE_PARTICIPANT);
 }
 
 void CRelTree::OnRename() {

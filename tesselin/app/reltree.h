@@ -128,6 +128,8 @@ private:
     void OnBeginDrag(wxTreeEvent& event);
     void SortChildrenOf(const wxTreeItemId& item);
     int OnCompareItems(const wxTreeItemId& a, const wxTreeItemId& b) override;
+    // Inserts a node without object under `parent` and opens its label for naming.
+    void StartNewNode(const wxTreeItemId& parent, const wxString& label, int menu, int type);
     // Inserts a dropped node under `parent`, shows it and selects it once the drop is over.
     void InsertDropped(const wxTreeItemId& parent, const wxString& label, CRelNodeInfo* info);
     // Starts the label edit of `item` once the running event is over.
