@@ -31,16 +31,16 @@ bool CDataManager::LoadRelationships() {
         if (!def->StoredName().empty())
             byStoredName[CRepository::NameKey(def->StoredName())] = def.get();
     std::set<CJDRelationDef*> onServer;
-    for (const CRepoRelDef& d : stored) {
+    for (CRepoRelDef& d : stored) {
         auto it = byStoredName.find(CRepository::NameKey(d.name));
         CJDRelationDef* def = it != byStoredName.end() ? it->second : nullptr;
         if (def) {
             onServer.insert(def);
             // A definition changed and not saved keeps its changes; the others follow the server.
-            if (def->isModified() || def->ToRepo() == d)
+            if (def->IsStoredAs(d) || def->isModified())
                 continue;
             wxString old = def->name();
-            def->Assign(d);
+            def->Assign(std::move(d));
             if (old != def->name())
                 RelationshipRenamed(def, old);
             continue;
@@ -48,10 +48,11 @@ bool CDataManager::LoadRelationships() {
         auto slot = m_relDefs.find(d.name);
         if (slot != m_relDefs.end())
             continue;  // a new definition of this program bears that name: it stays
-        auto made = std::make_unique<CJDRelationDef>(this, d.name);
-        made->Assign(d);
+        wxString name = d.name;
+        auto made = std::make_unique<CJDRelationDef>(this, name);
+        made->Assign(std::move(d));
         onServer.insert(made.get());
-        m_relDefs[d.name] = std::move(made);
+        m_relDefs[name] = std::move(made);
     }
     // Stored definitions that another program deleted go, unless they hold unsaved changes.
     for (auto it = m_relDefs.begin(); it != m_relDefs.end();) {

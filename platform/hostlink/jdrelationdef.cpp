@@ -106,11 +106,12 @@ void CJDRelationDef::setServerInterfacePtr(CJDServer* server) {
 
 int CJDRelationDef::Save() {
     CRepository* repo = m_manager ? m_manager->Repository() : nullptr;
-    if (!repo)
-        throw CJDException(m_manager && !m_manager->GetLastError().empty() &&
-                                   m_manager->IsLoggedOn()
-                               ? m_manager->GetLastError()
-                               : wxString("Not logged on to a server."));
+    if (!repo) {
+        // Logged on with the server gone: the text of that failure says why.
+        bool down = m_manager && m_manager->IsLoggedOn() && !m_manager->GetLastError().empty();
+        throw CJDException(down ? m_manager->GetLastError()
+                                : wxString("Not logged on to a server."));
+    }
     CRepoRelDef def = ToRepo();
     if (m_bCreateRuntimeSchema || m_nStoredState == REPO_REL_SCHEMA)
         def.state = REPO_REL_SCHEMA;
@@ -147,7 +148,11 @@ void CJDRelationDef::Clear() {
     m_roleMap.clear();
 }
 
-void CJDRelationDef::Assign(const CRepoRelDef& def) {
+bool CJDRelationDef::IsStoredAs(const CRepoRelDef& def) const {
+    return m_stored && *m_stored == def;
+}
+
+void CJDRelationDef::Assign(CRepoRelDef def) {
     Clear();
     m_name = def.name;
     m_strVersion = def.version;
@@ -165,9 +170,9 @@ void CJDRelationDef::Assign(const CRepoRelDef& def) {
         m_roles.back()->Assign(r, false);
         m_roleMap[r.name] = m_roles.back().get();
     }
-    m_stored = std::make_unique<CRepoRelDef>(def);
     m_strStoredName = def.name;
     m_nStoredState = def.state;
+    m_stored = std::make_unique<CRepoRelDef>(std::move(def));
     m_bNewDef = 0;
     m_bCreateRuntimeSchema = 0;
 }

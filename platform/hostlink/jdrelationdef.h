@@ -100,7 +100,9 @@ public:
 
     // Used by CDataManager and the participants.
     // Takes what the server holds; the definition counts as stored and unmodified.
-    void Assign(const CRepoRelDef& def);
+    void Assign(CRepoRelDef def);
+    // True when the definition was last stored or read as `def`.
+    bool IsStoredAs(const CRepoRelDef& def) const;
     // Takes `def` as a new definition of this program, never stored.
     void AssignNew(const CRepoRelDef& def);
     CRepoRelDef ToRepo() const;

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include "definitionfile.h"
 #include "hostlink.h"
@@ -372,6 +373,36 @@ TEST_F(RelationTest, ASecondProcessWritesTheSameRepository) {
     ASSERT_EQ(race->Rename("Race2"), 1);
     EXPECT_EQ(race->Save(), 1);
     dm->DisbandObject(nullptr, &log);
+}
+
+TEST_F(RelationTest, ASaveWhileAnotherProgramWritesLosesNothing) {
+    CJDRelationDef* stored = MakeFull("Stored");
+    ASSERT_EQ(stored->Save(), 1);
+    stored->createRole("Later");
+    CJDRelationDef* fresh = MakeFull("Fresh");
+    dm->SetBusyTimeout(100);
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(CRepository::PathFor("gamma").utf8_string().c_str(), &other),
+              SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    for (CJDRelationDef* def : {stored, fresh}) {
+        try {
+            def->Save();
+            ADD_FAILURE() << "saved past another program's write";
+        } catch (const CJDException& e) {
+            EXPECT_TRUE(e.getExceptionStr().Contains("locked by another program"))
+                << e.getExceptionStr();
+        }
+        EXPECT_TRUE(def->isModified());
+    }
+    EXPECT_TRUE(fresh->IsNewDef());
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    for (CJDRelationDef* def : {stored, fresh})
+        EXPECT_EQ(def->Save(), 1) << "a lock is not an unreachable server";
+    CRepoRelDef back;
+    ASSERT_TRUE(Stored("Stored", back));
+    EXPECT_EQ(back.roles.size(), 4u);
 }
 
 TEST_F(RelationTest, ABusinessObjectDeletedUnderADefinition) {
