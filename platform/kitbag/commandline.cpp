@@ -3,18 +3,20 @@
 #include <cctype>
 #include <cstring>
 
-CCommandLine::CCommandLine(int argc, const wxString* argv, const wxString& letters) {
+CCommandLine::CCommandLine(int argc, const wxString* argv, const wxString& letters, Repeat repeat) {
     std::vector<wxString> args;
     for (int i = 1; i < argc; ++i)
         args.push_back(argv[i]);
-    Parse(args, letters);
+    Parse(args, letters, repeat);
 }
 
-CCommandLine::CCommandLine(const std::vector<wxString>& args, const wxString& letters) {
-    Parse(args, letters);
+CCommandLine::CCommandLine(const std::vector<wxString>& args, const wxString& letters,
+                           Repeat repeat) {
+    Parse(args, letters, repeat);
 }
 
-void CCommandLine::Parse(const std::vector<wxString>& args, const wxString& letters) {
+void CCommandLine::Parse(const std::vector<wxString>& args, const wxString& letters,
+                         Repeat repeat) {
     const wxString known = letters.Lower();
     for (const wxString& arg : args) {
         if (arg.length() >= 2 && (arg[0] == '-' || arg[0] == '/')) {
@@ -22,7 +24,8 @@ void CCommandLine::Parse(const std::vector<wxString>& args, const wxString& lett
             if (c.IsAscii()) {
                 char letter = static_cast<char>(std::tolower(static_cast<char>(c)));
                 if (known.find(letter) != wxString::npos) {
-                    m_options[letter] = arg.Mid(2);
+                    if (repeat == Repeat::LastWins || !m_options.count(letter))
+                        m_options[letter] = arg.Mid(2);
                     continue;
                 }
             }

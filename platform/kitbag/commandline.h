@@ -10,13 +10,19 @@
 
 class CCommandLine {
 public:
+    // Which of a repeated option stands.
+    enum class Repeat { LastWins, FirstWins };
+
     CCommandLine() = default;
     // `argv[0]` is the program and is skipped. `letters` are the option letters the program knows
     // (lower case); an argument that starts with '-' or '/' and another letter is kept as plain.
-    CCommandLine(int argc, const wxString* argv, const wxString& letters);
-    CCommandLine(const std::vector<wxString>& args, const wxString& letters);
+    CCommandLine(int argc, const wxString* argv, const wxString& letters,
+                 Repeat repeat = Repeat::LastWins);
+    CCommandLine(const std::vector<wxString>& args, const wxString& letters,
+                 Repeat repeat = Repeat::LastWins);
 
-    // The value of an option; empty optional when it was not given. A later one wins.
+    // The value of an option; empty optional when it was not given. Of a repeated option, the
+    // later one unless the line was read with Repeat::FirstWins.
     std::optional<wxString> Get(char letter) const;
     // The value of an option, or "" when it was not given.
     wxString Value(char letter) const;
@@ -29,7 +35,7 @@ public:
     static void ScrubOption(int argc, char** argv, char letter);
 
 private:
-    void Parse(const std::vector<wxString>& args, const wxString& letters);
+    void Parse(const std::vector<wxString>& args, const wxString& letters, Repeat repeat);
     std::map<char, wxString> m_options;
     std::vector<wxString> m_plain;
 };

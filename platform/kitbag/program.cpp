@@ -5,7 +5,18 @@
 
 namespace {
 bool IsRunnable(const wxFileName& fn) { return fn.FileExists() && fn.IsFileExecutable(); }
+
+ProgramStarter& Starter() {
+    static ProgramStarter starter;
+    return starter;
+}
 }  // namespace
+
+ProgramStarter SetProgramStarter(ProgramStarter starter) {
+    ProgramStarter previous = std::move(Starter());
+    Starter() = std::move(starter);
+    return previous;
+}
 
 wxString FindProgram(const wxString& nameOrPath) {
     if (nameOrPath.empty())
@@ -31,15 +42,17 @@ wxString FindProgram(const wxString& nameOrPath) {
 long ExecuteWithPassword(const std::vector<wxString>& argv, const wxString& password, int flags) {
     if (argv.empty())
         return -1;
-    std::vector<const wxChar*> raw;
-    for (const wxString& a : argv)
-        raw.push_back(a.wc_str());
-    raw.push_back(nullptr);
     wxExecuteEnv env;
     wxGetEnvMap(&env.env);
     if (password.empty())
         env.env.erase("VOSTREL_PASSWORD");
     else
         env.env["VOSTREL_PASSWORD"] = password;
+    if (Starter())
+        return Starter()(argv, env.env, flags);
+    std::vector<const wxChar*> raw;
+    for (const wxString& a : argv)
+        raw.push_back(a.wc_str());
+    raw.push_back(nullptr);
     return wxExecute(raw.data(), flags, nullptr, &env);
 }

@@ -16,9 +16,10 @@ TEST(CommandLine, OptionsAreCaseBlindWithTheValueBehindTheLetter) {
     EXPECT_EQ(cl.Plain(), (std::vector<wxString>{"map.log", "-x1", "-"}));
 }
 
-TEST(CommandLine, LaterOptionWins) {
-    CCommandLine cl({"-sOne", "-STwo"}, "s");
-    EXPECT_EQ(cl.Value('s'), "Two");
+TEST(CommandLine, ARepeatedOptionKeepsTheLaterOrTheFirst) {
+    const std::vector<wxString> args{"-sOne", "-uX-sThree", "-STwo"};
+    EXPECT_EQ(CCommandLine(args, "su").Value('s'), "Two");
+    EXPECT_EQ(CCommandLine(args, "su", CCommandLine::Repeat::FirstWins).Value('s'), "One");
 }
 
 TEST(CommandLine, ScrubOptionBlanksThePassword) {

@@ -44,3 +44,20 @@ TEST(Program, ArgumentsStayWholeAndThePasswordGoesInTheEnvironment) {
     EXPECT_EQ(ReadFile(out), "|unset");
     EXPECT_EQ(ExecuteWithPassword({}, "x", wxEXEC_SYNC), -1);
 }
+
+TEST(Program, AnInstalledStarterGetsWhatTheProgramWouldHaveBeenGiven) {
+    std::vector<wxString> seenArgv;
+    wxEnvVariableHashMap seenEnv;
+    SetProgramStarter([&](const std::vector<wxString>& argv, const wxEnvVariableHashMap& env, int) {
+        seenArgv = argv;
+        seenEnv = env;
+        return 42L;
+    });
+    ScopedEnv inherited("VOSTREL_PASSWORD", "inherited");
+    EXPECT_EQ(ExecuteWithPassword({"prog", "-sA"}, "pw", wxEXEC_ASYNC), 42);
+    EXPECT_EQ(seenArgv, (std::vector<wxString>{"prog", "-sA"}));
+    EXPECT_EQ(seenEnv["VOSTREL_PASSWORD"], "pw");
+    EXPECT_EQ(ExecuteWithPassword({"prog"}, "", wxEXEC_ASYNC), 42);
+    EXPECT_EQ(seenEnv.count("VOSTREL_PASSWORD"), 0u);
+    SetProgramStarter(nullptr);
+}

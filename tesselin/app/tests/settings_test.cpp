@@ -1,0 +1,177 @@
+// Advanced Settings and Global Defaults on the demo relationships, Change Index and the loading
+// of a business object by double click.
+#include "tesselintest.h"
+
+#include <wx/choice.h>
+
+#include <hostlink.h>
+
+#include "botree.h"
+#include "dlgchangeindex.h"
+#include "globaldefaults.h"
+#include "mainframe.h"
+#include "nodetypes.h"
+#include "relsettings.h"
+#include "roleboattrsettings.h"
+#include "rolesettings.h"
+#include "roletypes.h"
+#include "settingsdialog.h"
+#include "tesselinids.h"
+
+using vostrel::test::OnNextModal;
+using vostrel::test::PumpEvents;
+
+namespace {
+CJDRelationDef* Def(const wxString& name) {
+    return CDataManager::InitInstance()->GetRelationshipDef(name);
+}
+}  // namespace
+
+TEST_F(CTesselinTest, AdvancedSettingsHoldChangesUntilOkAndCancelDropsThem) {
+    StartOnDemo();
+    CRelTree* tree = Tree();
+    // From a participant's menu: that participant and its page.
+    tree->SelectItem(Child(*tree, RelNode("Client"), "Crm"));
+    OnNextModal([&](wxDialog& d) {
+        auto& dlg = dynamic_cast<CSettingsDialog&>(d);
+        EXPECT_EQ(dlg.ShownPage(), dlg.RolePage());
+        EXPECT_EQ(dlg.RolePage()->m_table->GetValue(), "CLIENT_CRM");
+        EXPECT_EQ(dlg.ObjectName()->GetLabel(), "Crm");
+        dlg.RolePage()->m_table->SetValue(wxString('T', 27));
+        dlg.RolePage()->m_procName->SetValue(wxString('P', 30));
+        // Another node and back: the pending values show, not the server's.
+        const wxTreeItemId crm = dlg.Tree()->GetSelection();
+        dlg.Tree()->SelectItem(dlg.Tree()->GetItemParent(crm));
+        EXPECT_EQ(dlg.ShownPage(), dlg.RelPage());
+        EXPECT_EQ(dlg.RelPage()->m_password->GetWindowStyle() & wxTE_PASSWORD, wxTE_PASSWORD);
+        EXPECT_EQ(dlg.RelPage()->m_type->GetSelection(), 0) << "Oracle";
+        dlg.RelPage()->m_url->SetValue("jdbc:new");
+        dlg.Tree()->SelectItem(crm);
+        EXPECT_EQ(dlg.RolePage()->m_table->GetValue(), "CLIENT_CRM") << "27 characters refused";
+        EXPECT_EQ(dlg.RolePage()->m_procName->GetValue(), wxString('P', 30));
+        wxCommandEvent cancel(wxEVT_BUTTON, wxID_CANCEL);
+        dlg.ProcessWindowEvent(cancel);
+    });
+    tree->OnContextCommand(ID_REL_ADVANCED_SETTINGS);
+    ASSERT_EQ(messages->shown.size(), 1u);
+    EXPECT_EQ(messages->shown[0].text,
+              "The table name can not exceed 26 characters.\n So no changes will be made.");
+    EXPECT_FALSE(Def("Client")->isModified()) << "Cancel writes nothing";
+
+    // From the Edit menu: the first relationship; OK writes the pending values.
+    OnNextModal([&](wxDialog& d) {
+        auto& dlg = dynamic_cast<CSettingsDialog&>(d);
+        EXPECT_EQ(dlg.Tree()->GetItemText(dlg.Tree()->GetSelection()), "Client");
+        dlg.RelPage()->m_static->SetValue(true);
+        wxCommandEvent tick(wxEVT_CHECKBOX, CRelSettings::IDC_STATIC);
+        tick.SetEventObject(dlg.RelPage()->m_static);
+        dlg.RelPage()->m_static->ProcessWindowEvent(tick);
+        EXPECT_TRUE(dlg.RelPage()->m_cached->IsEnabled());
+        dlg.RelPage()->m_cached->SetValue(true);
+        dlg.RelPage()->m_type->SetSelection(1);
+        EXPECT_TRUE(dlg.Apply());
+        dlg.EndModal(wxID_OK);
+    });
+    Command(ID_ADVANCED_SETTINGS);
+    EXPECT_TRUE(Def("Client")->isModified());
+    EXPECT_EQ(Def("Client")->m_bStatic, 1);
+    EXPECT_EQ(Def("Client")->m_bCached, 1);
+    EXPECT_EQ(Def("Client")->m_nDBType, 1) << "SQL Server";
+}
+
+TEST_F(CTesselinTest, OkKeepsTheDialogOnANodeWhoseSettingsCannotBeWritten) {
+    StartOnDemo();
+    OnNextModal([&](wxDialog& d) {
+        auto& dlg = dynamic_cast<CSettingsDialog&>(d);
+        CRelTree* tree = dlg.Tree();
+        const wxTreeItemId client = tree->GetSelection();
+        dlg.RelPage()->m_login->SetValue("someone");
+        const wxTreeItemId erp = Child(*tree, client, "Erp");
+        tree->SelectItem(erp);
+        // A database type the repository does not know.
+        static_cast<CRelNodeProperties*>(tree->Info(client)->m_pSettings.get())->m_nDBType = 7;
+        dlg.RolePage()->m_table->SetValue("ERP2");
+        EXPECT_FALSE(dlg.Apply());
+        EXPECT_EQ(tree->GetSelection(), client);
+        EXPECT_EQ(dlg.ChangedNodes(), (std::vector<wxTreeItemId>{client}));
+        dlg.EndModal(wxID_CANCEL);
+    });
+    Command(ID_ADVANCED_SETTINGS);
+    ASSERT_EQ(messages->shown.size(), 1u);
+    wxString table, owner, id, status;
+    Def("Client")->FindRole("Erp")->getStorageSpecification(table, owner, id, status);
+    EXPECT_EQ(table, "ERP2") << "the other node was applied";
+    EXPECT_EQ(Def("Client")->getLoginName(), "");
+}
+
+TEST_F(CTesselinTest, GlobalDefaultsOfferDefaultFirstAndStoreTheIndex) {
+    StartOnDemo();
+    OnNextModal([&](wxDialog& d) {
+        auto& dlg = dynamic_cast<CSettingsDialog&>(d);
+        OnNextModal([](wxDialog& g) {
+            auto& defaults = dynamic_cast<CGlobalDefaults&>(g);
+            EXPECT_EQ(defaults.TypeCtrl()->GetString(0), "Default");
+            EXPECT_EQ(defaults.TypeCtrl()->GetCount(), 3u);
+            defaults.URLCtrl()->SetValue("jdbc:global");
+            defaults.PasswordCtrl()->SetValue("db secret");
+            defaults.TypeCtrl()->SetSelection(2);
+            wxCommandEvent ok(wxEVT_BUTTON, wxID_OK);
+            ok.SetEventObject(defaults.FindWindow(wxID_OK));
+            defaults.FindWindow(wxID_OK)->ProcessWindowEvent(ok);
+        });
+        dlg.OnGlobalDefaults();
+        dlg.EndModal(wxID_CANCEL);
+    });
+    Command(ID_ADVANCED_SETTINGS);
+    wxString url, login, pw;
+    int type = -1;
+    CDataManager::InitInstance()->GetRelGlobalDefs(1)->getGlobals(url, login, pw, type);
+    EXPECT_EQ(url, "jdbc:global");
+    EXPECT_EQ(pw, "db secret");
+    EXPECT_EQ(type, 2);
+}
+
+TEST_F(CTesselinTest, ChangeIndexRenamesOnlyWhenBothCallsSucceed) {
+    StartOnDemo();
+    CRelTree* tree = Tree();
+    const wxTreeItemId bo = Child(*tree, Child(*tree, RelNode("SalesOrd"), "Web"), "SalesOrder");
+    const wxTreeItemId line = Child(*tree, bo, "Lines[0].LineNumber");
+    EXPECT_TRUE(tree->CanChangeIndex(line));
+    EXPECT_FALSE(tree->CanChangeIndex(Child(*tree, bo, "OrderId")));
+    auto answer = [](const wxString& index) {
+        OnNextModal([index](wxDialog& d) {
+            dynamic_cast<CDlgChangeIndex&>(d).IndexCtrl()->SetValue(index);
+            d.EndModal(wxID_OK);
+        });
+    };
+    tree->SelectItem(line);
+    answer("3");
+    tree->OnContextCommand(ID_REL_CHANGE_INDEX);
+    EXPECT_EQ(tree->GetItemText(line), "Lines[3].LineNumber");
+    auto* roleBO = static_cast<CJDRoleBO*>(tree->Info(bo)->m_pObject);
+    EXPECT_TRUE(roleBO->FindAttr("Lines[3].LineNumber"));
+    EXPECT_FALSE(roleBO->FindAttr("Lines[0].LineNumber"));
+
+    // The old attribute went meanwhile: the removal fails, the addition is undone, the label stays.
+    roleBO->removeBOAttr(static_cast<CJDRoleBOAttr*>(tree->Info(line)->m_pObject));
+    answer("4");
+    tree->OnContextCommand(ID_REL_CHANGE_INDEX);
+    EXPECT_EQ(tree->GetItemText(line), "Lines[3].LineNumber");
+    EXPECT_FALSE(roleBO->FindAttr("Lines[4].LineNumber"));
+    EXPECT_EQ(messages->shown.size(), 1u);
+}
+
+TEST_F(CTesselinTest, ADoubleClickedDefinitionLoadsByTypeNotByName) {
+    StartOnDemo();
+    CBOTree* bo = Frame()->ShowRoleTypes()->Tree();
+    const wxTreeItemId customer = Child(*bo, bo->DefinitionsNode(), "Customer");
+    bo->DeleteChildren(customer);
+    bo->LoadLeafDefinition(customer);
+    const wxTreeItemId contact = Child(*bo, customer, "Contact");
+    ASSERT_TRUE(bo->Info(contact));
+    EXPECT_EQ(bo->Info(contact)->m_nType, BO_NODE_DEFINITION);
+    ASSERT_TRUE(bo->Info(contact)->m_pObject);
+    EXPECT_EQ(bo->Info(contact)->m_pObject->name(0), "ContactInfo");
+    EXPECT_EQ(bo->Info(Child(*bo, customer, "CreditLimit"))->m_nType, BO_NODE_ATTRIBUTE)
+        << "a simple type that is not text";
+}

@@ -1,0 +1,145 @@
+#include "tesselintest.h"
+
+#include <wx/app.h>
+#include <wx/textctrl.h>
+
+#include <hostlink.h>
+#include <program.h>
+#include <repository.h>
+
+#include "mainframe.h"
+#include "reldroptarget.h"
+#include "reltree.h"
+
+using vostrel::test::PumpEvents;
+using vostrel::test::ReadFile;
+
+void CTesselinTest::SetUp() {
+    SetProgramStarter([this](const std::vector<wxString>& argv, const wxEnvVariableHashMap& env, int) {
+        started.push_back({argv, env});
+        return 4242L;
+    });
+}
+
+void CTesselinTest::Stop() {
+    if (!app)
+        return;
+    if (CMainFrame* frame = app->GetMainFrame())
+        frame->Destroy();
+    PumpEvents();
+    app->ExitInstance();
+    app.reset();
+    PumpEvents();
+}
+
+void CTesselinTest::TearDown() {
+    Stop();
+    CDataManager::ExitInstance();
+    SetProgramStarter(nullptr);
+}
+
+std::string CTesselinTest::MakeDemoRepository() {
+    const wxString tool = wxString(VOSTREL_BINARY_DIR) + "/bin/vostrel-repo";
+    const wchar_t* argv[] = {tool.wc_str(), L"init-demo", nullptr};
+    EXPECT_EQ(wxExecute(const_cast<wchar_t**>(argv), wxEXEC_SYNC | wxEXEC_NODISABLE, nullptr), 0)
+        << "vostrel-repo init-demo";
+    std::string pw = ReadFile(CRepository::RepositoryDir() + "/demo-demo.password");
+    if (!pw.empty() && pw.back() == '\n')
+        pw.pop_back();
+    EXPECT_FALSE(pw.empty());
+    return pw;
+}
+
+void CTesselinTest::Start(const std::vector<wxString>& args) {
+    app = std::make_unique<CTesselinApp>();
+    ASSERT_TRUE(app->InitInstance(args));
+    ASSERT_NE(app->GetMainFrame(), nullptr);
+    PumpEvents();
+}
+
+void CTesselinTest::StartOnDemo(const std::vector<wxString>& extra) {
+    if (password.empty())
+        password = MakeDemoRepository();
+    vostrel::test::ScopedEnv env("VOSTREL_PASSWORD", wxString::FromUTF8(password));
+    std::vector<wxString> args{"-sdemo", "-udemo"};
+    args.insert(args.end(), extra.begin(), extra.end());
+    Start(args);
+    ASSERT_TRUE(app->IsConnected());
+}
+
+void CTesselinTest::StoreRelationship(const wxString& name,
+                                      const std::vector<std::pair<wxString, wxString>>& participants) {
+    if (password.empty())
+        password = MakeDemoRepository();
+    CDataManager* dm = CDataManager::InitInstance();
+    ASSERT_TRUE(dm->LogToServer("demo", "demo", wxString::FromUTF8(password)));
+    try {
+        CJDRelationDef* def = dm->AddRelationshipDef(name);
+        for (const auto& [role, bo] : participants) {
+            CJDRole* r = def->createRole(role);
+            if (bo.empty())
+                r->setStringDataType();
+            else
+                r->setRoleBOType(bo, "1.0.0");
+        }
+        def->Save();
+    } catch (const CJDException& e) {
+        ADD_FAILURE() << e.getExceptionStr();
+    }
+    dm->Disconnect();
+}
+
+CMainFrame* CTesselinTest::Frame() const { return app->GetMainFrame(); }
+CRelTree* CTesselinTest::Tree() const { return app->GetMainFrame()->GetTree(); }
+
+bool CTesselinTest::IsEnabled(int command) const {
+    wxUpdateUIEvent ev(command);
+    ev.SetEventObject(Frame());
+    Frame()->ProcessWindowEvent(ev);
+    return ev.GetSetEnabled() ? ev.GetEnabled() : true;
+}
+
+void CTesselinTest::Command(int command) {
+    wxCommandEvent ev(wxEVT_MENU, command);
+    ev.SetEventObject(Frame());
+    Frame()->ProcessWindowEvent(ev);
+}
+
+wxTreeItemId CTesselinTest::Child(const wxTreeCtrl& tree, const wxTreeItemId& parent,
+                                  const wxString& label) const {
+    wxTreeItemIdValue cookie;
+    for (wxTreeItemId c = tree.GetFirstChild(parent, cookie); c.IsOk(); c = tree.GetNextChild(parent, cookie))
+        if (tree.GetItemText(c) == label)
+            return c;
+    ADD_FAILURE() << "no node " << label << " under " << tree.GetItemText(parent);
+    return wxTreeItemId();
+}
+
+wxTreeItemId CTesselinTest::RelNode(const wxString& name) const {
+    return Child(*Tree(), Tree()->GetRootItem(), name);
+}
+
+void CTesselinTest::EditLabel(const wxTreeItemId& item, const wxString& text) {
+    if (!Tree()->GetEditControl())
+        Tree()->EditLabel(item);
+    wxTextCtrl* edit = Tree()->GetEditControl();
+    ASSERT_NE(edit, nullptr);
+    edit->SetValue(text);
+    Tree()->EndEditLabel(item, false);
+    PumpEvents();
+}
+
+wxDragResult CTesselinTest::DropOn(const wxTreeItemId& target, const CRelDragPayload& payload) {
+    wxRect rect;
+    EXPECT_TRUE(Tree()->GetBoundingRect(target, rect, true));
+    auto* drop = dynamic_cast<CRelDropTarget*>(Tree()->GetDropTarget());
+    EXPECT_NE(drop, nullptr);
+    if (!drop)
+        return wxDragError;
+    const std::string bytes = payload.Serialise();
+    drop->Data()->SetData(bytes.size(), bytes.data());
+    const wxPoint at = rect.GetPosition() + wxSize(rect.width / 2, rect.height / 2);
+    const wxDragResult result = drop->DropData(at.x, at.y, wxDragCopy);
+    PumpEvents();
+    return result;
+}

@@ -1,0 +1,71 @@
+#pragma once
+// The fixture of Tesselin's window tests: an isolated home, scripted message boxes, the demo
+// repository made by the repository tool, a program starter that records instead of starting,
+// and a running application object.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include <wx/string.h>
+#include <wx/dnd.h>
+#include <wx/treectrl.h>
+#include <wx/utils.h>
+
+#include <guitestsupport.h>
+#include <messageservice.h>
+#include <testsupport.h>
+
+#include "dragpayload.h"
+#include "tesselinapp.h"
+
+class CBOTree;
+class CMainFrame;
+class CRelTree;
+
+// What a started program would have been given.
+struct SStarted {
+    std::vector<wxString> argv;
+    wxEnvVariableHashMap env;
+};
+
+class CTesselinTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Runs the repository tool's init-demo in the isolated home; the demo user's password.
+    std::string MakeDemoRepository();
+    // Starts the application with the arguments.
+    void Start(const std::vector<wxString>& args);
+    // Ends the running application: its frame goes without the close check.
+    void Stop();
+    // Makes the demo repository and starts logged on to it, the password in VOSTREL_PASSWORD.
+    void StartOnDemo(const std::vector<wxString>& extra = {});
+    // Stores a relationship definition with participants of the business objects given (empty:
+    // data) through a session of its own, before the program starts.
+    void StoreRelationship(const wxString& name,
+                           const std::vector<std::pair<wxString, wxString>>& participants);
+
+    CMainFrame* Frame() const;
+    CRelTree* Tree() const;
+    bool IsEnabled(int command) const;
+    void Command(int command);
+
+    // The child of `parent` labelled `label`; fails the test when there is none.
+    wxTreeItemId Child(const wxTreeCtrl& tree, const wxTreeItemId& parent, const wxString& label) const;
+    // The relationship node of that name.
+    wxTreeItemId RelNode(const wxString& name) const;
+    // Names a node through the tree's label edit as a user does: the edit box gets `text`, Enter.
+    void EditLabel(const wxTreeItemId& item, const wxString& text);
+    // Drops `payload` onto `target` through the relationship tree's drop target; its result.
+    wxDragResult DropOn(const wxTreeItemId& target, const CRelDragPayload& payload);
+
+    std::string password;
+    std::vector<SStarted> started;
+    vostrel::test::IsolatedHome home;
+    CScopedScriptedMessages messages;
+    std::unique_ptr<CTesselinApp> app;
+};

@@ -1,0 +1,50 @@
+#include "treeimages.h"
+
+#include <wx/bitmap.h>
+#include <wx/dcmemory.h>
+#include <wx/imaglist.h>
+
+#include "nodetypes.h"
+
+namespace {
+struct SImageLook {
+    int index;
+    unsigned long colour;   // 0xRRGGBB
+    const char* letter;
+};
+
+const SImageLook kLooks[] = {
+    {IMG_RELATIONSHIP, 0x2E6BB0, "R"}, {IMG_PARTICIPANT, 0x3C8D3C, "P"},
+    {IMG_PLACEHOLDER, 0xC0C0C0, ""},   {IMG_ROOT, 0x6A4C93, "S"},
+    {IMG_KEY_ATTRIBUTE, 0xC9A227, "K"}, {IMG_ATTRIBUTE, 0x808080, "a"},
+    {IMG_BUSINESS_OBJECT, 0xB5523B, "B"}, {7, 0xFFFFFF, ""}, {8, 0xFFFFFF, ""},
+    {IMG_BO_ROOT, 0x6A4C93, "T"}, {IMG_DATA, 0x1F8A8A, "D"}, {IMG_GROUP, 0x8C6D1F, "G"},
+    {IMG_DEF_ATTRIBUTE, 0x808080, "a"}, {IMG_DEF_KEY_ATTRIBUTE, 0xC9A227, "k"},
+};
+}  // namespace
+
+wxImageList* MakeTreeImages() {
+    auto* images = new wxImageList(16, 15, true, IMG_COUNT);
+    for (const SImageLook& look : kLooks) {
+        wxBitmap bitmap(16, 15);
+        {
+            wxMemoryDC dc(bitmap);
+            dc.SetBackground(*wxWHITE_BRUSH);
+            dc.Clear();
+            if (*look.letter) {
+                const wxColour colour((look.colour >> 16) & 0xFF, (look.colour >> 8) & 0xFF,
+                                      look.colour & 0xFF);
+                dc.SetBrush(wxBrush(colour));
+                dc.SetPen(wxPen(colour.ChangeLightness(70)));
+                dc.DrawRoundedRectangle(1, 1, 14, 13, 3);
+                dc.SetTextForeground(*wxWHITE);
+                wxFont font(wxFontInfo(7).Bold());
+                dc.SetFont(font);
+                const wxSize extent = dc.GetTextExtent(look.letter);
+                dc.DrawText(look.letter, (16 - extent.x) / 2, (15 - extent.y) / 2);
+            }
+        }
+        images->Add(bitmap, *wxWHITE);
+    }
+    return images;
+}

@@ -1,0 +1,22 @@
+#include "tesselincommandline.h"
+
+#include <wx/utils.h>
+
+#include "commandline.h"
+
+CTesselinCommandLine CTesselinCommandLine::Read(const std::vector<wxString>& args) {
+    CTesselinCommandLine line;
+    line.m_bEmpty = args.empty();
+    const CCommandLine parsed(args, "supo", CCommandLine::Repeat::FirstWins);
+    line.m_strServer = parsed.Value('s');
+    line.m_strUser = parsed.Value('u');
+    line.m_strRelationship = parsed.Value('o');
+    line.m_strPassword = parsed.Value('p');
+    wxString fromEnv;
+    if (wxGetEnv("VOSTREL_PASSWORD", &fromEnv)) {
+        if (!parsed.Has('p'))
+            line.m_strPassword = fromEnv;
+        wxUnsetEnv("VOSTREL_PASSWORD");
+    }
+    return line;
+}
