@@ -29,6 +29,8 @@ public:
     CResponseView* GetResponseView() const { return m_responseView.get(); }
     CMessageView* GetMessageView() const { return m_messageView.get(); }
     wxView* GetTreeView() const { return m_treeView.get(); }
+    // Deletes the views, which leave the document; the panes stay until the frame goes.
+    void ReleaseViews();
     // The view that menu commands reach first.
     wxView* GetActiveView() const { return m_activeView; }
     void SetActiveView(wxView* view) { m_activeView = view; }

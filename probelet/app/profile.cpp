@@ -4,6 +4,8 @@
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 
+#include <wx/filedlg.h>
+
 #include "duzodido.h"
 
 CProfile::CProfile(wxWindow* parent)
@@ -47,7 +49,7 @@ CProfileRecord CProfile::GetValues() const {
 
 void CProfile::OnBrowse() {
     const std::vector<wxString> chosen = CMessageService::Get().FileDialog(
-        "Open", wxString(), wxString(), wxFileSelectorDefaultWildcardStr,
+        "Open", wxString(), wxString(), wxString(wxFileSelectorDefaultWildcardStr),
         wxFD_OPEN, this);
     if (!chosen.empty())
         m_config->ChangeValue(chosen.front());

@@ -1,9 +1,12 @@
 #include "responseview.h"
 
+#include <wx/filedlg.h>
 #include <wx/filename.h>
 #include <wx/log.h>
 
 #include "bodkit.h"
+#include "compare.h"
+#include "dlgedit.h"
 #include "duzodido.h"
 #include "kitbagwindows.h"
 #include "probeletcmds.h"
@@ -111,6 +114,7 @@ void CResponseView::RemoveResponse() {
     m_received.reset();
 }
 
+
 void CResponseView::RunPendingChange() {
     if (!m_pending)
         return;
@@ -179,4 +183,41 @@ void CResponseView::OnSaveResponse() {
     const std::string bytes = fileText.utf8_string();
     if (!file.Write(bytes.data(), bytes.size()) || !file.Commit())
         doc->ShowMessage("Cannot open the file for writing", wxICON_ERROR);
+}
+
+bool CResponseView::HasSelectedRow() const {
+    return m_list && m_list->GetSelectedItemCount() > 0;
+}
+
+void CResponseView::WriteReplyHistory(const wxString& command) {
+    CProbeletDoc* doc = Doc();
+    if (!doc->IsHistoryOn())
+        return;
+    // Without a response (none yet, or cleared) there is nothing to compare.
+    if (m_received && m_shown)
+        CCompare([doc](const wxString& line) { doc->WriteHistory(line); })
+            .Compare(m_received.get(), m_shown.get(), "response", wxString());
+    doc->WriteHistory(command);
+}
+
+void CResponseView::OnEditResponse() {
+    CProbeletDoc* doc = Doc();
+    if (!doc || !HasRow() || !m_shown || m_editing)
+        return;
+    if (!m_editor)
+        m_editor = new CDlgEdit(wxGetTopLevelParent(m_list));
+    m_editor->SetMode(ProbeletRules::EditorMode::ResponseEdit);
+    m_editor->SetDefinitionName(m_shown->getName());
+    m_editor->SetVerb(m_shown->getVerb());
+    m_editor->SetVariableName(wxString());
+    m_editor->SetObjectSlot(&m_shown);
+    m_editor->SetRecord(nullptr);
+    m_editor->SetDocument(doc);
+    m_editing = true;
+    m_editor->ShowModal();
+    m_editing = false;
+    // Load in the editor may have put another object in the slot.
+    if (m_list && m_shown && HasRow())
+        m_list->SetItemText(0, m_shown->getName() + "." + m_shown->getVerb());
+    RunPendingChange();
 }

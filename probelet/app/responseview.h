@@ -18,10 +18,13 @@
 #include <wx/listctrl.h>
 #include <wx/weakref.h>
 
+#include "responseside.h"
+
 class BusinessObject;
+class CDlgEdit;
 class CProbeletDoc;
 
-class CResponseView : public wxView {
+class CResponseView : public wxView, public IResponseSide {
 public:
     CResponseView();
     ~CResponseView() override;
@@ -47,12 +50,15 @@ public:
     void OnClear();
     void OnSaveResponse();
 
-    // The object the row shows, nullptr when there is none.
-    BusinessObject* GetShownObject() const { return m_shown.get(); }
+    // The object the row shows, nullptr when there is none (none yet, cleared or removed).
+    BusinessObject* ShownObject() const override { return m_shown.get(); }
+    bool HasSelectedRow() const override;
     BusinessObject* GetReceivedObject() const { return m_received.get(); }
     bool HasRow() const { return m_list && m_list->GetItemCount() > 0; }
     // True while the response editor is open.
     bool IsEditing() const { return m_editing; }
+    // The response editor, made by the first Edit Response; nullptr before.
+    CDlgEdit* GetEditor() const { return m_editor.get(); }
 
     void OnDraw(wxDC*) override {}
     void OnUpdate(wxView* sender, wxObject* hint) override;
@@ -64,6 +70,7 @@ private:
     void WriteReplyHistory(const wxString& command);
 
     wxWeakRef<wxListCtrl> m_list;
+    wxWeakRef<CDlgEdit> m_editor;
     std::unique_ptr<BusinessObject> m_shown;
     std::unique_ptr<BusinessObject> m_received;
     bool m_editing = false;

@@ -1,0 +1,7 @@
+#include "comparerows.h"
+
+#include "bodkit.h"
+
+std::vector<SCompareRow> CCompareRows::Build(const BusinessObject&, const BusinessObject&) {
+    return {};
+}
