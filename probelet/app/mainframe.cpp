@@ -79,6 +79,9 @@ const STool kTools[] = {
 
 CMainFrame::CMainFrame(CProbeletDoc& doc)
     : wxFrame(nullptr, wxID_ANY, "Probelet", wxDefaultPosition, wxSize(500, 500)), m_doc(doc) {
+    std::promise<void> none;
+    none.set_value();
+    m_accepting = none.get_future().share();
     SetName("CMainFrame");
     SetMenuBar(m_menuTable.BuildMenuBar(kMenuBar));
     CreateToolBarButtons();
@@ -165,11 +168,14 @@ void CMainFrame::OnAcceptRequest() {
     if (!m_doc.IsConnectorStarted())
         return;
     const wxString command = ProbeletTcl::RequestAccept();
-    std::thread([link = m_doc.Link(), command] {
+    std::promise<void> done;
+    m_accepting = done.get_future().share();
+    std::thread([link = m_doc.Link(), command, done = std::move(done)]() mutable {
         link->Hold([&](CProbeletDoc* doc) {
             if (doc)
                 doc->Connection().Execute(command);
         });
+        done.set_value();
     }).detach();
     m_doc.WriteHistory(command);
 }

@@ -6,6 +6,7 @@
 // goes to the tree and Accept Request is the frame's own. The program owns the frame through the
 // toolkit; the frame owns its views. UI thread only.
 
+#include <future>
 #include <memory>
 
 #include <wx/frame.h>
@@ -43,6 +44,8 @@ public:
     // Accept Request: a worker thread sends "request accept" (its failures are reported from
     // there); at once, without waiting for it, the command goes to the history when it is on.
     void OnAcceptRequest();
+    // Ready once the last Accept Request's worker has ended (at once when none ran).
+    std::shared_future<void> AcceptRequestDone() const { return m_accepting; }
 
 protected:
     bool TryBefore(wxEvent& event) override;
@@ -60,4 +63,5 @@ private:
     std::unique_ptr<CResponseView> m_responseView;
     std::unique_ptr<CMessageView> m_messageView;
     wxView* m_activeView = nullptr;
+    std::shared_future<void> m_accepting;
 };

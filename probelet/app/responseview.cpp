@@ -54,20 +54,37 @@ wxListCtrl* CResponseView::Create(wxWindow* parent, CProbeletDoc* doc) {
     m_list->Bind(wxEVT_CONTEXT_MENU, &CResponseView::OnContextMenu, this);
 
     Bind(wxEVT_MENU, [this](wxCommandEvent&) { OnEditResponse(); }, ID_PROBELET_EDIT_RESPONSE);
-    Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& e) { e.Enable(HasRow()); },
-         ID_PROBELET_EDIT_RESPONSE);
     for (const SReply& reply : kReplies) {
         const wxString status = reply.status;
         Bind(wxEVT_MENU, [this, status](wxCommandEvent&) { SendReply(status); }, reply.command);
-        Bind(wxEVT_UPDATE_UI, [](wxUpdateUIEvent& e) { e.Enable(true); }, reply.command);
     }
     Bind(wxEVT_MENU, [this](wxCommandEvent&) { OnSaveResponse(); }, ID_PROBELET_SAVE_BO);
-    Bind(wxEVT_UPDATE_UI, [](wxUpdateUIEvent& e) { e.Enable(true); }, ID_PROBELET_SAVE_BO);
     Bind(wxEVT_MENU, [this](wxCommandEvent&) { OnClear(); }, ID_PROBELET_CLEAR_RESPONSE);
-    Bind(wxEVT_UPDATE_UI,
-         [this](wxUpdateUIEvent& e) { e.Enable(Doc() && Doc()->IsConnectorStarted() && HasRow()); },
-         ID_PROBELET_CLEAR_RESPONSE);
+    Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& e) {
+        if (IsOwnCommand(e.GetId()))
+            e.Enable(IsCommandEnabled(e.GetId()));
+        else
+            e.Skip();
+    });
     return m_list.get();
+}
+
+bool CResponseView::IsOwnCommand(int command) {
+    return command == ID_PROBELET_EDIT_RESPONSE || command == ID_PROBELET_SAVE_BO ||
+           command == ID_PROBELET_CLEAR_RESPONSE || !ReplyStatus(command).empty();
+}
+
+bool CResponseView::IsCommandEnabled(int command) const {
+    switch (command) {
+    case ID_PROBELET_EDIT_RESPONSE:
+        return HasRow();
+    case ID_PROBELET_SAVE_BO:
+        return true;
+    case ID_PROBELET_CLEAR_RESPONSE:
+        return Doc() && Doc()->IsConnectorStarted() && HasRow();
+    default:
+        return IsOwnCommand(command);
+    }
 }
 
 wxString CResponseView::ReplyStatus(int command) {
@@ -143,10 +160,9 @@ void CResponseView::SendReply(const wxString& status) {
 void CResponseView::OnClear() { RemoveResponse(); }
 
 void CResponseView::OnContextMenu(wxContextMenuEvent& event) {
-    CProbeletDoc* doc = Doc();
     wxPoint at = event.GetPosition();
     at = at == wxDefaultPosition ? wxDefaultPosition : m_list->ScreenToClient(at);
-    const bool enabled = doc && doc->IsConnectorStarted() && HasRow();
+    const bool enabled = IsCommandEnabled(ID_PROBELET_CLEAR_RESPONSE);
     if (CMenuTable::PopupCommand(*m_list, {{ID_PROBELET_CLEAR_RESPONSE, "Clear", enabled}}, at) ==
         ID_PROBELET_CLEAR_RESPONSE)
         OnClear();

@@ -46,6 +46,11 @@ public:
     // empties the document's response text.
     void SendReply(const wxString& status);
 
+    // The commands the view answers: Edit Response, the replies, Save BO and Clear.
+    static bool IsOwnCommand(int command);
+    // Whether one of the view's commands is enabled now; false for another command.
+    bool IsCommandEnabled(int command) const;
+
     void OnEditResponse();
     void OnClear();
     void OnSaveResponse();

@@ -17,6 +17,7 @@
 #include <wx/app.h>
 #include <wx/filename.h>
 
+#include "agentfolder.h"
 #include "bodkit.h"
 #include "duzodido.h"
 #include "hostlinktest.h"
@@ -33,17 +34,11 @@ using vostrel::test::WaitUntil;
 
 namespace {
 
-const char kStamp[] = R"(        \d\d/\d\d/\d{4} \d\d:\d\d:\d\d)";
+using probelettest::Alive;
+using probelettest::kStamp;
+using probelettest::WaitForEnd;
 
-class OrbEnvironment : public testing::Environment {
-public:
-    void SetUp() override {
-        probelet::GetOrbSettings().callTimeoutMs = 5000;
-        probelet::GetOrbSettings().connectTimeoutMs = 2000;
-    }
-    void TearDown() override { probelet::ShutdownOrb(); }
-};
-const auto* g_env = testing::AddGlobalTestEnvironment(new OrbEnvironment);
+const auto* g_env = testing::AddGlobalTestEnvironment(new probelettest::OrbEnvironment);
 
 // Runs the event loop until `done` holds: what the agent tells reaches this process as events.
 bool WaitFor(const std::function<bool()>& done) {
@@ -51,30 +46,10 @@ bool WaitFor(const std::function<bool()>& done) {
     return done();
 }
 
-bool Alive(pid_t pid) { return pid > 0 && kill(pid, 0) == 0; }
-
-// Returns once the process has ended, at once when it is gone already.
-void WaitForEnd(pid_t pid) {
-    const int fd = pid > 0 ? static_cast<int>(syscall(SYS_pidfd_open, pid, 0)) : -1;
-    if (fd < 0)
-        return;
-    pollfd ended{fd, POLLIN, 0};
-    while (poll(&ended, 1, -1) < 0 && errno == EINTR) {
-    }
-    close(fd);
-}
-
 class AgentSession : public testing::Test {
 protected:
     AgentSession() {
-        const wxString bin = Folder() + "/bin";
-        wxFileName::Mkdir(bin, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
-        wxCopyFile(VOSTREL_BINARY_DIR "/bin/ProbeletCmd.bat", bin + "/ProbeletCmd.bat");
-        chmod((bin + "/ProbeletCmd.bat").utf8_string().c_str(), 0755);
-        EXPECT_EQ(symlink(VOSTREL_BINARY_DIR "/bin/probelet-agent",
-                          (bin + "/probelet-agent").utf8_string().c_str()),
-                  0);
-        wxCopyFile(VOSTREL_TEST_DATA "/agent.defs", Folder() + "/MeshportSystem.cfg");
+        probelettest::PrepareAgentFolder(Folder());
         m_doc = std::make_unique<CProbeletDoc>();
         // A connector name of its own per test: servants stay registered for the whole process.
         const wxString connector = testing::UnitTest::GetInstance()->current_test_info()->name();
