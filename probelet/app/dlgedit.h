@@ -57,7 +57,6 @@ public:
 private:
     void OnDefaultValues(wxCommandEvent& event);
     void OnClearValues(wxCommandEvent& event);
-    void OnUpdateClearValues(wxUpdateUIEvent& event);
     void OnClose(wxCloseEvent& event);
     // Hands the object's text to the agent, then runs `command`.
     void SendObject(const wxString& command);
