@@ -1,10 +1,7 @@
 #include "responseview.h"
 
-#include <wx/filedlg.h>
-#include <wx/filename.h>
-#include <wx/log.h>
-
 #include "bodkit.h"
+#include "bofile.h"
 #include "compare.h"
 #include "dlgedit.h"
 #include "duzodido.h"
@@ -29,8 +26,6 @@ const SReply kReplies[] = {
     {ID_PROBELET_REPLY_NOT_FOUND, "notfound"},
     {ID_PROBELET_REPLY_VALUE_DUPLICATE, "noneed"},
 };
-
-const char kBoFilter[] = "Business Object file (*.BO)|*.BO|All Files  (*.*)|*.*";
 
 std::unique_ptr<BusinessObject> ObjectOf(const wxString& text) {
     StringMessage message(text);
@@ -169,36 +164,9 @@ void CResponseView::OnContextMenu(wxContextMenuEvent& event) {
 }
 
 void CResponseView::OnSaveResponse() {
-    CProbeletDoc* doc = Doc();
-    if (!doc)
-        return;
-    const std::vector<wxString> chosen = CMessageService::Get().FileDialog(
-        "Save As", wxString(), wxString(), kBoFilter, wxFD_SAVE | wxFD_OVERWRITE_PROMPT,
-        m_list ? m_list->GetParent() : nullptr);
-    if (chosen.empty())
-        return;
-    wxString path = chosen.front();
-    if (wxFileName(path).GetExt().empty())
-        path += ".bo";
-    // The file is written whole beside its place and renamed over it, so a failure leaves what
-    // was there.
-    wxLogNull quiet;
-    wxTempFile file(path);
-    if (!file.IsOpened()) {
-        doc->ShowMessage("Cannot open the file for writing", wxICON_ERROR);
-        return;
-    }
-    wxString fileText;
-    const bool selected = m_list && m_list->GetSelectedItemCount() > 0 && m_shown;
-    if (selected) {
-        wxString objectText;
-        m_shown->toText(objectText);
-        if (!doc->Connection().GetFileFromBO(objectText, fileText))
-            return;  // reported; the file stays as it was
-    }
-    const std::string bytes = fileText.utf8_string();
-    if (!file.Write(bytes.data(), bytes.size()) || !file.Commit())
-        doc->ShowMessage("Cannot open the file for writing", wxICON_ERROR);
+    if (CProbeletDoc* doc = Doc())
+        CBOFile::Save(*doc, m_list ? m_list->GetParent() : nullptr,
+                      HasSelectedRow() ? m_shown.get() : nullptr);
 }
 
 bool CResponseView::HasSelectedRow() const {

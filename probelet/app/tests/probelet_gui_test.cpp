@@ -14,7 +14,9 @@
 
 #include "agentfolder.h"
 #include "bodkit.h"
+#include "botreeview.h"
 #include "dlgedit.h"
+#include "dlgsend.h"
 #include "dlgpreferences.h"
 #include "dlgtclquery.h"
 #include "duzodido.h"
@@ -27,6 +29,7 @@
 #include "profile.h"
 #include "profilelist.h"
 #include "responseview.h"
+#include "tlboinst.h"
 
 using namespace vostrel::test;
 using probelettest::kStamp;
@@ -124,6 +127,14 @@ protected:
         TclQuery("request send [bo create Customer Create Name {" + name + "}]");
         WaitUntil([&] { return Doc().GetResponseText() != before || !m_messages->shown.empty(); });
     }
+    // The instance editor's row of attribute `name`; -1 when there is none.
+    static int EditorRow(CDlgEdit& editor, const wxString& name) {
+        CTLBOInst* rows = editor.GetInstanceEditor();
+        for (int row = 0; row < rows->GetRowCount(); ++row)
+            if (rows->GetRowText(row, 0) == name)
+                return row;
+        return -1;
+    }
     wxString Row() const {
         return Response().HasRow() ? Response().GetList()->GetItemText(0) : wxString();
     }
@@ -213,6 +224,91 @@ TEST_F(ProbeletWindow, EachReplySendsItsStatus) {
         history += c.line;
         EXPECT_EQ(ReadFile(Doc().HistoryPath()), history);
     }
+    EXPECT_TRUE(Shown().empty()) << Shown()[0];
+}
+
+// Editing the response and replying: the history holds the edit as a difference line on the
+// variable response, then the reply; Save BO writes the edited object as the agent's file text.
+TEST_F(ProbeletWindow, AnEditedResponseIsRepliedAndSaved) {
+    Start();
+    ASSERT_TRUE(Connect());
+    Frame().SetActiveView(&Response());
+    Command(ID_PROBELET_HISTORY);
+    RequestFromServer("Joe");
+    OnNextModal([&](wxDialog& d) {
+        auto& editor = dynamic_cast<CDlgEdit&>(d);
+        const int row = EditorRow(editor, "Name");
+        ASSERT_GE(row, 0);
+        EXPECT_EQ(editor.GetInstanceEditor()->GetRowText(row, 2), "Joe");
+        EXPECT_TRUE(editor.GetInstanceEditor()->SetRowValue(row, "Ann Lee"));
+        Click(editor, wxID_OK);
+    });
+    Command(ID_PROBELET_EDIT_RESPONSE);
+    EXPECT_EQ(Response().ShownObject()->getAttrText("Name"), "Ann Lee");
+    EXPECT_EQ(Response().GetReceivedObject()->getAttrText("Name"), "Joe");
+
+    const wxString saved = m_home.Path() + "/response.bo";
+    Response().GetList()->SetItemState(0, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+    m_messages->files.push_back({m_home.Path() + "/response"});  // ".bo" is added
+    Command(ID_PROBELET_SAVE_BO);
+    EXPECT_EQ(ReadFile(saved),
+              "<StartHeader>\n<Version:1.0.0>\n<EndHeader>\nStartBO:Customer>\n"
+              "BusinessObject: Customer\nVerb: Create\nName = Ann Lee\nId = QvIgnore\n"
+              "EndBO:Customer>\n");
+
+    Command(ID_PROBELET_REPLY_SUCCESS);
+    WaitUntil([&] { return Doc().IsSendAllowed(); });
+    EXPECT_EQ(ReadFile(Doc().HistoryPath()),
+              "bo setattr $response Name {Ann Lee}\nresponse succeed\n");
+    EXPECT_TRUE(Shown().empty()) << Shown()[0];
+}
+
+// An object made in the workbench tree and sent to a collaboration comes back as the response.
+TEST_F(ProbeletWindow, AnObjectSentFromTheTreeComesBackAsTheResponse) {
+    Start();
+    ASSERT_TRUE(Connect());
+    auto& tree = dynamic_cast<BOTreeView&>(*Frame().GetTreeView());
+    wxTreeItemIdValue cookie;
+    wxTreeItemId item = tree.GetTree()->GetFirstChild(tree.GetTree()->GetRootItem(), cookie);
+    while (item.IsOk() && tree.GetTree()->GetItemText(item) != "Customer")
+        item = tree.GetTree()->GetNextSibling(item);
+    ASSERT_TRUE(item.IsOk());
+    tree.GetTree()->SelectItem(item);
+    OnNextModal([&](wxDialog& d) {
+        auto& editor = dynamic_cast<CDlgEdit&>(d);
+        editor.GetNameField()->ChangeValue("joe");
+        editor.GetVerbField()->SetValue("Create");
+        editor.GetInstanceEditor()->SetRowValue(EditorRow(editor, "Name"), "Joe");
+        Click(editor, wxID_OK);
+        if (editor.IsModal())
+            editor.EndModal(wxID_CANCEL);  // refused: the test fails below
+    });
+    Command(ID_PROBELET_CREATE_BO);
+    ASSERT_NE(Doc().FindInstance("joe"), nullptr);
+
+    Command(ID_PROBELET_ASYNCHRONOUS);  // synchronous: Send calls a collaboration
+    const wxTreeItemId instance = tree.GetTree()->GetFirstChild(item, cookie);
+    ASSERT_TRUE(instance.IsOk());
+    EXPECT_EQ(tree.GetTree()->GetItemText(instance), "joe.Create");
+    tree.GetTree()->UnselectAll();
+    tree.GetTree()->SelectItem(instance);
+    ASSERT_EQ(tree.Selection().size(), 1u);
+    ASSERT_TRUE(Enabled(ID_PROBELET_SEND));
+    OnNextModal([&](wxDialog& d) {
+        dynamic_cast<CDlgSend&>(d).GetCollabField()->SetValue("CustomerSync");
+        d.EndModal(wxID_OK);
+    });
+    Command(ID_PROBELET_SEND);
+    WaitUntil([&] { return Response().HasRow() || !m_messages->shown.empty(); });
+    EXPECT_EQ(Row(), "Customer.Create");
+    EXPECT_EQ(Response().ShownObject()->getAttrText("Name"), "Joe");
+    const std::string s = std::string("\nBinding to the Agent\\.\\.\\.\\.\\.") + kStamp +
+                          "\nGetting the supported BOs\\.\\.\\.\\." + kStamp +
+                          "\nConnector is Ready" + kStamp +
+                          "\nSent Business Object joe to collaboration CustomerSync" + kStamp +
+                          "\nReceived Response" + kStamp;
+    EXPECT_TRUE(std::regex_match(Doc().GetLogText().utf8_string(), std::regex(s)))
+        << Doc().GetLogText();
     EXPECT_TRUE(Shown().empty()) << Shown()[0];
 }
 
