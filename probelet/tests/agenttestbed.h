@@ -47,7 +47,10 @@ inline bool Alive(pid_t pid) { return pid > 0 && kill(pid, 0) == 0; }
 
 class CAgentTestBed {
 public:
-    CAgentTestBed() {
+    // The connector is named after the running test.
+    CAgentTestBed() : CAgentTestBed(testing::UnitTest::GetInstance()->current_test_info()->name()) {}
+    // A connector name of its own per bed: servants stay registered for the whole process.
+    explicit CAgentTestBed(const wxString& connector) {
         const wxString bin = Folder() + "/bin";
         wxFileName::Mkdir(bin, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
         wxCopyFile(VOSTREL_BINARY_DIR "/bin/ProbeletCmd.bat", bin + "/ProbeletCmd.bat");
@@ -57,8 +60,6 @@ public:
                   0);
         wxCopyFile(VOSTREL_SOURCE_DIR "/probelet/tests/data/agent.defs", Folder() + "/MeshportSystem.cfg");
         m_doc = std::make_unique<CProbeletDoc>();
-        // A connector name of its own per test: servants stay registered for the whole process.
-        const wxString connector = testing::UnitTest::GetInstance()->current_test_info()->name();
         m_doc->Connection().SetProfile("Srv", "secret pw", connector,
                                        Folder() + "/MeshportSystem.cfg");
     }
