@@ -6,6 +6,7 @@
 
 #include "bodkit.h"
 #include "bofile.h"
+#include "kitbagwindows.h"
 #include "probeletcmds.h"
 #include "probeletdoc.h"
 #include "tclcommand.h"
@@ -19,8 +20,7 @@ CDlgEdit::CDlgEdit(wxWindow* parent)
     m_definitionField = new wxTextCtrl(this, wxID_ANY, wxString(), wxDefaultPosition,
                                        wxDefaultSize, wxTE_READONLY);
     m_nameField = new wxTextCtrl(this, wxID_ANY);
-    m_verbField = new wxComboBox(this, wxID_ANY, wxString(), wxDefaultPosition, wxDefaultSize, 0,
-                                 nullptr, wxCB_DROPDOWN | wxCB_READONLY);
+    m_verbField = new wxChoice(this, wxID_ANY);
     m_editor = new CTLBOInst(this, 1061);
 
     auto* fields = new wxFlexGridSizer(2, wxSize(8, 4));
@@ -37,8 +37,11 @@ CDlgEdit::CDlgEdit(wxWindow* parent)
     buttons->Add(new wxButton(this, wxID_OK, "OK"));
     buttons->Add(new wxButton(this, wxID_CANCEL, "Cancel"), 0, wxLEFT, 4);
     buttons->AddStretchSpacer();
-    buttons->Add(new wxButton(this, ID_PROBELET_EDITOR_LOAD, "&Load..."));
-    buttons->Add(new wxButton(this, ID_PROBELET_EDITOR_SAVE, "&Save..."), 0, wxLEFT, 4);
+    // Command ids from 0x7FFF up cannot be window ids: the buttons take them folded.
+    m_loadButton = new wxButton(this, CMenuTable::MenuIdOf(ID_PROBELET_EDITOR_LOAD), "&Load...");
+    m_saveButton = new wxButton(this, CMenuTable::MenuIdOf(ID_PROBELET_EDITOR_SAVE), "&Save...");
+    buttons->Add(m_loadButton);
+    buttons->Add(m_saveButton, 0, wxLEFT, 4);
 
     auto* top = new wxBoxSizer(wxVERTICAL);
     top->Add(fields, 0, wxEXPAND | wxALL, 8);
@@ -50,8 +53,8 @@ CDlgEdit::CDlgEdit(wxWindow* parent)
     Bind(wxEVT_BUTTON, &CDlgEdit::OnOK, this, wxID_OK);
     Bind(wxEVT_BUTTON, &CDlgEdit::OnCancel, this, wxID_CANCEL);
     Bind(wxEVT_BUTTON, &CDlgEdit::OnCancel, this, ID_PROBELET_EDITOR_CLOSE);
-    Bind(wxEVT_BUTTON, &CDlgEdit::OnLoadBO, this, ID_PROBELET_EDITOR_LOAD);
-    Bind(wxEVT_BUTTON, &CDlgEdit::OnSaveBO, this, ID_PROBELET_EDITOR_SAVE);
+    Bind(wxEVT_BUTTON, &CDlgEdit::OnLoadBO, this, m_loadButton->GetId());
+    Bind(wxEVT_BUTTON, &CDlgEdit::OnSaveBO, this, m_saveButton->GetId());
     Bind(wxEVT_MENU, &CDlgEdit::OnDefaultValues, this, ID_PROBELET_DEFAULT_VALUES);
     Bind(wxEVT_MENU, &CDlgEdit::OnClearValues, this, ID_PROBELET_CLEAR_VALUES);
     Bind(wxEVT_CLOSE_WINDOW, &CDlgEdit::OnClose, this);
@@ -86,7 +89,7 @@ void CDlgEdit::SendObject(const wxString& command) {
 
 void CDlgEdit::OnOK(wxCommandEvent&) {
     m_variable = m_nameField->GetValue();
-    m_verb = m_verbField->GetValue();
+    m_verb = m_verbField->GetStringSelection();
     const ProbeletRules::SEditorRefusal refusal = ProbeletRules::CheckEditorEntry(
         {m_mode, m_variable, m_verb, static_cast<int>(m_verbField->GetCount())},
         m_record ? m_record->m_variable : wxString(), [this](const wxString& name) {
@@ -116,7 +119,7 @@ void CDlgEdit::OnOK(wxCommandEvent&) {
 
 void CDlgEdit::OnCancel(wxCommandEvent&) {
     m_variable = m_nameField->GetValue();
-    m_verb = m_verbField->GetValue();
+    m_verb = m_verbField->GetStringSelection();
     if (m_mode == EditorMode::Edit && m_record)
         SendObject(ProbeletTcl::SetFromObject(m_record->m_variable));
     else if (m_mode == EditorMode::ResponseEdit)

@@ -9,7 +9,8 @@
 
 #include <memory>
 
-#include <wx/combobox.h>
+#include <wx/button.h>
+#include <wx/choice.h>
 #include <wx/dialog.h>
 #include <wx/textctrl.h>
 
@@ -46,7 +47,9 @@ public:
 
     CTLBOInst* GetInstanceEditor() const { return m_editor; }
     wxTextCtrl* GetNameField() const { return m_nameField; }
-    wxComboBox* GetVerbField() const { return m_verbField; }
+    wxChoice* GetVerbField() const { return m_verbField; }
+    wxButton* GetLoadButton() const { return m_loadButton; }
+    wxButton* GetSaveButton() const { return m_saveButton; }
 
     // The buttons' work, also reachable by their command ids.
     void OnOK(wxCommandEvent& event);
@@ -70,5 +73,7 @@ private:
     CTLBOInst* m_editor = nullptr;
     wxTextCtrl* m_definitionField = nullptr;
     wxTextCtrl* m_nameField = nullptr;
-    wxComboBox* m_verbField = nullptr;
+    wxChoice* m_verbField = nullptr;
+    wxButton* m_loadButton = nullptr;
+    wxButton* m_saveButton = nullptr;
 };

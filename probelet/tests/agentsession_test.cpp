@@ -17,7 +17,7 @@
 #include <wx/app.h>
 #include <wx/filename.h>
 
-#include "agentfolder.h"
+#include "agenttestbed.h"
 #include "bodkit.h"
 #include "duzodido.h"
 #include "hostlinktest.h"
@@ -28,73 +28,15 @@
 #include "tclcommand.h"
 #include "testsupport.h"
 
-using vostrel::test::IsolatedHome;
+using probelettest::WaitFor;
 using vostrel::test::ReadFile;
-using vostrel::test::WaitUntil;
 
 namespace {
 
-using probelettest::Alive;
 using probelettest::kStamp;
 using probelettest::WaitForEnd;
 
-const auto* g_env = testing::AddGlobalTestEnvironment(new probelettest::OrbEnvironment);
-
-// Runs the event loop until `done` holds: what the agent tells reaches this process as events.
-bool WaitFor(const std::function<bool()>& done) {
-    WaitUntil(done);
-    return done();
-}
-
-class AgentSession : public testing::Test {
-protected:
-    AgentSession() {
-        probelettest::PrepareAgentFolder(Folder());
-        m_doc = std::make_unique<CProbeletDoc>();
-        // A connector name of its own per test: servants stay registered for the whole process.
-        const wxString connector = testing::UnitTest::GetInstance()->current_test_info()->name();
-        m_doc->Connection().SetProfile("Srv", "secret pw", connector,
-                                       Folder() + "/MeshportSystem.cfg");
-    }
-    ~AgentSession() override {
-        m_doc.reset();
-        const pid_t pid = m_pid ? m_pid : 0;
-        if (Alive(pid))
-            kill(pid, SIGKILL);  // only the agent this test started
-    }
-    wxString Folder() const { return m_home.Path() + "/vostrel"; }
-
-    // Chooses the profile and starts the agent; true once it has reported itself.
-    bool Connect() {
-        if (!m_doc->Connection().CreateCallback())
-            return false;
-        EXPECT_TRUE(m_doc->Connection().GetServant()->WaitActive(5000));
-        return StartAndWait();
-    }
-    bool StartAndWait() {
-        m_doc->Connection().ConnectAgent();
-        m_pid = m_doc->Connection().GetAgentPid();
-        return WaitFor([&] { return m_doc->IsConnectorStarted() || !m_messages->shown.empty(); }) &&
-               m_doc->IsConnectorStarted();
-    }
-    void ReplaceStartFile(const std::string& script) {
-        const wxString path = Folder() + "/bin/ProbeletCmd.bat";
-        wxRemoveFile(path);
-        std::ofstream(path.utf8_string()) << script;
-        chmod(path.utf8_string().c_str(), 0755);
-    }
-    std::vector<wxString> Shown() {
-        std::vector<wxString> out;
-        for (const auto& s : m_messages->shown)
-            out.push_back(s.text);
-        return out;
-    }
-
-    IsolatedHome m_home;
-    CScopedScriptedMessages m_messages;
-    std::unique_ptr<CProbeletDoc> m_doc;
-    pid_t m_pid = 0;
-};
+class AgentSession : public testing::Test, public probelettest::CAgentTestBed {};
 
 std::vector<std::string> CmdLine(pid_t pid) {
     const std::string raw = ReadFile(wxString::Format("/proc/%d/cmdline", pid));

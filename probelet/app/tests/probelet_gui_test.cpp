@@ -8,11 +8,12 @@
 #include <gtest/gtest.h>
 #include <wx/button.h>
 #include <wx/listctrl.h>
+#include <wx/msgdlg.h>
 #include <wx/radiobut.h>
 #include <wx/textctrl.h>
 #include <wx/treectrl.h>
 
-#include "agentfolder.h"
+#include "agenttestbed.h"
 #include "bodkit.h"
 #include "botreeview.h"
 #include "dlgedit.h"
@@ -36,8 +37,6 @@ using probelettest::kStamp;
 
 namespace {
 
-const auto* g_env = testing::AddGlobalTestEnvironment(new probelettest::OrbEnvironment);
-
 // Clicks a button of a dialog as the user does: its command event where it is bound.
 void Click(wxWindow& dialog, int id) {
     wxWindow* w = dialog.FindWindow(id);
@@ -47,21 +46,33 @@ void Click(wxWindow& dialog, int id) {
     w->GetEventHandler()->ProcessEvent(e);
 }
 
-class ProbeletWindow : public testing::Test {
-protected:
-    ProbeletWindow() {
-        m_config = probelettest::PrepareAgentFolder(Folder());
-        // A connector name of its own per test: servants stay registered for the whole process.
-        m_connector = testing::UnitTest::GetInstance()->current_test_info()->name();
+// The program's shell on the test bed's product folder; its own document, not the bed's, talks
+// to the agent.
+// The dialog an action of OnNextModal was given, as the dialog it expects; another one fails the
+// test with its title and text.
+template <class T>
+T& As(wxDialog& d) {
+    auto* dialog = dynamic_cast<T*>(&d);
+    if (!dialog) {
+        wxString text;
+        if (auto* message = dynamic_cast<wxMessageDialog*>(&d))
+            text = message->GetMessage();
+        ADD_FAILURE() << "another dialog opened: \"" << d.GetTitle() << "\" " << text;
+        throw std::bad_cast();
     }
+    return *dialog;
+}
+
+class ProbeletWindow : public testing::Test, public probelettest::CAgentTestBed {
+protected:
+    ProbeletWindow()
+        : m_config(Folder() + "/MeshportSystem.cfg"),
+          m_connector(m_doc->Connection().GetConnector()) {}
     ~ProbeletWindow() override {
         if (m_shell && m_shell->GetDocument())
             m_pid = m_shell->GetDocument()->Connection().GetAgentPid();
         m_shell.reset();
-        if (probelettest::Alive(m_pid))
-            kill(m_pid, SIGKILL);  // only the agent this test started
     }
-    wxString Folder() const { return m_home.Path() + "/vostrel"; }
 
     void Start(const std::vector<wxString>& args = {}) {
         m_shell = std::make_unique<CProbeletShell>();
@@ -87,7 +98,7 @@ protected:
     // File > Open Profile: adds this test's profile in the New Profile dialog and chooses it.
     void ChooseProfile(bool agentAlreadyStarted = false) {
         OnNextModal([&](wxDialog& d) {
-            auto& list = dynamic_cast<CProfileList&>(d);
+            auto& list = As<CProfileList>(d);
             Click(list, CProfileList::IDC_ADD);
             if (agentAlreadyStarted) {
                 dynamic_cast<wxRadioButton*>(list.FindWindow(CProfileList::IDC_AGENT_STARTED))
@@ -98,11 +109,15 @@ protected:
             Click(list, wxID_OK);
         });
         OnNextModal([&](wxDialog& d) {
-            auto& profile = dynamic_cast<CProfile&>(d);
+            auto& profile = As<CProfile>(d);
             profile.SetValues({"Srv", "secret pw", m_connector, m_config});
             profile.EndModal(wxID_OK);
         });
         Command(ID_PROBELET_OPEN_PROFILE);
+        // The callback is published in the run folder by the ORB's thread: wait for it, so that
+        // nothing is written into the folder once the test has ended.
+        ASSERT_NE(Doc().Connection().GetServant(), nullptr);
+        EXPECT_TRUE(Doc().Connection().GetServant()->WaitActive(5000));
     }
     // Chooses the profile and connects; true once the agent has reported itself.
     bool Connect() {
@@ -115,7 +130,7 @@ protected:
     // Request > Tcl Query with `query`.
     void TclQuery(const wxString& query) {
         OnNextModal([&](wxDialog& d) {
-            dynamic_cast<CDlgTclQuery&>(d).GetQueryCtrl()->ChangeValue(query);
+            As<CDlgTclQuery>(d).GetQueryCtrl()->ChangeValue(query);
             d.EndModal(wxID_OK);
         });
         Command(ID_PROBELET_TCL_QUERY);
@@ -138,18 +153,9 @@ protected:
     wxString Row() const {
         return Response().HasRow() ? Response().GetList()->GetItemText(0) : wxString();
     }
-    std::vector<wxString> Shown() {
-        std::vector<wxString> out;
-        for (const auto& s : m_messages->shown)
-            out.push_back(s.text);
-        return out;
-    }
 
-    IsolatedHome m_home;
-    CScopedScriptedMessages m_messages;
     wxString m_config, m_connector;
     std::unique_ptr<CProbeletShell> m_shell;
-    pid_t m_pid = 0;
 };
 
 TEST_F(ProbeletWindow, ChoosesAProfileConnectsAndAnswersARequest) {
@@ -236,7 +242,7 @@ TEST_F(ProbeletWindow, AnEditedResponseIsRepliedAndSaved) {
     Command(ID_PROBELET_HISTORY);
     RequestFromServer("Joe");
     OnNextModal([&](wxDialog& d) {
-        auto& editor = dynamic_cast<CDlgEdit&>(d);
+        auto& editor = As<CDlgEdit>(d);
         const int row = EditorRow(editor, "Name");
         ASSERT_GE(row, 0);
         EXPECT_EQ(editor.GetInstanceEditor()->GetRowText(row, 2), "Joe");
@@ -275,9 +281,9 @@ TEST_F(ProbeletWindow, AnObjectSentFromTheTreeComesBackAsTheResponse) {
     ASSERT_TRUE(item.IsOk());
     tree.GetTree()->SelectItem(item);
     OnNextModal([&](wxDialog& d) {
-        auto& editor = dynamic_cast<CDlgEdit&>(d);
+        auto& editor = As<CDlgEdit>(d);
         editor.GetNameField()->ChangeValue("joe");
-        editor.GetVerbField()->SetValue("Create");
+        editor.GetVerbField()->SetStringSelection("Create");
         editor.GetInstanceEditor()->SetRowValue(EditorRow(editor, "Name"), "Joe");
         Click(editor, wxID_OK);
         if (editor.IsModal())
@@ -295,7 +301,7 @@ TEST_F(ProbeletWindow, AnObjectSentFromTheTreeComesBackAsTheResponse) {
     ASSERT_EQ(tree.Selection().size(), 1u);
     ASSERT_TRUE(Enabled(ID_PROBELET_SEND));
     OnNextModal([&](wxDialog& d) {
-        dynamic_cast<CDlgSend&>(d).GetCollabField()->SetValue("CustomerSync");
+        As<CDlgSend>(d).GetCollabField()->SetValue("CustomerSync");
         d.EndModal(wxID_OK);
     });
     Command(ID_PROBELET_SEND);
@@ -347,7 +353,7 @@ TEST_F(ProbeletWindow, ARequestWaitsWhileTheResponseEditorIsOpen) {
     wxString rowWhileOpen;
     BusinessObject* shownWhileOpen = nullptr;
     OnNextModal([&](wxDialog& d) {
-        auto& editor = dynamic_cast<CDlgEdit&>(d);
+        auto& editor = As<CDlgEdit>(d);
         EXPECT_EQ(editor.GetMode(), ProbeletRules::EditorMode::ResponseEdit);
         EXPECT_EQ(editor.GetObject(), edited);
         RequestFromServer("Bob");
@@ -417,7 +423,7 @@ TEST_F(ProbeletWindow, AProfileFileThatDoesNotReadLosesNothing) {
                               "/profile.prf\" is not a profile file; its profiles were not loaded");
     int rows = -1;
     OnNextModal([&](wxDialog& d) {
-        auto& list = dynamic_cast<CProfileList&>(d);
+        auto& list = As<CProfileList>(d);
         rows = list.GetList()->GetItemCount();
         Click(list, wxID_OK);  // no row: refused, the dialog stays
         Click(list, wxID_CANCEL);
@@ -457,7 +463,7 @@ TEST_F(ProbeletWindow, TheProfileListEditsDeletesAndWritesItsRows) {
     }
     Start();
     OnNextModal([&](wxDialog& d) {
-        auto& list = dynamic_cast<CProfileList&>(d);
+        auto& list = As<CProfileList>(d);
         ASSERT_EQ(list.GetList()->GetItemCount(), 3);
         Click(list, CProfileList::IDC_DELETE);  // the first row is selected on opening
         ASSERT_EQ(list.GetList()->GetItemCount(), 2);
@@ -467,7 +473,7 @@ TEST_F(ProbeletWindow, TheProfileListEditsDeletesAndWritesItsRows) {
         Click(list, wxID_OK);
     });
     OnNextModal([&](wxDialog& d) {
-        auto& profile = dynamic_cast<CProfile&>(d);
+        auto& profile = As<CProfile>(d);
         const CProfileRecord values = profile.GetValues();
         EXPECT_EQ(values.m_server, "C");
         EXPECT_EQ(values.m_password, "pc");
@@ -475,6 +481,8 @@ TEST_F(ProbeletWindow, TheProfileListEditsDeletesAndWritesItsRows) {
         profile.EndModal(wxID_OK);
     });
     Command(ID_PROBELET_OPEN_PROFILE);
+    ASSERT_NE(Doc().Connection().GetServant(), nullptr);
+    EXPECT_TRUE(Doc().Connection().GetServant()->WaitActive(5000));
     EXPECT_EQ(Frame().GetTitle(), "Probelet - [C2] - [" + m_connector + "]");
     const CServerEvent::Profile chosen = Doc().Connection().GetProfile();
     EXPECT_EQ(chosen.m_password, "pc2");
@@ -502,7 +510,7 @@ TEST_F(ProbeletWindow, PreferencesAndTheSendMode) {
     ASSERT_TRUE(CDlgPreferences::RemoveResponseOnSend());
     for (bool keep : {false, true}) {
         OnNextModal([&](wxDialog& d) {
-            auto& prefs = dynamic_cast<CDlgPreferences&>(d);
+            auto& prefs = As<CDlgPreferences>(d);
             EXPECT_EQ(prefs.GetCheckBox()->GetValue(), !keep);
             prefs.GetCheckBox()->SetValue(keep);
             prefs.EndModal(wxID_OK);
