@@ -33,18 +33,9 @@ using vostrel::test::ReadFile;
 
 namespace {
 
-const char kStamp[] = R"(        \d\d/\d\d/\d{4} \d\d:\d\d:\d\d)";
-
-// Returns once the process has ended, at once when it is gone already.
-void WaitForEnd(pid_t pid) {
-    const int fd = pid > 0 ? static_cast<int>(syscall(SYS_pidfd_open, pid, 0)) : -1;
-    if (fd < 0)
-        return;
-    pollfd ended{fd, POLLIN, 0};
-    while (poll(&ended, 1, -1) < 0 && errno == EINTR) {
-    }
-    close(fd);
-}
+using probelettest::Alive;
+using probelettest::kStamp;
+using probelettest::WaitForEnd;
 
 class AgentSession : public testing::Test, public probelettest::CAgentTestBed {};
 
