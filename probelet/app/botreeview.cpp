@@ -5,6 +5,7 @@
 #include "compare.h"
 #include "dlgbatchmode.h"
 #include "dlgbocompare.h"
+#include "dlgpreferences.h"
 #include "dlgedit.h"
 #include "dlgsend.h"
 #include "probeletcmds.h"
@@ -298,8 +299,7 @@ void BOTreeView::OnSend() {
     wxString command, collaboration;
     const bool synchronous = m_doc->GetSynchronousMode() != 0;
     if (!synchronous) {
-        if (!m_doc->GetResponseText().empty() && m_removeResponseOnSending &&
-            m_removeResponseOnSending())
+        if (!m_doc->GetResponseText().empty() && CDlgPreferences::RemoveResponseOnSend())
             RemoveShownResponse();
         command = ProbeletTcl::EventTrigger(variable);
     } else {

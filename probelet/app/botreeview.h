@@ -7,7 +7,6 @@
 // User-interface thread only: what the agent reports reaches it through the document. Every
 // failure is reported with a message box and leaves the tree and the document consistent.
 
-#include <functional>
 #include <memory>
 
 #include <wx/docview.h>
@@ -31,11 +30,6 @@ public:
     CProbeletDoc* GetProbeletDoc() const { return m_doc; }
     // The response view, for Compare BOs; nullptr when there is none.
     void SetResponseSide(IResponseSide* side) { m_responseSide = side; }
-    // Whether the preference "Remove response on sending event" is on (asked by Send); off while
-    // none is given.
-    void SetRemoveResponseOnSending(std::function<bool()> preference) {
-        m_removeResponseOnSending = std::move(preference);
-    }
     // The editor dialog the view reuses for Create BO and Edit BO.
     CDlgEdit& Editor();
 
@@ -88,7 +82,6 @@ private:
     wxTreeCtrl* m_tree = nullptr;
     IResponseSide* m_responseSide = nullptr;
     CDlgEdit* m_editor = nullptr;
-    std::function<bool()> m_removeResponseOnSending;
 
     wxDECLARE_EVENT_TABLE();
     wxDECLARE_DYNAMIC_CLASS(BOTreeView);
