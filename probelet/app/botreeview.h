@@ -12,6 +12,8 @@
 #include <wx/docview.h>
 #include <wx/treectrl.h>
 
+#include "workbenchrules.h"
+
 class BusinessObject;
 class CDlgEdit;
 class CInstanceRecord;
@@ -75,6 +77,9 @@ private:
     wxTreeItemId InsertInstanceItem(const wxTreeItemId& definitionItem, const wxString& label);
     // Removes the instance items whose records the document no longer holds.
     void RemoveItemsWithoutRecords();
+    // Runs the editor on an instance record (its object edited in place): wxID_OK or wxID_CANCEL.
+    int RunEditor(ProbeletRules::EditorMode mode, const wxString& definition,
+                  const wxString& variable, const wxString& verb, CInstanceRecord& record);
     // Removes the response shown by the response view and empties the response text.
     void RemoveShownResponse();
 
