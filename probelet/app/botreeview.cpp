@@ -5,6 +5,7 @@
 #include "compare.h"
 #include "dlgbatchmode.h"
 #include "dlgbocompare.h"
+#include "dlgpreferences.h"
 #include "dlgedit.h"
 #include "dlgsend.h"
 #include "probeletcmds.h"
@@ -221,23 +222,29 @@ void BOTreeView::OnCreateBO() {
     object->setDefaultAttrValues();
     const wxString verb = object->getVerb();
     auto record = std::make_unique<CInstanceRecord>(wxString(), definition, std::move(object));
-    CDlgEdit& editor = Editor();
-    editor.SetMode(EditorMode::Create);
-    editor.SetDefinitionName(definition);
-    editor.SetVariableName(wxString());
-    editor.SetVerb(verb);
-    editor.SetObjectSlot(&record->m_object);
-    editor.SetRecord(record.get());
-    editor.SetDocument(m_doc);
-    if (editor.ShowModal() == wxID_OK) {
-        InsertInstanceItem(definitionItem, InstanceLabel(editor.GetVariableName(),
-                                                         record->m_object->getVerb()));
-        record->m_variable = editor.GetVariableName();
+    if (RunEditor(EditorMode::Create, definition, wxString(), verb, *record) == wxID_OK) {
+        const wxString name = Editor().GetVariableName();
+        InsertInstanceItem(definitionItem, InstanceLabel(name, record->m_object->getVerb()));
+        record->m_variable = name;
         m_doc->AddInstance(std::move(record));
     }
+    m_tree->Refresh();
+}
+
+int BOTreeView::RunEditor(EditorMode mode, const wxString& definition, const wxString& variable,
+                          const wxString& verb, CInstanceRecord& record) {
+    CDlgEdit& editor = Editor();
+    editor.SetMode(mode);
+    editor.SetDefinitionName(definition);
+    editor.SetVariableName(variable);
+    editor.SetVerb(verb);
+    editor.SetObjectSlot(&record.m_object);
+    editor.SetRecord(&record);
+    editor.SetDocument(m_doc);
+    const int result = editor.ShowModal();
     editor.SetObjectSlot(nullptr);
     editor.SetRecord(nullptr);
-    m_tree->Refresh();
+    return result;
 }
 
 void BOTreeView::OnEditBO() {
@@ -253,17 +260,8 @@ void BOTreeView::OnEditBO() {
     if (!record)
         return;
     const wxString label = m_tree->GetItemText(item);
-    CDlgEdit& editor = Editor();
-    editor.SetMode(EditorMode::Edit);
-    editor.SetDefinitionName(m_tree->GetItemText(m_tree->GetItemParent(item)));
-    editor.SetVariableName(VariablePart(label));
-    editor.SetVerb(VerbPart(label));
-    editor.SetObjectSlot(&record->m_object);
-    editor.SetRecord(record);
-    editor.SetDocument(m_doc);
-    editor.ShowModal();
-    editor.SetObjectSlot(nullptr);
-    editor.SetRecord(nullptr);
+    RunEditor(EditorMode::Edit, m_tree->GetItemText(m_tree->GetItemParent(item)),
+              VariablePart(label), VerbPart(label), *record);
     m_tree->SetItemText(item, InstanceLabel(record->m_variable, record->m_object->getVerb()));
 }
 
@@ -298,8 +296,7 @@ void BOTreeView::OnSend() {
     wxString command, collaboration;
     const bool synchronous = m_doc->GetSynchronousMode() != 0;
     if (!synchronous) {
-        if (!m_doc->GetResponseText().empty() && m_removeResponseOnSending &&
-            m_removeResponseOnSending())
+        if (!m_doc->GetResponseText().empty() && CDlgPreferences::RemoveResponseOnSend())
             RemoveShownResponse();
         command = ProbeletTcl::EventTrigger(variable);
     } else {

@@ -7,11 +7,12 @@
 // User-interface thread only: what the agent reports reaches it through the document. Every
 // failure is reported with a message box and leaves the tree and the document consistent.
 
-#include <functional>
 #include <memory>
 
 #include <wx/docview.h>
 #include <wx/treectrl.h>
+
+#include "workbenchrules.h"
 
 class BusinessObject;
 class CDlgEdit;
@@ -31,11 +32,6 @@ public:
     CProbeletDoc* GetProbeletDoc() const { return m_doc; }
     // The response view, for Compare BOs; nullptr when there is none.
     void SetResponseSide(IResponseSide* side) { m_responseSide = side; }
-    // Whether the preference "Remove response on sending event" is on (asked by Send); off while
-    // none is given.
-    void SetRemoveResponseOnSending(std::function<bool()> preference) {
-        m_removeResponseOnSending = std::move(preference);
-    }
     // The editor dialog the view reuses for Create BO and Edit BO.
     CDlgEdit& Editor();
 
@@ -81,6 +77,9 @@ private:
     wxTreeItemId InsertInstanceItem(const wxTreeItemId& definitionItem, const wxString& label);
     // Removes the instance items whose records the document no longer holds.
     void RemoveItemsWithoutRecords();
+    // Runs the editor on an instance record (its object edited in place): wxID_OK or wxID_CANCEL.
+    int RunEditor(ProbeletRules::EditorMode mode, const wxString& definition,
+                  const wxString& variable, const wxString& verb, CInstanceRecord& record);
     // Removes the response shown by the response view and empties the response text.
     void RemoveShownResponse();
 
@@ -88,7 +87,6 @@ private:
     wxTreeCtrl* m_tree = nullptr;
     IResponseSide* m_responseSide = nullptr;
     CDlgEdit* m_editor = nullptr;
-    std::function<bool()> m_removeResponseOnSending;
 
     wxDECLARE_EVENT_TABLE();
     wxDECLARE_DYNAMIC_CLASS(BOTreeView);

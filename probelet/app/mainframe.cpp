@@ -6,7 +6,6 @@
 #include <wx/toolbar.h>
 
 #include "botreeview.h"
-#include "dlgpreferences.h"
 #include "messageview.h"
 #include "probeletcmds.h"
 #include "probeletdoc.h"
@@ -125,7 +124,6 @@ void CMainFrame::CreatePanes() {
     m_responseView = std::make_unique<CResponseView>();
     wxWindow* response = m_responseView->Create(m_inner, &m_doc);
     tree->SetResponseSide(m_responseView.get());
-    tree->SetRemoveResponseOnSending(&CDlgPreferences::RemoveResponseOnSend);
     m_inner->SplitVertically(tree->GetTree(), response, std::max(1, client.x / 2));
     m_treeView = std::move(tree);
 

@@ -1,8 +1,8 @@
 #pragma once
-// The test bed of Probelet with the stand-in connector agent: a home of its own with the start
-// file and the agent program under $VOSTREL/bin and the agent's definitions file, a document
-// whose profile names a connector of the running test, scripted message boxes, and the start of
-// the agent through the start file. The agent this bed started is killed when it goes. For the
+// The test bed of Probelet with the stand-in connector agent: a home of its own holding the
+// product folder that starts the agent (agentfolder.h), a document whose profile names a
+// connector of its own, scripted message boxes, and the start of the agent through the start
+// file. The agent this bed started is killed when it goes. For the
 // user-interface thread of a test; waiting runs the event loop until what is awaited holds.
 
 #include <functional>
@@ -10,35 +10,16 @@
 #include <memory>
 #include <vector>
 
-#include <cerrno>
-
-#include <poll.h>
-#include <signal.h>
-#include <sys/stat.h>
-#include <sys/syscall.h>
-#include <unistd.h>
-
 #include <gtest/gtest.h>
-#include <wx/filefn.h>
-#include <wx/filename.h>
 
+#include "agentfolder.h"
 #include "duzodido.h"
-#include "orb.h"
 #include "probeletdoc.h"
 #include "responsecallback.h"
 #include "testsupport.h"
 
 namespace probelettest {
 
-// Short ORB timeouts for tests, and the ORB shut down once they end.
-class OrbEnvironment : public testing::Environment {
-public:
-    void SetUp() override {
-        probelet::GetOrbSettings().callTimeoutMs = 5000;
-        probelet::GetOrbSettings().connectTimeoutMs = 2000;
-    }
-    void TearDown() override { probelet::ShutdownOrb(); }
-};
 inline const auto* g_orbEnvironment = testing::AddGlobalTestEnvironment(new OrbEnvironment);
 
 // Runs the event loop until `done` holds: what the agent tells reaches this process as events.
@@ -47,39 +28,15 @@ inline bool WaitFor(const std::function<bool()>& done) {
     return done();
 }
 
-inline bool Alive(pid_t pid) { return pid > 0 && kill(pid, 0) == 0; }
-
-// Returns once the process has ended, at once when it is gone already.
-inline void WaitForEnd(pid_t pid) {
-    const int fd = pid > 0 ? static_cast<int>(syscall(SYS_pidfd_open, pid, 0)) : -1;
-    if (fd < 0)
-        return;
-    pollfd ended{fd, POLLIN, 0};
-    while (poll(&ended, 1, -1) < 0 && errno == EINTR) {
-    }
-    close(fd);
-}
-
-// The time stamp that ends each log entry, as a regular expression.
-inline const char kStamp[] = R"(        \d\d/\d\d/\d{4} \d\d:\d\d:\d\d)";
-
 class CAgentTestBed {
 public:
     // The connector is named after the running test.
     CAgentTestBed() : CAgentTestBed(testing::UnitTest::GetInstance()->current_test_info()->name()) {}
     // A connector name of its own per bed: servants stay registered for the whole process.
     explicit CAgentTestBed(const wxString& connector) {
-        const wxString bin = Folder() + "/bin";
-        wxFileName::Mkdir(bin, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
-        wxCopyFile(VOSTREL_BINARY_DIR "/bin/ProbeletCmd.bat", bin + "/ProbeletCmd.bat");
-        chmod((bin + "/ProbeletCmd.bat").utf8_string().c_str(), 0755);
-        EXPECT_EQ(symlink(VOSTREL_BINARY_DIR "/bin/probelet-agent",
-                          (bin + "/probelet-agent").utf8_string().c_str()),
-                  0);
-        wxCopyFile(VOSTREL_SOURCE_DIR "/probelet/tests/data/agent.defs", Folder() + "/MeshportSystem.cfg");
+        const wxString config = PrepareAgentFolder(Folder());
         m_doc = std::make_unique<CProbeletDoc>();
-        m_doc->Connection().SetProfile("Srv", "secret pw", connector,
-                                       Folder() + "/MeshportSystem.cfg");
+        m_doc->Connection().SetProfile("Srv", "secret pw", connector, config);
     }
     virtual ~CAgentTestBed() {
         m_doc.reset();

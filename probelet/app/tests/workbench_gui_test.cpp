@@ -15,6 +15,7 @@
 #include "dlgbatchprogress.h"
 #include "dlgbocompare.h"
 #include "dlgedit.h"
+#include "dlgsend.h"
 #include "guitestsupport.h"
 #include "hostilefiles.h"
 #include "probeletcmds.h"
@@ -165,9 +166,31 @@ TEST_F(Workbench, CreateEditSendAndDeleteWithTheirHistory) {
     EXPECT_EQ(record->m_object->getAttrText("Name"), "Joe");
     EXPECT_EQ(AgentObject("c1"), Text(*record->m_object));
 
+    // An event send removes the response shown (the preference is on at start).
+    ASSERT_FALSE(m_doc->GetResponseText().empty());
     Select({"c1.Create"});
     m_view->OnSend();
     EXPECT_TRUE(m_doc->GetLogText().Contains("\nSent Business Object c1"));
+    EXPECT_TRUE(m_doc->GetResponseText().empty());
+
+    // In synchronous mode Send calls the collaboration chosen; Cancel there sends nothing.
+    m_doc->SetSynchronousMode(1);
+    const wxString response = AgentObject("c1");
+    const wxString log = m_doc->GetLogText();
+    OnNextModal([](wxDialog& d) { d.EndModal(wxID_CANCEL); });
+    m_view->OnSend();
+    EXPECT_EQ(m_doc->GetLogText(), log);
+    EXPECT_EQ(m_doc->GetResponseText(), response);
+    OnNextModal([](wxDialog& d) {
+        auto& dialog = static_cast<CDlgSend&>(d);
+        EXPECT_EQ(dialog.GetCollabField()->GetCount(), 2u);
+        dialog.GetCollabField()->SetValue("CustomerSync");
+        d.EndModal(wxID_OK);
+    });
+    m_view->OnSend();
+    EXPECT_TRUE(m_doc->GetLogText().Contains("\nSent Business Object c1 to collaboration CustomerSync"));
+    EXPECT_TRUE(WaitFor([&] { return !m_doc->GetResponseText().empty(); }));
+    m_doc->SetSynchronousMode(0);
 
     // Renaming copies the variable before the object is set: the agent holds both names.
     Select({"c1.Create"});
@@ -206,6 +229,9 @@ TEST_F(Workbench, CreateEditSendAndDeleteWithTheirHistory) {
               "set c1 [bo create Customer Create]\n"
               "bo setattr $c1 Name Joe\n"
               "event trigger $c1\n"
+              "set c1 [bo create Customer Create]\n"
+              "bo setattr $c1 Name Joe\n"
+              "collab call CustomerSync $c1\n"
               "set c2 [bo create Customer Update]\n"
               "bo setattr $c2 Name Zed\n"
               "bo setattr $c2 Id 7\n"
