@@ -148,6 +148,8 @@ public:
     // The document is never stored as a file.
     bool OnSaveDocument(const wxString&) override { return true; }
     bool OnOpenDocument(const wxString&) override { return true; }
+    // The document lives as long as its owner keeps it: losing its last view does not delete it.
+    void OnChangedViewList() override {}
 
 private:
     void Notify(ProbeletUpdate what);

@@ -61,5 +61,10 @@ wxString CreateObject(const wxString& variable, const wxString& definition, cons
 wxString SetAttr(const wxString& variable, const wxString& prefixedName, const wxString& value) {
     return "bo setattr " + VarRef(variable) + " " + Merge({prefixedName, value});
 }
+wxString SetAttrCreate(const wxString& variable, const wxString& name, const wxString& definition,
+                       const wxString& verb) {
+    return "bo setattr " + VarRef(variable) + " " + Merge({name}) + " [" +
+           Merge({"bo", "create", definition, verb}) + "]";
+}
 
 }  // namespace ProbeletTcl

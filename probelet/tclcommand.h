@@ -32,5 +32,8 @@ wxString RequestAccept();                                                // "req
 wxString CreateObject(const wxString& variable, const wxString& definition, const wxString& verb);
 // "bo setattr $v prefixname value": a difference line of the command history.
 wxString SetAttr(const wxString& variable, const wxString& prefixedName, const wxString& value);
+// "bo setattr $v name [bo create D verb]": a child object made in the command history.
+wxString SetAttrCreate(const wxString& variable, const wxString& name, const wxString& definition,
+                       const wxString& verb);
 
 }  // namespace ProbeletTcl

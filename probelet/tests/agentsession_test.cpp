@@ -17,6 +17,7 @@
 #include <wx/app.h>
 #include <wx/filename.h>
 
+#include "agenttestbed.h"
 #include "bodkit.h"
 #include "duzodido.h"
 #include "hostlinktest.h"
@@ -27,99 +28,15 @@
 #include "tclcommand.h"
 #include "testsupport.h"
 
-using vostrel::test::IsolatedHome;
+using probelettest::WaitFor;
 using vostrel::test::ReadFile;
-using vostrel::test::WaitUntil;
 
 namespace {
 
-const char kStamp[] = R"(        \d\d/\d\d/\d{4} \d\d:\d\d:\d\d)";
+using probelettest::kStamp;
+using probelettest::WaitForEnd;
 
-class OrbEnvironment : public testing::Environment {
-public:
-    void SetUp() override {
-        probelet::GetOrbSettings().callTimeoutMs = 5000;
-        probelet::GetOrbSettings().connectTimeoutMs = 2000;
-    }
-    void TearDown() override { probelet::ShutdownOrb(); }
-};
-const auto* g_env = testing::AddGlobalTestEnvironment(new OrbEnvironment);
-
-// Runs the event loop until `done` holds: what the agent tells reaches this process as events.
-bool WaitFor(const std::function<bool()>& done) {
-    WaitUntil(done);
-    return done();
-}
-
-bool Alive(pid_t pid) { return pid > 0 && kill(pid, 0) == 0; }
-
-// Returns once the process has ended, at once when it is gone already.
-void WaitForEnd(pid_t pid) {
-    const int fd = pid > 0 ? static_cast<int>(syscall(SYS_pidfd_open, pid, 0)) : -1;
-    if (fd < 0)
-        return;
-    pollfd ended{fd, POLLIN, 0};
-    while (poll(&ended, 1, -1) < 0 && errno == EINTR) {
-    }
-    close(fd);
-}
-
-class AgentSession : public testing::Test {
-protected:
-    AgentSession() {
-        const wxString bin = Folder() + "/bin";
-        wxFileName::Mkdir(bin, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
-        wxCopyFile(VOSTREL_BINARY_DIR "/bin/ProbeletCmd.bat", bin + "/ProbeletCmd.bat");
-        chmod((bin + "/ProbeletCmd.bat").utf8_string().c_str(), 0755);
-        EXPECT_EQ(symlink(VOSTREL_BINARY_DIR "/bin/probelet-agent",
-                          (bin + "/probelet-agent").utf8_string().c_str()),
-                  0);
-        wxCopyFile(VOSTREL_TEST_DATA "/agent.defs", Folder() + "/MeshportSystem.cfg");
-        m_doc = std::make_unique<CProbeletDoc>();
-        // A connector name of its own per test: servants stay registered for the whole process.
-        const wxString connector = testing::UnitTest::GetInstance()->current_test_info()->name();
-        m_doc->Connection().SetProfile("Srv", "secret pw", connector,
-                                       Folder() + "/MeshportSystem.cfg");
-    }
-    ~AgentSession() override {
-        m_doc.reset();
-        const pid_t pid = m_pid ? m_pid : 0;
-        if (Alive(pid))
-            kill(pid, SIGKILL);  // only the agent this test started
-    }
-    wxString Folder() const { return m_home.Path() + "/vostrel"; }
-
-    // Chooses the profile and starts the agent; true once it has reported itself.
-    bool Connect() {
-        if (!m_doc->Connection().CreateCallback())
-            return false;
-        EXPECT_TRUE(m_doc->Connection().GetServant()->WaitActive(5000));
-        return StartAndWait();
-    }
-    bool StartAndWait() {
-        m_doc->Connection().ConnectAgent();
-        m_pid = m_doc->Connection().GetAgentPid();
-        return WaitFor([&] { return m_doc->IsConnectorStarted() || !m_messages->shown.empty(); }) &&
-               m_doc->IsConnectorStarted();
-    }
-    void ReplaceStartFile(const std::string& script) {
-        const wxString path = Folder() + "/bin/ProbeletCmd.bat";
-        wxRemoveFile(path);
-        std::ofstream(path.utf8_string()) << script;
-        chmod(path.utf8_string().c_str(), 0755);
-    }
-    std::vector<wxString> Shown() {
-        std::vector<wxString> out;
-        for (const auto& s : m_messages->shown)
-            out.push_back(s.text);
-        return out;
-    }
-
-    IsolatedHome m_home;
-    CScopedScriptedMessages m_messages;
-    std::unique_ptr<CProbeletDoc> m_doc;
-    pid_t m_pid = 0;
-};
+class AgentSession : public testing::Test, public probelettest::CAgentTestBed {};
 
 std::vector<std::string> CmdLine(pid_t pid) {
     const std::string raw = ReadFile(wxString::Format("/proc/%d/cmdline", pid));

@@ -23,6 +23,8 @@ TEST(ProbeletTcl, PlainValuesGiveTheCommandsAsWritten) {
         {ProbeletTcl::CreateObject("c1", "Customer", "Create"), "set c1 [bo create Customer Create]"},
         {ProbeletTcl::SetAttr("response", "Address.City", "Paris"),
          "bo setattr $response Address.City Paris"},
+        {ProbeletTcl::SetAttrCreate("c1", "Address", "Address", "Create"),
+         "bo setattr $c1 Address [bo create Address Create]"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(c.built, c.expected);
@@ -40,6 +42,8 @@ TEST(ProbeletTcl, ValuesNeverChangeWhatTheCommandDoes) {
         {ProbeletTcl::CollabCall("x] [exit", "c"), "collab call {x] [exit} $c"},
         {ProbeletTcl::SetAttr("v", "Name", "a;b [c] $d"), "bo setattr $v Name {a;b [c] $d}"},
         {ProbeletTcl::Response("x\nexit"), "response {x\nexit}"},
+        {ProbeletTcl::SetAttrCreate("v", "A b", "[D]", "x;y"),
+         "bo setattr $v {A b} [bo create {[D]} {x;y}]"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(c.built, c.expected);

@@ -1,0 +1,181 @@
+#include "mainframe.h"
+
+#include <thread>
+
+#include <wx/artprov.h>
+#include <wx/toolbar.h>
+
+#include "botreeview.h"
+#include "messageview.h"
+#include "probeletcmds.h"
+#include "probeletdoc.h"
+#include "responseview.h"
+#include "tclcommand.h"
+
+namespace {
+
+const SMenuLine kMenuBar[] = {
+    {MENU_POPUP, 0, "&File"},
+    {MENU_ITEM, ID_PROBELET_OPEN_PROFILE, "&Open Profile\tCtrl+O"},
+    {MENU_ITEM, ID_PROBELET_OPEN_PROFILE, "&New Profile\tCtrl+N"},
+    {MENU_SEPARATOR},
+    {MENU_ITEM, ID_PROBELET_CONNECT_AGENT, "Connect &Agent\tCtrl+A"},
+    {MENU_ITEM, ID_PROBELET_DISCONNECT_AGENT, "&Disconnect Agent\tCtrl+D"},
+    {MENU_SEPARATOR},
+    {MENU_ITEM, wxID_EXIT, "E&xit"},
+    {MENU_END},
+    {MENU_POPUP, 0, "&Edit"},
+    {MENU_ITEM, ID_PROBELET_CREATE_BO, "&Create BO\tCtrl+K"},
+    {MENU_ITEM, ID_PROBELET_DELETE_BO, "&Delete BO\tCtrl+X"},
+    {MENU_ITEM, ID_PROBELET_EDIT_BO, "&Edit BO\tCtrl+E"},
+    {MENU_ITEM, ID_PROBELET_LOAD_BO, "&Load BO\tCtrl+L"},
+    {MENU_ITEM, ID_PROBELET_SAVE_BO, "&Save BO\tCtrl+S"},
+    {MENU_ITEM, ID_PROBELET_COMPARE_BOS, "Compare &BOs\tCtrl+G"},
+    {MENU_SEPARATOR},
+    {MENU_ITEM, ID_PROBELET_PREFERENCES, "&Preferences"},
+    {MENU_END},
+    {MENU_POPUP, 0, "&Request"},
+    {MENU_ITEM, ID_PROBELET_EDIT_RESPONSE, "&Edit Response\tCtrl+R"},
+    {MENU_ITEM, ID_PROBELET_SEND, "&Send\tCtrl+T"},
+    {MENU_ITEM, ID_PROBELET_ACCEPT_REQUEST, "&Accept Request"},
+    {MENU_POPUP, 0, "&Reply"},
+    {MENU_ITEM, ID_PROBELET_REPLY_SUCCESS, "&Success"},
+    {MENU_ITEM, ID_PROBELET_REPLY_FAIL, "&Fail"},
+    {MENU_ITEM, ID_PROBELET_REPLY_MULTIPLE_HITS, "&Multiple Hits"},
+    {MENU_ITEM, ID_PROBELET_REPLY_RETRIEVE_CONTENT_FAIL, "&Retrieve By Content Fail"},
+    {MENU_ITEM, ID_PROBELET_REPLY_NOT_FOUND, "&Not Found"},
+    {MENU_ITEM, ID_PROBELET_REPLY_VALUE_DUPLICATE, "&Value Duplicate"},
+    {MENU_END},
+    {MENU_SEPARATOR},
+    {MENU_ITEM, ID_PROBELET_BATCH_SEND, "&Batch Send\tCtrl+B"},
+    {MENU_ITEM, ID_PROBELET_TCL_QUERY, "Tcl &Query\tCtrl+Q"},
+    {MENU_CHECK, ID_PROBELET_HISTORY, "&History\tCtrl+H"},
+    {MENU_POPUP, 0, "&Mode"},
+    {MENU_CHECK, ID_PROBELET_ASYNCHRONOUS, "&Asynchronous"},
+    {MENU_END},
+    {MENU_END},
+    {MENU_POPUP, 0, "&Help"},
+    {MENU_ITEM, ID_PROBELET_HELP_TOPICS, "&Help Topics\tF1"},
+    {MENU_ITEM, ID_PROBELET_DOCUMENTATION, "Vostrel &Documentation"},
+    {MENU_SEPARATOR},
+    {MENU_ITEM, wxID_ABOUT, "&About Probelet..."},
+    {MENU_END},
+};
+
+struct STool {
+    int command;
+    const char* label;
+    wxArtID art;
+};
+const STool kTools[] = {
+    {ID_PROBELET_CONNECT_AGENT, "Connect Agent", wxART_GO_FORWARD},
+    {ID_PROBELET_SEND, "Send", wxART_GO_UP},
+    {ID_PROBELET_REPLY_SUCCESS, "Success", wxART_TICK_MARK},
+    {ID_PROBELET_EDIT_BO, "Edit BO", wxART_EDIT},
+    {ID_PROBELET_ACCEPT_REQUEST, "Accept Request", wxART_GO_DOWN},
+};
+
+}  // namespace
+
+CMainFrame::CMainFrame(CProbeletDoc& doc)
+    : wxFrame(nullptr, wxID_ANY, "Probelet", wxDefaultPosition, wxSize(500, 500)), m_doc(doc) {
+    std::promise<void> none;
+    none.set_value();
+    m_accepting = none.get_future().share();
+    SetName("CMainFrame");
+    SetMenuBar(m_menuTable.BuildMenuBar(kMenuBar));
+    CreateToolBarButtons();
+    CreateStatusBar(4);
+    CreatePanes();
+
+    Bind(wxEVT_MENU, [this](wxCommandEvent&) { OnAcceptRequest(); }, ID_PROBELET_ACCEPT_REQUEST);
+    Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& e) { e.Enable(m_doc.IsConnectorStarted()); },
+         ID_PROBELET_ACCEPT_REQUEST);
+    Bind(wxEVT_UPDATE_UI, [](wxUpdateUIEvent& e) { e.Enable(false); }, ID_PROBELET_DOCUMENTATION);
+    Bind(wxEVT_MENU, [this](wxCommandEvent&) { Close(); }, wxID_EXIT);
+    Bind(wxEVT_CHILD_FOCUS, &CMainFrame::OnChildFocus, this);
+}
+
+CMainFrame::~CMainFrame() { ReleaseViews(); }
+
+void CMainFrame::ReleaseViews() {
+    m_activeView = nullptr;
+    m_treeView.reset();
+    m_responseView.reset();
+    m_messageView.reset();
+}
+
+void CMainFrame::CreateToolBarButtons() {
+    wxToolBar* bar = CreateToolBar(wxTB_HORIZONTAL | wxTB_FLAT);
+    for (const STool& tool : kTools)
+        bar->AddTool(MenuIdOf(tool.command), tool.label,
+                     wxArtProvider::GetBitmap(tool.art, wxART_TOOLBAR, wxSize(16, 16)), tool.label);
+    bar->Realize();
+}
+
+void CMainFrame::CreatePanes() {
+    const wxSize client = GetClientSize();
+    m_outer = new wxSplitterWindow(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                                   wxSP_3D | wxSP_LIVE_UPDATE);
+    m_inner = new wxSplitterWindow(m_outer, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                                   wxSP_3D | wxSP_LIVE_UPDATE);
+    auto tree = std::make_unique<BOTreeView>();
+    tree->Create(&m_doc, m_inner);
+    m_responseView = std::make_unique<CResponseView>();
+    wxWindow* response = m_responseView->Create(m_inner, &m_doc);
+    tree->SetResponseSide(m_responseView.get());
+    m_inner->SplitVertically(tree->GetTree(), response, std::max(1, client.x / 2));
+    m_treeView = std::move(tree);
+
+    m_messageView = std::make_unique<CMessageView>();
+    wxWindow* messages = m_messageView->Create(m_outer, &m_doc);
+    m_outer->SetMinimumPaneSize(20);
+    m_outer->SplitHorizontally(m_inner, messages, std::max(128, client.y / 2));
+    m_activeView = m_treeView.get();
+}
+
+void CMainFrame::OnChildFocus(wxChildFocusEvent& event) {
+    for (wxWindow* w = event.GetWindow(); w && w != this; w = w->GetParent()) {
+        if (m_responseView && w == m_responseView->GetList()) {
+            m_activeView = m_responseView.get();
+            break;
+        }
+        if (m_treeView && w == static_cast<BOTreeView*>(m_treeView.get())->GetTree()) {
+            m_activeView = m_treeView.get();
+            break;
+        }
+    }
+    event.Skip();
+}
+
+bool CMainFrame::TryBefore(wxEvent& event) {
+    const bool command = event.GetEventType() == wxEVT_MENU ||
+                         event.GetEventType() == wxEVT_UPDATE_UI;
+    if (!command)
+        return wxFrame::TryBefore(event);
+    // A menu item carries its command's menu id: the handlers see the command itself.
+    m_menuTable.RestoreCommand(event);
+    if (event.GetId() == ID_PROBELET_COMPARE_BOS && m_treeView)
+        return m_treeView->ProcessEventLocally(event);
+    if (m_activeView && m_activeView->ProcessEventLocally(event))
+        return true;
+    if (m_doc.ProcessEventLocally(event))
+        return true;
+    return wxFrame::TryBefore(event);
+}
+
+void CMainFrame::OnAcceptRequest() {
+    if (!m_doc.IsConnectorStarted())
+        return;
+    const wxString command = ProbeletTcl::RequestAccept();
+    std::promise<void> done;
+    m_accepting = done.get_future().share();
+    std::thread([link = m_doc.Link(), command, done = std::move(done)]() mutable {
+        link->Hold([&](CProbeletDoc* doc) {
+            if (doc)
+                doc->Connection().Execute(command);
+        });
+        done.set_value();
+    }).detach();
+    m_doc.WriteHistory(command);
+}

@@ -1,0 +1,67 @@
+#pragma once
+// Probelet's main window: the menus and toolbar, the status bar and the client area of two
+// splitters, with the business-object tree (upper left), the response view (upper right) and the
+// message view (lower). Menu commands reach the view whose pane had the focus last, then the
+// document, then the handlers bound to the frame (the application's commands); Compare BOs always
+// goes to the tree and Accept Request is the frame's own. The program owns the frame through the
+// toolkit; the frame owns its views. UI thread only.
+
+#include <future>
+#include <memory>
+
+#include <wx/frame.h>
+#include <wx/splitter.h>
+
+#include "kitbagwindows.h"
+
+class CMessageView;
+class CProbeletDoc;
+class CResponseView;
+class wxView;
+
+class CMainFrame : public wxFrame {
+public:
+    // Builds the frame (500 by 500 pixels), its menus, toolbar, status bar and panes over `doc`,
+    // which must outlive the frame.
+    explicit CMainFrame(CProbeletDoc& doc);
+    ~CMainFrame() override;
+
+    CProbeletDoc& GetDocument() const { return m_doc; }
+    CResponseView* GetResponseView() const { return m_responseView.get(); }
+    CMessageView* GetMessageView() const { return m_messageView.get(); }
+    wxView* GetTreeView() const { return m_treeView.get(); }
+    // Deletes the views, which leave the document; the panes stay until the frame goes.
+    void ReleaseViews();
+    // The view that menu commands reach first.
+    wxView* GetActiveView() const { return m_activeView; }
+    void SetActiveView(wxView* view) { m_activeView = view; }
+    wxSplitterWindow* GetOuterSplitter() const { return m_outer; }
+    wxSplitterWindow* GetInnerSplitter() const { return m_inner; }
+
+    // The menu item id of a command (folded above 0x7FFF).
+    static int MenuIdOf(int command) { return CMenuTable::MenuIdOf(command); }
+
+    // Accept Request: a worker thread sends "request accept" (its failures are reported from
+    // there); at once, without waiting for it, the command goes to the history when it is on.
+    void OnAcceptRequest();
+    // Ready once the last Accept Request's worker has ended (at once when none ran).
+    std::shared_future<void> AcceptRequestDone() const { return m_accepting; }
+
+protected:
+    bool TryBefore(wxEvent& event) override;
+
+private:
+    void CreateToolBarButtons();
+    void CreatePanes();
+    void OnChildFocus(wxChildFocusEvent& event);
+
+    CProbeletDoc& m_doc;
+    CMenuTable m_menuTable;
+    wxSplitterWindow* m_outer = nullptr;
+    wxSplitterWindow* m_inner = nullptr;
+    std::unique_ptr<wxView> m_treeView;
+    std::unique_ptr<CResponseView> m_responseView;
+    std::unique_ptr<CMessageView> m_messageView;
+    wxView* m_activeView = nullptr;
+    std::shared_future<void> m_accepting;
+};
