@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -14,6 +15,7 @@
 
 #include <wx/msgdlg.h>
 #include <wx/stdpaths.h>
+#include <wx/thread.h>
 #include <wx/utils.h>
 
 #include "kitbag.h"
@@ -23,6 +25,7 @@
 #include "probeletdoc.h"
 #include "responsecallback.h"
 #include "tclcommand.h"
+#include "workerwait.h"
 
 extern char** environ;
 
@@ -39,6 +42,17 @@ unsigned CallTimeout() {
 }
 
 std::string Utf8(const wxString& s) { return s.utf8_string(); }
+
+// Makes a call to the agent off the UI thread, the windows painting and sizing themselves while
+// it waits; user input stays queued until it ends. What the call throws is thrown here. Called
+// from another thread (the binding answers the agent's report on an ORB thread) it calls there.
+void CallAgent(const std::function<void()>& call) {
+    if (!wxIsMainThread()) {
+        call();
+        return;
+    }
+    CWorkerWait::RunSilent(call, std::chrono::milliseconds(100));
+}
 
 // The text of an ITclException that the user sees: what follows "ERROR" and the character after
 // it, when "ERROR" comes after other text; otherwise the whole text.
@@ -338,7 +352,7 @@ bool CServerEvent::Execute(const wxString& command) {
     try {
         if (CORBA::is_nil(tcl))
             throw CORBA::OBJECT_NOT_EXIST(0, CORBA::COMPLETED_NO);
-        tcl->IExecute(Utf8(command).c_str());
+        CallAgent([&] { tcl->IExecute(Utf8(command).c_str()); });
         m_lastCommandOk = 1;
         return true;
     } catch (const IdlProbeletStubs::ITclException& e) {
@@ -356,7 +370,7 @@ bool CServerEvent::CallList(Call&& call) {
     try {
         if (CORBA::is_nil(list))
             throw CORBA::OBJECT_NOT_EXIST(0, CORBA::COMPLETED_NO);
-        call(list.in());
+        CallAgent([&] { call(list.in()); });
         return true;
     } catch (const IdlProbeletStubs::ITclException& e) {
         Report(wxString::FromUTF8(e.errorText.in()), wxICON_ERROR);
@@ -398,7 +412,7 @@ void CServerEvent::Disconnect() {
     try {
         if (CORBA::is_nil(tcl))
             throw CORBA::OBJECT_NOT_EXIST(0, CORBA::COMPLETED_NO);
-        tcl->IExecute(Utf8(ProbeletTcl::Exit()).c_str());
+        CallAgent([&] { tcl->IExecute(Utf8(ProbeletTcl::Exit()).c_str()); });
     } catch (const CORBA::SystemException&) {
         // The agent has ended.
         Log("");

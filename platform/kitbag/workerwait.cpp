@@ -31,6 +31,17 @@ void PaintWindows() {
 
 void CWorkerWait::Run(const std::function<void(const BytesDoneFn&)>& work,
                       const std::function<void(std::uint64_t done)>& shown) {
+    Run(work, shown, std::chrono::milliseconds::zero());
+}
+
+void CWorkerWait::RunSilent(const std::function<void()>& work,
+                            std::chrono::milliseconds paintEvery) {
+    Run([&work](const BytesDoneFn&) { work(); }, [](std::uint64_t) {}, paintEvery);
+}
+
+void CWorkerWait::Run(const std::function<void(const BytesDoneFn&)>& work,
+                      const std::function<void(std::uint64_t done)>& shown,
+                      std::chrono::milliseconds paintEvery) {
     CWorkerWait wait;
     std::thread worker;
     try {
@@ -47,7 +58,7 @@ void CWorkerWait::Run(const std::function<void(const BytesDoneFn&)>& work,
         work(shown);  // no thread to be had: the work runs here
         return;
     }
-    wait.WaitForEnd(shown);
+    wait.WaitForEnd(shown, paintEvery);
     worker.join();
     if (wait.m_error)
         std::rethrow_exception(wait.m_error);
@@ -71,13 +82,18 @@ void CWorkerWait::End(std::exception_ptr error) {
     m_told.notify_one();
 }
 
-void CWorkerWait::WaitForEnd(const std::function<void(std::uint64_t done)>& shown) {
+void CWorkerWait::WaitForEnd(const std::function<void(std::uint64_t done)>& shown,
+                             std::chrono::milliseconds paintEvery) {
     std::unique_lock lock(m_mutex);
     while (!m_ended) {
         lock.unlock();
         PaintWindows();
         lock.lock();
-        m_told.wait(lock, [this] { return m_news || m_ended; });
+        const auto told = [this] { return m_news || m_ended; };
+        if (paintEvery > std::chrono::milliseconds::zero())
+            m_told.wait_for(lock, paintEvery, told);
+        else
+            m_told.wait(lock, told);
         if (m_news && !m_ended) {
             m_news = false;
             const std::uint64_t done = m_done;

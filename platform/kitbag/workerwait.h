@@ -2,9 +2,11 @@
 // Running work on a worker thread while the UI thread waits for its end. The worker tells the UI
 // thread of its progress and of its end; the UI thread sleeps until one of them comes, then lets
 // the windows paint and size themselves (user input stays queued until the work is over) and
-// shows the progress. Nothing runs by the clock: the windows are painted each time the work tells
-// its progress, so work should tell it now and then. Run from the UI thread only.
+// shows the progress. Work that tells its progress gets the windows painted each time it tells
+// it; work that cannot tell any (a call waiting on another process) is run by RunSilent, which
+// also wakes the UI thread after a short wait without news. Run from the UI thread only.
 
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <exception>
@@ -22,13 +24,24 @@ public:
     static void Run(const std::function<void(const BytesDoneFn&)>& work,
                     const std::function<void(std::uint64_t done)>& shown);
 
+    // Runs `work`, which tells nothing, on a worker thread and returns once it has ended; the
+    // windows paint and size themselves at least every `paintEvery` meanwhile. What `work`
+    // throws is thrown again here; when no thread can be started the work runs here.
+    static void RunSilent(const std::function<void()>& work, std::chrono::milliseconds paintEvery);
+
 private:
     CWorkerWait() = default;
     // Worker side: a new position, and the end (with what the work threw, if anything).
     void Tell(std::uint64_t done);
     void End(std::exception_ptr error);
-    // UI side: paints and shows the progress until the end has been told.
-    void WaitForEnd(const std::function<void(std::uint64_t done)>& shown);
+    // Both kinds: `paintEvery` zero paints only when the work tells something.
+    static void Run(const std::function<void(const BytesDoneFn&)>& work,
+                    const std::function<void(std::uint64_t done)>& shown,
+                    std::chrono::milliseconds paintEvery);
+    // UI side: paints and shows the progress until the end has been told, painting also after
+    // `paintEvery` without news when it is not zero.
+    void WaitForEnd(const std::function<void(std::uint64_t done)>& shown,
+                    std::chrono::milliseconds paintEvery);
 
     std::mutex m_mutex;
     std::condition_variable m_told;

@@ -3,6 +3,7 @@
 // reply, the log and the history file, an agent that dies or stops answering, and closing.
 
 #include <fstream>
+#include <functional>
 #include <regex>
 
 #include <gtest/gtest.h>
@@ -397,6 +398,37 @@ TEST_F(ProbeletWindow, AnAgentThatDiesOrHangsDuringAReplyIsReported) {
         probelettest::WaitForEnd(m_pid);
         m_shell.reset();
     }
+}
+
+// While a call waits on an agent that never answers, the window still paints itself; the call
+// ends with the message once the call time limit is over.
+TEST_F(ProbeletWindow, TheWindowPaintsWhileTheAgentDoesNotAnswer) {
+    m_connector = "HangStop";
+    Start();
+    ASSERT_TRUE(Connect());
+    Frame().SetActiveView(&Response());
+    RequestFromServer("Joe");
+    bool calling = false;
+    bool paintedWhileWaiting = false;
+    const std::function<void(wxWindow&)> watch = [&](wxWindow& w) {
+        w.Bind(wxEVT_PAINT, [&](wxPaintEvent& e) {
+            paintedWhileWaiting = paintedWhileWaiting || (calling && Shown().empty());
+            e.Skip();
+        });
+        for (wxWindow* child : w.GetChildren())
+            watch(*child);
+    };
+    watch(Frame());
+    kill(m_pid, SIGSTOP);
+    Frame().Refresh();
+    calling = true;
+    Command(ID_PROBELET_REPLY_SUCCESS);
+    calling = false;
+    EXPECT_TRUE(paintedWhileWaiting);
+    ASSERT_EQ(Shown().size(), 1u);
+    EXPECT_EQ(Shown()[0], "The connector has gone down");
+    kill(m_pid, SIGKILL);
+    probelettest::WaitForEnd(m_pid);
 }
 
 // Closing the main window disconnects: the agent is told to exit and ends.
