@@ -7,6 +7,7 @@
 #include <wx/stdpaths.h>
 #include <wx/toolbar.h>
 #include <wx/uiaction.h>
+#include <wx/wupdlock.h>
 
 #include <hostlink.h>
 #include <messageservice.h>
@@ -307,7 +308,10 @@ void CMainFrame::RefreshBODefs() {
     FillTree(m_app.GetServer());
 }
 
+// The tree stays frozen while it is filled, sorted and expanded: its layout is worked out once,
+// when it is next painted, instead of after each step.
 void CMainFrame::FillTree(CJDServer* server) {
+    wxWindowUpdateLocker frozen(m_tree);
     m_tree->Fill(server, m_app.GetRelationshipToOpen(), 1);
     const wxTreeItemId root = m_tree->GetRootItem();
     if (root.IsOk()) {

@@ -125,6 +125,8 @@ void CRelTree::Fill(CJDServer* server, CJDObj* select, int mode) {
                 CMessageService::Get().MessageBox(error, kCaption, wxOK | wxICON_EXCLAMATION);
             return;
         }
+        // Frozen, the tree lays its nodes out once when it is next painted.
+        wxWindowUpdateLocker frozen(this);
         const wxTreeItemId root =
             InsertNode(m_strRootText, wxTreeItemId(), new CRelNodeInfo(MENU_ROOT, nullptr, REL_NODE_ROOT), nullptr);
         SetItemBold(root);
