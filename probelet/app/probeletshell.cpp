@@ -19,6 +19,7 @@ CProbeletShell::CProbeletShell() = default;
 CProbeletShell::~CProbeletShell() {
     if (!m_exited)
         Exit();
+    *m_alive = false;
 }
 
 bool CProbeletShell::Start(const std::vector<wxString>& args) {
@@ -29,8 +30,8 @@ bool CProbeletShell::Start(const std::vector<wxString>& args) {
         wxTheApp->SetTopWindow(m_frame);
     BindCommands();
     m_help->BindKeys(m_frame);
-    m_frame->Bind(wxEVT_DESTROY, [this](wxWindowDestroyEvent& e) {
-        if (e.GetEventObject() == m_frame)
+    m_frame->Bind(wxEVT_DESTROY, [this, alive = m_alive](wxWindowDestroyEvent& e) {
+        if (*alive && e.GetEventObject() == m_frame)
             m_frame = nullptr;
         e.Skip();
     });

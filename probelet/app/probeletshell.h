@@ -69,4 +69,7 @@ private:
     bool m_profileChosen = false;
     bool m_agentAlreadyStarted = false;
     bool m_exited = false;
+    // False once the shell is gone: the frame may be destroyed after it, and its destroy handler
+    // must not touch the shell then.
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };

@@ -73,9 +73,9 @@ protected:
     }
     ~Workbench() override {
         m_view->OnClose(true);
-        // The document goes with its last view.
-        m_doc.release();
+        // The document outlives its views: the view goes first.
         delete m_view;
+        m_doc.reset();
         m_frame->Destroy();
         vostrel::test::PumpEvents();
     }

@@ -98,12 +98,23 @@ TEST_F(CTesselinTest, NamingANodeRefusesBadAndTakenNamesAndReopensTheEdit) {
     CRelTree* tree = Tree();
     Command(ID_FILE_NEW_RELATIONSHIP);
     const wxTreeItemId item = tree->GetSelection();
+    // The edits the tree begins. A refused name begins a new one; how long it stays open
+    // depends on where the display moves the focus, so the test waits for its beginning.
+    int begun = 0;
+    tree->Bind(wxEVT_TREE_BEGIN_LABEL_EDIT, [&](wxTreeEvent& event) {
+        ++begun;
+        event.Skip();
+    });
+    int before = begun;
     EditLabel(item, "orders");
     ASSERT_EQ(messages->shown.size(), 1u) << "a name taken, compared case-blind";
-    vostrel::test::WaitUntil([&] { return tree->IsEditingLabel(); });
+    vostrel::test::WaitUntil([&] { return begun > before; });
+    before = begun;
     EditLabel(item, "   ");
     ASSERT_EQ(messages->shown.size(), 2u);
-    vostrel::test::WaitUntil([&] { return tree->IsEditingLabel(); });
+    vostrel::test::WaitUntil([&] { return begun > before; });
+    if (!tree->IsEditingLabel())
+        tree->EditLabel(item);
     // Cancelling the edit takes the default name.
     tree->EndEditLabel(item, true);
     PumpEvents();
