@@ -227,30 +227,27 @@ void CRelTree::SortChildrenOf(const wxTreeItemId& item) {
         SortChildren(item);
 }
 
-void CRelTree::PostSortAndSelect(const wxTreeItemId& item) {
+void CRelTree::PostForNode(const wxTreeItemId& item, std::function<void(const wxTreeItemId&)> act) {
     const CRelNodeInfo* info = Info(item);
     if (!info)
         return;
     const std::uint64_t token = info->m_token;
-    CallAfter([this, token] {
+    CallAfter([this, token, act = std::move(act)] {
         const wxTreeItemId node = ItemOfToken(token);
-        if (!node.IsOk())
-            return;
+        if (node.IsOk())
+            act(node);
+    });
+}
+
+void CRelTree::PostSortAndSelect(const wxTreeItemId& item) {
+    PostForNode(item, [this](const wxTreeItemId& node) {
         SortChildrenOf(GetItemParent(node));
         SelectItem(node);
     });
 }
 
 void CRelTree::PostEditLabel(const wxTreeItemId& item) {
-    const CRelNodeInfo* info = Info(item);
-    if (!info)
-        return;
-    const std::uint64_t token = info->m_token;
-    CallAfter([this, token] {
-        const wxTreeItemId node = ItemOfToken(token);
-        if (node.IsOk())
-            EditLabel(node);
-    });
+    PostForNode(item, [this](const wxTreeItemId& node) { EditLabel(node); });
 }
 
 void CRelTree::OnItemExpanding(wxTreeEvent& event) {
@@ -481,12 +478,7 @@ bool CRelTree::FinishLabelEdit(const wxTreeItemId& item, const wxString& edited)
     } catch (const CJDException& e) {
         ShowFailure(e);
         m_bCreating = false;
-        const std::uint64_t token = info->m_token;
-        CallAfter([this, token] {
-            const wxTreeItemId node = ItemOfToken(token);
-            if (node.IsOk())
-                Delete(node);
-        });
+        PostForNode(item, [this](const wxTreeItemId& node) { Delete(node); });
         return false;
     }
     if (!text.empty()) {

@@ -133,6 +133,8 @@ private:
     // Inserts a dropped node under `parent`, shows it and selects it once the drop is over.
     void InsertDropped(const wxTreeItemId& parent, const wxString& label, CRelNodeInfo* info);
     // Starts the label edit of `item` once the running event is over.
+    // Runs `act` later, on the event loop, with the node of `item` when it still exists then.
+    void PostForNode(const wxTreeItemId& item, std::function<void(const wxTreeItemId&)> act);
     void PostEditLabel(const wxTreeItemId& item);
 
     CJDServer* m_pServer = nullptr;

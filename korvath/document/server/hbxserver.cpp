@@ -300,29 +300,25 @@ bool CZMHBXServer::IsMapCompiled(const wxString& name) {
     return map && map->IsMapCompiled();
 }
 
-bool CZMHBXServer::CompileMap(const wxString& name, wxArrayString& report) {
+CJDMap* CZMHBXServer::FindMapToCompile(const wxString& name, wxArrayString& report) {
     report.clear();
     if (!CheckReady())
-        return false;
+        return nullptr;
     CJDMap* map = FindMap(name);
-    if (!map) {
+    if (!map)
         report.push_back(wxString::Format("Map '%s' is not on the server.", name));
-        return false;
-    }
-    return map->CompileMap(report);
+    return map;
+}
+
+bool CZMHBXServer::CompileMap(const wxString& name, wxArrayString& report) {
+    CJDMap* map = FindMapToCompile(name, report);
+    return map && map->CompileMap(report);
 }
 
 bool CZMHBXServer::CompileMapText(const wxString& name, const wxString& text,
                                   wxArrayString& report) {
-    report.clear();
-    if (!CheckReady())
-        return false;
-    CJDMap* map = FindMap(name);
-    if (!map) {
-        report.push_back(wxString::Format("Map '%s' is not on the server.", name));
-        return false;
-    }
-    return map->CompileMapText(text, report);
+    CJDMap* map = FindMapToCompile(name, report);
+    return map && map->CompileMapText(text, report);
 }
 
 bool CZMHBXServer::IsPreXMLMap(const wxString& name, bool& old) {

@@ -181,6 +181,9 @@ private:
     // False (after the not-ready message) while disconnected.
     bool CheckReady();
     CJDMap* FindMap(const wxString& name);
+    // The map a compile request names, with `report` emptied; nullptr (the reason in `report`
+    // when the map is missing) when there is none.
+    CJDMap* FindMapToCompile(const wxString& name, wxArrayString& report);
     bool Fail(const wxString& why);
 
     wxString m_strServer;
