@@ -19,6 +19,7 @@
 #include "mapdialogs.h"
 #include "newmapwizard.h"
 #include "operationframe.h"
+#include "psoption.h"
 #include "shellsession.h"
 
 // The dialogs and windows that other parts of the shell build answer "cancelled" until they
@@ -155,7 +156,10 @@ CNamesDialogResult CKorvathShellImpl::RunDeleteBusObjs(wxWindow* parent) {
     return ShowNamesDialog(dlg, dlg.m_boNames);
 }
 int CKorvathShellImpl::RunAddBusObjSheet(wxWindow*, bool, CBusObjTmp*) { return wxID_CANCEL; }
-int CKorvathShellImpl::RunOptionsSheet(const wxString&, wxWindow*, int) { return wxID_CANCEL; }
+int CKorvathShellImpl::RunOptionsSheet(const wxString& caption, wxWindow* parent,
+                                       int firstPage) {
+    return CPSOption(caption, parent, firstPage).DoModal();
+}
 int CKorvathShellImpl::RunMapPropertiesSheet(wxWindow*, bool, const wxString&) {
     return wxID_CANCEL;
 }

@@ -22,6 +22,7 @@ const CStringTable& ShellStrings() {
         {IDS_REPLACE_MAP, "Map \"%1\" already exists in the server. Do you want to replace existing map?"},
         {IDS_USE_EXISTING_MAP, "Map \"%1\" already exists in the server. Use it anyway?"},
         {IDS_CLOSE_OPEN_MAP, "Map '%1' is currently open. To delete it from the server, you must close it first. Close map?"},
+        {IDS_TAB_SIZE_RANGE, "Specify a tab size between 0 and %1"},
         {IDS_STOP_RUNNING_MAP, "Map \"%1\" is running.  To delete the map, it will have to be stopped first.  Stop the map now?"},
         {IDS_CANNOT_STOP_MAP, "Unable to stop map \"%1\".  Cannot delete map."},
         {IDS_READY, "Ready"},

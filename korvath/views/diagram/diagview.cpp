@@ -110,6 +110,8 @@ wxScrolledWindow* CDiagView::Create(wxWindow* parent, CKorvathDoc* doc) {
         m_canvas->Bind(type, [this](wxScrollWinEvent& e) { e.Skip(); OnScrolled(); });
     m_canvas->Bind(wxEVT_MOUSEWHEEL, [this](wxMouseEvent& e) { e.Skip(); OnScrolled(); });
     m_canvas->Bind(WM_OPTIONS_CHANGED, [this](wxCommandEvent&) { RebuildDiagram(); });
+    // The document sends the message to the view; the canvas answers it.
+    Bind(WM_OPTIONS_CHANGED, [this](wxCommandEvent& e) { m_canvas->ProcessWindowEventLocally(e); });
     m_canvas->Bind(WM_SELECT_ATTRIBUTE, [this](wxCommandEvent& e) {
         if (!SelectAttribute(e.GetString()))
             e.Skip();

@@ -85,6 +85,8 @@ void CTableView::BindGridEvents() {
             FillRuleGroup(row);
         e.Skip();
     });
+    // The document sends the message to the view; the grid answers it.
+    Bind(WM_OPTIONS_CHANGED, [this](wxCommandEvent& e) { m_grid->ProcessWindowEventLocally(e); });
 }
 
 void CTableView::BindCommands() {

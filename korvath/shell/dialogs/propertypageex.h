@@ -1,0 +1,44 @@
+#pragma once
+// CPropertyPageEx: one page of a CPropertySheetEx. The page's window lives in the sheet's book
+// (which owns it); the page builds its controls when it is made, fills them the first time it is
+// shown (OnInitDialog), checks them before it is left (OnKillActive) and stores them when the sheet
+// applies (OnApply). A page never shown is neither filled nor applied. UI thread only.
+
+#include <wx/panel.h>
+
+class CPropertySheetEx;
+
+class CPropertyPageEx : public wxPanel {
+public:
+    // Makes the page's window in `book` (the sheet's GetBookCtrl()) with `caption` as its tab text.
+    CPropertyPageEx(wxWindow* book, const wxString& caption);
+
+    const wxString& GetCaption() const { return m_strCaption; }
+    // Marks the page changed (or not); the sheet's Apply button is enabled while a page is changed.
+    void SetModified(bool changed = true);
+    bool IsModified() const { return m_bModified; }
+    // Whether the page has been shown, so that its controls hold what it edits.
+    bool IsInitialized() const { return m_bInitialized; }
+
+protected:
+    friend class CPropertySheetEx;
+
+    // Fills the controls; called once, when the page is first shown.
+    virtual void OnInitDialog() {}
+    // Checks the controls before the page is left, applied or closed with OK; false (after telling
+    // the user why) keeps the page shown.
+    virtual bool OnKillActive() { return true; }
+    // Stores the page's values; false keeps the sheet open on this page. By default OnOK.
+    virtual bool OnApply() {
+        OnOK();
+        return true;
+    }
+    virtual void OnOK() {}
+
+private:
+    CPropertySheetEx* Sheet() const;
+
+    wxString m_strCaption;
+    bool m_bModified = false;
+    bool m_bInitialized = false;
+};
