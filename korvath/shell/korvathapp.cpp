@@ -264,6 +264,13 @@ void CKorvathApp::ApplyPreferences(const CKorvathAppPreferences& prefs) {
         doc->CodeFrames().SetCodeFramesTabSize(prefs.m_nTabSize);
 }
 
+void CKorvathApp::ChangePreferences(
+    const std::function<void(CKorvathAppPreferences&)>& change) {
+    CKorvathAppPreferences prefs = m_prefs;
+    change(prefs);
+    ApplyPreferences(prefs);
+}
+
 bool CKorvathApp::IsConnected() const {
     return shellsession::IsConnected();
 }

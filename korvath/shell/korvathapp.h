@@ -6,6 +6,7 @@
 // Disconnect, the Tools programs, Help Topics, Delete Map) and ends the program. The program's thin
 // wxApp runs one; GUI tests run one in their own process.
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -63,6 +64,8 @@ public:
     // rule views), business-object display (the business-object, diagram and verb views),
     // code-window sharing and the code windows' tab size.
     void ApplyPreferences(const CKorvathAppPreferences& prefs);
+    // ApplyPreferences of the current preferences as `change` leaves them.
+    void ChangePreferences(const std::function<void(CKorvathAppPreferences&)>& change);
     // Whether the application handles the command, and whether it is enabled now.
     static bool IsAppCommand(int id);
     bool IsAppCommandEnabled(int id) const;

@@ -72,12 +72,10 @@ bool CPPOptionCode::OnKillActive() {
 }
 
 bool CPPOptionCode::OnApply() {
-    CKorvathApp* app = CKorvathApp::Get();
-    if (!app)
-        return true;
-    CKorvathAppPreferences prefs = app->m_prefs;
-    prefs.m_bShareCodeWnd = m_shared->GetValue();
-    prefs.m_nTabSize = GetTabSize();
-    app->ApplyPreferences(prefs);
+    if (CKorvathApp* app = CKorvathApp::Get())
+        app->ChangePreferences([this](CKorvathAppPreferences& prefs) {
+            prefs.m_bShareCodeWnd = m_shared->GetValue();
+            prefs.m_nTabSize = GetTabSize();
+        });
     return true;
 }

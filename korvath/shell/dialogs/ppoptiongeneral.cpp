@@ -65,12 +65,10 @@ void CPPOptionGeneral::OnInitDialog() {
 }
 
 bool CPPOptionGeneral::OnApply() {
-    CKorvathApp* app = CKorvathApp::Get();
-    if (!app)
-        return true;
-    CKorvathAppPreferences prefs = app->m_prefs;
-    for (const SFlagBox& box : kFlagBoxes)
-        prefs.*box.flag = CheckBox(box.id)->GetValue();
-    app->ApplyPreferences(prefs);
+    if (CKorvathApp* app = CKorvathApp::Get())
+        app->ChangePreferences([this](CKorvathAppPreferences& prefs) {
+            for (const SFlagBox& box : kFlagBoxes)
+                prefs.*box.flag = CheckBox(box.id)->GetValue();
+        });
     return true;
 }

@@ -99,12 +99,10 @@ void CPPOptKeyMap::OnUseDefault() {
 }
 
 bool CPPOptKeyMap::OnApply() {
-    CKorvathApp* app = CKorvathApp::Get();
-    if (!app)
-        return true;
-    CKorvathAppPreferences prefs = app->m_prefs;
-    for (const SKeySlot& slot : kKeySlots)
-        prefs.m_keys[slot.slot] = static_cast<unsigned>(GetChosenKeys(slot.slot));
-    app->ApplyPreferences(prefs);
+    if (CKorvathApp* app = CKorvathApp::Get())
+        app->ChangePreferences([this](CKorvathAppPreferences& prefs) {
+            for (const SKeySlot& slot : kKeySlots)
+                prefs.m_keys[slot.slot] = static_cast<unsigned>(GetChosenKeys(slot.slot));
+        });
     return true;
 }

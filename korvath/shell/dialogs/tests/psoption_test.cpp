@@ -27,6 +27,7 @@
 
 using vostrel::test::OnNextModal;
 using vostrel::test::PumpEvents;
+using vostrel::test::WaitUntil;
 
 namespace {
 
@@ -200,6 +201,10 @@ TEST_F(CPreferencesSheetTest, TheTabSizeMustLieBetweenZeroAndTwenty) {
             EXPECT_TRUE(sheet.IsModal()) << c.text;
             EXPECT_FALSE(sheet.SetActivePage(CPSOption::PAGE_GENERAL)) << c.text;
             EXPECT_EQ(sheet.GetActiveIndex(), CPSOption::PAGE_CODE);
+            // A click on another tab comes back to the page once its events are handled.
+            sheet.GetBookCtrl()->SetSelection(CPSOption::PAGE_KEYMAP);
+            WaitUntil([&] { return sheet.GetActiveIndex() == CPSOption::PAGE_CODE; });
+            EXPECT_EQ(Asked().size(), 3u) << c.text;
             EXPECT_EQ(app->m_prefs.m_nTabSize, 4) << c.text;
             sheet.m_pageCode->TabSizeEdit()->SetValue("9");
             ClickButton(&sheet, wxID_OK);
