@@ -17,8 +17,6 @@ public:
     // Marks the page changed (or not); the sheet's Apply button is enabled while a page is changed.
     void SetModified(bool changed = true);
     bool IsModified() const { return m_bModified; }
-    // Whether the page has been shown, so that its controls hold what it edits.
-    bool IsInitialized() const { return m_bInitialized; }
 
 protected:
     friend class CPropertySheetEx;

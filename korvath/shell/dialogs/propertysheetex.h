@@ -24,7 +24,6 @@ public:
     int DoModal();
 
     int GetPageCount() const { return static_cast<int>(m_pages.size()); }
-    CPropertyPageEx* GetPage(int index) const { return m_pages.at(index); }
     // The index of the shown page.
     int GetActiveIndex() const;
     // Shows the page as a click on its tab does: refused while the shown page refuses to be left.

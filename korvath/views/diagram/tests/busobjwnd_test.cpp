@@ -180,6 +180,10 @@ TEST_F(BusObjWnd, TheDemoMapsWindowsShowTheirRowsAndRules) {
         Wnd("Order")->UpdateTitle();
         EXPECT_EQ(Wnd("Order")->GetTitle(), withName ? "SalesOrder (Order)" : "SalesOrder");
     }
+    // So does the diagram the document redraws when the preference changes.
+    m_shell.m_prefs.m_bShowBoVarName = true;
+    m_doc->RefreshDiagramViews();
+    EXPECT_EQ(Wnd("Order")->GetTitle(), "SalesOrder (Order)");
 }
 
 TEST_F(BusObjWnd, FlowsRunBetweenTheRowsOfTheRealWindows) {

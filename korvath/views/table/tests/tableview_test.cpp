@@ -391,6 +391,10 @@ TEST_F(TableView, AttributeSearchAndDisplayPreferences) {
     m_shell.m_prefs.m_bShowFullAttrPath = true;
     SendKorvathMessage(m_frame, WM_OPTIONS_CHANGED);
     EXPECT_EQ(Table()[0], "1|1|Order.OrderId|String|Inv.OrderId|String|Move|");
+    // The document's refresh of its rule views reaches the table as well.
+    m_shell.m_prefs.m_bShowFullAttrPath = false;
+    m_doc->RefreshRuleViews();
+    EXPECT_EQ(Table()[0], "1|1|...OrderId|String|...OrderId|String|Move|");
 }
 
 TEST_F(TableView, PrintingPagesTheRuleRowsUnderTheMapsName) {
