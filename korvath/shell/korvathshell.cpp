@@ -19,6 +19,7 @@
 #include "mapdialogs.h"
 #include "newmapwizard.h"
 #include "operationframe.h"
+#include "psmapproperties.h"
 #include "shellsession.h"
 
 // The dialogs and windows that other parts of the shell build answer "cancelled" until they
@@ -156,8 +157,9 @@ CNamesDialogResult CKorvathShellImpl::RunDeleteBusObjs(wxWindow* parent) {
 }
 int CKorvathShellImpl::RunAddBusObjSheet(wxWindow*, bool, CBusObjTmp*) { return wxID_CANCEL; }
 int CKorvathShellImpl::RunOptionsSheet(const wxString&, wxWindow*, int) { return wxID_CANCEL; }
-int CKorvathShellImpl::RunMapPropertiesSheet(wxWindow*, bool, const wxString&) {
-    return wxID_CANCEL;
+int CKorvathShellImpl::RunMapPropertiesSheet(wxWindow* parent, bool busObjPage,
+                                             const wxString& selectName) {
+    return CPSMapProperties(parent, busObjPage, selectName).ShowModal();
 }
 int CKorvathShellImpl::RunJoinDialog(COperationJoin& rule, wxWindow* parent) {
     return CDlgJoin(&rule, parent).DoModal();
