@@ -222,6 +222,9 @@ TEST_F(CMapPropertiesTest, RenamingCarriesTheNameIntoRulesVerbCodeBreakpointsAnd
     doc->OpenBusObjCodeFrame("Label");
     PumpEvents();
     ASSERT_EQ(doc->CodeFrames().GetOperationFrameCount(), 1);
+    auto* label = dynamic_cast<CBusObjOut*>(doc->Indexes().FindBusObj("Label"));
+    ASSERT_NE(label, nullptr);
+    label->m_verbCodes.push_back({"// the child's verb\n", "Custom", "Label.Contact", 0});
     CMainFrame* frame = app->GetMainFrame();
     EXPECT_TRUE(Shows(*frame->GetVerbView()->GetGrid(), "Create"));
 
@@ -258,6 +261,9 @@ TEST_F(CMapPropertiesTest, RenamingCarriesTheNameIntoRulesVerbCodeBreakpointsAnd
     ASSERT_NE(verb, nullptr);
     EXPECT_EQ(verb->m_strCode, "Label.setVerb(\"Create\");\n");
     EXPECT_EQ(verb->m_strSetting, "");
+    ASSERT_NE(VerbCode("Addr.Contact"), nullptr);
+    EXPECT_EQ(VerbCode("Addr.Contact")->m_strCode, "// the child's verb\n");
+    EXPECT_EQ(VerbCode("Label.Contact"), nullptr);
     // Custom code that still names the old instance is pointed out.
     EXPECT_NE(OutputText().Find("verb code at business object <Addr> uses 'Label'"), wxNOT_FOUND);
 
@@ -395,18 +401,21 @@ TEST_F(CMapPropertiesTest, ARuleWhoseCodeCannotFollowStillTakesItsNewPath) {
 
 TEST_F(CMapPropertiesTest, ChangeRetypesTheBusinessObjectAndValidatesTheMap) {
     OpenMap("CustomerAddressLabel");
-    // The picker lists the server's definitions without the add buttons.
-    auto pick = [](const wxString& type) {
+    // "Change..." on the page with `type` picked in the picker, which lists the server's
+    // definitions without the add buttons; answers what the definition field shows then.
+    auto change = [](CPPBusObjProp& page, const wxString& type) {
         OnNextModal([type](wxDialog& d) {
             EXPECT_EQ(d.GetTitle(), "Select new business object type");
             auto* list = dynamic_cast<CPPBusObj*>(d.FindWindow(CPPBusObj::IDD));
             ASSERT_NE(list, nullptr);
-            EXPECT_EQ(list->FindWindow(CPPBusObj::IDC_ADD_SOURCE)->IsShown(), false);
+            EXPECT_FALSE(list->FindWindow(CPPBusObj::IDC_ADD_SOURCE)->IsShown());
             const long row = list->List()->FindItem(-1, type);
             ASSERT_GE(row, 0) << type;
             SelectListRow(list->List(), row);
             ClickButton(&d, wxID_OK);
         });
+        ClickButton(&page, CPPBusObjProp::IDC_CHANGE);
+        return page.DefinitionEdit()->GetValue();
     };
     // Cancel to question 855 keeps the type; OK stores it; picking the own type again shows and
     // applies the own type.
@@ -414,15 +423,9 @@ TEST_F(CMapPropertiesTest, ChangeRetypesTheBusinessObjectAndValidatesTheMap) {
     RunSheet([&](CPSMapProperties& sheet) {
         CPPBusObjProp& page = *sheet.BusObjs();
         SelectRow(page, "Cust");
-        pick("Product");
-        ClickButton(&page, CPPBusObjProp::IDC_CHANGE);
-        EXPECT_EQ(page.DefinitionEdit()->GetValue(), "Customer");
-        pick("Product");
-        ClickButton(&page, CPPBusObjProp::IDC_CHANGE);
-        EXPECT_EQ(page.DefinitionEdit()->GetValue(), "Product");
-        pick("Customer");
-        ClickButton(&page, CPPBusObjProp::IDC_CHANGE);
-        EXPECT_EQ(page.DefinitionEdit()->GetValue(), "Customer");
+        EXPECT_EQ(change(page, "Product"), "Customer");
+        EXPECT_EQ(change(page, "Product"), "Product");
+        EXPECT_EQ(change(page, "Customer"), "Customer");
         ClickButton(&sheet, wxID_OK);
     });
     EXPECT_EQ(doc->Indexes().FindBusObj("Cust")->m_strBOType, "Customer");
@@ -434,9 +437,7 @@ TEST_F(CMapPropertiesTest, ChangeRetypesTheBusinessObjectAndValidatesTheMap) {
     RunSheet([&](CPSMapProperties& sheet) {
         CPPBusObjProp& page = *sheet.BusObjs();
         SelectRow(page, "Cust");
-        pick("Address");
-        ClickButton(&page, CPPBusObjProp::IDC_CHANGE);
-        EXPECT_EQ(page.DefinitionEdit()->GetValue(), "Address");
+        EXPECT_EQ(change(page, "Address"), "Address");
         ClickButton(&sheet, wxID_OK);
     });
     const std::vector<wxString> asked = Asked();
