@@ -6,6 +6,7 @@
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/listctrl.h>
+#include <wx/spinbutt.h>
 #include <wx/textctrl.h>
 
 #include "codeframeregistry.h"
@@ -357,6 +358,10 @@ TEST_F(CMapPropertiesTest, AnIndexIsStoredAsTypedAndNoKeepsEveryBusinessObject) 
     RunSheet([](CPSMapProperties& sheet) {
         CPPBusObjProp& page = *sheet.BusObjs();
         SetFields(page, "Order", wxString(), "1500");
+        auto* spin = dynamic_cast<wxSpinButton*>(page.FindWindow(CPPBusObjProp::IDC_INDEX_SPIN));
+        ASSERT_NE(spin, nullptr);
+        EXPECT_EQ(spin->GetValue(), 999);
+        EXPECT_EQ(page.IndexEdit()->GetValue(), "1500");
         ClickButton(&sheet, wxID_OK);
     });
     EXPECT_EQ(doc->Indexes().FindBusObj("Order")->m_nIndex, 1500);
