@@ -252,6 +252,20 @@ public:
     // Output warnings for code that still names the instance.
     void WarnCodeUsingBusObj(const wxString& name);
     void ShowMapProperties(bool withBusObjPage, const wxString& busObjName);
+    // Why `name` cannot become the instance name of `obj` (null for a new business object):
+    // empty, longer than 64 characters, not a Java identifier, or the instance name of another
+    // business object of the map compared case-blind. Empty when it can.
+    wxString CheckBusObjName(const wxString& name, const CBusObjBase* obj) const;
+    // Gives `obj` the instance name `name`, which CheckBusObjName accepted. The old name leaves
+    // the indexes, the test data and the code windows; a destination's verb settings are emptied
+    // and its verb-code entries keyed by the old name take the new one; every rule end naming the
+    // object (case-blind) takes the new name and its code is regenerated. A rule whose code cannot
+    // be regenerated still takes its new path in the rule index, its breakpoint and the views, and
+    // an Output line says so. The views are told of every change; sets the modified flag.
+    void RenameBusObj(CBusObjBase* obj, const wxString& name);
+    // Gives `obj` the business-object type `type`, with every rule end naming it; the caller then
+    // validates the map against the server (ValidateWithServer) and tells the views (hint 6).
+    void ChangeBusObjType(CBusObjBase* obj, const wxString& type);
     // A business-object definition was deleted on the server (question 799).
     void OnServerBusObjDeleted(const wxString& type);
     // Counts the map's business objects by exact kind (sources CBusObjIn, destinations

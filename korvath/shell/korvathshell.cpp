@@ -20,6 +20,7 @@
 #include "newmapwizard.h"
 #include "operationframe.h"
 #include "psoption.h"
+#include "psmapproperties.h"
 #include "shellsession.h"
 
 // The dialogs and windows that other parts of the shell build answer "cancelled" until they
@@ -160,8 +161,9 @@ int CKorvathShellImpl::RunOptionsSheet(const wxString& caption, wxWindow* parent
                                        int firstPage) {
     return CPSOption(caption, parent, firstPage).DoModal();
 }
-int CKorvathShellImpl::RunMapPropertiesSheet(wxWindow*, bool, const wxString&) {
-    return wxID_CANCEL;
+int CKorvathShellImpl::RunMapPropertiesSheet(wxWindow* parent, bool busObjPage,
+                                             const wxString& selectName) {
+    return CPSMapProperties(parent, busObjPage, selectName).ShowModal();
 }
 int CKorvathShellImpl::RunJoinDialog(COperationJoin& rule, wxWindow* parent) {
     return CDlgJoin(&rule, parent).DoModal();

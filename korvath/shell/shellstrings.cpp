@@ -25,6 +25,10 @@ const CStringTable& ShellStrings() {
         {IDS_TAB_SIZE_RANGE, "Specify a tab size between 0 and %1"},
         {IDS_STOP_RUNNING_MAP, "Map \"%1\" is running.  To delete the map, it will have to be stopped first.  Stop the map now?"},
         {IDS_CANNOT_STOP_MAP, "Unable to stop map \"%1\".  Cannot delete map."},
+        {IDS_SELECT_BO_TYPE, "Select new business object type"},
+        {IDS_CHANGE_BO_PROPERTIES, "Changing the properties of business object may invalidate related transformations. Continue changing properties?"},
+        {IDS_CHANGE_BO_TYPE, "Changing the business object type in the map may invalidate some of the transformation rule. These invalid transformation rules will be deleted. Continue with the change?  "},
+        {IDS_BO_TYPE_CHANGED, "Business object type has been changed in the map. Korvath will now reload the map."},
         {IDS_READY, "Ready"},
     };
     return table;
