@@ -120,7 +120,8 @@ CMainFrame::CMainFrame(CProbeletDoc& doc)
     Bind(wxEVT_CHILD_FOCUS, &CMainFrame::OnChildFocus, this);
     Bind(wxEVT_IDLE, &CMainFrame::OnIdle, this);
     m_modals = std::make_unique<CModalCount>();
-    m_waitWatch = std::make_unique<CWorkerWait::Watch>([this](bool waiting) { OnAgentWait(waiting); });
+    m_waitWatch =
+        std::make_unique<CWorkerWait::Watch>([this](bool waiting) { OnAgentWait(waiting); });
 }
 
 CMainFrame::~CMainFrame() {

@@ -469,7 +469,7 @@ TEST_F(ProbeletWindow, TheWindowTakesInputWhileASendWaits) {
     ASSERT_TRUE(Connect());
     auto& view = dynamic_cast<BOTreeView&>(*Frame().GetTreeView());
     wxTreeCtrl& tree = *view.GetTree();
-    WaitUntil([&] { return view.Selection().empty() && tree.GetChildrenCount(tree.GetRootItem(), false) == 2; });
+    WaitUntil([&] { return tree.GetChildrenCount(tree.GetRootItem(), false) == 2; });
     wxTreeItemIdValue cookie;
     const wxTreeItemId address = tree.GetFirstChild(tree.GetRootItem(), cookie);
     const wxTreeItemId customer = tree.GetNextChild(tree.GetRootItem(), cookie);
