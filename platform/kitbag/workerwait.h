@@ -1,14 +1,14 @@
 #pragma once
 // Running work on a worker thread while the UI thread waits for its end. The worker tells the UI
 // thread of its progress and of its end; the UI thread sleeps until one of them comes, then lets
-// the windows paint and size themselves (user input stays queued until the work is over) and
-// shows the progress. Work that tells its progress gets the windows painted each time it tells
-// it; work that cannot tell any (a call waiting on another process) is run by RunSilent, which
-// also wakes the UI thread after a short wait without news. RunSilent may also let the windows
-// take the user's input meanwhile (clicks, keys, menus); the handlers of that input ask
-// IsTakingInput() so as not to start what depends on the work, and a Watch tells when such
-// waits begin and end. Events that other threads post (CallAfter, wxQueueEvent) wait for the end
-// in every case. Run from the UI thread only.
+// the windows paint and size themselves (user input stays queued until the work is over, unless
+// RunSilent is asked to take it) and shows the progress. Work that tells its progress gets the
+// windows painted each time it tells it; work that cannot tell any (a call waiting on another
+// process) is run by RunSilent, which also wakes the UI thread after a short wait without news.
+// RunSilent may let the windows take the user's input meanwhile (clicks, keys, menus); the
+// handlers of that input ask IsTakingInput() so as not to start what depends on the work, and a
+// Watch tells when such waits begin and end. Events that other threads post (CallAfter,
+// wxQueueEvent) wait for the end in every case. Run from the UI thread only.
 
 #include <chrono>
 #include <condition_variable>
