@@ -43,15 +43,17 @@ unsigned CallTimeout() {
 
 std::string Utf8(const wxString& s) { return s.utf8_string(); }
 
-// Makes a call to the agent off the UI thread, the windows painting and sizing themselves while
-// it waits; user input stays queued until it ends. What the call throws is thrown here. Called
-// from another thread (the binding answers the agent's report on an ORB thread) it calls there.
+// Makes a call to the agent off the UI thread; while it waits the windows paint, size themselves
+// and take the user's input, whose handlers refuse what would reach the document or the agent
+// (CWorkerWait::IsTakingInput). The agent's upcalls reach the document once the call has ended.
+// What the call throws is thrown here. Called from another thread (the binding answers the
+// agent's report on an ORB thread, Accept Request and Batch Send run on workers) it calls there.
 void CallAgent(const std::function<void()>& call) {
     if (!wxIsMainThread()) {
         call();
         return;
     }
-    CWorkerWait::RunSilent(call, std::chrono::milliseconds(100));
+    CWorkerWait::RunSilent(call, std::chrono::milliseconds(25), CWorkerWait::Input::Taken);
 }
 
 // The text of an ITclException that the user sees: what follows "ERROR" and the character after

@@ -1,8 +1,10 @@
 #include "workerwait.h"
 
+#include <algorithm>
 #include <memory>
 #include <system_error>
 #include <thread>
+#include <vector>
 
 #include <wx/app.h>
 #include <wx/apptrait.h>
@@ -10,12 +12,20 @@
 
 namespace {
 
-// Lets the windows paint and size themselves; user input stays queued. Outside a running event
-// loop a loop of the application's kind is made for the round; without an application (a program
-// without windows) there is nothing to paint.
-void PaintWindows() {
+// The waits that take input running now, and the watches told of them (UI thread only).
+int g_inputWaits = 0;
+std::vector<CWorkerWait::Watch*> g_watches;
+
+// Lets the windows paint and size themselves, and handle the user's input too when `input` is
+// Taken; the events of other categories (those other threads post among them) stay queued.
+// Outside a running event loop a loop of the application's kind is made for the round; without
+// an application (a program without windows) there is nothing to paint.
+void PaintWindows(CWorkerWait::Input input) {
+    const long categories = input == CWorkerWait::Input::Taken
+                                ? wxEVT_CATEGORY_UI | wxEVT_CATEGORY_USER_INPUT
+                                : wxEVT_CATEGORY_UI;
     if (wxEventLoopBase* loop = wxEventLoopBase::GetActive()) {
-        loop->YieldFor(wxEVT_CATEGORY_UI);
+        loop->YieldFor(categories);
         return;
     }
     if (!wxTheApp || !wxTheApp->GetTraits())
@@ -24,24 +34,60 @@ void PaintWindows() {
     if (!loop)
         return;
     wxEventLoopActivator active(loop.get());
-    loop->YieldFor(wxEVT_CATEGORY_UI);
+    loop->YieldFor(categories);
 }
 
 }  // namespace
 
+CWorkerWait::Watch::Watch(std::function<void(bool waiting)> told) : m_told(std::move(told)) {
+    g_watches.push_back(this);
+}
+
+CWorkerWait::Watch::~Watch() {
+    g_watches.erase(std::remove(g_watches.begin(), g_watches.end(), this), g_watches.end());
+}
+
+// Counts one wait that takes input for its life; the watches hear of the outermost one.
+class CWorkerWait::InputScope {
+public:
+    explicit InputScope(Input input) : m_counted(input == Input::Taken) {
+        if (m_counted && g_inputWaits++ == 0)
+            Tell(true);
+    }
+    ~InputScope() {
+        if (m_counted && --g_inputWaits == 0)
+            Tell(false);
+    }
+    InputScope(const InputScope&) = delete;
+    InputScope& operator=(const InputScope&) = delete;
+
+private:
+    // A watch told may end another one: each is looked up again before it is told.
+    static void Tell(bool waiting) {
+        const std::vector<Watch*> watches = g_watches;
+        for (Watch* watch : watches)
+            if (std::find(g_watches.begin(), g_watches.end(), watch) != g_watches.end() &&
+                watch->m_told)
+                watch->m_told(waiting);
+    }
+    const bool m_counted;
+};
+
+bool CWorkerWait::IsTakingInput() { return g_inputWaits > 0; }
+
 void CWorkerWait::Run(const std::function<void(const BytesDoneFn&)>& work,
                       const std::function<void(std::uint64_t done)>& shown) {
-    Run(work, shown, std::chrono::milliseconds::zero());
+    Run(work, shown, std::chrono::milliseconds::zero(), Input::Queued);
 }
 
 void CWorkerWait::RunSilent(const std::function<void()>& work,
-                            std::chrono::milliseconds paintEvery) {
-    Run([&work](const BytesDoneFn&) { work(); }, [](std::uint64_t) {}, paintEvery);
+                            std::chrono::milliseconds paintEvery, Input input) {
+    Run([&work](const BytesDoneFn&) { work(); }, [](std::uint64_t) {}, paintEvery, input);
 }
 
 void CWorkerWait::Run(const std::function<void(const BytesDoneFn&)>& work,
                       const std::function<void(std::uint64_t done)>& shown,
-                      std::chrono::milliseconds paintEvery) {
+                      std::chrono::milliseconds paintEvery, Input input) {
     CWorkerWait wait;
     std::thread worker;
     try {
@@ -58,7 +104,10 @@ void CWorkerWait::Run(const std::function<void(const BytesDoneFn&)>& work,
         work(shown);  // no thread to be had: the work runs here
         return;
     }
-    wait.WaitForEnd(shown, paintEvery);
+    {
+        const InputScope scope(input);
+        wait.WaitForEnd(shown, paintEvery, input);
+    }
     worker.join();
     if (wait.m_error)
         std::rethrow_exception(wait.m_error);
@@ -83,11 +132,11 @@ void CWorkerWait::End(std::exception_ptr error) {
 }
 
 void CWorkerWait::WaitForEnd(const std::function<void(std::uint64_t done)>& shown,
-                             std::chrono::milliseconds paintEvery) {
+                             std::chrono::milliseconds paintEvery, Input input) {
     std::unique_lock lock(m_mutex);
     while (!m_ended) {
         lock.unlock();
-        PaintWindows();
+        PaintWindows(input);
         lock.lock();
         const auto told = [this] { return m_news || m_ended; };
         if (paintEvery > std::chrono::milliseconds::zero())

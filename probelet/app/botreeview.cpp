@@ -13,6 +13,7 @@
 #include "responseside.h"
 #include "tclcommand.h"
 #include "workbenchrules.h"
+#include "workerwait.h"
 
 using ProbeletRules::EditorMode;
 using ProbeletRules::InstanceLabel;
@@ -195,6 +196,9 @@ bool BOTreeView::IsCommandEnabled(int id) const {
 }
 
 void BOTreeView::OnActivated(wxTreeEvent& event) {
+    // A double click while a call to the agent waits starts nothing, as the commands do.
+    if (CWorkerWait::IsTakingInput())
+        return;
     const wxTreeItemId item = event.GetItem();
     // Runs after the click is done, as a message posted to the view would.
     m_tree->CallAfter([this, item] {

@@ -3,7 +3,9 @@
 #include <thread>
 
 #include <wx/artprov.h>
+#include <wx/modalhook.h>
 #include <wx/toolbar.h>
+#include <wx/utils.h>
 
 #include "botreeview.h"
 #include "messageview.h"
@@ -77,6 +79,28 @@ const STool kTools[] = {
 
 }  // namespace
 
+const char* const CMainFrame::kWaitingText = "Waiting for the connector agent to answer...";
+const char* const CMainFrame::kClosingText =
+    "Waiting for the connector agent to answer; Probelet closes once it has";
+
+// Counts the modal dialogs open now (message boxes and file dialogs included).
+class CMainFrame::CModalCount : public wxModalDialogHook {
+public:
+    CModalCount() { Register(); }
+    ~CModalCount() override { Unregister(); }
+    int Open() const { return m_open; }
+
+protected:
+    int Enter(wxDialog*) override {
+        ++m_open;
+        return wxID_NONE;
+    }
+    void Exit(wxDialog*) override { --m_open; }
+
+private:
+    int m_open = 0;
+};
+
 CMainFrame::CMainFrame(CProbeletDoc& doc)
     : wxFrame(nullptr, wxID_ANY, "Probelet", wxDefaultPosition, wxSize(500, 500)), m_doc(doc) {
     std::promise<void> none;
@@ -94,9 +118,17 @@ CMainFrame::CMainFrame(CProbeletDoc& doc)
     Bind(wxEVT_UPDATE_UI, [](wxUpdateUIEvent& e) { e.Enable(false); }, ID_PROBELET_DOCUMENTATION);
     Bind(wxEVT_MENU, [this](wxCommandEvent&) { Close(); }, wxID_EXIT);
     Bind(wxEVT_CHILD_FOCUS, &CMainFrame::OnChildFocus, this);
+    Bind(wxEVT_IDLE, &CMainFrame::OnIdle, this);
+    m_modals = std::make_unique<CModalCount>();
+    m_waitWatch =
+        std::make_unique<CWorkerWait::Watch>([this](bool waiting) { OnAgentWait(waiting); });
 }
 
-CMainFrame::~CMainFrame() { ReleaseViews(); }
+CMainFrame::~CMainFrame() {
+    m_waitWatch.reset();
+    m_dialogsDisabled.reset();
+    ReleaseViews();
+}
 
 void CMainFrame::ReleaseViews() {
     m_activeView = nullptr;
@@ -155,6 +187,15 @@ bool CMainFrame::TryBefore(wxEvent& event) {
         return wxFrame::TryBefore(event);
     // A menu item carries its command's menu id: the handlers see the command itself.
     m_menuTable.RestoreCommand(event);
+    // While a call to the agent waits, the commands of the menus and toolbar show disabled, and
+    // one that comes anyway (an accelerator, a click before the update) is dropped, so that
+    // nothing enters the document or calls the agent again meanwhile.
+    if (CWorkerWait::IsTakingInput() && !IsFreeWhileWaiting(event.GetId()) && GetMenuBar() &&
+        GetMenuBar()->FindItem(MenuIdOf(event.GetId()))) {
+        if (event.GetEventType() == wxEVT_UPDATE_UI)
+            static_cast<wxUpdateUIEvent&>(event).Enable(false);
+        return true;
+    }
     if (event.GetId() == ID_PROBELET_COMPARE_BOS && m_treeView)
         return m_treeView->ProcessEventLocally(event);
     if (m_activeView && m_activeView->ProcessEventLocally(event))
@@ -178,4 +219,50 @@ void CMainFrame::OnAcceptRequest() {
         done.set_value();
     }).detach();
     m_doc.WriteHistory(command);
+}
+
+bool CMainFrame::IsFreeWhileWaiting(int command) {
+    return command == ID_PROBELET_HELP_TOPICS || command == wxID_EXIT;
+}
+
+void CMainFrame::OnAgentWait(bool waiting) {
+    if (waiting) {
+        // Dialogs open now (their owner waits on the call) take no input until it has ended.
+        m_dialogsDisabled = std::make_unique<wxWindowDisabler>(this);
+        SetStatusText(m_closePostponed ? kClosingText : kWaitingText, 0);
+    } else {
+        m_dialogsDisabled.reset();
+        SetStatusText(m_closePostponed ? kClosingText : "", 0);
+        if (m_closePostponed)
+            wxWakeUpIdle();
+    }
+    // The toolbar and the menus show the commands' state at once, not at the next idle time.
+    UpdateWindowUI();
+}
+
+bool CMainFrame::PostponeClose(wxCloseEvent& event) {
+    if (m_closing) {
+        if (event.CanVeto())
+            event.Veto();
+        return true;
+    }
+    if (CWorkerWait::IsTakingInput() && event.CanVeto()) {
+        event.Veto();
+        m_closePostponed = true;
+        SetStatusText(kClosingText, 0);
+        return true;
+    }
+    m_closing = true;
+    m_closePostponed = false;
+    return false;
+}
+
+void CMainFrame::OnIdle(wxIdleEvent& event) {
+    event.Skip();
+    // Only where no call waits and no dialog is open has every command ended: the close then
+    // runs where the program's own loop would run it.
+    if (!m_closePostponed || m_closing || CWorkerWait::IsTakingInput() || m_modals->Open() > 0)
+        return;
+    m_closePostponed = false;
+    Close();
 }

@@ -3,8 +3,11 @@
 // splitters, with the business-object tree (upper left), the response view (upper right) and the
 // message view (lower). Menu commands reach the view whose pane had the focus last, then the
 // document, then the handlers bound to the frame (the application's commands); Compare BOs always
-// goes to the tree and Accept Request is the frame's own. The program owns the frame through the
-// toolkit; the frame owns its views. UI thread only.
+// goes to the tree and Accept Request is the frame's own. While a call to the agent waits the
+// frame keeps taking input (menus, the panes, moving and sizing) but refuses every command but
+// Help Topics and Exit, keeps open dialogs disabled, says in its status bar that it waits, and
+// carries out a close asked meanwhile once the call has ended. The program owns the frame through
+// the toolkit; the frame owns its views. UI thread only.
 
 #include <future>
 #include <memory>
@@ -13,11 +16,13 @@
 #include <wx/splitter.h>
 
 #include "kitbagwindows.h"
+#include "workerwait.h"
 
 class CMessageView;
 class CProbeletDoc;
 class CResponseView;
 class wxView;
+class wxWindowDisabler;
 
 class CMainFrame : public wxFrame {
 public:
@@ -47,6 +52,18 @@ public:
     // Ready once the last Accept Request's worker has ended (at once when none ran).
     std::shared_future<void> AcceptRequestDone() const { return m_accepting; }
 
+    // Whether the close `event` asks for must not go on now (it is then vetoed): while a call to
+    // the agent waits, the window closes once the call has ended and no dialog is open, as every
+    // close does; a close asked while another one is under way is dropped. The close handler asks
+    // it first.
+    bool PostponeClose(wxCloseEvent& event);
+    // A close is asked for and waits for the call under way.
+    bool IsClosePostponed() const { return m_closePostponed; }
+
+    // The status bar's text while a call to the agent waits, and while a close waits for it.
+    static const char* const kWaitingText;
+    static const char* const kClosingText;
+
 protected:
     bool TryBefore(wxEvent& event) override;
 
@@ -54,6 +71,12 @@ private:
     void CreateToolBarButtons();
     void CreatePanes();
     void OnChildFocus(wxChildFocusEvent& event);
+    // A call to the agent began (true) or ended (false) to wait, the windows taking input.
+    void OnAgentWait(bool waiting);
+    // Closes the window when a close waits and nothing is under way any more.
+    void OnIdle(wxIdleEvent& event);
+    // The commands a call that waits leaves enabled.
+    static bool IsFreeWhileWaiting(int command);
 
     CProbeletDoc& m_doc;
     CMenuTable m_menuTable;
@@ -64,4 +87,10 @@ private:
     std::unique_ptr<CMessageView> m_messageView;
     wxView* m_activeView = nullptr;
     std::shared_future<void> m_accepting;
+    class CModalCount;
+    std::unique_ptr<CModalCount> m_modals;  // the modal dialogs open now
+    std::unique_ptr<wxWindowDisabler> m_dialogsDisabled;  // while a call waits
+    std::unique_ptr<CWorkerWait::Watch> m_waitWatch;
+    bool m_closePostponed = false;
+    bool m_closing = false;
 };

@@ -92,8 +92,11 @@ void CProbeletShell::BindCommands() {
                   ID_PROBELET_ASYNCHRONOUS);
     m_frame->Bind(wxEVT_MENU, [this](wxCommandEvent&) { m_help->ShowHelp(); },
                   ID_PROBELET_HELP_TOPICS);
-    // Closing the window and Exit disconnect the agent first.
+    // Closing the window and Exit disconnect the agent first; asked while a call to the agent
+    // waits, they do so once it has ended.
     m_frame->Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent& e) {
+        if (m_frame->PostponeClose(e))
+            return;
         m_doc->Connection().Disconnect();
         e.Skip();
     });

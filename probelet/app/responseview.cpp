@@ -9,6 +9,7 @@
 #include "probeletcmds.h"
 #include "probeletdoc.h"
 #include "tclcommand.h"
+#include "workerwait.h"
 
 wxIMPLEMENT_DYNAMIC_CLASS(CResponseView, wxView);
 
@@ -45,7 +46,12 @@ wxListCtrl* CResponseView::Create(wxWindow* parent, CProbeletDoc* doc) {
     m_list->SetName("CResponseView");
     SetDocument(doc);
 
-    m_list->Bind(wxEVT_LIST_ITEM_ACTIVATED, [this](wxListEvent&) { OnEditResponse(); });
+    // A double click or the pop-up menu while a call to the agent waits starts nothing, as the
+    // commands do.
+    m_list->Bind(wxEVT_LIST_ITEM_ACTIVATED, [this](wxListEvent&) {
+        if (!CWorkerWait::IsTakingInput())
+            OnEditResponse();
+    });
     m_list->Bind(wxEVT_CONTEXT_MENU, &CResponseView::OnContextMenu, this);
 
     Bind(wxEVT_MENU, [this](wxCommandEvent&) { OnEditResponse(); }, ID_PROBELET_EDIT_RESPONSE);
@@ -155,6 +161,8 @@ void CResponseView::SendReply(const wxString& status) {
 void CResponseView::OnClear() { RemoveResponse(); }
 
 void CResponseView::OnContextMenu(wxContextMenuEvent& event) {
+    if (CWorkerWait::IsTakingInput())
+        return;
     wxPoint at = event.GetPosition();
     at = at == wxDefaultPosition ? wxDefaultPosition : m_list->ScreenToClient(at);
     const bool enabled = IsCommandEnabled(ID_PROBELET_CLEAR_RESPONSE);

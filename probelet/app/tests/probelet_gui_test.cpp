@@ -32,6 +32,7 @@
 #include "profilelist.h"
 #include "responseview.h"
 #include "tlboinst.h"
+#include "workerwait.h"
 
 using namespace vostrel::test;
 using probelettest::kStamp;
@@ -429,6 +430,149 @@ TEST_F(ProbeletWindow, TheWindowPaintsWhileTheAgentDoesNotAnswer) {
     EXPECT_EQ(Shown()[0], "The connector has gone down");
     kill(m_pid, SIGKILL);
     probelettest::WaitForEnd(m_pid);
+}
+
+// Runs `act` once, on the first paint of `window` while a call to the agent waits with the
+// windows taking input: the test acts as a user would then, without a clock.
+void OnPaintWhileWaiting(wxWindow& window, std::function<void()> act) {
+    auto once = std::make_shared<std::function<void()>>(std::move(act));
+    window.Bind(wxEVT_PAINT, [once](wxPaintEvent& e) {
+        e.Skip();
+        if (*once && CWorkerWait::IsTakingInput()) {
+            const std::function<void()> run = std::move(*once);
+            *once = nullptr;
+            run();
+        }
+    });
+    window.Refresh();
+}
+
+// Clicks an item of a tree as the mouse does: the tree's own button events at the item.
+void ClickItem(wxTreeCtrl& tree, const wxTreeItemId& item) {
+    wxRect rect;
+    ASSERT_TRUE(tree.GetBoundingRect(item, rect, true));
+    const wxPoint at(rect.x + 2, rect.y + rect.height / 2);
+    for (const wxEventType type : {wxEVT_LEFT_DOWN, wxEVT_LEFT_UP}) {
+        wxMouseEvent e(type);
+        e.SetPosition(at);
+        e.m_leftDown = type == wxEVT_LEFT_DOWN;
+        e.SetEventObject(&tree);
+        tree.GetEventHandler()->ProcessEvent(e);
+    }
+}
+
+// While a send waits on an agent that never answers, the window takes input: the commands of
+// the menus show disabled and one that comes anyway is dropped, the tree takes a click, the
+// status bar says that the program waits; the send still ends with the message after the limit.
+TEST_F(ProbeletWindow, TheWindowTakesInputWhileASendWaits) {
+    Start();
+    ASSERT_TRUE(Connect());
+    auto& view = dynamic_cast<BOTreeView&>(*Frame().GetTreeView());
+    wxTreeCtrl& tree = *view.GetTree();
+    WaitUntil([&] { return tree.GetChildrenCount(tree.GetRootItem(), false) == 2; });
+    wxTreeItemIdValue cookie;
+    const wxTreeItemId address = tree.GetFirstChild(tree.GetRootItem(), cookie);
+    const wxTreeItemId customer = tree.GetNextChild(tree.GetRootItem(), cookie);
+    ASSERT_EQ(tree.GetItemText(address), "Address");
+    ASSERT_EQ(tree.GetItemText(customer), "Customer");
+    tree.SelectItem(customer);
+    OnNextModal([&](wxDialog& d) {
+        auto& editor = As<CDlgEdit>(d);
+        editor.GetNameField()->ChangeValue("joe");
+        editor.GetVerbField()->SetStringSelection("Create");
+        Click(editor, wxID_OK);
+        if (editor.IsModal())
+            editor.EndModal(wxID_CANCEL);  // refused: the test fails below
+    });
+    Command(ID_PROBELET_CREATE_BO);
+    ASSERT_NE(Doc().FindInstance("joe"), nullptr);
+    const wxTreeItemId joe = tree.GetFirstChild(customer, cookie);
+    tree.UnselectAll();
+    tree.SelectItem(joe);
+    Frame().SetActiveView(&view);
+    const int commands[] = {ID_PROBELET_SEND, ID_PROBELET_DELETE_BO, ID_PROBELET_HISTORY,
+                            ID_PROBELET_ASYNCHRONOUS, ID_PROBELET_DISCONNECT_AGENT,
+                            ID_PROBELET_OPEN_PROFILE, ID_PROBELET_ACCEPT_REQUEST};
+    // Whether a command's item shows disabled (check items set no enabled state of their own).
+    const auto disabled = [&](int command) {
+        wxUpdateUIEvent e(CMainFrame::MenuIdOf(command));
+        e.SetEventObject(&Frame());
+        Frame().ProcessWindowEvent(e);
+        return e.GetSetEnabled() && !e.GetEnabled();
+    };
+    for (int command : commands)
+        ASSERT_FALSE(disabled(command)) << command;
+
+    bool acted = false;
+    std::vector<int> enabledWhileWaiting;
+    bool helpEnabled = false;
+    wxString status;
+    wxArrayTreeItemIds selected;
+    OnPaintWhileWaiting(tree, [&] {
+        acted = true;
+        for (int command : commands)
+            if (!disabled(command))
+                enabledWhileWaiting.push_back(command);
+        helpEnabled = !disabled(ID_PROBELET_HELP_TOPICS);
+        status = Frame().GetStatusBar()->GetStatusText(0);
+        ClickItem(tree, address);
+        selected = view.Selection();
+        // Commands that come anyway change nothing.
+        Command(ID_PROBELET_HISTORY);
+        Command(ID_PROBELET_ASYNCHRONOUS);
+        Command(ID_PROBELET_DELETE_BO);
+    });
+    kill(m_pid, SIGSTOP);
+    Command(ID_PROBELET_SEND);
+    ASSERT_TRUE(acted);
+    EXPECT_EQ(enabledWhileWaiting, std::vector<int>{});
+    EXPECT_TRUE(helpEnabled);
+    EXPECT_EQ(status, CMainFrame::kWaitingText);
+    ASSERT_EQ(selected.size(), 1u);
+    EXPECT_EQ(selected[0], address);
+    EXPECT_FALSE(Doc().IsHistoryOn());
+    EXPECT_EQ(Doc().GetSynchronousMode(), 0);
+    EXPECT_NE(Doc().FindInstance("joe"), nullptr);
+    ASSERT_EQ(Shown().size(), 1u);
+    EXPECT_EQ(Shown()[0], "The connector has gone down");
+    // Once the call has ended the commands are back, for the tree's new selection.
+    EXPECT_EQ(Frame().GetStatusBar()->GetStatusText(0), "");
+    EXPECT_TRUE(Enabled(ID_PROBELET_CREATE_BO));
+    EXPECT_FALSE(disabled(ID_PROBELET_HISTORY));
+    kill(m_pid, SIGKILL);
+    probelettest::WaitForEnd(m_pid);
+}
+
+// Closing the window while a reply waits on an agent that does not answer: the window stays
+// until the call has ended, then closes as always, the agent told to exit.
+TEST_F(ProbeletWindow, ClosingWhileACallWaitsClosesOnceItHasEnded) {
+    Start();
+    ASSERT_TRUE(Connect());
+    Frame().SetActiveView(&Response());
+    RequestFromServer("Joe");
+    const pid_t agent = m_pid;
+    bool closedWhileWaiting = true;
+    bool connectedWhileWaiting = false;
+    wxString status;
+    OnPaintWhileWaiting(Frame(), [&] {
+        Frame().Close();  // as the window's close button does
+        closedWhileWaiting = m_shell->GetFrame() == nullptr || Frame().IsBeingDeleted() ||
+                             !Frame().IsShown();
+        connectedWhileWaiting = Doc().IsConnectorStarted();
+        status = Frame().GetStatusBar()->GetStatusText(0);
+        kill(agent, SIGCONT);
+    });
+    kill(agent, SIGSTOP);
+    Command(ID_PROBELET_REPLY_SUCCESS);
+    EXPECT_FALSE(closedWhileWaiting);
+    EXPECT_TRUE(connectedWhileWaiting);
+    EXPECT_EQ(status, CMainFrame::kClosingText);
+    ASSERT_NE(m_shell->GetFrame(), nullptr);
+    EXPECT_TRUE(Frame().IsClosePostponed());
+    WaitUntil([&] { return m_shell->GetFrame() == nullptr; });
+    probelettest::WaitForEnd(agent);
+    EXPECT_FALSE(Doc().IsConnectorStarted());
+    EXPECT_TRUE(Doc().GetLogText().StartsWith("Disconnected")) << Doc().GetLogText();
 }
 
 // Closing the main window disconnects: the agent is told to exit and ends.

@@ -434,6 +434,38 @@ TEST_F(Workbench, BatchSendReportsProgressAndCancels) {
     EXPECT_TRUE(m_messages->shown.empty());
 }
 
+// A batch whose agent has stopped answering: its progress window takes Cancel at once while the
+// slice under way waits, and ends once that slice fails at the call's limit, with the message and
+// nothing counted as sent.
+TEST_F(Workbench, ABatchWhoseAgentStopsAnsweringTakesCancelMeanwhile) {
+    ASSERT_TRUE(ConnectAndFill());
+    Select({"Customer"});
+    bool cancelTaken = false;
+    bool stillSending = false;
+    OnNextModal([&](wxDialog& d) {
+        auto& dialog = static_cast<CDlgBatchMode&>(d);
+        dialog.GetAttributeField()->SetValue("Id");
+        dialog.GetInitialField()->ChangeValue("1");
+        dialog.GetCountField()->ChangeValue("100000");
+        OnNextModal([&](wxDialog& p) {
+            auto& progress = static_cast<CDlgBatchProgress&>(p);
+            Press(p, wxID_CANCEL);
+            cancelTaken = progress.IsCancelled() && !progress.GetCancelButton()->IsEnabled();
+            stillSending = progress.IsModal();
+        });
+        Press(d, wxID_OK);
+    });
+    kill(m_pid, SIGSTOP);
+    m_view->OnBatchSend();
+    EXPECT_TRUE(cancelTaken);
+    EXPECT_TRUE(stillSending);
+    WaitFor([&] { return !m_messages->shown.empty(); });
+    ASSERT_EQ(Shown().size(), 1u);
+    EXPECT_EQ(Shown()[0], "The connector has gone down");
+    EXPECT_FALSE(m_doc->GetLogText().Contains("Business Objects")) << m_doc->GetLogText();
+    kill(m_pid, SIGKILL);
+}
+
 TEST_F(Workbench, ComparesTwoInstancesOrAnInstanceWithTheResponse) {
     ASSERT_TRUE(ConnectAndFill());
     Create("Customer", "c1", "Create", {{"Name", "Joe"}});
