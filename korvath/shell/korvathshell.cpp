@@ -19,6 +19,7 @@
 #include "mapdialogs.h"
 #include "newmapwizard.h"
 #include "operationframe.h"
+#include "psaddbusobj.h"
 #include "shellsession.h"
 
 // The dialogs and windows that other parts of the shell build answer "cancelled" until they
@@ -154,7 +155,9 @@ CNamesDialogResult CKorvathShellImpl::RunDeleteBusObjs(wxWindow* parent) {
     CDlgDelBo dlg(parent);
     return ShowNamesDialog(dlg, dlg.m_boNames);
 }
-int CKorvathShellImpl::RunAddBusObjSheet(wxWindow*, bool, CBusObjTmp*) { return wxID_CANCEL; }
+int CKorvathShellImpl::RunAddBusObjSheet(wxWindow* parent, bool addMode, CBusObjTmp* tmp) {
+    return CPSAddBusObj(parent, addMode, tmp).DoModal();
+}
 int CKorvathShellImpl::RunOptionsSheet(const wxString&, wxWindow*, int) { return wxID_CANCEL; }
 int CKorvathShellImpl::RunMapPropertiesSheet(wxWindow*, bool, const wxString&) {
     return wxID_CANCEL;
