@@ -12,6 +12,7 @@
 #include "korvathcmds.h"
 #include "korvathdoc.h"
 #include "korvathstrings.h"
+#include "listfindlink.h"
 #include "mainframe.h"
 #include "mapdialogs.h"
 #include "ppbusobj.h"
@@ -389,4 +390,47 @@ TEST_F(CBusObjSheetTest, ChangedAttributesOfRulesAskFirst) {
     EXPECT_EQ(doc->FindOperationIndex("Inv.Amount"), -1);
     EXPECT_EQ(RulePaths().size(), rules.size() - 2);
     EXPECT_TRUE(doc->IsModified());
+}
+
+TEST_F(CBusObjSheetTest, TheListPageAlonePicksAType) {
+    OpenMap("CustomerAddressLabel");
+    const std::vector<wxString> before = BusObjs();
+    wxDialog sheet(app->GetMainFrame(), wxID_ANY, "Select new business object type");
+    CPPBusObj page;
+    page.m_bShowAddButtons = false;
+    ASSERT_TRUE(page.Create(&sheet));
+    EXPECT_FALSE(page.FindWindow(CPPBusObj::IDC_ADD_SOURCE)->IsShown());
+    EXPECT_FALSE(page.FindWindow(CPPBusObj::IDC_ADD_DEST)->IsShown());
+    wxListCtrl* list = page.List();
+
+    // The find position follows the row that gets the focus.
+    CListFindBox* find = page.FindBox();
+    find->Edit()->SetValue("c");
+    EXPECT_EQ(SelectedRows(list), std::vector<wxString>{"ContactInfo"});
+    struct Step { std::function<void()> act; const char* selected; };
+    const Step steps[] = {
+        {[&] { find->FindNext(); }, "ContactInfo"},
+        {[&] { find->FindNext(); }, "Customer"},
+        {[&] { find->FindPrevious(); }, "ContactInfo"},
+        {[&] {
+             // A click on a row: it alone is selected and focused.
+             for (long row = FirstSelectedRow(list); row >= 0; row = FirstSelectedRow(list))
+                 list->SetItemState(row, 0, wxLIST_STATE_SELECTED);
+             SelectListRow(list, list->FindItem(-1, "Discount"));
+         },
+         "Discount"},
+        {[&] { find->FindNext(); }, "Discount"},
+        {[&] { find->FindPrevious(); }, "Customer"},
+    };
+    for (size_t i = 0; i < std::size(steps); ++i) {
+        steps[i].act();
+        PumpEvents();
+        EXPECT_EQ(SelectedRows(list).front(), steps[i].selected) << "step " << i;
+    }
+
+    // OK takes the first selected row; nothing was added to the map.
+    SelectRows(list, {"Product", "Address"});
+    page.OnOK();
+    EXPECT_EQ(page.m_strSelected, "Address");
+    EXPECT_EQ(BusObjs(), before);
 }
