@@ -8,6 +8,7 @@
 #include <wx/textctrl.h>
 
 #include "dialogtest.h"
+#include "diagbusobjwnd.h"
 #include "diagview.h"
 #include "korvathcmds.h"
 #include "korvathdoc.h"
@@ -347,6 +348,12 @@ TEST_F(CBusObjSheetTest, EditingWritesTheAttributesOnEveryOk) {
         ClickButton(&sheet, wxID_OK);
     });
     EXPECT_EQ(Attrs(TmpObj("Work")), (std::vector<wxString>{"0:Net:Double", "1:Rate:float"}));
+    // The diagram shows the object as written.
+    CDiagBusObjWnd* wnd = app->GetMainFrame()->GetDiagView()->FindBusObjWnd("Work");
+    ASSERT_NE(wnd, nullptr);
+    const wxArrayString paths = wnd->GetVisibleRowPaths();
+    EXPECT_EQ(std::vector<wxString>(paths.begin(), paths.end()),
+              (std::vector<wxString>{"Work.Net", "Work.Rate"}));
 }
 
 TEST_F(CBusObjSheetTest, ChangedAttributesOfRulesAskFirst) {
