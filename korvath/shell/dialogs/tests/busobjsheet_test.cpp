@@ -348,6 +348,18 @@ TEST_F(CBusObjSheetTest, EditingWritesTheAttributesOnEveryOk) {
         ClickButton(&sheet, wxID_OK);
     });
     EXPECT_EQ(Attrs(TmpObj("Work")), (std::vector<wxString>{"0:Net:Double", "1:Rate:float"}));
+    // A row without a type keeps the sheet open until it is removed.
+    RunEditSheet("Work", [&](CPSAddBusObj& sheet) {
+        EditCell(sheet.TmpPage()->Grid(), 2, CPPTmpBoGrid::COL_NAME, "Spare");
+        messages->answers = {wxCANCEL};
+        ClickButton(&sheet, wxID_OK);
+        EXPECT_EQ(Asked().back(), "Row 3: Attribute's type cannot be empty. Remove attribute?");
+        EXPECT_TRUE(sheet.IsModal());
+        messages->answers = {wxOK};
+        ClickButton(&sheet, wxID_OK);
+        EXPECT_FALSE(sheet.IsModal());
+    });
+    EXPECT_EQ(Attrs(TmpObj("Work")), (std::vector<wxString>{"0:Net:Double", "1:Rate:float"}));
     // The diagram shows the object as written.
     CDiagBusObjWnd* wnd = app->GetMainFrame()->GetDiagView()->FindBusObjWnd("Work");
     ASSERT_NE(wnd, nullptr);
