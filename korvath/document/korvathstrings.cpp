@@ -18,6 +18,8 @@ const CStringTable& KorvathStrings() {
         {508, "Set value..."},
         {512, "Submap ( %1 )"},
         {513, "Set value ( %1 )"},
+        {607, "Add business object"},
+        {608, "Edit Business Object"},
         {609, "Map Properties"},
         {610, "Business Object"},
         {611, "Map"},
@@ -46,6 +48,12 @@ const CStringTable& KorvathStrings() {
         {759, "Deleting business objects from map will also remove all the transformations "
               "that are related to these business objects.  Continue?"},
         {760, "Attribute \"%1\" is already in use.  Choose another destination attribute."},
+        {761, "Row %1: Attribute's name cannot be empty. Remove attribute?"},
+        {762, "Row %1: Attribute's type cannot be empty. Remove attribute?"},
+        {763, "Temporary business object is not added to map."},
+        {764, "Temporary business object \"%1\" has been added to map."},
+        {765, "Temporary business object \"%1\" contains no attributes.  Continue adding it to "
+              "map?"},
         {767, "Code has been changed. Do you want to save it?"},
         {768, "Comment has been changed. Do you want to save it?"},
         {769, "Regenerating the code modifies all transformation code to its default value. Any "
@@ -57,6 +65,9 @@ const CStringTable& KorvathStrings() {
         {773, "Map cannot be saved."},
         {774, "Saving map ...."},
         {776, "Cannot open map '%1'"},
+        {780, "Changing the attributes of temporary business object may invalidate related "
+              "transformation rules. To continue with the change, fix any invalid transformation "
+              "rules. Continue change?"},
         {781, "Deleting the transformation deletes the destination attribute's code and comment. "
               "Continue delete?"},
         {785, "Business object %1 does not exist in the server. Cannot add it to map."},

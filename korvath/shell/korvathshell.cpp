@@ -19,8 +19,9 @@
 #include "mapdialogs.h"
 #include "newmapwizard.h"
 #include "operationframe.h"
-#include "psoption.h"
+#include "psaddbusobj.h"
 #include "psmapproperties.h"
+#include "psoption.h"
 #include "shellsession.h"
 
 // The dialogs and windows that other parts of the shell build answer "cancelled" until they
@@ -156,7 +157,9 @@ CNamesDialogResult CKorvathShellImpl::RunDeleteBusObjs(wxWindow* parent) {
     CDlgDelBo dlg(parent);
     return ShowNamesDialog(dlg, dlg.m_boNames);
 }
-int CKorvathShellImpl::RunAddBusObjSheet(wxWindow*, bool, CBusObjTmp*) { return wxID_CANCEL; }
+int CKorvathShellImpl::RunAddBusObjSheet(wxWindow* parent, bool addMode, CBusObjTmp* tmp) {
+    return CPSAddBusObj(parent, addMode, tmp).DoModal();
+}
 int CKorvathShellImpl::RunOptionsSheet(const wxString& caption, wxWindow* parent,
                                        int firstPage) {
     return CPSOption(caption, parent, firstPage).DoModal();

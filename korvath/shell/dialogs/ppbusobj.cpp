@@ -16,7 +16,8 @@ bool CPPBusObj::Create(wxWindow* parent) {
     SetName("General");
     m_list = new wxListCtrl(this, IDC_BO_LIST, wxDefaultPosition, wxSize(360, 260),
                             wxLC_REPORT | wxBORDER_SUNKEN);
-    // A hit is the only selected row; the position follows the row that gains the focus.
+    // A hit is the only selected row. The position follows the first selected row when a row
+    // gains the focus; a click focuses its row before it selects it, so selecting follows too.
     m_findBox = new CListFindBox(
         this, m_list, [this] { return m_list->GetItemCount(); },
         [this](int row) { return m_list->GetItemText(row); },
@@ -25,10 +26,12 @@ bool CPPBusObj::Create(wxWindow* parent) {
                 m_list->SetItemState(sel, 0, wxLIST_STATE_SELECTED);
             SelectListRow(m_list, row);
         });
-    m_list->Bind(wxEVT_LIST_ITEM_FOCUSED, [this](wxListEvent& e) {
+    auto follow = [this](wxListEvent& e) {
         e.Skip();
         m_findBox->Finder().SetPosition(static_cast<int>(FirstSelectedRow(m_list)));
-    });
+    };
+    m_list->Bind(wxEVT_LIST_ITEM_FOCUSED, follow);
+    m_list->Bind(wxEVT_LIST_ITEM_SELECTED, follow);
     m_list->InsertColumn(0, "Business Object");
 
     wxArrayString names;

@@ -5,6 +5,7 @@
 #include "diagview.h"
 #include "korvathdoc.h"
 #include "maputils.h"
+#include "tmpattredit.h"
 #include "treecombo.h"
 
 void CBusObjTmpWnd::Initialize() {
@@ -66,10 +67,8 @@ bool CBusObjTmpWnd::IsAttrNameFree(const wxString& name) const {
 }
 
 bool CBusObjTmpWnd::IsValidAttrName(const wxString& name) {
-    if (name.empty() || !(wxIsalpha(name[0]) || name[0] == '_'))
-        return false;
-    return std::all_of(name.begin(), name.end(),
-                       [](wxUniChar c) { return wxIsalnum(c) || c == '_'; });
+    wxString why;
+    return CTmpAttrEdit::ValidateName(name, why);
 }
 
 bool CBusObjTmpWnd::IsDragHit(int row, int col) const {

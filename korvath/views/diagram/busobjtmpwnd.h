@@ -29,7 +29,7 @@ public:
     bool DeleteRule(int row, int col) override;
     // No attribute of the object has the name, compared case-blind (the row's own counts too).
     bool IsAttrNameFree(const wxString& name) const;
-    // A name an attribute may carry: a letter or "_" first, then letters, digits and "_".
+    // A name an attribute may carry (CTmpAttrEdit::ValidateName).
     static bool IsValidAttrName(const wxString& name);
     bool IsDragHit(int row, int col) const override;
     bool IsDropTarget() const override { return true; }
