@@ -300,7 +300,15 @@ void CRelTree::PostSortAndSelect(const wxTreeItemId& item) {
 }
 
 void CRelTree::PostEditLabel(const wxTreeItemId& item) {
-    PostForNode(item, [this](const wxTreeItemId& node) { EditLabel(node); });
+    if (const CRelNodeInfo* info = Info(item))
+        m_refusedEdit = info->m_token;
+    PostForNode(item, [this](const wxTreeItemId& node) {
+        m_refusedEdit = 0;
+        // An edit opened meanwhile stays the only one: a second box would leave the first
+        // without its tree.
+        if (!GetEditControl())
+            EditLabel(node);
+    });
 }
 
 void CRelTree::OnItemExpanding(wxTreeEvent& event) {
@@ -480,6 +488,13 @@ void CRelTree::OnBeginLabelEdit(wxTreeEvent& event) {
 }
 
 void CRelTree::OnEndLabelEdit(wxTreeEvent& event) {
+    // An edit that loses the focus with a refused text is also reported as cancelled: that
+    // second end belongs to the edit the refusal starts again.
+    const CRelNodeInfo* edited = Info(event.GetItem());
+    if (event.IsEditCancelled() && edited && edited->m_token == m_refusedEdit) {
+        event.Veto();
+        return;
+    }
     const wxString text = event.IsEditCancelled() ? wxString() : event.GetLabel();
     if (!FinishLabelEdit(event.GetItem(), text))
         event.Veto();
@@ -497,18 +512,20 @@ bool CRelTree::FinishLabelEdit(const wxTreeItemId& item, const wxString& edited)
     }
     const bool isRel = info->m_nType == REL_NODE_RELATIONSHIP;
     wxString text = edited;
+    if (m_bCreating && text.empty())
+        text = GetItemText(item);
+    // A name the validator refuses, new or renamed, is refused and the edit starts again; the
+    // creating flag stays as it is.
+    wxString why;
+    if (!text.empty() && !CRepository::IsValidRelationName(text, &why)) {
+        CMessageService::Get().MessageBox(
+            wxString::Format("'%s' cannot be used as a name: %s.", text, why), kCaption,
+            wxOK | wxICON_EXCLAMATION);
+        PostEditLabel(item);
+        return false;
+    }
     try {
         if (m_bCreating) {
-            if (text.empty())
-                text = GetItemText(item);
-            wxString why;
-            if (!CRepository::IsValidRelationName(text, &why)) {
-                CMessageService::Get().MessageBox(
-                    wxString::Format("'%s' cannot be used as a name: %s.", text, why), kCaption,
-                    wxOK | wxICON_EXCLAMATION);
-                PostEditLabel(item);
-                return false;
-            }
             if (isRel) {
                 info->m_pObject = CDataManager::InitInstance()->AddRelationshipDef(text);
             } else {

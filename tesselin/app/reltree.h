@@ -160,9 +160,10 @@ private:
     void StartNewNode(const wxTreeItemId& parent, const wxString& label, int menu, int type);
     // Inserts a dropped node under `parent`, shows it and selects it once the drop is over.
     void InsertDropped(const wxTreeItemId& parent, const wxString& label, CRelNodeInfo* info);
-    // Starts the label edit of `item` once the running event is over.
     // Runs `act` later, on the event loop, with the node of `item` when it still exists then.
     void PostForNode(const wxTreeItemId& item, std::function<void(const wxTreeItemId&)> act);
+    // Starts the label edit of `item` again once the running event is over, after its text was
+    // refused; until then a cancelled end of that node's edit is ignored.
     void PostEditLabel(const wxTreeItemId& item);
 
     CJDServer* m_pServer = nullptr;
@@ -171,4 +172,5 @@ private:
     bool m_bContextMenus = true;
     bool m_bEditable;
     CNodeTokens m_tokens;
+    std::uint64_t m_refusedEdit = 0;  // the node whose refused edit starts again, 0 for none
 };
