@@ -777,13 +777,21 @@ void CRelTree::OnShowTavo() {
     const CRelNodeInfo* info = Info(GetSelection());
     if (!info || info->m_nType != REL_NODE_RELATIONSHIP || !info->m_pObject)
         return;
-    const wxString program =
-        CTesselinLaunches::Resolve("tavo", true, wxPathOnly(wxStandardPaths::Get().GetExecutablePath()));
+    const wxString dir = wxPathOnly(wxStandardPaths::Get().GetExecutablePath());
+    const wxString program = CTesselinLaunches::Resolve("tavo", true, dir);
     std::vector<wxString> argv{program.empty() ? wxString("tavo") : program};
     for (const wxString& a : CTesselinLaunches::TavoArguments(info->m_pObject->name(0),
                                                               m_pServer->name(0), m_pServer->m_strUser))
         argv.push_back(a);
-    ExecuteWithPassword(argv, m_pServer->m_strPassword, wxEXEC_ASYNC | wxEXEC_MAKE_GROUP_LEADER);
+    if (ExecuteWithPassword(argv, m_pServer->m_strPassword, wxEXEC_ASYNC | wxEXEC_MAKE_GROUP_LEADER) != 0)
+        return;
+    // The start failed: the user learns which program is missing and where it belongs.
+    CMessageService::Get().MessageBox(
+        program.empty()
+            ? wxString::Format("Tavo cannot be started: the program tavo is neither beside "
+                               "Tesselin (in %s) nor on the search path.", dir)
+            : wxString::Format("Tavo cannot be started: the program %s did not start.", program),
+        kCaption, wxOK | wxICON_EXCLAMATION);
 }
 
 void CRelTree::OnAdvancedSettings() {

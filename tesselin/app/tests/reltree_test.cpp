@@ -19,14 +19,6 @@ void Outline(const wxTreeCtrl& tree, const wxTreeItemId& item, int depth, std::v
         Outline(tree, c, depth + 1, out);
     }
 }
-
-std::vector<wxString> Labels(const wxTreeCtrl& tree, const wxTreeItemId& parent) {
-    std::vector<wxString> out;
-    wxTreeItemIdValue cookie;
-    for (wxTreeItemId c = tree.GetFirstChild(parent, cookie); c.IsOk(); c = tree.GetNextChild(parent, cookie))
-        out.push_back(tree.GetItemText(c));
-    return out;
-}
 }  // namespace
 
 TEST_F(CTesselinTest, EveryBranchShowsWhatTheDefinitionsHoldOnceOpened) {
