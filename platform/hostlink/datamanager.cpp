@@ -96,7 +96,15 @@ int CDataManager::LogToServer(const wxString& server, const wxString& user,
         Disconnect();
     auto repo = std::make_unique<CRepository>();
     repo->SetBusyTimeout(m_busyTimeout);
-    if (!repo->Open(server) || !repo->CheckLogon(user, password)) {
+    // Read while the password is checked; dropped unread when the log-on is refused.
+    std::vector<CRepoRelDef> relations;
+    CRepository::StorageMark mark;
+    bool relationsRead = false;
+    auto readRelations = [&] {
+        relationsRead = repo->ReadStorageMark(mark) && repo->ReadAllRelationships(relations);
+    };
+    if (!repo->Open(server) ||
+        !repo->CheckLogon(user, password, m_relAtLogon ? readRelations : std::function<void()>())) {
         m_strError = repo->Error();
         return 0;
     }
@@ -105,6 +113,8 @@ int CDataManager::LogToServer(const wxString& server, const wxString& user,
     m_strServer = server;
     m_strUser = user;
     m_relStale = true;
+    if (relationsRead)
+        MergeRelationships(relations, mark);
     if (auto* srv = static_cast<CJDServer*>(GetObjectA(JDOBJ_SERVER, server, 1)))
         srv->m_bBound = 1;
     return 1;

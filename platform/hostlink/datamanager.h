@@ -115,6 +115,9 @@ public:
     // repository that cannot be read or is of a newer schema, and for an unknown user or a wrong
     // password (one answer for both). Logs off from an earlier server first.
     int LogToServer(const wxString& server, const wxString& user, const wxString& password);
+    // Whether a log-on also reads the relationship definitions, while the password is checked,
+    // for a program that shows them at once. Off until set.
+    void SetReadRelationshipsAtLogon(bool on) { m_relAtLogon = on; }
     // Logs off: the objects handed out and the notice registrations are released.
     void Disconnect();
     bool IsLoggedOn() const;
@@ -181,9 +184,10 @@ public:
     // the manager whatever the server holds, until it is saved or deleted; the others follow the
     // server.
     //
-    // Every definition by name: the server's, read again when `refresh` is set, when never read
-    // or when another program changed definitions since, together with the new ones of this
-    // program. Null when not logged on or on failure (text in GetLastError).
+    // Every definition by name: the server's, read again when never read, when another program
+    // changed definitions since, or when `refresh` is set and the repository holds anything
+    // stored since the last read; together with the new ones of this program. Null when not
+    // logged on or on failure (text in GetLastError).
     CJDRelationDefMap* GetRelationshipDefs(int refresh);
     // Reads the server's definitions again as GetRelationshipDefs(1) does. 1 on success.
     int RefreshRelationshipDefinitions();
@@ -251,6 +255,11 @@ private:
     void RebuildRelationshipMap();
     // Reads the server's definitions and merges them with the manager's objects.
     bool LoadRelationships();
+    // Merges definitions read from the server, as they were when the mark was read before them.
+    void MergeRelationships(std::vector<CRepoRelDef>& stored,
+                            const std::pair<std::int64_t, std::int64_t>& mark);
+    // True when the repository holds nothing stored since the definitions were last read.
+    bool RelationshipsUnchanged();
 
     struct CRegistration {
         int m_type = 0;           // 0: every notice
@@ -277,6 +286,8 @@ private:
     std::unique_ptr<CJDRelationDefMap> m_relDefMap;
     std::unique_ptr<wxArrayString> m_relNames;
     bool m_relStale = true;           // the server's definitions must be read again
+    bool m_relAtLogon = false;        // a log-on reads them too
+    std::pair<std::int64_t, std::int64_t> m_relMark{-1, -1};  // the repository at the last read
     std::unique_ptr<CJDRelGlobalDefaults> m_relGlobals;
     std::vector<CRegistration> m_registrations;
     CJDMapContentReader m_contentReader;

@@ -20,11 +20,19 @@ bool CDataManager::LoadRelationships() {
         m_strError = kNotLoggedOn;
         return false;
     }
+    // The mark first: what is stored after it makes the next refresh read again.
     std::vector<CRepoRelDef> stored;
-    if (!repo->ReadAllRelationships(stored)) {
+    CRepository::StorageMark mark;
+    if (!repo->ReadStorageMark(mark) || !repo->ReadAllRelationships(stored)) {
         RepositoryFailed();
         return false;
     }
+    MergeRelationships(stored, mark);
+    return true;
+}
+
+void CDataManager::MergeRelationships(std::vector<CRepoRelDef>& stored,
+                                      const std::pair<std::int64_t, std::int64_t>& mark) {
     // The manager's stored definitions by the case-blind key of the name they were stored under.
     std::map<wxString, CJDRelationDef*> byStoredName;
     for (auto& [name, def] : m_relDefs)
@@ -65,9 +73,15 @@ bool CDataManager::LoadRelationships() {
         }
     }
     m_relStale = false;
+    m_relMark = mark;
     m_relNames.reset();
     RebuildRelationshipMap();
-    return true;
+}
+
+bool CDataManager::RelationshipsUnchanged() {
+    CRepository::StorageMark now;
+    CRepository* repo = Repository();
+    return repo && repo->ReadStorageMark(now) && now == m_relMark;
 }
 
 void CDataManager::RebuildRelationshipMap() {
@@ -83,7 +97,8 @@ CJDRelationDefMap* CDataManager::GetRelationshipDefs(int refresh) {
         m_strError = kNotLoggedOn;
         return nullptr;
     }
-    if ((refresh || m_relStale || !m_relDefMap) && !LoadRelationships())
+    const bool current = !m_relStale && m_relDefMap && (!refresh || RelationshipsUnchanged());
+    if (!current && !LoadRelationships())
         return nullptr;
     return m_relDefMap.get();
 }

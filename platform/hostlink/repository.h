@@ -15,7 +15,9 @@
 // log); repositorystmt.h, repositorytransaction.h and repositoryinternal.h are theirs.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include <wx/arrstr.h>
@@ -141,10 +143,18 @@ public:
     // Users. A password is hashed (libsodium) and never stored or reported.
     bool AddUser(const wxString& user, const wxString& password, bool replace);
     // True when the user exists and the password matches; the same refusal text otherwise.
-    bool CheckLogon(const wxString& user, const wxString& password);
+    // `meanwhile`, when given, runs on the calling thread while the password's hash (the slow
+    // part, never made cheaper) is checked on a worker thread; it may use this repository, and
+    // what it reads must be dropped by the caller when the check fails.
+    bool CheckLogon(const wxString& user, const wxString& password,
+                    const std::function<void()>& meanwhile = {});
     bool ListUsers(wxArrayString& users);
 
     bool GetMeta(const wxString& key, wxString& value);
+    // A mark of what the file holds as this connection sees it: two equal marks mean that
+    // nothing was stored in between, by this connection or by another.
+    using StorageMark = std::pair<std::int64_t, std::int64_t>;
+    bool ReadStorageMark(StorageMark& mark);
 
     // Business-object definitions.
     bool ListDefinitionNames(wxArrayString& names);

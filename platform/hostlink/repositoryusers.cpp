@@ -1,6 +1,7 @@
 // CRepository: users (adding, the logon check, the list) and the repository's own values.
 #include "repository.h"
 
+#include <future>
 #include <string>
 
 #include <sodium.h>
@@ -76,15 +77,31 @@ bool CRepository::AddUser(const wxString& user, const wxString& password, bool r
     return tx.Commit();
 }
 
-bool CRepository::CheckLogon(const wxString& user, const wxString& password) {
-    Stmt s(m_db, "SELECT hash FROM users WHERE name = ?");
-    s.Bind(1, user);
-    int rc = s.Step();
-    if (rc != SQLITE_ROW && rc != SQLITE_DONE)
-        return Fail("logging on");
-    std::string hash = rc == SQLITE_ROW ? Utf8(s.Text(0)) : DummyHash();
-    SecretBytes pw(password);
-    bool match = crypto_pwhash_str_verify(hash.c_str(), pw.Data(), pw.Size()) == 0;
+bool CRepository::CheckLogon(const wxString& user, const wxString& password,
+                             const std::function<void()>& meanwhile) {
+    int rc;
+    std::string hash;
+    {
+        Stmt s(m_db, "SELECT hash FROM users WHERE name = ?");
+        s.Bind(1, user);
+        rc = s.Step();
+        if (rc != SQLITE_ROW && rc != SQLITE_DONE)
+            return Fail("logging on");
+        hash = rc == SQLITE_ROW ? Utf8(s.Text(0)) : DummyHash();
+    }
+    const SecretBytes pw(password);
+    auto verify = [&hash, &pw] {
+        return crypto_pwhash_str_verify(hash.c_str(), pw.Data(), pw.Size()) == 0;
+    };
+    bool match;
+    if (meanwhile) {
+        // The worker reads only the hash and the password copied above.
+        std::future<bool> checked = std::async(std::launch::async, verify);
+        meanwhile();
+        match = checked.get();
+    } else {
+        match = verify();
+    }
     if (rc != SQLITE_ROW || !match)
         return Refuse("Logon refused: unknown user or wrong password.");
     return true;
@@ -97,6 +114,14 @@ bool CRepository::ListUsers(wxArrayString& users) {
     while ((rc = s.Step()) == SQLITE_ROW)
         users.push_back(s.Text(0));
     return rc == SQLITE_DONE || Fail("reading the users");
+}
+
+bool CRepository::ReadStorageMark(StorageMark& mark) {
+    Stmt dv(m_db, "PRAGMA data_version");
+    if (!dv.Ok() || dv.Step() != SQLITE_ROW)
+        return Fail("reading the repository");
+    mark = {dv.Int(0), sqlite3_total_changes64(m_db)};
+    return true;
 }
 
 bool CRepository::GetMeta(const wxString& key, wxString& value) {

@@ -100,8 +100,15 @@ wxTreeItemId CRelTree::FindObject(const CJDObj* object, wxTreeItemId from) const
     const CRelNodeInfo* info = Info(from);
     if (info && info->m_pObject == object)
         return from;
+    // A branch not inserted yet is inserted only when its objects hold the one looked for.
+    if (info && info->m_bChildrenPending) {
+        if (!BranchHolds(info->m_nType, info->m_pObject, object))
+            return wxTreeItemId();
+        const_cast<CRelTree*>(this)->FillChildren(from);
+    }
     wxTreeItemIdValue cookie;
-    for (wxTreeItemId c = GetFirstChild(from, cookie); c.IsOk(); c = GetNextChild(from, cookie)) {
+    for (wxTreeItemId c = wxTreeCtrl::GetFirstChild(from, cookie); c.IsOk();
+         c = GetNextChild(from, cookie)) {
         wxTreeItemId found = FindObject(object, c);
         if (found.IsOk())
             return found;
@@ -109,11 +116,28 @@ wxTreeItemId CRelTree::FindObject(const CJDObj* object, wxTreeItemId from) const
     return wxTreeItemId();
 }
 
+wxTreeItemId CRelTree::GetFirstChild(const wxTreeItemId& item, wxTreeItemIdValue& cookie) const {
+    const_cast<CRelTree*>(this)->FillChildren(item);
+    return wxTreeCtrl::GetFirstChild(item, cookie);
+}
+
+wxTreeItemId CRelTree::GetLastChild(const wxTreeItemId& item) const {
+    const_cast<CRelTree*>(this)->FillChildren(item);
+    return wxTreeCtrl::GetLastChild(item);
+}
+
+size_t CRelTree::GetChildrenCount(const wxTreeItemId& item, bool recursively) const {
+    if (recursively)
+        const_cast<CRelTree*>(this)->FillBranch(item);
+    else
+        const_cast<CRelTree*>(this)->FillChildren(item);
+    return wxTreeCtrl::GetChildrenCount(item, recursively);
+}
+
 // --- filling
 
 void CRelTree::Fill(CJDServer* server, CJDObj* select, int mode) {
     m_pServer = server;
-    m_nodeToSelect = wxTreeItemId();
     if (!server)
         return;
     m_strRootText = server->name(0) + " : " + m_strRootText;
@@ -128,13 +152,14 @@ void CRelTree::Fill(CJDServer* server, CJDObj* select, int mode) {
         // Frozen, the tree lays its nodes out once when it is next painted.
         wxWindowUpdateLocker frozen(this);
         const wxTreeItemId root =
-            InsertNode(m_strRootText, wxTreeItemId(), new CRelNodeInfo(MENU_ROOT, nullptr, REL_NODE_ROOT), nullptr);
+            InsertNode(m_strRootText, wxTreeItemId(), new CRelNodeInfo(MENU_ROOT, nullptr, REL_NODE_ROOT));
         SetItemBold(root);
         for (const auto& [name, def] : *defs)
-            InsertNode(def->name(0), root, new CRelNodeInfo(MENU_REL, def, REL_NODE_RELATIONSHIP), select);
-        if (m_nodeToSelect.IsOk()) {
-            SelectItem(m_nodeToSelect);
-            Expand(m_nodeToSelect);
+            InsertNode(def->name(0), root, new CRelNodeInfo(MENU_REL, def, REL_NODE_RELATIONSHIP));
+        const wxTreeItemId chosen = select ? FindObject(select, root) : wxTreeItemId();
+        if (chosen.IsOk()) {
+            SelectItem(chosen);
+            Expand(chosen);
         } else {
             SelectItem(root);
         }
@@ -143,52 +168,79 @@ void CRelTree::Fill(CJDServer* server, CJDObj* select, int mode) {
     }
 }
 
+std::vector<CRelTree::SChildNode> CRelTree::ChildNodes(int type, CJDObj* object) {
+    std::vector<SChildNode> children;
+    if (!object)
+        return children;
+    switch (type) {
+    case REL_NODE_RELATIONSHIP:
+        // The map holds the participants in the order of their labels already.
+        for (const auto& [name, role] : *static_cast<CJDRelationDef*>(object)->getRoles(0))
+            children.push_back({role->name(0), MENU_ROLE, role, REL_NODE_PARTICIPANT});
+        break;
+    case REL_NODE_PARTICIPANT:
+        if (CJDObj* roleType = static_cast<CJDRole*>(object)->getRoleType()) {
+            if (auto* bo = dynamic_cast<CJDRoleBO*>(roleType))
+                children.push_back({bo->getBusinessObjectName(), MENU_ROLEBO, bo, REL_NODE_PARTICIPANT_BO});
+            else
+                children.push_back({TesselinString(IDS_DATA), MENU_DATA, roleType, REL_NODE_DATA});
+        }
+        break;
+    case REL_NODE_PARTICIPANT_BO: {
+        // Keys and the others, sorted by label together.
+        auto* bo = static_cast<CJDRoleBO*>(object);
+        for (const auto& [name, attr] : bo->m_mapKeyAttrs)
+            children.push_back({attr->name(0), MENU_ATTR, attr, REL_NODE_KEY_ATTRIBUTE});
+        for (const auto& [name, attr] : bo->m_mapOtherAttrs)
+            children.push_back({attr->name(0), MENU_ATTR, attr, REL_NODE_ATTRIBUTE});
+        std::sort(children.begin(), children.end(),
+                  [](const SChildNode& a, const SChildNode& b) { return a.label.Cmp(b.label) < 0; });
+        break;
+    }
+    default:
+        break;
+    }
+    return children;
+}
+
+bool CRelTree::BranchHolds(int type, CJDObj* object, const CJDObj* wanted) {
+    for (const SChildNode& c : ChildNodes(type, object))
+        if (c.object == wanted || BranchHolds(c.type, c.object, wanted))
+            return true;
+    return false;
+}
+
 wxTreeItemId CRelTree::InsertNode(const wxString& label, const wxTreeItemId& parent,
-                                  CRelNodeInfo* info, CJDObj* select) {
+                                  CRelNodeInfo* info) {
+    // Inserted after the children the parent still owes, where a full fill puts it.
+    FillChildren(parent);
     const int image = ImageOf(info->m_nType);
     const wxTreeItemId item = parent.IsOk() ? AppendItem(parent, label, image, image, info)
                                             : AddRoot(label, image, image, info);
     info->m_token = m_tokens.Add(item);
-    switch (info->m_nType) {
-    case REL_NODE_RELATIONSHIP:
-        if (auto* def = static_cast<CJDRelationDef*>(info->m_pObject)) {
-            // The map holds the participants in the order of their labels already.
-            for (const auto& [name, role] : *def->getRoles(0))
-                InsertNode(role->name(0), item, new CRelNodeInfo(MENU_ROLE, role, REL_NODE_PARTICIPANT), select);
-        }
-        break;
-    case REL_NODE_PARTICIPANT:
-        if (auto* role = static_cast<CJDRole*>(info->m_pObject)) {
-            if (CJDObj* type = role->getRoleType()) {
-                if (auto* bo = dynamic_cast<CJDRoleBO*>(type))
-                    InsertNode(bo->getBusinessObjectName(), item,
-                               new CRelNodeInfo(MENU_ROLEBO, bo, REL_NODE_PARTICIPANT_BO), select);
-                else
-                    InsertNode(TesselinString(IDS_DATA), item,
-                               new CRelNodeInfo(MENU_DATA, type, REL_NODE_DATA), select);
-            }
-        }
-        break;
-    case REL_NODE_PARTICIPANT_BO:
-        if (auto* bo = static_cast<CJDRoleBO*>(info->m_pObject)) {
-            // Keys and the others, sorted by label together before they are inserted.
-            std::vector<std::pair<wxString, CRelNodeInfo*>> attrs;
-            for (const auto& [name, attr] : bo->m_mapKeyAttrs)
-                attrs.emplace_back(attr->name(0), new CRelNodeInfo(MENU_ATTR, attr, REL_NODE_KEY_ATTRIBUTE));
-            for (const auto& [name, attr] : bo->m_mapOtherAttrs)
-                attrs.emplace_back(attr->name(0), new CRelNodeInfo(MENU_ATTR, attr, REL_NODE_ATTRIBUTE));
-            std::sort(attrs.begin(), attrs.end(),
-                      [](const auto& a, const auto& b) { return a.first.Cmp(b.first) < 0; });
-            for (const auto& [label, record] : attrs)
-                InsertNode(label, item, record, select);
-        }
-        break;
-    default:
-        break;
-    }
-    if (select && info->m_pObject == select)
-        m_nodeToSelect = item;
+    info->m_bChildrenPending = !ChildNodes(info->m_nType, info->m_pObject).empty();
+    if (info->m_bChildrenPending)
+        SetItemHasChildren(item);
     return item;
+}
+
+void CRelTree::FillChildren(const wxTreeItemId& item) {
+    CRelNodeInfo* info = Info(item);
+    if (!info || !info->m_bChildrenPending)
+        return;
+    info->m_bChildrenPending = false;
+    for (const SChildNode& c : ChildNodes(info->m_nType, info->m_pObject))
+        InsertNode(c.label, item, new CRelNodeInfo(c.menu, c.object, c.type));
+    // From now on the button shows whether children are there.
+    SetItemHasChildren(item, false);
+}
+
+void CRelTree::FillBranch(const wxTreeItemId& item) {
+    FillChildren(item);
+    wxTreeItemIdValue cookie;
+    for (wxTreeItemId c = wxTreeCtrl::GetFirstChild(item, cookie); c.IsOk();
+         c = GetNextChild(item, cookie))
+        FillBranch(c);
 }
 
 void CRelTree::Clear() {
@@ -197,7 +249,6 @@ void CRelTree::Clear() {
     m_bContextMenus = true;
     m_bCreating = false;
     m_pServer = nullptr;
-    m_nodeToSelect = wxTreeItemId();
     m_strRootText = TesselinString(IDS_RELATIONSHIP_DEFINITIONS);
 }
 
@@ -206,8 +257,10 @@ void CRelTree::CollapseBranch(wxTreeItemId item) {
         item = GetRootItem();
     if (!item.IsOk())
         return;
+    // Branches not inserted yet are collapsed already.
     wxTreeItemIdValue cookie;
-    for (wxTreeItemId c = GetFirstChild(item, cookie); c.IsOk(); c = GetNextChild(item, cookie))
+    for (wxTreeItemId c = wxTreeCtrl::GetFirstChild(item, cookie); c.IsOk();
+         c = GetNextChild(item, cookie))
         CollapseBranch(c);
     Collapse(item);
 }
@@ -247,10 +300,19 @@ void CRelTree::PostSortAndSelect(const wxTreeItemId& item) {
 }
 
 void CRelTree::PostEditLabel(const wxTreeItemId& item) {
-    PostForNode(item, [this](const wxTreeItemId& node) { EditLabel(node); });
+    if (const CRelNodeInfo* info = Info(item))
+        m_refusedEdit = info->m_token;
+    PostForNode(item, [this](const wxTreeItemId& node) {
+        m_refusedEdit = 0;
+        // An edit opened meanwhile stays the only one: a second box would leave the first
+        // without its tree.
+        if (!GetEditControl())
+            EditLabel(node);
+    });
 }
 
 void CRelTree::OnItemExpanding(wxTreeEvent& event) {
+    FillChildren(event.GetItem());
     CRelNodeInfo* info = Info(event.GetItem());
     if (!info || !info->m_pObject)
         return;
@@ -381,7 +443,7 @@ void CRelTree::OnContextCommand(int command) {
 // --- editing
 
 void CRelTree::StartNewNode(const wxTreeItemId& parent, const wxString& label, int menu, int type) {
-    const wxTreeItemId item = InsertNode(label, parent, new CRelNodeInfo(menu, nullptr, type), nullptr);
+    const wxTreeItemId item = InsertNode(label, parent, new CRelNodeInfo(menu, nullptr, type));
     Expand(parent);
     SelectItem(item);
     m_bCreating = true;
@@ -426,6 +488,13 @@ void CRelTree::OnBeginLabelEdit(wxTreeEvent& event) {
 }
 
 void CRelTree::OnEndLabelEdit(wxTreeEvent& event) {
+    // An edit that loses the focus with a refused text is also reported as cancelled: that
+    // second end belongs to the edit the refusal starts again.
+    const CRelNodeInfo* edited = Info(event.GetItem());
+    if (event.IsEditCancelled() && edited && edited->m_token == m_refusedEdit) {
+        event.Veto();
+        return;
+    }
     const wxString text = event.IsEditCancelled() ? wxString() : event.GetLabel();
     if (!FinishLabelEdit(event.GetItem(), text))
         event.Veto();
@@ -443,18 +512,20 @@ bool CRelTree::FinishLabelEdit(const wxTreeItemId& item, const wxString& edited)
     }
     const bool isRel = info->m_nType == REL_NODE_RELATIONSHIP;
     wxString text = edited;
+    if (m_bCreating && text.empty())
+        text = GetItemText(item);
+    // A name the validator refuses, new or renamed, is refused and the edit starts again; the
+    // creating flag stays as it is.
+    wxString why;
+    if (!text.empty() && !CRepository::IsValidRelationName(text, &why)) {
+        CMessageService::Get().MessageBox(
+            wxString::Format("'%s' cannot be used as a name: %s.", text, why), kCaption,
+            wxOK | wxICON_EXCLAMATION);
+        PostEditLabel(item);
+        return false;
+    }
     try {
         if (m_bCreating) {
-            if (text.empty())
-                text = GetItemText(item);
-            wxString why;
-            if (!CRepository::IsValidRelationName(text, &why)) {
-                CMessageService::Get().MessageBox(
-                    wxString::Format("'%s' cannot be used as a name: %s.", text, why), kCaption,
-                    wxOK | wxICON_EXCLAMATION);
-                PostEditLabel(item);
-                return false;
-            }
             if (isRel) {
                 info->m_pObject = CDataManager::InitInstance()->AddRelationshipDef(text);
             } else {
@@ -530,6 +601,8 @@ void CRelTree::PasteNode(const CRelNodeInfo& copy) {
     if (!info || !copy.m_pObject)
         return;
     const wxString copyName = TesselinString(IDS_COPY);
+    // The node's children come from Hostlink before the copy joins them there.
+    FillChildren(selected);
     try {
         auto* record = new CRelNodeInfo(copy);
         switch (CRelEditRules::PasteKind(info->m_nType, copy.m_nType)) {
@@ -545,7 +618,7 @@ void CRelTree::PasteNode(const CRelNodeInfo& copy) {
             delete record;
             return;
         }
-        const wxTreeItemId item = InsertNode(copyName, selected, record, nullptr);
+        const wxTreeItemId item = InsertNode(copyName, selected, record);
         SelectItem(item);
         Expand(item);
         m_bCreating = false;
@@ -704,13 +777,21 @@ void CRelTree::OnShowTavo() {
     const CRelNodeInfo* info = Info(GetSelection());
     if (!info || info->m_nType != REL_NODE_RELATIONSHIP || !info->m_pObject)
         return;
-    const wxString program =
-        CTesselinLaunches::Resolve("tavo", true, wxPathOnly(wxStandardPaths::Get().GetExecutablePath()));
+    const wxString dir = wxPathOnly(wxStandardPaths::Get().GetExecutablePath());
+    const wxString program = CTesselinLaunches::Resolve("tavo", true, dir);
     std::vector<wxString> argv{program.empty() ? wxString("tavo") : program};
     for (const wxString& a : CTesselinLaunches::TavoArguments(info->m_pObject->name(0),
                                                               m_pServer->name(0), m_pServer->m_strUser))
         argv.push_back(a);
-    ExecuteWithPassword(argv, m_pServer->m_strPassword, wxEXEC_ASYNC | wxEXEC_MAKE_GROUP_LEADER);
+    if (ExecuteWithPassword(argv, m_pServer->m_strPassword, wxEXEC_ASYNC | wxEXEC_MAKE_GROUP_LEADER) != 0)
+        return;
+    // The start failed: the user learns which program is missing and where it belongs.
+    CMessageService::Get().MessageBox(
+        program.empty()
+            ? wxString::Format("Tavo cannot be started: the program tavo is neither beside "
+                               "Tesselin (in %s) nor on the search path.", dir)
+            : wxString::Format("Tavo cannot be started: the program %s did not start.", program),
+        kCaption, wxOK | wxICON_EXCLAMATION);
 }
 
 void CRelTree::OnAdvancedSettings() {
@@ -782,12 +863,13 @@ bool CRelTree::Drop(const wxPoint& point, const CRelDragPayload& payload) {
 }
 
 void CRelTree::InsertDropped(const wxTreeItemId& parent, const wxString& label, CRelNodeInfo* info) {
-    const wxTreeItemId item = InsertNode(label, parent, info, nullptr);
+    const wxTreeItemId item = InsertNode(label, parent, info);
     Expand(parent);
     PostSortAndSelect(item);
 }
 
 void CRelTree::SetParticipantType(const wxTreeItemId& participant, const CRelDragPayload& payload) {
+    FillChildren(participant);
     CRelNodeInfo* info = Info(participant);
     auto* role = static_cast<CJDRole*>(info->m_pObject);
     if (!role)
@@ -802,6 +884,7 @@ void CRelTree::SetParticipantType(const wxTreeItemId& participant, const CRelDra
 }
 
 void CRelTree::AddAttribute(const wxTreeItemId& roleBO, const CRelDragPayload& payload) {
+    FillChildren(roleBO);
     auto* bo = static_cast<CJDRoleBO*>(Info(roleBO)->m_pObject);
     if (!bo)
         return;
@@ -815,6 +898,7 @@ void CRelTree::AddAttribute(const wxTreeItemId& roleBO, const CRelDragPayload& p
 }
 
 void CRelTree::SetDataType(const wxTreeItemId& participant, const CRelDragPayload& payload) {
+    FillChildren(participant);
     auto* role = static_cast<CJDRole*>(Info(participant)->m_pObject);
     if (!role)
         return;

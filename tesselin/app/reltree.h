@@ -6,6 +6,10 @@
 // the editing commands, the drops and the settings dialog act on the object of a node. Changes
 // live in Hostlink's objects until a definition is saved.
 //
+// A node's children are inserted the first time anything asks for them (expanding it, walking or
+// counting its children, looking for an object below it), so a fill inserts only the
+// relationships; until then the node shows its expand button.
+//
 // The main frame holds one (with context menus and a drop target); the Advanced Settings dialog
 // holds another. UI thread only. Hostlink failures are shown with their text and leave the tree
 // as each command describes.
@@ -13,6 +17,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include <wx/treectrl.h>
 
@@ -27,7 +32,8 @@ class CJDServer;
 class CRelDropTarget;
 
 // The record of a node: the object it shows (null while a new node is being named), its type, its
-// context menu, the settings the settings dialog holds for it, and a token naming it in drags.
+// context menu, the settings the settings dialog holds for it, a token naming it in drags, and
+// whether its children are still to be inserted from its object.
 class CRelNodeInfo : public wxTreeItemData {
 public:
     CRelNodeInfo(int menu, CJDObj* object, int type) : m_pObject(object), m_nType(type), m_nMenu(menu) {}
@@ -38,6 +44,7 @@ public:
     int m_nMenu;
     std::unique_ptr<CNodeProperties> m_pSettings;
     std::uint64_t m_token = 0;
+    bool m_bChildrenPending = false;
 };
 
 class CRelTree : public wxTreeCtrl {
@@ -50,10 +57,19 @@ public:
     CRelTree(wxWindow* parent, wxWindowID id, bool dropTarget, bool editable);
     ~CRelTree() override;
 
-    // --- filling (mode 1 for the main frame's tree, 0 for the settings dialog's)
+    // --- filling (mode 1 for the main frame's tree, 0 for the settings dialog's); the node of
+    // `select` is selected and expanded
     void Fill(CJDServer* server, CJDObj* select, int mode);
-    wxTreeItemId InsertNode(const wxString& label, const wxTreeItemId& parent, CRelNodeInfo* info,
-                            CJDObj* select);
+    // Appends a node under `parent` (the root when `parent` is invalid) holding `info`.
+    wxTreeItemId InsertNode(const wxString& label, const wxTreeItemId& parent, CRelNodeInfo* info);
+    // Inserts the children of `item` that are still to come from its object.
+    void FillChildren(const wxTreeItemId& item);
+    // The same for `item` and every node below it.
+    void FillBranch(const wxTreeItemId& item);
+    // The children of a node, inserted first when they are still to come.
+    wxTreeItemId GetFirstChild(const wxTreeItemId& item, wxTreeItemIdValue& cookie) const override;
+    wxTreeItemId GetLastChild(const wxTreeItemId& item) const override;
+    size_t GetChildrenCount(const wxTreeItemId& item, bool recursively = true) const override;
     void Clear();
     void CollapseBranch(wxTreeItemId item);
     // Sorts the children of the item's parent and selects the item, once the running event is
@@ -69,7 +85,8 @@ public:
     CRelNodeInfo* Info(const wxTreeItemId& item) const;
     // The node of a token, or an invalid item when it is gone.
     wxTreeItemId ItemOfToken(std::uint64_t token) const;
-    // The node showing `object`, searched below `from` (the root by default).
+    // The node showing `object`, searched below `from` (the root by default); the branch
+    // holding it is inserted when it was still to come.
     wxTreeItemId FindObject(const CJDObj* object, wxTreeItemId from = wxTreeItemId()) const;
 
     // --- editing commands on the selected node
@@ -120,6 +137,17 @@ public:
     std::function<int(std::uint64_t token)> sourceMarker;
 
 private:
+    // What a node of `type` showing `object` has below it, in the order a fill inserts it.
+    struct SChildNode {
+        wxString label;
+        int menu;
+        CJDObj* object;
+        int type;
+    };
+    static std::vector<SChildNode> ChildNodes(int type, CJDObj* object);
+    // Whether `wanted` is shown somewhere below a node of `type` showing `object`.
+    static bool BranchHolds(int type, CJDObj* object, const CJDObj* wanted);
+
     void OnItemExpanding(wxTreeEvent& event);
     void OnDeleteItem(wxTreeEvent& event);
     void OnRightDown(wxMouseEvent& event);
@@ -132,9 +160,10 @@ private:
     void StartNewNode(const wxTreeItemId& parent, const wxString& label, int menu, int type);
     // Inserts a dropped node under `parent`, shows it and selects it once the drop is over.
     void InsertDropped(const wxTreeItemId& parent, const wxString& label, CRelNodeInfo* info);
-    // Starts the label edit of `item` once the running event is over.
     // Runs `act` later, on the event loop, with the node of `item` when it still exists then.
     void PostForNode(const wxTreeItemId& item, std::function<void(const wxTreeItemId&)> act);
+    // Starts the label edit of `item` again once the running event is over, after its text was
+    // refused; until then a cancelled end of that node's edit is ignored.
     void PostEditLabel(const wxTreeItemId& item);
 
     CJDServer* m_pServer = nullptr;
@@ -142,6 +171,6 @@ private:
     bool m_bCreating = false;
     bool m_bContextMenus = true;
     bool m_bEditable;
-    wxTreeItemId m_nodeToSelect;
     CNodeTokens m_tokens;
+    std::uint64_t m_refusedEdit = 0;  // the node whose refused edit starts again, 0 for none
 };

@@ -65,6 +65,8 @@ int CTesselinApp::ExitInstance() {
 bool CTesselinApp::LogOn(const wxString& server, const wxString& user, const wxString& password,
                          const wxString& relationship) {
     CDataManager* dm = CDataManager::InitInstance();
+    // The tree shows every definition at once: they are read while the password is checked.
+    dm->SetReadRelationshipsAtLogon(true);
     m_pServer = static_cast<CJDServer*>(dm->GetObjectA(JDOBJ_SERVER, server, 1));
     if (!m_pServer || !dm->LogToServer(server, user, password)) {
         m_pServer = nullptr;

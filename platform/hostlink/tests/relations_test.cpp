@@ -324,6 +324,35 @@ TEST_F(RelationTest, ARereadKeepsEditsThatWereNotSaved) {
     }
 }
 
+TEST_F(RelationTest, DefinitionsReadDuringALogOnAreKeptOnlyWhenItIsAccepted) {
+    ASSERT_EQ(MakeFull("Kept")->Save(), 1);
+    dm->Disconnect();
+    dm->SetReadRelationshipsAtLogon(true);
+    struct Case { const char* user; const char* password; };
+    for (const Case& c : {Case{"gil", "wrong"}, Case{"nobody", kPassword}}) {
+        EXPECT_EQ(dm->LogToServer("gamma", c.user, c.password), 0) << c.user;
+        EXPECT_EQ(dm->GetLastError(), "Logon refused: unknown user or wrong password.");
+        EXPECT_EQ(dm->GetRelationshipDefs(0), nullptr) << "nothing read stays after a refusal";
+    }
+    LogOn();
+    CJDRelationDefMap* defs = dm->GetRelationshipDefs(0);
+    ASSERT_NE(defs, nullptr);
+    ASSERT_EQ(defs->count("Kept"), 1u);
+    EXPECT_NE((*defs)["Kept"]->FindRole("Buyer"), nullptr);
+    EXPECT_FALSE((*defs)["Kept"]->IsNewDef());
+
+    // Stored by another process after the log-on's read, before any notice arrived: a refresh
+    // reads again; without anything stored since it keeps the objects.
+    Peer({"save-rel", "Shared", "url-1"});
+    defs = dm->GetRelationshipDefs(1);
+    ASSERT_NE(defs, nullptr);
+    EXPECT_EQ(defs->count("Shared"), 1u);
+    CJDRelationDef* shared = (*defs)["Shared"];
+    EXPECT_EQ(dm->GetRelationshipDefs(1)->at("Shared"), shared);
+    Peer({"save-rel", "Shared", "url-2"});
+    EXPECT_EQ(dm->GetRelationshipDefs(1)->at("Shared")->getDBMSUrl(), "url-2");
+}
+
 TEST_F(RelationTest, ASecondProcessWritesTheSameRepository) {
     CNoticeLog log;
     dm->UniteObject(nullptr, &log);

@@ -29,6 +29,7 @@ const char* const kPassword = "bench-password";
 
 vostrel::bench::CBenchFigures g_figures({
     {"logon", "log-on and the filled relationship tree of 2,000 definitions", 500},
+    {"expand", "one definition expanded with everything below it", 50},
     {"save", "saving one changed definition", 50},
 });
 
@@ -92,23 +93,50 @@ void Close() {
     CDataManager::ExitInstance();
 }
 
-// The program started with -s, -u and -p: the frame, the log-on, every definition read and
-// every node of the relationship tree inserted.
+// Whether the tree shows every definition, each with its expand button.
+bool ShowsEveryDefinition(CRelTree& tree) {
+    const wxTreeItemId root = tree.GetRootItem();
+    if (!root.IsOk() || tree.GetChildrenCount(root, false) != size_t(kDefinitions))
+        return false;
+    wxTreeItemIdValue cookie;
+    for (wxTreeItemId rel = tree.GetFirstChild(root, cookie); rel.IsOk();
+         rel = tree.GetNextChild(root, cookie))
+        if (!tree.ItemHasChildren(rel))
+            return false;
+    return true;
+}
+
+// The program started with -s, -u and -p: the frame, the log-on, the definitions read and the
+// relationship tree painted showing them. Then one definition expanded with all below it, as a
+// user opens one: its participants, their types and attributes.
 void BM_LogOnAndFill(benchmark::State& state) {
     for (auto _ : state) {
         const double ms = vostrel::bench::TimeMs([] {
             g_app = std::make_unique<CTesselinApp>();
             g_app->InitInstance({wxString("-s") + kServer, wxString("-u") + kUser,
                                  wxString("-p") + kPassword});
+            g_app->GetMainFrame()->GetTree()->Update();
         });
-        const size_t nodes = g_app->GetMainFrame()->GetTree()->GetCount();
-        if (!g_app->IsConnected() || nodes < size_t(kDefinitions * kParticipants * 5)) {
+        CRelTree* tree = g_app->GetMainFrame()->GetTree();
+        if (!g_app->IsConnected() || !ShowsEveryDefinition(*tree)) {
             state.SkipWithError("the log-on or the fill failed");
             Close();
             return;
         }
         g_figures.Record(state, "logon", ms);
         state.PauseTiming();
+        wxTreeItemIdValue cookie;
+        const wxTreeItemId rel = tree->GetFirstChild(tree->GetRootItem(), cookie);
+        const double expandMs = vostrel::bench::TimeMs([tree, rel] {
+            tree->ExpandAllChildren(rel);
+            tree->Update();
+        });
+        if (tree->GetChildrenCount(rel, true) != size_t(kParticipants * 5)) {
+            state.SkipWithError("the expanded definition lacks nodes");
+            Close();
+            return;
+        }
+        g_figures.Record(state, "expand", expandMs);
         Close();
         state.ResumeTiming();
     }

@@ -4,6 +4,7 @@
 
 #include <hostlink.h>
 #include <login.h>
+#include <program.h>
 
 #include "mainframe.h"
 #include "nodetypes.h"
@@ -134,4 +135,22 @@ TEST_F(CTesselinTest, WhileALabelIsEditedOnlyHelpTheBarsAndToolsStayEnabled) {
         EXPECT_TRUE(IsEnabled(id)) << id;
     Tree()->EndEditLabel(Tree()->GetSelection(), true);
     vostrel::test::PumpEvents();
+}
+
+TEST_F(CTesselinTest, ShowTavoSaysSoWhenTavoCannotBeStarted) {
+    StoreRelationship("Orders", {});
+    StartOnDemo();
+    // The start fails, as it does when no program tavo is beside Tesselin or on the search path.
+    SetProgramStarter([this](const std::vector<wxString>& argv, const wxEnvVariableHashMap& env, int) {
+        started.push_back({argv, env});
+        return 0L;
+    });
+    Tree()->SelectItem(RelNode("Orders"));
+    Tree()->OnContextCommand(ID_SHOW_TAVO);
+    ASSERT_EQ(started.size(), 1u);
+    ASSERT_EQ(messages->shown.size(), 1u);
+    EXPECT_TRUE(messages->shown[0].text.StartsWith("Tavo cannot be started: the program "))
+        << messages->shown[0].text;
+    EXPECT_TRUE(messages->shown[0].text.Contains("tavo")) << messages->shown[0].text;
+    EXPECT_TRUE(app->IsConnected());
 }

@@ -17,16 +17,6 @@
 using vostrel::test::OnNextModal;
 using vostrel::test::WaitUntil;
 
-namespace {
-std::vector<wxString> Labels(const wxTreeCtrl& tree, const wxTreeItemId& parent) {
-    std::vector<wxString> out;
-    wxTreeItemIdValue cookie;
-    for (wxTreeItemId c = tree.GetFirstChild(parent, cookie); c.IsOk(); c = tree.GetNextChild(parent, cookie))
-        out.push_back(tree.GetItemText(c));
-    return out;
-}
-}  // namespace
-
 TEST_F(CTesselinTest, ARelationshipIsBuiltByDragAndDropSavedAndSeenAgain) {
     StartOnDemo();
     CRelTree* tree = Tree();

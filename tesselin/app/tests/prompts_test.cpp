@@ -1,6 +1,8 @@
 // The save questions: Save, the close check, Refresh and Disconnect, and what each answer keeps.
 #include "tesselintest.h"
 
+#include <algorithm>
+
 #include <hostlink.h>
 #include <repository.h>
 
@@ -92,33 +94,44 @@ TEST_F(CTesselinTest, ASaveThatFailsKeepsTheProgramOpen) {
     EXPECT_TRUE(CDataManager::InitInstance()->GetRelationshipDefs(0)->at("Dup")->IsNewDef());
 }
 
-// Disabled: on a loaded machine the label edit that a refused name reopens can end before the
-// test reaches it, and the test then fails (once with std::bad_alloc in its body). The refusal and
-// the reopening must be made observable without the edit control's lifetime before it runs again.
-TEST_F(CTesselinTest, DISABLED_NamingANodeRefusesBadAndTakenNamesAndReopensTheEdit) {
+TEST_F(CTesselinTest, NamingANodeRefusesBadAndTakenNamesAndReopensTheEdit) {
     StoreRelationship("Orders", {});
     StartOnDemo();
     CRelTree* tree = Tree();
-    Command(ID_FILE_NEW_RELATIONSHIP);
-    const wxTreeItemId item = tree->GetSelection();
-    // The edits the tree begins. A refused name begins a new one; how long it stays open
-    // depends on where the display moves the focus, so the test waits for its beginning.
-    int begun = 0;
+    CDataManager* dm = CDataManager::InitInstance();
+    // Every label edit the tree begins, with what the tree holds at that moment. A refusal
+    // begins the edit again; whether that box is still open later depends on where the display
+    // moves the focus, so the test follows the beginnings, not the box.
+    struct SBegun { size_t messages; bool creating; wxString label; };
+    std::vector<SBegun> begun;
     tree->Bind(wxEVT_TREE_BEGIN_LABEL_EDIT, [&](wxTreeEvent& event) {
-        ++begun;
+        begun.push_back({messages->shown.size(), tree->IsCreating(), tree->GetItemText(event.GetItem())});
         event.Skip();
     });
-    int before = begun;
-    EditLabel(item, "orders");
-    ASSERT_EQ(messages->shown.size(), 1u) << "a name taken, compared case-blind";
-    vostrel::test::WaitUntil([&] { return begun > before; });
-    before = begun;
-    EditLabel(item, "   ");
-    ASSERT_EQ(messages->shown.size(), 2u);
-    vostrel::test::WaitUntil([&] { return begun > before; });
+    Command(ID_FILE_NEW_RELATIONSHIP);
+    const wxTreeItemId item = tree->GetSelection();
+    ASSERT_TRUE(tree->IsCreating());
+
+    struct Case { const char* name; const char* message; };
+    for (const Case& c : {
+             Case{"orders", "A relationship definition named 'Orders' already exists."},
+             Case{"   ", "'   ' cannot be used as a name: a name cannot be blank."}}) {
+        const size_t before = messages->shown.size();
+        EditLabel(item, c.name);
+        ASSERT_EQ(messages->shown.size(), before + 1) << c.name;
+        EXPECT_EQ(messages->shown.back().text, c.message);
+        // The edit begins again on the same node, which keeps its label; nothing of that name.
+        vostrel::test::WaitUntil([&] { return !begun.empty() && begun.back().messages == before + 1; });
+        EXPECT_EQ(begun.back().label, "NewRlt") << c.name;
+        EXPECT_EQ(tree->GetItemText(item), "NewRlt") << c.name;
+        EXPECT_EQ(dm->GetRelationshipDef(c.name), nullptr) << c.name;
+    }
+    const auto reopened = std::find_if(begun.begin(), begun.end(), [](const SBegun& b) { return b.messages == 1; });
+    EXPECT_TRUE(reopened->creating) << "the first refusal leaves the node being created";
+    EXPECT_EQ(dm->GetRelationshipDefs(0)->size(), 4u) << "the demo's three and Orders";
+    // Cancelling the edit takes the default name.
     if (!tree->IsEditingLabel())
         tree->EditLabel(item);
-    // Cancelling the edit takes the default name.
     tree->EndEditLabel(item, true);
     PumpEvents();
     EXPECT_TRUE(CDataManager::InitInstance()->GetRelationshipDef("NewRlt"));

@@ -115,6 +115,14 @@ wxTreeItemId CTesselinTest::Child(const wxTreeCtrl& tree, const wxTreeItemId& pa
     return wxTreeItemId();
 }
 
+std::vector<wxString> CTesselinTest::Labels(const wxTreeCtrl& tree, const wxTreeItemId& parent) const {
+    std::vector<wxString> out;
+    wxTreeItemIdValue cookie;
+    for (wxTreeItemId c = tree.GetFirstChild(parent, cookie); c.IsOk(); c = tree.GetNextChild(parent, cookie))
+        out.push_back(tree.GetItemText(c));
+    return out;
+}
+
 wxTreeItemId CTesselinTest::RelNode(const wxString& name) const {
     return Child(*Tree(), Tree()->GetRootItem(), name);
 }

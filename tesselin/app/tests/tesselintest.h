@@ -56,6 +56,8 @@ protected:
 
     // The child of `parent` labelled `label`; fails the test when there is none.
     wxTreeItemId Child(const wxTreeCtrl& tree, const wxTreeItemId& parent, const wxString& label) const;
+    // The labels of the children of `parent`, in order.
+    std::vector<wxString> Labels(const wxTreeCtrl& tree, const wxTreeItemId& parent) const;
     // The relationship node of that name.
     wxTreeItemId RelNode(const wxString& name) const;
     // Names a node through the tree's label edit as a user does: the edit box gets `text`, Enter.
