@@ -130,6 +130,11 @@ bool CPipedProgram::ReadLine(std::string& line) {
     }
 }
 
+void CPipedProgram::Kill() {
+    if (m_pid > 0)
+        kill(m_pid, SIGKILL);
+}
+
 void CPipedProgram::Stop(int graceMs) {
     CloseFd(m_in);
     CloseFd(m_out);

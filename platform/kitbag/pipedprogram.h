@@ -3,7 +3,8 @@
 // in lines of UTF-8 text. Started from an argument vector, never through a shell; its error output
 // is discarded. Whoever starts it owns it: the destructor closes the pipes and ends the program.
 //
-// One thread at a time may use an object (it may be another thread than the one that made it).
+// One thread at a time may use an object (it may be another thread than the one that made it),
+// except that one thread may write lines while another one reads them, and Kill may come from any.
 // Failures answer false with their reason in LastError(): a program that cannot be started, and
 // one that ended or closed its output while a line was awaited.
 
@@ -33,6 +34,12 @@ public:
     // Closes the pipes and ends the program: it is asked to end by the end of its input, then
     // killed when it has not ended after `graceMs` milliseconds. Nothing when it is not running.
     void Stop(int graceMs = 2000);
+
+    // Kills the program at once, touching neither pipe, so that another thread waiting in
+    // ReadLine sees the end of the output; Stop still closes the pipes and reaps it afterwards.
+    void Kill();
+    // The program's process id while it runs, else -1.
+    pid_t Pid() const { return m_pid; }
 
     const wxString& LastError() const { return m_error; }
 
