@@ -289,6 +289,11 @@ bool CJDMap::ReadRunPlan(CJDRunPlan& plan) {
     return true;
 }
 
+std::shared_ptr<CJDMapDebugSession> CJDMap::DebugSession() {
+    m_debug->UseRuntime(m_manager->MapRuntime());
+    return m_debug;
+}
+
 bool CJDMap::DebugInitSession(const std::shared_ptr<CJDRTEDebuggerCallback>& callback) {
     // Only the shared session is touched: the map may be dropped while this waits.
     const std::shared_ptr<CJDMapDebugSession> session = m_debug;

@@ -72,8 +72,9 @@ public:
     void Assign(const CRepoMapInfo& info);
 
     // --- the debugger
-    // The map's debug session, for the threads of a debug session (they keep it alive).
-    std::shared_ptr<CJDMapDebugSession> DebugSession() const { return m_debug; }
+    // The map's debug session, for the threads of a debug session (they keep it alive). While no
+    // session is attached it takes the manager's current map runtime first. UI thread.
+    std::shared_ptr<CJDMapDebugSession> DebugSession();
     // Runs the debug session of `callback`: starts the map runtime, signals the callback ready
     // (or failed) and returns when the session is detached. Called on the session's own thread.
     bool DebugInitSession(const std::shared_ptr<CJDRTEDebuggerCallback>& callback);

@@ -18,12 +18,24 @@ wxString CJDMapDebugSession::LastError() const {
     return m_strError;
 }
 
+void CJDMapDebugSession::UseRuntime(std::shared_ptr<CJDMapRuntime> runtime) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (!m_attached)
+        m_runtime = std::move(runtime);
+}
+
+std::shared_ptr<CJDMapRuntime> CJDMapDebugSession::Runtime() const {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_runtime;
+}
+
 bool CJDMapDebugSession::InitSession(const std::shared_ptr<CJDRTEDebuggerCallback>& callback) {
     if (!callback)
         return false;
+    const std::shared_ptr<CJDMapRuntime> runtime = Runtime();
     wxString failure;
-    const bool started = m_runtime && m_runtime->EnsureStarted(failure);
-    if (!m_runtime)
+    const bool started = runtime && runtime->EnsureStarted(failure);
+    if (!runtime)
         failure = "Not logged on to a server.";
     callback->SignalReady(started, failure);
     if (!started)
@@ -53,8 +65,9 @@ bool CJDMapDebugSession::Detach() {
         run = m_nRun;
         m_nRun = 0;
     }
-    if (run && m_runtime)
-        m_runtime->Stop(run);
+    const std::shared_ptr<CJDMapRuntime> runtime = Runtime();
+    if (run && runtime)
+        runtime->Stop(run);
     if (attached)
         attached->EndSession();
     return true;
@@ -72,6 +85,7 @@ bool CJDMapDebugSession::StartTestRun(const wxArrayString& sources, const wxStri
     std::shared_ptr<CJDRTEDebuggerCallback> callback;
     CJDRunPlan plan;
     std::set<int> breakpoints;
+    std::shared_ptr<CJDMapRuntime> runtime;
     long run = 0;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
@@ -81,6 +95,7 @@ bool CJDMapDebugSession::StartTestRun(const wxArrayString& sources, const wxStri
             return false;
         }
         callback = m_attached;
+        runtime = m_runtime;
         plan = m_plan;
         breakpoints = m_breakpoints;
         run = m_nRun = m_runtime->NewRunId();
@@ -95,7 +110,7 @@ bool CJDMapDebugSession::StartTestRun(const wxArrayString& sources, const wxStri
         }
     };
     const std::vector<wxString> texts(sources.begin(), sources.end());
-    const CJDRunOutcome outcome = m_runtime->Run(run, plan, texts, breakpoints, onStop);
+    const CJDRunOutcome outcome = runtime->Run(run, plan, texts, breakpoints, onStop);
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         if (m_nRun == run)
@@ -118,7 +133,8 @@ bool CJDMapDebugSession::Go(const wxString& context, bool step) {
         std::lock_guard<std::mutex> lock(m_mutex);
         run = m_nRun;
     }
-    if (!run || !m_runtime || !m_runtime->Continue(run, context, step))
+    const std::shared_ptr<CJDMapRuntime> runtime = Runtime();
+    if (!run || !runtime || !runtime->Continue(run, context, step))
         return Fail(wxString::Format("Map '%s' is not stopped at '%s'.", m_strMap, context));
     return true;
 }
@@ -135,8 +151,8 @@ bool CJDMapDebugSession::SetBreakpoint(int number) {
         m_breakpoints.insert(number);
         run = m_nRun;
     }
-    if (run && m_runtime)
-        m_runtime->SetBreakpoint(run, number, true);
+    if (const std::shared_ptr<CJDMapRuntime> runtime = Runtime(); run && runtime)
+        runtime->SetBreakpoint(run, number, true);
     return true;
 }
 
@@ -147,8 +163,8 @@ bool CJDMapDebugSession::ClearBreakpoint(int number) {
         m_breakpoints.erase(number);
         run = m_nRun;
     }
-    if (run && m_runtime)
-        m_runtime->SetBreakpoint(run, number, false);
+    if (const std::shared_ptr<CJDMapRuntime> runtime = Runtime(); run && runtime)
+        runtime->SetBreakpoint(run, number, false);
     return true;
 }
 
@@ -160,9 +176,9 @@ bool CJDMapDebugSession::ClearAllBreakpoints() {
         cleared.swap(m_breakpoints);
         run = m_nRun;
     }
-    if (run && m_runtime)
+    if (const std::shared_ptr<CJDMapRuntime> runtime = Runtime(); run && runtime)
         for (int number : cleared)
-            m_runtime->SetBreakpoint(run, number, false);
+            runtime->SetBreakpoint(run, number, false);
     return true;
 }
 
@@ -174,5 +190,6 @@ std::set<int> CJDMapDebugSession::GetBreakpoints() const {
 bool CJDMapDebugSession::GetVariable(const wxString& context, const wxString& name,
                                      wxString& value) const {
     value.clear();
-    return m_runtime && m_runtime->GetVariable(context, name, value);
+    const std::shared_ptr<CJDMapRuntime> runtime = Runtime();
+    return runtime && runtime->GetVariable(context, name, value);
 }

@@ -50,15 +50,17 @@ public:
     // The text of a business object of the map at the stop named `context`.
     bool GetVariable(const wxString& context, const wxString& name, wxString& value) const;
 
-    const std::shared_ptr<CJDMapRuntime>& Runtime() const { return m_runtime; }
+    // The runtime of the next session: taken when no session is attached.
+    void UseRuntime(std::shared_ptr<CJDMapRuntime> runtime);
+    std::shared_ptr<CJDMapRuntime> Runtime() const;
     wxString LastError() const;
 
 private:
     bool Fail(const wxString& why);
 
     const wxString m_strMap;
-    const std::shared_ptr<CJDMapRuntime> m_runtime;
     mutable std::mutex m_mutex;
+    std::shared_ptr<CJDMapRuntime> m_runtime;
     std::shared_ptr<CJDRTEDebuggerCallback> m_attached;
     CJDRunPlan m_plan;
     long m_nRun = 0;  // the current run, 0 when none
