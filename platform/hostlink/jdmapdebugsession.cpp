@@ -139,8 +139,26 @@ bool CJDMapDebugSession::Go(const wxString& context, bool step) {
     return true;
 }
 
-bool CJDMapDebugSession::SetBreakpoint(int number) {
+long CJDMapDebugSession::ChangeBreakpoints(const std::function<void(std::set<int>&)>& change,
+                                           const std::set<int>& set,
+                                           const std::set<int>& cleared) {
     long run = 0;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        change(m_breakpoints);
+        run = m_nRun;
+    }
+    const std::shared_ptr<CJDMapRuntime> runtime = Runtime();
+    if (run && runtime) {
+        for (int number : set)
+            runtime->SetBreakpoint(run, number, true);
+        for (int number : cleared)
+            runtime->SetBreakpoint(run, number, false);
+    }
+    return run;
+}
+
+bool CJDMapDebugSession::SetBreakpoint(int number) {
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         if (m_attached && !m_plan.HasRule(number)) {
@@ -148,37 +166,19 @@ bool CJDMapDebugSession::SetBreakpoint(int number) {
                                           m_strMap, number);
             return false;
         }
-        m_breakpoints.insert(number);
-        run = m_nRun;
     }
-    if (const std::shared_ptr<CJDMapRuntime> runtime = Runtime(); run && runtime)
-        runtime->SetBreakpoint(run, number, true);
+    ChangeBreakpoints([number](std::set<int>& all) { all.insert(number); }, {number});
     return true;
 }
 
 bool CJDMapDebugSession::ClearBreakpoint(int number) {
-    long run = 0;
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        m_breakpoints.erase(number);
-        run = m_nRun;
-    }
-    if (const std::shared_ptr<CJDMapRuntime> runtime = Runtime(); run && runtime)
-        runtime->SetBreakpoint(run, number, false);
+    ChangeBreakpoints([number](std::set<int>& all) { all.erase(number); }, {}, {number});
     return true;
 }
 
 bool CJDMapDebugSession::ClearAllBreakpoints() {
-    std::set<int> cleared;
-    long run = 0;
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        cleared.swap(m_breakpoints);
-        run = m_nRun;
-    }
-    if (const std::shared_ptr<CJDMapRuntime> runtime = Runtime(); run && runtime)
-        for (int number : cleared)
-            runtime->SetBreakpoint(run, number, false);
+    const std::set<int> cleared = GetBreakpoints();
+    ChangeBreakpoints([](std::set<int>& all) { all.clear(); }, {}, cleared);
     return true;
 }
 

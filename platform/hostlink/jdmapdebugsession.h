@@ -8,6 +8,7 @@
 // Every member may be called from any thread (one lock). Failures answer false, with the reason
 // in LastError where one is known.
 
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <set>
@@ -57,6 +58,10 @@ public:
 
 private:
     bool Fail(const wxString& why);
+    // Changes the breakpoints under the lock, then sets `set` and clears `cleared` on the
+    // current run; answers that run (0 when none).
+    long ChangeBreakpoints(const std::function<void(std::set<int>&)>& change,
+                           const std::set<int>& set = {}, const std::set<int>& cleared = {});
 
     const wxString m_strMap;
     mutable std::mutex m_mutex;

@@ -8,6 +8,7 @@
 // Failures answer false with their reason in LastError(): a program that cannot be started, and
 // one that ended or closed its output while a line was awaited.
 
+#include <atomic>
 #include <string>
 #include <sys/types.h>
 #include <vector>
@@ -41,12 +42,19 @@ public:
     // The program's process id while it runs, else -1.
     pid_t Pid() const { return m_pid; }
 
-    const wxString& LastError() const { return m_error; }
+    // The reason of the last failure; a failed write keeps its own, so that a reader and a
+    // writer on two threads never change one text.
+    const wxString& LastError() const {
+        return m_lastFailure == kWriteFailed ? m_writeError : m_error;
+    }
 
 private:
     pid_t m_pid = -1;
     int m_in = -1;   // the program's standard input (we write)
     int m_out = -1;  // the program's standard output (we read)
     std::string m_buffer;
-    wxString m_error;
+    enum { kOtherFailed, kWriteFailed };
+    std::atomic<int> m_lastFailure{kOtherFailed};
+    wxString m_error;       // of a start or a read
+    wxString m_writeError;  // of a write
 };

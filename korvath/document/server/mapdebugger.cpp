@@ -43,6 +43,16 @@ struct CZMHBXServer::CMapDebugger::DebugSessionParams {
     CJDRTEDebugContextInfo m_context;
     std::shared_ptr<CJDRTEDebuggerCallback> m_callback;
     CJDMap* m_pMap = nullptr;
+    // Hostlink's debug session of the map, which outlives the map object.
+    std::shared_ptr<CJDMapDebugSession> m_debugSession;
+
+    // Ends what the session's threads wait on: the run (told to stop) and the session.
+    void End() {
+        m_callback->SetNotify(nullptr, wxEVT_NULL);
+        if (m_debugSession && m_debugSession->IsAttached())
+            m_debugSession->Detach();
+        m_callback->EndSession();
+    }
 };
 
 // Takes the threads' events on the user-interface thread and hands them to the debugger.
@@ -98,19 +108,17 @@ bool CZMHBXServer::CMapDebugger::AttachDebugger(wxEvtHandler* window) {
     CJDMap* map = FindMap();
     if (!map)
         return false;
-    if (m_pSession && m_pSession->m_callback) {
-        // A session of an earlier attach ends before the new one starts.
-        m_pSession->m_callback->SetNotify(nullptr, wxEVT_NULL);
-        m_pSession->m_callback->EndSession();
-    }
+    if (m_pSession)
+        m_pSession->End();  // a session of an earlier attach ends before the new one starts
     m_pSession = std::make_unique<DebugSessionParams>();
     m_pSession->m_window = window;
     m_pSession->m_callback = CJDRTEDebuggerCallback::Create(m_strMap);
     m_pSession->m_callback->SetNotify(m_pRelay.get(), EVT_MAPDEBUG_STOP);
     m_pSession->m_pMap = map;
+    m_pSession->m_debugSession = map->DebugSession();
     // The session's thread holds Hostlink's debug session of the map, never the map itself, so
     // a disconnect that drops the map does not pull anything away from under it.
-    std::thread([session = map->DebugSession(), callback = m_pSession->m_callback] {
+    std::thread([session = m_pSession->m_debugSession, callback = m_pSession->m_callback] {
         session->InitSession(callback);
     }).detach();
     m_nState = StateAttached;
@@ -133,10 +141,8 @@ bool CZMHBXServer::CMapDebugger::Detach() {
 }
 
 void CZMHBXServer::CMapDebugger::Reset() {
-    if (m_pSession && m_pSession->m_callback) {
-        m_pSession->m_callback->SetNotify(nullptr, wxEVT_NULL);
-        m_pSession->m_callback->EndSession();
-    }
+    if (m_pSession)
+        m_pSession->End();
     m_pSession.reset();
     m_nState = StateIdle;
     m_pServer = nullptr;
@@ -160,7 +166,7 @@ bool CZMHBXServer::CMapDebugger::StartTestRun(const wxArrayString& sources,
     if (!map || !m_pSession)
         return false;
     m_results.clear();
-    std::thread([session = map->DebugSession(), callback = m_pSession->m_callback, sources,
+    std::thread([session = m_pSession->m_debugSession, callback = m_pSession->m_callback, sources,
                  genericText, callingContext] {
         wxArrayString results;
         wxString failure;
