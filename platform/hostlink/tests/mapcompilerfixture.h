@@ -7,7 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include "definitionfile.h"
 #include "hostlink.h"
 #include "hostlinktest.h"
 #include "repository.h"
@@ -38,15 +37,9 @@ class MapCompiler : public ::testing::Test {
 protected:
     void SetUp() override {
         hostlinktest::MakeRepository("comp", "ann", kPassword);
-        std::vector<CRepoDef> defs;
-        wxString error;
-        ASSERT_TRUE(CBODefinitionFile::Load(wxString(VOSTREL_TEST_DATA) + "/definitions.txt",
-                                            defs, error))
-            << error;
-        CRepository repo;
-        ASSERT_TRUE(repo.Open("comp"));
-        std::vector<CRepoChange> changes;
-        ASSERT_TRUE(repo.ImportDefinitions(defs, changes)) << repo.Error();
+        ASSERT_EQ(hostlinktest::ImportDefinitions(
+                      "comp", wxString(VOSTREL_TEST_DATA) + "/definitions.txt"),
+                  "");
         ASSERT_EQ(dm->LogToServer("comp", "ann", kPassword), 1) << dm->GetLastError();
         // The map texts of these tests are the names of contents in m_contents.
         dm->SetMapContentReader([this](const wxString& text, bool, CJDMapContent& content) {
