@@ -232,11 +232,19 @@ bool CKorvathDoc::SaveMapToFile(const wxString& path) {
 }
 
 bool CKorvathDoc::IsTestRunning() {
-    return false;
+    CZMHBXServer* server = GetServer();
+    return m_bMapOpen && server && server->IsConnected() &&
+           server->IsTestRunActive(m_mapProps.m_strMapName);
 }
 
 bool CKorvathDoc::StopTestRun() {
-    return false;
+    m_testData.m_strStopContext.clear();
+    m_testData.m_strStopPath.clear();
+    CZMHBXServer* server = GetServer();
+    if (!server || !server->StopTestRun(m_mapProps.m_strMapName))
+        return false;
+    NotifyViews(NOTIFY_TESTRUN, HINT_TESTRUN_STOPPED, m_mapProps.m_strMapName);
+    return true;
 }
 
 void CKorvathDoc::AddOutput(const wxString& line) {

@@ -8,6 +8,7 @@
 
 #include "jdexception.h"
 #include "jdmapcompiler.h"
+#include "jdmapruntime.h"
 #include "notices.h"
 #include "repository.h"
 
@@ -140,6 +141,7 @@ void CDataManager::Disconnect() {
     m_maps.clear();
     m_retired.clear();
     m_compiler.reset();
+    m_runtime.reset();
     m_repo.reset();
     m_bDown = false;
 }
@@ -147,6 +149,16 @@ void CDataManager::Disconnect() {
 void CDataManager::SetMapCompilerCommand(const std::vector<wxString>& argv) {
     m_compilerCommand = argv;
     m_compiler.reset();
+    m_runtime.reset();
+}
+
+std::shared_ptr<CJDMapRuntime> CDataManager::MapRuntime() {
+    if (!m_repo)
+        return nullptr;
+    if (!m_runtime)
+        m_runtime = std::make_shared<CJDMapRuntime>(CJDMapRuntime::CommandFrom(
+            m_compilerCommand.empty() ? CJDMapCompiler::DefaultCommand() : m_compilerCommand));
+    return m_runtime;
 }
 
 CJDMapCompiler* CDataManager::MapCompiler() {

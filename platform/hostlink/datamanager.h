@@ -27,6 +27,7 @@
 
 class CRepository;
 class CJDMapCompiler;
+class CJDMapRuntime;
 class CJDNoticeEvent;
 class wxTimer;
 class wxTimerEvent;
@@ -58,11 +59,13 @@ using CJDRelationDefMap = std::map<wxString, CJDRelationDef*>;
 // Kinds of a map's business objects (CJDMapBusObj).
 enum { JDMAPBO_SOURCE = 0, JDMAPBO_DESTINATION = 1, JDMAPBO_TEMPORARY = 2 };
 
-// A business object of a map as its compiled class holds it: instance name, type, kind.
+// A business object of a map as its compiled class holds it: instance name, type, kind and its
+// index among the business objects of its kind (the position of a source's test data).
 struct CJDMapBusObj {
     wxString m_strName;
     wxString m_strType;
     int m_nKind = JDMAPBO_SOURCE;
+    int m_nIndex = 0;
 };
 
 // A piece of a map's code with its code-position number: a rule (named by its destination path;
@@ -221,6 +224,10 @@ public:
     void SetMapCompilerCommand(const std::vector<wxString>& argv);
     // The map compiler, started on first use and ended by Disconnect. Null when not logged on.
     CJDMapCompiler* MapCompiler();
+    // The map runtime (the map compiler's command running the runtime's class), made on first
+    // use while logged on; its helper starts with the first debug session. Disconnect drops the
+    // manager's share; sessions still running keep theirs until they end. Null when not logged on.
+    std::shared_ptr<CJDMapRuntime> MapRuntime();
     // How often registered handlers learn of other processes' changes (milliseconds, default
     // 1000). The check runs on a wxTimer of the manager while logged on with handlers registered.
     void SetNoticeInterval(int ms);
@@ -293,6 +300,7 @@ private:
     CJDMapContentReader m_contentReader;
     std::vector<wxString> m_compilerCommand;
     std::unique_ptr<CJDMapCompiler> m_compiler;
+    std::shared_ptr<CJDMapRuntime> m_runtime;
     std::unique_ptr<wxEvtHandler> m_timerOwner;
     std::unique_ptr<wxTimer> m_timer;
 };

@@ -1,16 +1,24 @@
 #include "jdmap.h"
 
+#include <chrono>
+#include <set>
+
 #include <wx/base64.h>
 
 #include "datamanager.h"
 #include "jdmapclass.h"
 #include "jdmapcompiler.h"
+#include "jdmapdebugsession.h"
+#include "jdrtedebuggercallback.h"
 #include "notices.h"
 #include "repository.h"
 #include "workerwait.h"
 
 CJDMap::CJDMap(CDataManager* manager, const wxString& name, const wxString& version)
-    : CJDObj(manager, JDOBJ_MAP, name), m_strVersion(version), m_strFormat(CurrentFormat()) {}
+    : CJDObj(manager, JDOBJ_MAP, name),
+      m_strVersion(version),
+      m_strFormat(CurrentFormat()),
+      m_debug(std::make_shared<CJDMapDebugSession>(name, manager->MapRuntime())) {}
 
 void CJDMap::Assign(const CRepoMapInfo& info) {
     m_strFormat = info.format;
@@ -218,3 +226,121 @@ int CJDMap::SetState(int state) {
 
 int CJDMap::Stop() { return SetState(JDSTATE_STOPPED); }
 int CJDMap::Start() { return SetState(JDSTATE_RUNNING); }
+
+bool CJDMap::ReadRunPlan(CJDRunPlan& plan) {
+    CRepository* repo = m_manager->Repository();
+    if (!repo) {
+        m_manager->SetError("Not logged on to a server.");
+        return false;
+    }
+    wxString classText, text;
+    bool found = false, packed = false;
+    if (!repo->ReadCompiledClass(m_name, m_strVersion, classText, found) ||
+        !repo->ReadMapText(m_name, m_strVersion, text, packed, found)) {
+        m_manager->RepositoryFailed();
+        return false;
+    }
+    if (!found || !m_bCompiled || classText.empty()) {
+        m_manager->SetError(wxString::Format("Map '%s' is not compiled.", m_name));
+        return false;
+    }
+    CJDMapContent content;
+    if (!m_manager->ReadMapContent(text, packed, content)) {
+        m_manager->SetError(wxString::Format("Map '%s' cannot be read.", m_name));
+        return false;
+    }
+    plan = CJDRunPlan();
+    plan.m_strClassText = classText;
+    plan.m_strClassName = CJDMapClass::ClassNameFor(m_name);
+    std::vector<wxString> types;
+    for (const CJDMapBusObj& obj : content.m_busObjs) {
+        if (obj.m_nKind == JDMAPBO_SOURCE && obj.m_nIndex >= 0) {
+            if (plan.m_sources.size() <= static_cast<size_t>(obj.m_nIndex))
+                plan.m_sources.resize(obj.m_nIndex + 1);
+            plan.m_sources[obj.m_nIndex] = obj.m_strName;
+        } else if (obj.m_nKind == JDMAPBO_DESTINATION) {
+            plan.m_destinations.push_back(obj.m_strName);
+        }
+        if (obj.m_nKind != JDMAPBO_TEMPORARY)
+            types.push_back(obj.m_strType);
+    }
+    for (const CJDMapCode& rule : content.m_rules)
+        plan.m_rules.emplace_back(rule.m_strName, rule.m_nNumber);
+    for (const CJDMapCode& code : content.m_verbCodes)
+        plan.m_verbCodes.push_back(code.m_strName);
+    // The types of child attributes, through every level of the business objects' definitions.
+    std::set<wxString> seen;
+    while (!types.empty()) {
+        const wxString type = types.back();
+        types.pop_back();
+        if (!seen.insert(type).second)
+            continue;
+        CJDBusObjDef* def = m_manager->GetBO(type, 0, 0);
+        const CBODefAttrArray* attrs = def ? def->GetAttrs(0) : nullptr;
+        if (!attrs)
+            continue;
+        for (const CBODefAttr* attr : *attrs) {
+            if (attr->IsSimple())
+                continue;
+            plan.m_childTypes.push_back({type, attr->name(), attr->GetTypeName()});
+            types.push_back(attr->GetTypeName());
+        }
+    }
+    return true;
+}
+
+std::shared_ptr<CJDMapDebugSession> CJDMap::DebugSession() {
+    m_debug->UseRuntime(m_manager->MapRuntime());
+    return m_debug;
+}
+
+bool CJDMap::DebugInitSession(const std::shared_ptr<CJDRTEDebuggerCallback>& callback) {
+    // Only the shared session is touched: the map may be dropped while this waits.
+    const std::shared_ptr<CJDMapDebugSession> session = m_debug;
+    return session->InitSession(callback);
+}
+
+bool CJDMap::DebugAttach(const std::shared_ptr<CJDRTEDebuggerCallback>& callback) {
+    if (!callback)
+        return false;
+    wxString failure;
+    bool ready = false;
+    CWorkerWait::RunSilent([&] { ready = callback->WaitReady(failure); },
+                           std::chrono::milliseconds(50));
+    if (!ready) {
+        m_manager->SetError(failure);
+        return false;
+    }
+    CJDRunPlan plan;
+    if (!ReadRunPlan(plan))
+        return false;
+    if (!m_debug->Attach(callback, plan)) {
+        m_manager->SetError(m_debug->LastError());
+        return false;
+    }
+    return true;
+}
+
+bool CJDMap::DebugDetach() { return m_debug->Detach(); }
+
+bool CJDMap::DebugStartTestRun(const wxArrayString& sources, const wxString& genericText,
+                               const wxString& callingContext, wxArrayString& results) {
+    const std::shared_ptr<CJDMapDebugSession> session = m_debug;
+    wxString failure;
+    return session->StartTestRun(sources, genericText, callingContext, results, failure);
+}
+
+bool CJDMap::DebugGo(const wxString& context) { return m_debug->Go(context, false); }
+bool CJDMap::DebugStepOver(const wxString& context) { return m_debug->Go(context, true); }
+bool CJDMap::SetBreakpoint(int number) { return m_debug->SetBreakpoint(number); }
+bool CJDMap::ClearBreakpoint(int number) { return m_debug->ClearBreakpoint(number); }
+bool CJDMap::ClearAllBreakpoints() { return m_debug->ClearAllBreakpoints(); }
+
+bool CJDMap::DebugGetVariable(const wxString& context, const wxString& name, wxString& value) {
+    return m_debug->GetVariable(context, name, value);
+}
+
+bool CJDMap::DebugSetVariable(const wxString&, const wxString&, const wxString&) {
+    m_manager->SetError("This server does not change variables of a test run.");
+    return false;
+}

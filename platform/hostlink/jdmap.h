@@ -3,7 +3,14 @@
 // packed form), its format, its run state and whether it is compiled (its class kept with it).
 // The data manager owns it; it runs on the user-interface thread. A compile hands the exchange
 // with the helper JVM to a worker thread and waits, painting the windows, until it ends.
+//
+// Test runs under the debugger go through the Debug* calls, which the map forwards to its debug
+// session (CJDMapDebugSession, shared with the session's threads): DebugInitSession on the debug
+// session's thread (returns when the session ends), DebugAttach on the user-interface thread
+// (waits, painting, for the session's ready signal), DebugStartTestRun on the test-run thread
+// (returns at the run's end); stops reach the callback's handler as events.
 
+#include <memory>
 #include <vector>
 
 #include <wx/arrstr.h>
@@ -13,6 +20,9 @@
 
 struct CRepoMapInfo;
 struct CJDClassFile;
+struct CJDRunPlan;
+class CJDMapDebugSession;
+class CJDRTEDebuggerCallback;
 
 class CJDMap : public CJDObj {
 public:
@@ -61,6 +71,35 @@ public:
     // Copies what the server holds (used by CDataManager).
     void Assign(const CRepoMapInfo& info);
 
+    // --- the debugger
+    // The map's debug session, for the threads of a debug session (they keep it alive). While no
+    // session is attached it takes the manager's current map runtime first. UI thread.
+    std::shared_ptr<CJDMapDebugSession> DebugSession();
+    // Runs the debug session of `callback`: starts the map runtime, signals the callback ready
+    // (or failed) and returns when the session is detached. Called on the session's own thread.
+    bool DebugInitSession(const std::shared_ptr<CJDRTEDebuggerCallback>& callback);
+    // Attaches the debugger: waits (the windows painting) until the session of `callback` is
+    // ready, then reads what runs of the compiled map need. False (the reason in the manager's
+    // last error) when the session failed to start or the map is not compiled.
+    bool DebugAttach(const std::shared_ptr<CJDRTEDebuggerCallback>& callback);
+    // Ends the current run and the attached session; true also without one.
+    bool DebugDetach();
+    // Runs the map over `sources` (Bodkit texts by source index) and returns at its end, with
+    // one text per destination in `results`. Called on a worker thread.
+    bool DebugStartTestRun(const wxArrayString& sources, const wxString& genericText,
+                           const wxString& callingContext, wxArrayString& results);
+    // At the stop named `context`: go on, or go on to the start of the next rule.
+    bool DebugGo(const wxString& context);
+    bool DebugStepOver(const wxString& context);
+    // Breakpoints by code-position number; set also on a running test.
+    bool SetBreakpoint(int number);
+    bool ClearBreakpoint(int number);
+    bool ClearAllBreakpoints();
+    // The text of a business object of the map at the stop named `context`.
+    bool DebugGetVariable(const wxString& context, const wxString& name, wxString& value);
+    // Writing variables is not offered by this server: false.
+    bool DebugSetVariable(const wxString& context, const wxString& name, const wxString& value);
+
 private:
     int SetState(int state);
     // Compiles `text` (packed or plain) as this map: the business objects' types and the called
@@ -69,8 +108,12 @@ private:
     bool CompileText(const wxString& text, bool packed, wxArrayString& report,
                      std::vector<CJDClassFile>& classes);
 
+    // What runs of the compiled map need. False with the reason in the manager's last error.
+    bool ReadRunPlan(CJDRunPlan& plan);
+
     wxString m_strVersion;
     wxString m_strFormat;
+    std::shared_ptr<CJDMapDebugSession> m_debug;
     bool m_bCompiled = false;
     bool m_bNew = true;
 };

@@ -30,15 +30,18 @@ bool CPipedProgram::Start(const std::vector<wxString>& argv) {
     m_error.clear();
     if (argv.empty() || argv[0].empty()) {
         m_error = "no program given";
+        m_lastFailure = kOtherFailed;
         return false;
     }
     int toChild[2], fromChild[2];
     if (pipe2(toChild, O_CLOEXEC) != 0) {
         m_error = ErrorText(errno);
+        m_lastFailure = kOtherFailed;
         return false;
     }
     if (pipe2(fromChild, O_CLOEXEC) != 0) {
         m_error = ErrorText(errno);
+        m_lastFailure = kOtherFailed;
         close(toChild[0]);
         close(toChild[1]);
         return false;
@@ -62,6 +65,7 @@ bool CPipedProgram::Start(const std::vector<wxString>& argv) {
     close(fromChild[1]);
     if (rc != 0) {
         m_error = ErrorText(rc);
+        m_lastFailure = kOtherFailed;
         close(toChild[1]);
         close(fromChild[0]);
         return false;
@@ -75,7 +79,8 @@ bool CPipedProgram::Start(const std::vector<wxString>& argv) {
 
 bool CPipedProgram::WriteLine(const std::string& line) {
     if (m_in < 0) {
-        m_error = "the program is not running";
+        m_writeError = "the program is not running";
+        m_lastFailure = kWriteFailed;
         return false;
     }
     std::string data = line + "\n";
@@ -97,8 +102,9 @@ bool CPipedProgram::WriteLine(const std::string& line) {
         if (n < 0) {
             if (error == EINTR)
                 continue;
-            m_error = error == EPIPE ? wxString("the program no longer reads its input")
-                                     : ErrorText(error);
+            m_writeError = error == EPIPE ? wxString("the program no longer reads its input")
+                                          : ErrorText(error);
+            m_lastFailure = kWriteFailed;
             return false;
         }
         done += static_cast<size_t>(n);
@@ -116,6 +122,7 @@ bool CPipedProgram::ReadLine(std::string& line) {
         }
         if (m_out < 0) {
             m_error = "the program is not running";
+            m_lastFailure = kOtherFailed;
             return false;
         }
         char chunk[65536];
@@ -124,10 +131,16 @@ bool CPipedProgram::ReadLine(std::string& line) {
             continue;
         if (n <= 0) {
             m_error = n == 0 ? wxString("the program ended") : ErrorText(errno);
+            m_lastFailure = kOtherFailed;
             return false;
         }
         m_buffer.append(chunk, static_cast<size_t>(n));
     }
+}
+
+void CPipedProgram::Kill() {
+    if (m_pid > 0)
+        kill(m_pid, SIGKILL);
 }
 
 void CPipedProgram::Stop(int graceMs) {

@@ -3,10 +3,12 @@
 // in lines of UTF-8 text. Started from an argument vector, never through a shell; its error output
 // is discarded. Whoever starts it owns it: the destructor closes the pipes and ends the program.
 //
-// One thread at a time may use an object (it may be another thread than the one that made it).
+// One thread at a time may use an object (it may be another thread than the one that made it),
+// except that one thread may write lines while another one reads them, and Kill may come from any.
 // Failures answer false with their reason in LastError(): a program that cannot be started, and
 // one that ended or closed its output while a line was awaited.
 
+#include <atomic>
 #include <string>
 #include <sys/types.h>
 #include <vector>
@@ -34,12 +36,25 @@ public:
     // killed when it has not ended after `graceMs` milliseconds. Nothing when it is not running.
     void Stop(int graceMs = 2000);
 
-    const wxString& LastError() const { return m_error; }
+    // Kills the program at once, touching neither pipe, so that another thread waiting in
+    // ReadLine sees the end of the output; Stop still closes the pipes and reaps it afterwards.
+    void Kill();
+    // The program's process id while it runs, else -1.
+    pid_t Pid() const { return m_pid; }
+
+    // The reason of the last failure; a failed write keeps its own, so that a reader and a
+    // writer on two threads never change one text.
+    const wxString& LastError() const {
+        return m_lastFailure == kWriteFailed ? m_writeError : m_error;
+    }
 
 private:
     pid_t m_pid = -1;
     int m_in = -1;   // the program's standard input (we write)
     int m_out = -1;  // the program's standard output (we read)
     std::string m_buffer;
-    wxString m_error;
+    enum { kOtherFailed, kWriteFailed };
+    std::atomic<int> m_lastFailure{kOtherFailed};
+    wxString m_error;       // of a start or a read
+    wxString m_writeError;  // of a write
 };

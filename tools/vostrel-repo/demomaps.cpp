@@ -86,8 +86,8 @@ CDemoMap SalesOrderToInvoice() {
                               {Path("Work.Net", "", "Double", true)},
                               "Object net = Work.get(\"Net\");\n"
                               "if (net != null)\n"
-                              "    Inv.setWithCreate(\"Amount\", ((Number) net).doubleValue() * "
-                              "(1 + taxRate));\n",
+                              "    Inv.setWithCreate(\"Amount\", "
+                              "Double.parseDouble(net.toString()) * (1 + taxRate));\n",
                               "Net amount plus tax.");
     AddRule<COperationCustom>(map, "Custom", Path("Inv.InvoiceId", "Invoice", "String"),
                               {Path("Order.OrderId", "SalesOrder", "String")},

@@ -78,6 +78,8 @@ void CZMHBXServer::Disconnect() {
     if (!IsConnected())
         return;
     CAppBusyCursor wait;
+    if (m_debugger.GetState() != CMapDebugger::StateIdle)
+        m_debugger.DetachAndReset();
     CDataManager* manager = Manager();
     if (wxWindow* main = MainWindow())
         manager->DisbandObject(nullptr, main);

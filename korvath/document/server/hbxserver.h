@@ -3,11 +3,21 @@
 // maps (plain or packed). Every operation that reaches the server first checks the connection and
 // shows "Meshport Server is not ready!" when there is none. Failures come back as false, null or
 // an empty result; the reason of the last failure is kept for GetLastError. UI thread only.
+//
+// Test runs go through the debug session (CMapDebugger, below) and the front ends StartTestRun,
+// StopTestRun, Continue, StepOver, the breakpoint calls and GetDebugVariable. A run adds two
+// threads (the debug session's and the run's) that call Hostlink's shared debug session of the
+// map; they never touch the session object's fields and never wait on this thread. Stops and the
+// run's end reach the notify window as WM_DEBUG_BREAK and WM_TESTRUN_DONE on this thread, made
+// from events carrying copies; those of a run that is no longer current are dropped.
 
+#include <memory>
 #include <vector>
 
 #include <wx/arrstr.h>
+#include <wx/event.h>
 #include <wx/string.h>
+#include <wx/weakref.h>
 
 #include <jdtranslator.h>
 
@@ -17,6 +27,7 @@ class CJDServer;
 class CJDMap;
 class CJDBusObjDef;
 class CJDRelationDef;
+class CJDRTEDebuggerCallback;
 
 class CZMHBXServer {
 public:
@@ -116,6 +127,101 @@ public:
     bool SaveNewMap(const wxString& name, const wxString& text);
     bool DeleteMap(const wxString& name);
 
+    // --- test runs
+    class CMapDebugger;
+    // Starts a test run of the compiled map `mapName`: an active run is detached first, the
+    // debugger attached (waiting for its session's ready signal), the breakpoints set (one that
+    // cannot be set writes one Output line) and the run started. `sources` holds the sources'
+    // texts by source index, `window` receives the run's messages. False (the reason in
+    // GetLastError) when the map is not compiled or the run cannot start; a run that fails to
+    // start is detached and `window` is told it ended (WM_TESTRUN_DONE, 0, 0).
+    bool StartTestRun(const wxString& mapName, const wxArrayString& sources,
+                      const wxString& genericText, const wxString& callingContext,
+                      wxEvtHandler* window, const std::vector<int>& breakpoints);
+    // Asks the server to detach from the map, then resets the debugger; true when the map exists.
+    bool StopTestRun(const wxString& mapName);
+    bool IsTestRunActive(const wxString& mapName);
+    // From the stop named `context`: go on, or go on to the next rule.
+    bool Continue(const wxString& mapName, const wxString& context);
+    bool StepOver(const wxString& mapName, const wxString& context);
+    bool SetBreakpoint(const wxString& mapName, int number);
+    bool ClearBreakpoint(const wxString& mapName, int number);
+    // At the stop named `context`: a destination business object in its serialized text form.
+    bool GetDebugVariable(const wxString& mapName, const wxString& context,
+                          const wxString& name, wxString& value);
+    bool SetDebugVariable(const wxString& mapName, const wxString& context,
+                          const wxString& name, const wxString& value);
+    CMapDebugger& Debugger() { return m_debugger; }
+
+    // One test run of one map under the server's debugger: Prepare, AttachDebugger, StartTestRun,
+    // Go / StepOver at stops, Detach and Reset. UI thread only.
+    class CMapDebugger {
+    public:
+        enum { StatePrepared = 0, StateAttached = 1, StateIdle = 3 };
+
+        CMapDebugger();
+        virtual ~CMapDebugger();
+        CMapDebugger(const CMapDebugger&) = delete;
+        CMapDebugger& operator=(const CMapDebugger&) = delete;
+
+        // Reset, then the map and the server object are kept and the state is prepared.
+        void Prepare(CJDServer* server, const wxString& mapName);
+        // Starts the debug session's thread with a new callback that reports to `window`, then
+        // attaches, waiting (the windows painting) for the session's ready signal. False (the
+        // reason in GetLastError) without a server or a compiled map, or when the session fails.
+        bool AttachDebugger(wxEvtHandler* window);
+        // Asks the server to detach from the map (a run still going ends); true when the map
+        // exists.
+        bool Detach();
+        // Drops the session's record and thread without waiting; the state becomes idle and
+        // nothing of the old session reaches the window any more.
+        void Reset();
+        bool DetachAndReset();
+        bool IsActive() const { return m_nState == StateAttached; }
+        bool IsAttached() const { return IsActive(); }
+        int GetState() const { return m_nState; }
+        const wxString& GetMapName() const { return m_strMap; }
+        // The session number of the current session (0 when idle): the extra long of the stop
+        // events.
+        long GetSession() const;
+
+        // Starts the run on its own thread (attaching first when only prepared).
+        bool StartTestRun(const wxArrayString& sources, const wxString& genericText,
+                          const wxString& callingContext, wxEvtHandler* window);
+        bool Go(const wxString& context);
+        bool StepOver(const wxString& context);
+        bool SetBreakpoint(int number);
+        bool ClearBreakpoint(int number);
+        bool ClearAllBreakpoints();
+        bool GetVariable(const wxString& context, const wxString& name, wxString& value);
+        bool SetVariable(const wxString& context, const wxString& name, const wxString& value);
+
+        // The last stop of the current run (its context text and code-position number).
+        const wxString& GetStopContext() const { return m_strStopContext; }
+        int GetStopNumber() const { return m_nStopNumber; }
+        // The results of the last run that ended: one serialized business object per
+        // destination (empty for one that gave none), and why it failed.
+        const wxArrayString& GetResults() const { return m_results; }
+        const wxString& GetLastError() const { return m_strError; }
+
+    private:
+        struct DebugSessionParams;
+        class CRelay;
+        CJDMap* FindMap();
+        void OnStop(long session, const wxString& context, int number);
+        void OnDone(long session, bool ok, const wxString& failure, const wxArrayString& results);
+
+        wxString m_strMap;
+        CJDServer* m_pServer = nullptr;
+        int m_nState = StateIdle;
+        std::unique_ptr<DebugSessionParams> m_pSession;
+        std::unique_ptr<CRelay> m_pRelay;  // receives the threads' events on this thread
+        wxString m_strStopContext;
+        int m_nStopNumber = 0;
+        wxArrayString m_results;
+        wxString m_strError;
+    };
+
     // --- rule code
     // The standard code of a Move, Join, Split, Submap or Set Value rule, written by the
     // server's code translator. `sourceType` and `destType` are the business-object types of the
@@ -193,4 +299,5 @@ private:
     CJDServer* m_pServer = nullptr;
     bool m_bCompression = true;
     wxString m_strError;
+    CMapDebugger m_debugger;
 };

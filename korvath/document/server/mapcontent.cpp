@@ -17,7 +17,7 @@ bool ReadCode(const CZMMapDOM& dom, CJDMapContent& content) {
     content.m_strFileDeclaration = props.m_strFileDeclaration;
     content.m_strLocalDeclaration = props.m_strLocalDeclaration;
     for (const auto& obj : objs) {
-        CJDMapBusObj o{obj->m_strVarName, obj->m_strBOType, JDMAPBO_SOURCE};
+        CJDMapBusObj o{obj->m_strVarName, obj->m_strBOType, JDMAPBO_SOURCE, obj->m_nIndex};
         if (dynamic_cast<const CBusObjTmp*>(obj.get()))
             o.m_nKind = JDMAPBO_TEMPORARY;
         if (const auto* out = dynamic_cast<const CBusObjOut*>(obj.get())) {

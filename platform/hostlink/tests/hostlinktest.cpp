@@ -10,11 +10,24 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include "definitionfile.h"
 #include "repository.h"
 
 extern char** environ;
 
 namespace hostlinktest {
+
+wxString ImportDefinitions(const wxString& server, const wxString& file) {
+    std::vector<CRepoDef> defs;
+    wxString error;
+    if (!CBODefinitionFile::Load(file, defs, error))
+        return error;
+    CRepository repo;
+    std::vector<CRepoChange> changes;
+    if (!repo.Open(server) || !repo.ImportDefinitions(defs, changes))
+        return repo.Error();
+    return wxString();
+}
 
 void MakeRepository(const wxString& server, const wxString& user, const wxString& password) {
     CRepository repo;

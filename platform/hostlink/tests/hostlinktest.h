@@ -11,6 +11,9 @@ namespace hostlinktest {
 
 // Makes the repository of `server` with one user.
 void MakeRepository(const wxString& server, const wxString& user, const wxString& password);
+// Imports the business-object definitions of a definition file into the repository of `server`;
+// the reason of a failure, "" on success.
+wxString ImportDefinitions(const wxString& server, const wxString& file);
 
 struct RunResult {
     int exitCode = -1;

@@ -11,81 +11,11 @@
 #include "hostlink.h"
 #include "hostlinktest.h"
 #include "repository.h"
+#include "mapcompilerfixture.h"
 #include "testsupport.h"
 
 using hostlinktest::ShellHelper;
 using vostrel::test::IsolatedHome;
-
-namespace {
-
-const char* const kPassword = "pw";
-
-CJDMapBusObj Src() { return {"Src", "Party", JDMAPBO_SOURCE}; }
-CJDMapBusObj Dst() { return {"Dst", "Party", JDMAPBO_DESTINATION}; }
-CJDMapBusObj Tmp() { return {"Work", "Temporary", JDMAPBO_TEMPORARY}; }
-
-// A map whose rules and verb code compile: a move through a temporary object, a declared member.
-CJDMapContent GoodMap() {
-    CJDMapContent c;
-    c.m_strFileDeclaration = "import java.util.Locale;\n";
-    c.m_strLocalDeclaration = "String prefix = \"P-\";\n";
-    c.m_busObjs = {Src(), Dst(), Tmp()};
-    c.m_rules = {{7, "Work.Name", "Work.setWithCreate(\"Name\", Src.get(\"Name\"));\n", {}},
-                 {12, "Dst.Name",
-                  "String n = Work.getString(\"Name\");\n"
-                  "Dst.setWithCreate(\"Name\", prefix + n.toUpperCase(Locale.ROOT));\n",
-                  {}}};
-    c.m_verbCodes = {{20, "Dst", "Dst.setVerb(\"Create\");\n", {}}};
-    return c;
-}
-
-class MapCompiler : public ::testing::Test {
-protected:
-    void SetUp() override {
-        hostlinktest::MakeRepository("comp", "ann", kPassword);
-        std::vector<CRepoDef> defs;
-        wxString error;
-        ASSERT_TRUE(CBODefinitionFile::Load(wxString(VOSTREL_TEST_DATA) + "/definitions.txt",
-                                            defs, error))
-            << error;
-        CRepository repo;
-        ASSERT_TRUE(repo.Open("comp"));
-        std::vector<CRepoChange> changes;
-        ASSERT_TRUE(repo.ImportDefinitions(defs, changes)) << repo.Error();
-        ASSERT_EQ(dm->LogToServer("comp", "ann", kPassword), 1) << dm->GetLastError();
-        // The map texts of these tests are the names of contents in m_contents.
-        dm->SetMapContentReader([this](const wxString& text, bool, CJDMapContent& content) {
-            auto it = m_contents.find(text);
-            if (it == m_contents.end())
-                return false;
-            content = it->second;
-            return true;
-        });
-    }
-    void TearDown() override { CDataManager::ExitInstance(); }
-
-    // Stores the map `name` whose text names `content`.
-    CJDMap* Store(const wxString& name, const CJDMapContent& content) {
-        m_contents[name] = content;
-        CJDMap* map = dm->NewJDMap(name, "2.0.0");
-        EXPECT_TRUE(map && map->SaveMap(name, false)) << dm->GetLastError();
-        return map;
-    }
-    wxString StoredClass(const wxString& name) {
-        CRepository repo;
-        EXPECT_TRUE(repo.Open("comp"));
-        wxString classText;
-        bool found = false;
-        EXPECT_TRUE(repo.ReadCompiledClass(name, "2.0.0", classText, found));
-        return classText;
-    }
-
-    IsolatedHome home;
-    CDataManager* dm = CDataManager::InitInstance();
-    std::map<wxString, CJDMapContent> m_contents;
-};
-
-}  // namespace
 
 TEST(MapClass, ClassNamesAreJavaNamesAndNeverShared) {
     struct Case { const char* map; const char* className; };

@@ -97,7 +97,8 @@ public final class MapCompilerHelper {
         out.println("END OK");
     }
 
-    static String escape(String text) {
+    /** A text in the escaped form of the helpers' lines. */
+    public static String escape(String text) {
         StringBuilder b = new StringBuilder(text.length() + 16);
         for (int i = 0; i < text.length(); ++i) {
             char c = text.charAt(i);
@@ -113,7 +114,8 @@ public final class MapCompilerHelper {
         return b.toString();
     }
 
-    static String unescape(String text) {
+    /** Undoes escape. */
+    public static String unescape(String text) {
         StringBuilder b = new StringBuilder(text.length());
         for (int i = 0; i < text.length(); ++i) {
             char c = text.charAt(i);

@@ -1,0 +1,245 @@
+// Test runs through the server session with the map runtime's helper JVM warm, on the demo
+// repository: a run of the demo invoice map from its start to its result read back as a business
+// object; Continue from a breakpoint to the stop at the next one with the destination read there;
+// a run whose source order has 10,000 lines, all copied into the invoice's items.
+#include <cstdio>
+#include <functional>
+#include <memory>
+
+#include <benchmark/benchmark.h>
+#include <wx/filename.h>
+#include <wx/utils.h>
+
+#include <bodkit.h>
+#include <hostlink.h>
+#include <testsupport.h>
+
+#include "benchwindows.h"
+#include "busobjspecbuilder.h"
+#include "hbxserver.h"
+#include "hostlinktest.h"
+#include "korvathmsgs.h"
+#include "mapdocument.h"
+#include "repository.h"
+
+namespace {
+
+const int kLines = 10000;
+
+vostrel::bench::CBenchFigures g_figures({
+    {"run", "Test run of the demo invoice map, start to result read", 300},
+    {"continue", "Continue from a breakpoint to the next stop, destination read", 100},
+    {"lines", "Test run over an order of 10,000 lines copied into the invoice", 2000},
+});
+
+struct SBench {
+    CZMHBXServer session;
+    wxEvtHandler window;
+    int stops = 0, done = 0;
+    bool ok = false;
+    wxString context;
+    wxString order, bigOrder;  // the sources' texts
+    int amountRule = 0, invoiceIdRule = 0;
+};
+SBench* g = nullptr;
+
+bool WaitDone() {
+    vostrel::test::WaitUntil([] { return g->done > 0; });
+    return g->ok;
+}
+
+bool Run(const wxString& map, const wxString& source, const std::vector<int>& breakpoints) {
+    g->done = g->stops = 0;
+    wxArrayString sources;
+    sources.push_back(source);
+    return g->session.StartTestRun(map, sources, "", "", &g->window, breakpoints);
+}
+
+// The run's result read back as the test view reads it.
+std::unique_ptr<BusinessObject> Result() {
+    const wxArrayString& results = g->session.Debugger().GetResults();
+    return results.empty() ? nullptr : BusObjAndSpecSerializer::deSerialize(results[0]);
+}
+
+void BM_TestRun(benchmark::State& state) {
+    for (auto _ : state) {
+        bool ok = false;
+        g_figures.Record(state, "run", vostrel::bench::TimeMs([&] {
+                             ok = Run("SalesOrderToInvoice", g->order, {}) && WaitDone() && Result();
+                         }));
+        if (!ok) {
+            state.SkipWithError("the run failed");
+            break;
+        }
+        g->session.StopTestRun("SalesOrderToInvoice");
+    }
+}
+BENCHMARK(BM_TestRun)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+
+void BM_ContinueToTheNextStop(benchmark::State& state) {
+    for (auto _ : state) {
+        if (!Run("SalesOrderToInvoice", g->order, {g->amountRule, g->invoiceIdRule})) {
+            state.SkipWithError("the run did not start");
+            break;
+        }
+        vostrel::test::WaitUntil([] { return g->stops == 1 || g->done; });
+        bool ok = false;
+        g_figures.Record(state, "continue", vostrel::bench::TimeMs([&] {
+                             if (!g->session.Continue("SalesOrderToInvoice", g->context))
+                                 return;
+                             vostrel::test::WaitUntil([] { return g->stops == 2 || g->done; });
+                             wxString text;
+                             ok = g->stops == 2 &&
+                                  g->session.GetDebugVariable("SalesOrderToInvoice", g->context,
+                                                              "Inv", text) &&
+                                  BusObjAndSpecSerializer::deSerialize(text);
+                         }));
+        g->session.StopTestRun("SalesOrderToInvoice");
+        if (!ok) {
+            state.SkipWithError("no second stop");
+            break;
+        }
+    }
+}
+BENCHMARK(BM_ContinueToTheNextStop)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+
+void BM_TenThousandLines(benchmark::State& state) {
+    for (auto _ : state) {
+        std::unique_ptr<BusinessObject> invoice;
+        g_figures.Record(state, "lines", vostrel::bench::TimeMs([&] {
+                             if (Run("OrderLinesToInvoice", g->bigOrder, {}) && WaitDone())
+                                 invoice = Result();
+                         }));
+        g->session.StopTestRun("OrderLinesToInvoice");
+        BusObjContainer* items = invoice ? invoice->getAttrContainer("Items") : nullptr;
+        if (!items || items->getObjectCount() != kLines) {
+            state.SkipWithError("the invoice does not hold every line");
+            break;
+        }
+    }
+}
+BENCHMARK(BM_TenThousandLines)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
+std::unique_ptr<BusinessObject> Make(const wxString& type,
+                                     std::initializer_list<std::pair<const char*, wxString>> values) {
+    CJDBusObjDef* def = nullptr;
+    if (!g->session.GetBusObjDef(type, def) || !BuildBusObjSpec(def))
+        return nullptr;
+    auto obj = std::make_unique<BusinessObject>(type);
+    for (const auto& v : values)
+        obj->setAttrValue(v.first, v.second);
+    return obj;
+}
+
+wxString Order(int lines) {
+    auto order = Make("SalesOrder", {{"OrderId", "SO-7"}, {"CustomerId", "C-1"},
+                                     {"OrderDate", "2026-12-01"}, {"Total", "200"}});
+    auto container = std::make_unique<BusObjContainer>("OrderLine");
+    for (int i = 0; i < lines; ++i)
+        container->insertObject(Make("OrderLine", {{"LineNumber", wxString::Format("%d", i + 1)},
+                                                   {"ProductId", "P-9"},
+                                                   {"Quantity", "2"},
+                                                   {"UnitPrice", "2.5"}}));
+    order->setAttrContainer("Lines", std::move(container));
+    order->setVerb("Create");
+    return BusObjAndSpecSerializer::serialize(*order);
+}
+
+// The demo invoice map as a new map whose lines rule copies every order line into the items.
+bool StoreLinesMap(CMapProperties& props, CBusObjs& objs, COperations& rules, wxString& message) {
+    for (auto& rule : rules) {
+        if (rule->m_dest.m_strPath == "Inv.Amount")
+            g->amountRule = rule->m_nCodeNumber;
+        if (rule->m_dest.m_strPath == "Inv.InvoiceId")
+            g->invoiceIdRule = rule->m_nCodeNumber;
+        if (rule->m_dest.m_strPath == "Inv.Items[0]")
+            rule->m_strCode =
+                "BusObjArray lines = Order.getBusObjArray(\"Lines\");\n"
+                "for (int i = 0; lines != null && i < lines.size(); ++i)\n"
+                "    Inv.setWithCreate(\"Items[\" + i + \"]\", lines.get(i).duplicate());\n";
+    }
+    props.m_strMapName = "OrderLinesToInvoice";
+    CZMMapDocument store(&g->session);
+    store.CreateNew(props.m_strMapName);
+    return store.SetModel(props, objs, rules, message, true) && store.SaveToServer(true);
+}
+
+bool Prepare(wxString& error) {
+    auto made = hostlinktest::RunProgram("vostrel-repo", {"init-demo"});
+    std::string password =
+        vostrel::test::ReadFile(CRepository::RepositoryDir() + "/demo-demo.password");
+    if (made.exitCode != 0 || password.empty()) {
+        error = "init-demo failed: " + made.err;
+        return false;
+    }
+    password.pop_back();
+    if (!g->session.Connect("demo", "demo", wxString::FromUTF8(password))) {
+        error = g->session.GetLastError();
+        return false;
+    }
+    CZMMapDocument demo(&g->session);
+    CMapProperties props;
+    CBusObjs objs;
+    COperations rules;
+    wxString message;
+    if (!demo.OpenFromServer("SalesOrderToInvoice", true, false, false) ||
+        !demo.GetModel(props, objs, rules, message) ||
+        !StoreLinesMap(props, objs, rules, message)) {
+        error = "the lines map cannot be stored: " + demo.GetLastError();
+        return false;
+    }
+    wxArrayString report;
+    for (const char* name : {"OrderLineCopy", "SalesOrderToInvoice", "OrderLinesToInvoice"})
+        if (!g->session.CompileMap(name, report)) {
+            error = wxString(name) + ": " + wxJoin(report, '\n');
+            return false;
+        }
+    g->window.Bind(WM_DEBUG_BREAK, [](wxCommandEvent& e) {
+        g->context = e.GetString();
+        ++g->stops;
+    });
+    g->window.Bind(WM_TESTRUN_DONE, [](wxCommandEvent& e) {
+        g->ok = e.GetInt() != 0;
+        ++g->done;
+    });
+    Make("Invoice", {});
+    g->order = Order(2);
+    g->bigOrder = Order(kLines);
+    // The helper JVM is warm once it has run a map.
+    if (!Run("SalesOrderToInvoice", g->order, {}) || !WaitDone()) {
+        error = "the first run failed: " + g->session.Debugger().GetLastError();
+        return false;
+    }
+    g->session.StopTestRun("SalesOrderToInvoice");
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    char folder[] = "/tmp/vostrel-runbench-XXXXXX";
+    if (!mkdtemp(folder))
+        return 1;
+    wxSetEnv("VOSTREL", folder);
+    if (const int started = vostrel::bench::StartWindowBench(argc, argv, "The test-run benchmark"))
+        return started;
+    int result = 0;
+    {
+        SBench bench;
+        g = &bench;
+        wxString error;
+        if (!Prepare(error)) {
+            std::fprintf(stderr, "%s\n", error.utf8_string().c_str());
+            result = 1;
+        } else {
+            benchmark::RunSpecifiedBenchmarks();
+            g_figures.Print();
+        }
+        bench.session.Disconnect();
+        CDataManager::ExitInstance();
+        g = nullptr;
+    }
+    benchmark::Shutdown();
+    wxFileName::Rmdir(folder, wxPATH_RMDIR_RECURSIVE);
+    return result;
+}

@@ -1,0 +1,124 @@
+#pragma once
+// CJDMapRuntime: the server's map runtime, a long-lived helper JVM (vostrel.runtime.MapRunHelper
+// in the jar beside the programs, started like the map compiler's helper) that runs compiled map
+// classes over business objects in Bodkit's text form under a debugger. A reader thread of this
+// object takes the helper's answers: stops go to the run's stop function on that thread, the end
+// of a run wakes the thread waiting in Run.
+//
+// Shared (std::shared_ptr) by the data manager, its maps and the debug sessions' threads; every
+// member may be called from any thread. A helper that cannot be started fails the start with a
+// clear text; one that ends during runs fails each of them with a clear text, and the next start
+// starts a new helper.
+
+#include <condition_variable>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <sys/types.h>
+
+#include <wx/string.h>
+
+class CPipedProgram;
+
+// What a run needs besides its sources: the map's class files ("name base64" lines as the server
+// stores them), its class name, the business objects and the methods of its rules (in execution
+// order, with their code-position numbers) and of its verb code.
+struct CJDRunPlan {
+    wxString m_strClassText;
+    wxString m_strClassName;
+    std::vector<wxString> m_sources;       // field names, by source index ("" for a gap)
+    std::vector<wxString> m_destinations;  // field names, in result order
+    std::vector<std::pair<wxString, int>> m_rules;
+    std::vector<wxString> m_verbCodes;
+    // Types of child attributes: {business-object type, attribute, child type}.
+    std::vector<std::vector<wxString>> m_childTypes;
+
+    // Whether `number` is the code-position number of one of the rules.
+    bool HasRule(int number) const;
+};
+
+// One stop of a run: its context text (names the run and the stop), the code-position number of
+// the rule it stopped before, and the text of each business object of the map at that moment.
+struct CJDRunStop {
+    wxString m_strContext;
+    int m_nNumber = 0;
+    std::map<wxString, wxString> m_variables;
+};
+
+// How a run ended: true with one text per destination (in the plan's order), or false with the
+// reason (`m_bStopped` when it was told to stop).
+struct CJDRunOutcome {
+    bool m_bOk = false;
+    bool m_bStopped = false;
+    wxString m_strFailure;
+    std::vector<wxString> m_results;
+};
+
+class CJDMapRuntime {
+public:
+    using StopFn = std::function<void(const CJDRunStop& stop)>;
+
+    // `argv` starts the helper; it must speak the helper's protocol.
+    explicit CJDMapRuntime(std::vector<wxString> argv);
+    // Ends the helper and the reader thread; runs still waiting fail.
+    ~CJDMapRuntime();
+    CJDMapRuntime(const CJDMapRuntime&) = delete;
+    CJDMapRuntime& operator=(const CJDMapRuntime&) = delete;
+
+    // The map compiler's command with the runtime's class in place of the compiler's.
+    static std::vector<wxString> CommandFrom(std::vector<wxString> compilerCommand);
+
+    // Starts the helper when it is not running. False with the reason.
+    bool EnsureStarted(wxString& failure);
+    // A new run's id (never 0).
+    long NewRunId();
+    // Runs the plan over `sources` (texts by source index; an empty text leaves that source
+    // empty) with the breakpoints, and returns at its end. Stops call `onStop` on the reader
+    // thread. Fails at once when the helper does not run or the plan cannot be sent.
+    CJDRunOutcome Run(long id, const CJDRunPlan& plan, const std::vector<wxString>& sources,
+                      const std::set<int>& breakpoints, const StopFn& onStop);
+
+    // At the stop named `context` of run `id`: go on (to the next rule when `step`). False when
+    // the run is not stopped there or the helper is gone.
+    bool Continue(long id, const wxString& context, bool step);
+    // Ends run `id` at its next rule (at once when stopped). False when it does not run.
+    bool Stop(long id);
+    // Sets or clears a breakpoint of a running run. False when it does not run.
+    bool SetBreakpoint(long id, int number, bool set);
+    // The text of a business object at the stop named `context`, while that stop lasts.
+    bool GetVariable(const wxString& context, const wxString& name, wxString& value) const;
+
+    // The helper's process id, -1 when it does not run (for tests that end it).
+    pid_t HelperPid() const;
+
+private:
+    struct CRunState {
+        bool m_bDone = false;
+        CJDRunOutcome m_outcome;
+        StopFn m_onStop;
+        CJDRunStop m_stop;      // the stop being read, then the current one
+        bool m_bStopped = false;
+        int m_nStops = 0;
+    };
+    bool Send(const std::vector<std::string>& lines);
+    void ReadAnswers();
+    void Handle(const std::string& line);
+    void HelperEnded();
+    void Shutdown();
+
+    std::vector<wxString> m_argv;
+    mutable std::mutex m_mutex;        // the fields below
+    std::condition_variable m_changed;
+    std::mutex m_writeMutex;           // one writer of lines at a time
+    std::unique_ptr<CPipedProgram> m_helper;
+    std::thread m_reader;
+    bool m_bRunning = false;           // the helper answered READY and its output is open
+    long m_nextId = 0;
+    std::map<long, std::shared_ptr<CRunState>> m_runs;
+};

@@ -1,0 +1,232 @@
+// The server's map runtime under the debugger, driven as the editor drives it: the session on a
+// thread of its own, the attach on this thread, the run on another thread whose stops and end come
+// here as events. A run gives the destinations in the text form; it stops at breakpoints and
+// after Step Over before the next rule, with the business objects readable at the stop; it can be
+// stopped; a run that throws, a helper JVM killed mid-run and a map that is not compiled end with
+// a clear text, and the next session starts a new helper.
+#include <csignal>
+#include <thread>
+
+#include <gtest/gtest.h>
+
+#include "mapcompilerfixture.h"
+
+using vostrel::test::WaitUntil;
+
+namespace {
+
+wxDEFINE_EVENT(EVT_TEST_STOP, wxThreadEvent);
+wxDEFINE_EVENT(EVT_TEST_DONE, wxThreadEvent);
+
+const char* const kJoe =
+    "StartBO:Party>\nBusinessObject: Party\nVerb: Create\nName = joe\nEndBO:Party>\n";
+
+// GoodMap with a third rule after the destination's, so that Step Over has a next rule.
+CJDMapContent SteppedMap() {
+    CJDMapContent c = GoodMap();
+    c.m_rules.push_back({15, "Work.Seen", "Work.setWithCreate(\"Seen\", \"yes\");\n", {}});
+    return c;
+}
+
+// One debug session of a map: the session thread starts with the driver, the run thread with
+// Start; both end with the driver.
+class CDebugDriver {
+public:
+    explicit CDebugDriver(CJDMap* map)
+        : m_map(map), m_callback(CJDRTEDebuggerCallback::Create("test")) {
+        m_handler.Bind(EVT_TEST_STOP, [this](wxThreadEvent& e) {
+            m_stops.push_back(CJDRTEDebugContextInfo::Of(e));
+        });
+        m_handler.Bind(EVT_TEST_DONE, [this](wxThreadEvent& e) {
+            m_done = true;
+            m_ok = e.GetInt() != 0;
+            m_failure = e.GetString();
+            m_results = e.GetPayload<wxArrayString>();
+        });
+        m_callback->SetNotify(&m_handler, EVT_TEST_STOP);
+        m_session = std::thread([map, cb = m_callback] { map->DebugInitSession(cb); });
+    }
+    ~CDebugDriver() {
+        m_map->DebugDetach();
+        m_callback->EndSession();
+        if (m_run.joinable())
+            m_run.join();
+        m_session.join();
+        m_callback->SetNotify(nullptr, wxEVT_NULL);
+    }
+
+    bool Attach() { return m_map->DebugAttach(m_callback); }
+    void Start(const wxString& source) {
+        m_run = std::thread([session = m_map->DebugSession(), cb = m_callback, source] {
+            wxArrayString sources, results;
+            sources.push_back(source);
+            wxString failure;
+            const bool ok = session->StartTestRun(sources, "", "", results, failure);
+            auto* done = new wxThreadEvent(EVT_TEST_DONE);
+            done->SetInt(ok);
+            done->SetString(failure);
+            done->SetPayload(results);
+            cb->Queue(done);
+        });
+    }
+    // The `n`th stop (from 1); fails the test when the run ends first.
+    CJDRTEDebugContextInfo WaitStop(size_t n) {
+        WaitUntil([&] { return m_stops.size() >= n || m_done; });
+        EXPECT_GE(m_stops.size(), n) << "the run ended: " << m_failure;
+        return m_stops.size() >= n ? m_stops[n - 1] : CJDRTEDebugContextInfo();
+    }
+    void WaitDone() {
+        WaitUntil([&] { return m_done; });
+    }
+
+    CJDMap* m_map;
+    std::shared_ptr<CJDRTEDebuggerCallback> m_callback;
+    wxEvtHandler m_handler;
+    std::thread m_session, m_run;
+    std::vector<CJDRTEDebugContextInfo> m_stops;
+    bool m_done = false, m_ok = false;
+    wxString m_failure;
+    wxArrayString m_results;
+};
+
+class MapRun : public MapCompiler {
+protected:
+    CJDMap* Compiled(const wxString& name, const CJDMapContent& content) {
+        CJDMap* map = Store(name, content);
+        wxArrayString report;
+        EXPECT_TRUE(map && map->CompileMap(report)) << wxJoin(report, '\n');
+        return map;
+    }
+    // What a business object's text says of one attribute ("Name = x"), "" when it has none.
+    static wxString Line(const wxString& text, const wxString& attr) {
+        for (const wxString& line : wxSplit(text, '\n'))
+            if (line.StartsWith(attr + " ="))
+                return line;
+        return "";
+    }
+};
+
+}  // namespace
+
+TEST_F(MapRun, ARunGivesTheDestinationsInTheTextForm) {
+    CJDMap* map = Compiled("Good", GoodMap());
+    CDebugDriver run(map);
+    ASSERT_TRUE(run.Attach()) << dm->GetLastError();
+    run.Start(kJoe);
+    run.WaitDone();
+    ASSERT_TRUE(run.m_ok) << run.m_failure;
+    ASSERT_EQ(run.m_results.size(), 1u);
+    EXPECT_EQ(run.m_results[0],
+              "StartBO:Party>\nBusinessObject: Party\nVerb: Create\nName = P-JOE\nEndBO:Party>\n");
+    EXPECT_TRUE(run.m_stops.empty());
+}
+
+TEST_F(MapRun, StopsAtBreakpointsAndBeforeTheNextRuleAfterStepOver) {
+    CJDMap* map = Compiled("Stepped", SteppedMap());
+    CDebugDriver run(map);
+    ASSERT_TRUE(run.Attach()) << dm->GetLastError();
+    ASSERT_TRUE(map->SetBreakpoint(7));
+    EXPECT_FALSE(map->SetBreakpoint(99)) << "no rule has that number";
+    run.Start(kJoe);
+
+    const CJDRTEDebugContextInfo first = run.WaitStop(1);
+    EXPECT_EQ(first.m_nNumber, 7);
+    EXPECT_EQ(first.m_nSession, run.m_callback->GetSession());
+    wxString src, work;
+    ASSERT_TRUE(map->DebugGetVariable(first.m_strContext, "Src", src));
+    EXPECT_EQ(Line(src, "Name"), "Name = joe");
+    ASSERT_TRUE(map->DebugGetVariable(first.m_strContext, "Work", work));
+    EXPECT_EQ(Line(work, "Name"), "") << "rule 7 has not run yet";
+    ASSERT_TRUE(map->DebugStepOver(first.m_strContext));
+
+    const CJDRTEDebugContextInfo second = run.WaitStop(2);
+    EXPECT_EQ(second.m_nNumber, 12);
+    EXPECT_NE(second.m_strContext, first.m_strContext);
+    EXPECT_FALSE(map->DebugGo(first.m_strContext)) << "a stop that is over";
+    ASSERT_TRUE(map->DebugGetVariable(second.m_strContext, "Work", work));
+    EXPECT_EQ(Line(work, "Name"), "Name = joe");
+    wxString dst;
+    ASSERT_TRUE(map->DebugGetVariable(second.m_strContext, "Dst", dst));
+    EXPECT_EQ(Line(dst, "Name"), "");
+    // A breakpoint set during the run stops it there after Continue.
+    ASSERT_TRUE(map->SetBreakpoint(15));
+    ASSERT_TRUE(map->DebugGo(second.m_strContext));
+
+    const CJDRTEDebugContextInfo third = run.WaitStop(3);
+    EXPECT_EQ(third.m_nNumber, 15);
+    ASSERT_TRUE(map->DebugGetVariable(third.m_strContext, "Dst", dst));
+    EXPECT_EQ(Line(dst, "Name"), "Name = P-JOE");
+    // Step Over after the last rule runs the verb code to the end without stopping.
+    ASSERT_TRUE(map->DebugStepOver(third.m_strContext));
+    run.WaitDone();
+    EXPECT_TRUE(run.m_ok) << run.m_failure;
+    EXPECT_EQ(run.m_stops.size(), 3u);
+    EXPECT_FALSE(map->DebugGetVariable(third.m_strContext, "Dst", dst)) << "the run is over";
+}
+
+TEST_F(MapRun, DetachStopsARunAtItsStop) {
+    CJDMap* map = Compiled("Stepped", SteppedMap());
+    CDebugDriver run(map);
+    ASSERT_TRUE(run.Attach()) << dm->GetLastError();
+    ASSERT_TRUE(map->SetBreakpoint(12));
+    run.Start(kJoe);
+    run.WaitStop(1);
+    ASSERT_TRUE(map->DebugDetach());
+    run.WaitDone();
+    EXPECT_FALSE(run.m_ok);
+    EXPECT_EQ(run.m_failure, "The test run was stopped.");
+    EXPECT_TRUE(run.m_results.empty());
+}
+
+TEST_F(MapRun, FailuresEndTheRunWithAClearText) {
+    CJDMapContent throwing = GoodMap();
+    throwing.m_rules[1].m_strCode =
+        "throw new MapFailureException(\"no name for \" + Src.getString(\"Name\"));\n";
+    CJDMap* map = Compiled("Throwing", throwing);
+    {
+        CDebugDriver run(map);
+        ASSERT_TRUE(run.Attach()) << dm->GetLastError();
+        run.Start(kJoe);
+        run.WaitDone();
+        EXPECT_FALSE(run.m_ok);
+        EXPECT_EQ(run.m_failure,
+                  "The map failed in rule 12: MapFailureException: no name for joe");
+    }
+    {
+        // A source text that is no business object fails the run, not the helper.
+        CDebugDriver run(map);
+        ASSERT_TRUE(run.Attach()) << dm->GetLastError();
+        run.Start("StartBO:Party>\nName = joe\n");
+        run.WaitDone();
+        EXPECT_FALSE(run.m_ok);
+        EXPECT_TRUE(run.m_failure.Contains("MapFailureException")) << run.m_failure;
+    }
+    Store("Uncompiled", GoodMap());
+    CJDMap* uncompiled = dm->GetJDMap("Uncompiled", "2.0.0");
+    CDebugDriver run(uncompiled);
+    EXPECT_FALSE(run.Attach());
+    EXPECT_EQ(dm->GetLastError(), "Map 'Uncompiled' is not compiled.");
+}
+
+TEST_F(MapRun, AHelperKilledMidRunFailsTheRunAndTheNextSessionStartsANewOne) {
+    CJDMap* map = Compiled("Good", GoodMap());
+    {
+        CDebugDriver run(map);
+        ASSERT_TRUE(run.Attach()) << dm->GetLastError();
+        ASSERT_TRUE(map->SetBreakpoint(12));
+        run.Start(kJoe);
+        run.WaitStop(1);
+        const pid_t pid = dm->MapRuntime()->HelperPid();
+        ASSERT_GT(pid, 0);
+        ::kill(pid, SIGKILL);
+        run.WaitDone();
+        EXPECT_FALSE(run.m_ok);
+        EXPECT_EQ(run.m_failure,
+                  "The map runtime ended during the test run (the helper JVM is gone).");
+    }
+    CDebugDriver run(map);
+    ASSERT_TRUE(run.Attach()) << dm->GetLastError();
+    run.Start(kJoe);
+    run.WaitDone();
+    EXPECT_TRUE(run.m_ok) << run.m_failure;
+}
