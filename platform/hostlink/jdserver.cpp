@@ -45,6 +45,26 @@ bool CJDServer::GetDiagramModelVersion(wxString& version) {
     return true;
 }
 
+std::unique_ptr<BusObjSpec> CJDServer::MakeSpec(const CRepoDef& def) {
+    const int latest = QvVersion::getLATEST();
+    auto spec = std::make_unique<BusObjSpec>();
+    spec->setName(def.name);
+    spec->setMyVer(QvVersion(latest, latest, latest));
+    spec->setAppText(def.appText);
+    for (const CRepoVerb& v : def.verbs)
+        spec->addVerbsList(charStr(v.name, v.appText));
+    std::vector<BOAttrType> attrs;
+    for (const CRepoAttr& a : def.attrs) {
+        BOAttrType t;
+        t.setAttrib(a.name, BOAttrType::typeNumFromName(a.typeName), a.typeName, a.isKey,
+                    a.isForeignKey, a.isRequired, a.relationType, wxAtoi(a.maxLength), a.appText,
+                    a.defaultValue, a.cardinality, a.comment);
+        attrs.push_back(t);
+    }
+    spec->setAttrList(std::move(attrs));
+    return spec;
+}
+
 bool CJDServer::BuildSpecs(std::vector<wxString> pending,
                            std::vector<std::unique_ptr<BusObjSpec>>& specs) {
     CRepository* repo = m_manager->Repository();
@@ -52,8 +72,6 @@ bool CJDServer::BuildSpecs(std::vector<wxString> pending,
         m_manager->SetError(wxString::Format("Not logged on to server '%s'.", m_name));
         return false;
     }
-    const int latest = QvVersion::getLATEST();
-    const QvVersion version(latest, latest, latest);
     std::set<wxString> seen;
     std::reverse(pending.begin(), pending.end());
     while (!pending.empty()) {
@@ -72,21 +90,7 @@ bool CJDServer::BuildSpecs(std::vector<wxString> pending,
         for (const CRepoAttr& a : def.attrs)
             if (!a.isSimple)
                 pending.push_back(a.typeName);
-        auto spec = std::make_unique<BusObjSpec>();
-        spec->setName(def.name);
-        spec->setMyVer(version);
-        spec->setAppText(def.appText);
-        for (const CRepoVerb& v : def.verbs)
-            spec->addVerbsList(charStr(v.name, v.appText));
-        std::vector<BOAttrType> attrs;
-        for (const CRepoAttr& a : def.attrs) {
-            BOAttrType t;
-            t.setAttrib(a.name, BOAttrType::typeNumFromName(a.typeName), a.typeName, a.isKey,
-                        a.isForeignKey, a.isRequired, a.relationType, wxAtoi(a.maxLength),
-                        a.appText, a.defaultValue, a.cardinality, a.comment);
-            attrs.push_back(t);
-        }
-        spec->setAttrList(std::move(attrs));
+        auto spec = MakeSpec(def);
         specs.push_back(std::move(spec));
     }
     return true;

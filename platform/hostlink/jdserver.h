@@ -12,6 +12,7 @@
 #include "jdtranslator.h"
 
 class BusObjSpec;
+struct CRepoDef;
 class CJDRelationDef;
 class CJDRelService;
 
@@ -57,6 +58,10 @@ public:
     // Adds to Bodkit's directory the specifications of the business objects named and of their
     // child types where it lacks them. False when not logged on to this server or on failure.
     bool RegisterBOSpecs(const wxArrayString& names);
+
+    // Bodkit's specification of a stored business-object definition (at Bodkit's latest
+    // version, as the server's conversion reads objects).
+    static std::unique_ptr<BusObjSpec> MakeSpec(const CRepoDef& def);
 
     // Deletes every relationship service with its instances (the manager logs off).
     void DropRelServices();
