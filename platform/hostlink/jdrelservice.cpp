@@ -46,63 +46,6 @@ wxString ActionName(int action) {
                                                                              : wxString();
 }
 
-// Whether `text` can be a value of a simple attribute of type `type` (the empty text always can;
-// dates and texts take any text).
-bool FitsType(const wxString& text, int type) {
-    if (text.empty())
-        return true;
-    switch (type) {
-    case BOTYPE_BOOLEAN: {
-        wxString t = text.Lower();
-        return t == "true" || t == "false" || t == "1" || t == "0";
-    }
-    case BOTYPE_INTEGER: {
-        long long v = 0;
-        return text.ToLongLong(&v);
-    }
-    case BOTYPE_FLOAT:
-    case BOTYPE_DOUBLE: {
-        double v = 0;
-        return text.ToCDouble(&v);
-    }
-    default:
-        return true;
-    }
-}
-
-// The first simple value of `object` (and its children) that does not fit its type, as the path
-// to it; empty when all fit.
-wxString BadValue(const BusinessObject& object, const wxString& prefix, wxString& value,
-                  wxString& typeName) {
-    for (int i = 0; i < object.getAttrCount(); ++i) {
-        const BOAttrType* desc = object.getAttrDesc(i);
-        BOAttrValue v = object.getAttrValue(i);
-        if (!desc || v.isNull())
-            continue;
-        const wxString path = prefix + desc->getName();
-        if (v.isText()) {
-            if (!FitsType(v.getText(), desc->getTypeNum())) {
-                value = v.getText();
-                typeName = desc->getTypeName();
-                return path;
-            }
-        } else if (BusinessObject* child = v.getObject()) {
-            wxString bad = BadValue(*child, path + "[0].", value, typeName);
-            if (!bad.empty())
-                return bad;
-        } else if (BusObjContainer* c = v.getContainer()) {
-            for (int j = 0; j < c->getObjectCount(); ++j)
-                if (BusinessObject* child = c->getObject(j)) {
-                    wxString bad =
-                        BadValue(*child, wxString::Format("%s[%d].", path, j), value, typeName);
-                    if (!bad.empty())
-                        return bad;
-                }
-        }
-    }
-    return wxString();
-}
-
 // Whether every simple value set in `query` has the same text in `object` (children alike).
 bool Matches(const BusinessObject& query, const BusinessObject* object) {
     for (int i = 0; i < query.getAttrCount(); ++i) {
@@ -266,12 +209,9 @@ CRepoPart CJDRelService::ToRepo(const CJDParticipant& participant) const {
         if (!object || (!type.Contains(".") && object->getName() != type))
             throw CJDException(wxString::Format(
                 "The participant '%s' must hold a business object of type %s.", part.role, type));
-        wxString value, typeName;
-        wxString bad = BadValue(*object, wxString(), value, typeName);
+        wxString bad = CJDServer::CheckValues(*object);
         if (!bad.empty())
-            throw CJDException(wxString::Format(
-                "The value '%s' of attribute %s of participant '%s' is not of type %s.", value,
-                bad, part.role, typeName));
+            throw CJDException(wxString::Format("Participant '%s': %s", part.role, bad));
         wxString error;
         if (!object->toText(part.value, &error))
             throw CJDException(wxString::Format(

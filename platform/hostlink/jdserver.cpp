@@ -45,6 +45,76 @@ bool CJDServer::GetDiagramModelVersion(wxString& version) {
     return true;
 }
 
+namespace {
+
+// Whether `text` can be a value of a simple attribute of type `type` (the empty text always can;
+// dates and texts take any text).
+bool FitsType(const wxString& text, int type) {
+    if (text.empty())
+        return true;
+    switch (type) {
+    case BOTYPE_BOOLEAN: {
+        wxString t = text.Lower();
+        return t == "true" || t == "false" || t == "1" || t == "0";
+    }
+    case BOTYPE_INTEGER: {
+        long long v = 0;
+        return text.ToLongLong(&v);
+    }
+    case BOTYPE_FLOAT:
+    case BOTYPE_DOUBLE: {
+        double v = 0;
+        return text.ToCDouble(&v);
+    }
+    default:
+        return true;
+    }
+}
+
+// The first simple value of `object` (and its children) that does not fit its type, as the path
+// to it; empty when all fit.
+wxString BadValue(const BusinessObject& object, const wxString& prefix, wxString& value,
+                  wxString& typeName) {
+    for (int i = 0; i < object.getAttrCount(); ++i) {
+        const BOAttrType* desc = object.getAttrDesc(i);
+        BOAttrValue v = object.getAttrValue(i);
+        if (!desc || v.isNull())
+            continue;
+        const wxString path = prefix + desc->getName();
+        if (v.isText()) {
+            if (!FitsType(v.getText(), desc->getTypeNum())) {
+                value = v.getText();
+                typeName = desc->getTypeName();
+                return path;
+            }
+        } else if (BusinessObject* child = v.getObject()) {
+            wxString bad = BadValue(*child, path + "[0].", value, typeName);
+            if (!bad.empty())
+                return bad;
+        } else if (BusObjContainer* c = v.getContainer()) {
+            for (int j = 0; j < c->getObjectCount(); ++j)
+                if (BusinessObject* child = c->getObject(j)) {
+                    wxString bad =
+                        BadValue(*child, wxString::Format("%s[%d].", path, j), value, typeName);
+                    if (!bad.empty())
+                        return bad;
+                }
+        }
+    }
+    return wxString();
+}
+
+}  // namespace
+
+wxString CJDServer::CheckValues(const BusinessObject& object) {
+    wxString value, typeName;
+    wxString path = BadValue(object, wxString(), value, typeName);
+    if (path.empty())
+        return wxString();
+    return wxString::Format("the value '%s' of attribute %s is not of type %s.", value, path,
+                            typeName);
+}
+
 std::unique_ptr<BusObjSpec> CJDServer::MakeSpec(const CRepoDef& def) {
     const int latest = QvVersion::getLATEST();
     auto spec = std::make_unique<BusObjSpec>();
@@ -143,6 +213,11 @@ wxString CJDServer::Convert(const wxString& text) {
     std::unique_ptr<BusinessObject> object = BusObjAndSpecSerializer::deSerialize(text, &error);
     if (!object || !object->toText(out, &error)) {
         m_manager->SetError("The business object cannot be read: " + error);
+        return wxString();
+    }
+    wxString bad = CheckValues(*object);
+    if (!bad.empty()) {
+        m_manager->SetError("The business object cannot be converted: " + bad);
         return wxString();
     }
     return out;

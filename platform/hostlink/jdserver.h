@@ -11,6 +11,7 @@
 #include "jdobj.h"
 #include "jdtranslator.h"
 
+class BusinessObject;
 class BusObjSpec;
 struct CRepoDef;
 class CJDRelationDef;
@@ -62,6 +63,10 @@ public:
     // Bodkit's specification of a stored business-object definition (at Bodkit's latest
     // version, as the server's conversion reads objects).
     static std::unique_ptr<BusObjSpec> MakeSpec(const CRepoDef& def);
+    // The first simple value of `object` (or of its children) that does not fit its attribute's
+    // type (Boolean, Integer, Float, Double; the empty text fits every type), told as
+    // "the value '...' of attribute <path> is not of type <type>."; empty when all fit.
+    static wxString CheckValues(const BusinessObject& object);
 
     // Deletes every relationship service with its instances (the manager logs off).
     void DropRelServices();
