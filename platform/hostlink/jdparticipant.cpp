@@ -4,6 +4,8 @@
 
 #include <unistd.h>
 
+#include <wx/datetime.h>
+
 #include "bodkit.h"
 #include "jdrelinst.h"
 #include "jdrole.h"
@@ -78,6 +80,7 @@ void CJDParticipant::Copy(const CJDParticipant& source) {
     m_object = source.m_object ? source.m_object->clone() : nullptr;
     m_serverId = source.m_serverId;
     m_instanceId = source.m_instanceId;
+    m_modifiedMs = source.m_modifiedMs;
     m_modified = source.m_modified;
     m_action = source.m_action;
     m_active = source.m_active;
@@ -108,18 +111,25 @@ std::vector<unsigned char> CJDParticipant::PrepareClipboardData(int kind) const 
     return record;
 }
 
-void CJDParticipant::AssignStored(std::int64_t serverId, long instanceId, const wxString& value,
-                                  const wxString& modified, const wxString& action, bool active) {
+void CJDParticipant::AssignStored(std::int64_t serverId, long instanceId, wxString&& value,
+                                  std::int64_t modified, const wxString& action, bool active) {
     m_serverId = serverId;
     m_instanceId = instanceId;
     m_object.reset();
-    m_text = value;
-    m_modified = modified;
+    m_text = std::move(value);
+    SetStored(serverId, modified);
     m_action = action;
     m_active = active ? 1 : 0;
 }
 
-void CJDParticipant::SetStored(std::int64_t serverId, const wxString& modified) {
+void CJDParticipant::SetStored(std::int64_t serverId, std::int64_t modified) {
     m_serverId = serverId;
-    m_modified = modified;
+    m_modifiedMs = modified;
+    m_modified.clear();
+}
+
+const wxString& CJDParticipant::getModifiedDate() const {
+    if (m_modified.empty() && m_modifiedMs != 0)
+        m_modified = wxDateTime(wxLongLong(m_modifiedMs)).Format("%Y-%m-%d %H:%M:%S");
+    return m_modified;
 }

@@ -50,7 +50,7 @@ public:
 
     // When the participant was last created or changed on the server, as local time
     // "YYYY-MM-DD HH:MM:SS"; empty while it is not stored.
-    const wxString& getModifiedDate() const { return m_modified; }
+    const wxString& getModifiedDate() const;
     // What its last change on the server was: "Create", "Update", "Deactivate", "Activate",
     // "Delete" (activity answers); empty otherwise.
     const wxString& getAction() const { return m_action; }
@@ -88,9 +88,10 @@ public:
     std::vector<unsigned char> PrepareClipboardData(int kind) const override;
 
     // Used by the relationship service: takes what the server holds.
-    void AssignStored(std::int64_t serverId, long instanceId, const wxString& value,
-                      const wxString& modified, const wxString& action, bool active);
-    void SetStored(std::int64_t serverId, const wxString& modified);
+    // `modified` is a time in milliseconds since the epoch (0: none).
+    void AssignStored(std::int64_t serverId, long instanceId, wxString&& value,
+                      std::int64_t modified, const wxString& action, bool active);
+    void SetStored(std::int64_t serverId, std::int64_t modified);
 
 private:
     CJDRole* m_role;
@@ -98,7 +99,9 @@ private:
     long m_localId;
     long m_instanceId = -1;
     std::int64_t m_serverId = 0;
-    wxString m_modified, m_action;
+    std::int64_t m_modifiedMs = 0;
+    mutable wxString m_modified;  // m_modifiedMs as text, made when first asked for
+    wxString m_action;
     int m_active = 1;
     wxString m_dataType;
     // The value: the data text, or the business object's text until the object is made.

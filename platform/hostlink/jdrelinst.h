@@ -41,6 +41,8 @@ public:
     // Appends `participant` (the instance takes it and becomes its parent).
     void AddParticipant(CJDParticipant* participant);
     void AddParticipant(std::unique_ptr<CJDParticipant> participant);
+    // Makes room for `count` participants.
+    void ReserveParts(size_t count) { m_parts.reserve(count); }
     // Removes `participant` from the list and deletes it. False when it is not one of this
     // instance's.
     bool DeleteParticipant(CJDParticipant* participant);

@@ -17,13 +17,6 @@
 
 namespace {
 
-// Local time text of a repository time.
-wxString TimeText(std::int64_t ms) {
-    if (ms == 0)
-        return wxString();
-    return wxDateTime(wxLongLong(ms)).Format("%Y-%m-%d %H:%M:%S");
-}
-
 // A repository time of a local date and time; members out of range are clamped.
 std::int64_t TimeOf(const DateDef* date) {
     if (!date)
@@ -185,12 +178,12 @@ CRepoInstQuery CJDRelService::Query() const {
     return q;
 }
 
-std::unique_ptr<CJDParticipant> CJDRelService::FromRepo(const CRepoPart& part,
+std::unique_ptr<CJDParticipant> CJDRelService::FromRepo(CRepoPart& part,
                                                         CJDRelInst* parent) const {
     CJDRole* role = m_def ? m_def->FindRole(part.role) : nullptr;
     auto p = std::make_unique<CJDParticipant>(part.role, role, parent);
-    p->AssignStored(part.id, static_cast<long>(part.instId), part.value, TimeText(part.modified),
-                    ActionName(part.action), part.active);
+    p->AssignStored(part.id, static_cast<long>(part.instId), std::move(part.value),
+                    part.modified, ActionName(part.action), part.active);
     return p;
 }
 
@@ -236,10 +229,11 @@ void CJDRelService::IretrieveRelationshipInstance() {
     ClearRelInsts();
     m_insts.reserve(stored.size());
     const int identity = m_def ? m_def->isIdentity() : 0;
-    for (const CRepoInst& i : stored) {
+    for (CRepoInst& i : stored) {
         auto* inst = new CJDRelInst(name(), m_def, static_cast<long>(i.id), identity, this);
         m_insts.push_back(inst);
-        for (const CRepoPart& p : i.parts)
+        inst->ReserveParts(i.parts.size());
+        for (CRepoPart& p : i.parts)
             inst->AddParticipant(FromRepo(p, inst));
     }
 }
@@ -286,7 +280,7 @@ void CJDRelService::IcreateRelationshipInstance(CJDRelInst* instance,
         Failed();
     instance->setInstanceID(static_cast<long>(part.instId));
     participant->setInstanceId(static_cast<long>(part.instId));
-    participant->SetStored(part.id, TimeText(part.modified));
+    participant->SetStored(part.id, part.modified);
 }
 
 void CJDRelService::IaddParticipantInstance(CJDRelInst* instance, CJDParticipant* participant) {
@@ -300,7 +294,7 @@ void CJDRelService::IaddParticipantInstance(CJDRelInst* instance, CJDParticipant
     if (!repo.AddParticipant(name(), part))
         Failed();
     participant->setInstanceId(static_cast<long>(part.instId));
-    participant->SetStored(part.id, TimeText(part.modified));
+    participant->SetStored(part.id, part.modified);
 }
 
 void CJDRelService::IupdateParticipantInstance(CJDRelInst*, CJDParticipant* participant) {
@@ -310,7 +304,7 @@ void CJDRelService::IupdateParticipantInstance(CJDRelInst*, CJDParticipant* part
     CRepoPart part = ToRepo(*participant);
     if (!repo.UpdateParticipant(name(), part))
         Failed();
-    participant->SetStored(part.id, TimeText(part.modified));
+    participant->SetStored(part.id, part.modified);
 }
 
 void CJDRelService::IdeleteASpecificParticipantInstance(CJDRelInst*, CJDParticipant* participant,
@@ -323,7 +317,7 @@ void CJDRelService::IdeleteASpecificParticipantInstance(CJDRelInst*, CJDParticip
     part.instId = participant->getInstanceId();
     if (!repo.DeleteParticipant(name(), part, deactivate != 0))
         Failed();
-    participant->SetStored(part.id, TimeText(part.modified));
+    participant->SetStored(part.id, part.modified);
 }
 
 void CJDRelService::IactivateParticipantInstance(CJDRelInst*, CJDParticipant* participant) {
@@ -335,7 +329,7 @@ void CJDRelService::IactivateParticipantInstance(CJDRelInst*, CJDParticipant* pa
     part.instId = participant->getInstanceId();
     if (!repo.ActivateParticipant(name(), part))
         Failed();
-    participant->SetStored(part.id, TimeText(part.modified));
+    participant->SetStored(part.id, part.modified);
 }
 
 void CJDRelService::IretrieveParticipantActivity(
@@ -345,7 +339,7 @@ void CJDRelService::IretrieveParticipantActivity(
     std::vector<CRepoPart> parts;
     if (!repo.ReadParticipantActivity(name(), role, TimeOf(from), TimeOf(to), parts))
         Failed();
-    for (const CRepoPart& p : parts)
+    for (CRepoPart& p : parts)
         list.push_back(FromRepo(p, nullptr));
 }
 
@@ -362,9 +356,9 @@ void CJDRelService::IretrieveDeactivatedParticipantInstance(
     if (!repo.ReadDeactivatedParticipants(name(), role, stored))
         Failed();
     const int identity = m_def ? m_def->isIdentity() : 0;
-    for (const CRepoInst& i : stored) {
+    for (CRepoInst& i : stored) {
         auto inst = std::make_unique<CJDRelInst>(name(), m_def, static_cast<long>(i.id), identity);
-        for (const CRepoPart& p : i.parts)
+        for (CRepoPart& p : i.parts)
             inst->AddParticipant(FromRepo(p, inst.get()));
         list.push_back(std::move(inst));
     }

@@ -129,8 +129,8 @@ private:
     // The participant's stored form; throws CJDException when its value cannot be stored (a role
     // the definition lacks, an object of another type, a value that does not fit its type).
     CRepoPart ToRepo(const CJDParticipant& participant) const;
-    // A participant (with its role) of what the server holds.
-    std::unique_ptr<CJDParticipant> FromRepo(const CRepoPart& part, CJDRelInst* parent) const;
+    // A participant (with its role) of what the server holds; takes the part's value.
+    std::unique_ptr<CJDParticipant> FromRepo(CRepoPart& part, CJDRelInst* parent) const;
     // The repository's query of the stored selection.
     CRepoInstQuery Query() const;
 

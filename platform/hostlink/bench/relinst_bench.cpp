@@ -2,7 +2,8 @@
 // participants over the demo business objects (a customer, a sales order, a product). Measures
 // retrieving 100,000 of them by ID range together with the labels the tree shows of each, saving
 // 1,000 changed participants as one save, and reports how many bytes the repository holds per
-// participant beyond its business object's text.
+// participant beyond its business object's text. --repository=DIR keeps the generated repository
+// in DIR (made when missing) for later runs.
 #include <sys/stat.h>
 
 #include <cstring>
@@ -219,10 +220,13 @@ BENCHMARK(Save1000ChangedParticipants)->Unit(benchmark::kMillisecond)->UseRealTi
 int main(int argc, char** argv) {
     wxInitializer wx;
     long instances = 1000000;
+    std::string keep;
     int kept = 1;
     for (int i = 1; i < argc; ++i) {
         if (std::strncmp(argv[i], "--instances=", 12) == 0)
             instances = std::atol(argv[i] + 12);
+        else if (std::strncmp(argv[i], "--repository=", 13) == 0)
+            keep = argv[i] + 13;
         else
             argv[kept++] = argv[i];
     }
@@ -231,26 +235,32 @@ int main(int argc, char** argv) {
         std::cerr << "At least " << 400000 + kRetrieved << " instances are needed.\n";
         return 2;
     }
-    char folder[] = "/tmp/vostrel-relinst-bench-XXXXXX";
-    if (!mkdtemp(folder))
+    char temp[] = "/tmp/vostrel-relinst-bench-XXXXXX";
+    if (keep.empty() && !mkdtemp(temp))
         return 1;
+    const wxString folder = keep.empty() ? wxString(temp) : wxString::FromUTF8(keep);
     wxSetEnv("VOSTREL", folder);
-    std::cerr << "Generating " << instances << " instances of 3 participants in " << folder
-              << " ...\n";
+    const bool reuse = !keep.empty() && wxFileName::FileExists(CRepository::PathFor(kServer));
     wxString error;
     double valueBytes = 0;
     std::int64_t partBytes = 0;
-    if (!Generate(instances, valueBytes, partBytes, error)) {
-        std::cerr << error.utf8_string() << "\n";
-        return 1;
+    if (!reuse) {
+        std::cerr << "Generating " << instances << " instances of 3 participants in " << folder
+                  << " ...\n";
+        if (!Generate(instances, valueBytes, partBytes, error)) {
+            std::cerr << error.utf8_string() << "\n";
+            return 1;
+        }
     }
-    std::cerr << "Repository: " << partBytes << " bytes per participant, whose business object's "
+    if (!reuse)
+        std::cerr << "Repository: " << partBytes << " bytes per participant, whose business object's "
               << "text is " << static_cast<long>(valueBytes) << " bytes: "
               << partBytes - static_cast<long>(valueBytes) << " bytes beyond it.\n";
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     CDataManager::ExitInstance();
-    wxFileName::Rmdir(folder, wxPATH_RMDIR_RECURSIVE);
+    if (keep.empty())
+        wxFileName::Rmdir(folder, wxPATH_RMDIR_RECURSIVE);
     return 0;
 }
