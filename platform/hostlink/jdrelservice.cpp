@@ -13,6 +13,7 @@
 #include "jdrole.h"
 #include "jdrolebo.h"
 #include "jdserver.h"
+#include "notices.h"
 #include "repository.h"
 
 namespace {
@@ -278,6 +279,7 @@ void CJDRelService::IcreateRelationshipInstance(CJDRelInst* instance,
     CRepoPart part = ToRepo(*participant);
     if (!repo.CreateInstance(name(), part))
         Failed();
+    Changed();
     instance->setInstanceID(static_cast<long>(part.instId));
     participant->setInstanceId(static_cast<long>(part.instId));
     participant->SetStored(part.id, part.modified);
@@ -293,6 +295,7 @@ void CJDRelService::IaddParticipantInstance(CJDRelInst* instance, CJDParticipant
     part.instId = instance->getInstanceID();
     if (!repo.AddParticipant(name(), part))
         Failed();
+    Changed();
     participant->setInstanceId(static_cast<long>(part.instId));
     participant->SetStored(part.id, part.modified);
 }
@@ -304,6 +307,7 @@ void CJDRelService::IupdateParticipantInstance(CJDRelInst*, CJDParticipant* part
     CRepoPart part = ToRepo(*participant);
     if (!repo.UpdateParticipant(name(), part))
         Failed();
+    Changed();
     participant->SetStored(part.id, part.modified);
 }
 
@@ -317,6 +321,7 @@ void CJDRelService::IdeleteASpecificParticipantInstance(CJDRelInst*, CJDParticip
     part.instId = participant->getInstanceId();
     if (!repo.DeleteParticipant(name(), part, deactivate != 0))
         Failed();
+    Changed();
     participant->SetStored(part.id, part.modified);
 }
 
@@ -329,6 +334,7 @@ void CJDRelService::IactivateParticipantInstance(CJDRelInst*, CJDParticipant* pa
     part.instId = participant->getInstanceId();
     if (!repo.ActivateParticipant(name(), part))
         Failed();
+    Changed();
     participant->SetStored(part.id, part.modified);
 }
 
@@ -347,6 +353,7 @@ void CJDRelService::IreverseParticipantActivity(const wxString& role, const Date
     CRepository& repo = Repo();
     if (!repo.ReverseParticipantActivity(name(), role, TimeOf(date)))
         Failed();
+    Changed();
 }
 
 void CJDRelService::IretrieveDeactivatedParticipantInstance(
@@ -364,12 +371,26 @@ void CJDRelService::IretrieveDeactivatedParticipantInstance(
     }
 }
 
+void CJDRelService::Changed() {
+    if (m_saveDepth > 0)
+        m_saveChanged = true;
+    else
+        m_manager->PostNotice(WM_JD_OBJECT_CHANGED, JDOBJ_RELINST, name());
+}
+
 void CJDRelService::BeginSave() {
     if (!Repo().BeginInstanceBatch())
         Failed();
+    if (m_saveDepth++ == 0)
+        m_saveChanged = false;
 }
 
 void CJDRelService::EndSave() {
+    if (m_saveDepth == 0)
+        return;
+    const bool outermost = --m_saveDepth == 0;
     if (!Repo().EndInstanceBatch(true))
         Failed();
+    if (outermost && m_saveChanged)
+        Changed();
 }

@@ -131,6 +131,9 @@ private:
     CRepoPart ToRepo(const CJDParticipant& participant) const;
     // A participant (with its role) of what the server holds; takes the part's value.
     std::unique_ptr<CJDParticipant> FromRepo(CRepoPart& part, CJDRelInst* parent) const;
+    // Tells this program's registered handlers that instances of the definition changed, at once
+    // or, inside a save, when it ends.
+    void Changed();
     // The repository's query of the stored selection.
     CRepoInstQuery Query() const;
 
@@ -140,4 +143,6 @@ private:
     long m_from = 0, m_to = 0;
     wxString m_role, m_value;
     std::vector<CJDRelInst*> m_insts;  // owned
+    int m_saveDepth = 0;
+    bool m_saveChanged = false;
 };

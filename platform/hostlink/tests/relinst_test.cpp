@@ -319,6 +319,12 @@ TEST_F(RelInstTest, ASaveIsOneTransactionWithOneNoticeAndAFailedCallTakesBackOnl
     CJDParticipant* buyer = inst->GetSetOfParts()[0];
     CJDParticipant* memo = inst->GetSetOfParts()[1];
 
+    wxEvtHandler window;
+    wxArrayString notices;
+    window.Bind(wxEVT_JD_OBJECT_CHANGED, [&](CJDNoticeEvent& e) {
+        notices.Add(wxString::Format("%d %s", e.GetObjectType(), e.GetObjectName()));
+    });
+    dm->UniteObject(nullptr, &window);
     CRepository watcher;
     ASSERT_TRUE(watcher.Open("gamma"));
     std::vector<CRepoChange> seen;
@@ -346,6 +352,10 @@ TEST_F(RelInstTest, ASaveIsOneTransactionWithOneNoticeAndAFailedCallTakesBackOnl
     EXPECT_EQ(seen[0].message, WM_JD_OBJECT_CHANGED);
     EXPECT_EQ(seen[0].type, JDOBJ_RELINST);
     EXPECT_EQ(seen[0].name, "Deals");
+    PumpEvents();
+    EXPECT_EQ(wxJoin(notices, ','), wxString::Format("%d Deals", JDOBJ_RELINST))
+        << "this program's windows hear of the save once too";
+    dm->DisbandObject(nullptr, &window);
     Reconnect();
     svc->IretrieveRelationshipInstance();
     CJDRelInst* back = svc->GetRelInsts()[0];
