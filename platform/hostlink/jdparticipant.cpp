@@ -41,17 +41,33 @@ CJDParticipant::~CJDParticipant() = default;
 
 CJDObj* CJDParticipant::GetParent() const { return m_parent; }
 
-wxString CJDParticipant::getPartData() const { return IsDataParticipant() ? m_text : wxString(); }
+void CJDParticipant::Decode() const {
+    if (m_stored.empty())
+        return;
+    m_text = wxString::FromUTF8(m_stored);
+    m_stored.clear();
+    m_stored.shrink_to_fit();
+}
+
+wxString CJDParticipant::getPartData() const {
+    if (!IsDataParticipant())
+        return wxString();
+    Decode();
+    return m_text;
+}
 
 void CJDParticipant::setPartData(const wxString& text) {
-    if (IsDataParticipant())
+    if (IsDataParticipant()) {
+        m_stored.clear();
         m_text = text;
+    }
 }
 
 BusinessObject* CJDParticipant::getPartDataObj() const {
     if (IsDataParticipant())
         return nullptr;
     if (!m_object) {
+        Decode();
         if (!m_text.empty())
             m_object = BusinessObject::fromText(m_text);
         if (!m_object)
@@ -68,6 +84,7 @@ void CJDParticipant::Populate(const wxString& name, long instanceId, const wxStr
     m_instanceId = instanceId;
     m_dataType = dataType.empty() ? DataTypeOf(m_role) : dataType;
     m_object = std::move(object);
+    m_stored.clear();
     m_text = IsDataParticipant() ? data : wxString();
 }
 
@@ -77,6 +94,7 @@ void CJDParticipant::Copy(const CJDParticipant& source) {
     m_manager = source.m_manager;
     m_dataType = source.m_dataType;
     m_text = source.m_text;
+    m_stored = source.m_stored;
     m_object = source.m_object ? source.m_object->clone() : nullptr;
     m_serverId = source.m_serverId;
     m_instanceId = source.m_instanceId;
@@ -88,6 +106,7 @@ void CJDParticipant::Copy(const CJDParticipant& source) {
 }
 
 wxString CJDParticipant::ValueText() const {
+    Decode();
     if (IsDataParticipant())
         return m_text;
     if (!m_object)
@@ -111,12 +130,13 @@ std::vector<unsigned char> CJDParticipant::PrepareClipboardData(int kind) const 
     return record;
 }
 
-void CJDParticipant::AssignStored(std::int64_t serverId, long instanceId, wxString&& value,
+void CJDParticipant::AssignStored(std::int64_t serverId, long instanceId, std::string&& value,
                                   std::int64_t modified, const wxString& action, bool active) {
     m_serverId = serverId;
     m_instanceId = instanceId;
     m_object.reset();
-    m_text = std::move(value);
+    m_text.clear();
+    m_stored = std::move(value);
     SetStored(serverId, modified);
     m_action = action;
     m_active = active ? 1 : 0;

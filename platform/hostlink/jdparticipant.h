@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include <wx/string.h>
 
@@ -89,7 +90,8 @@ public:
 
     // Used by the relationship service: takes what the server holds.
     // `modified` is a time in milliseconds since the epoch (0: none).
-    void AssignStored(std::int64_t serverId, long instanceId, wxString&& value,
+    // `value` is the stored text in UTF-8, read when first needed.
+    void AssignStored(std::int64_t serverId, long instanceId, std::string&& value,
                       std::int64_t modified, const wxString& action, bool active);
     void SetStored(std::int64_t serverId, std::int64_t modified);
 
@@ -104,7 +106,12 @@ private:
     wxString m_action;
     int m_active = 1;
     wxString m_dataType;
-    // The value: the data text, or the business object's text until the object is made.
+    // Reads m_stored into m_text when it holds a value not yet read.
+    void Decode() const;
+
+    // The value: the data text, or the business object's text until the object is made; the
+    // stored UTF-8 text until it is first needed.
     mutable wxString m_text;
+    mutable std::string m_stored;
     mutable std::unique_ptr<BusinessObject> m_object;
 };

@@ -169,8 +169,9 @@ CRepoInstQuery CJDRelService::Query() const {
         if (!query)
             throw CJDException("The participant value to retrieve by cannot be read: " + why);
         CollectHints(*query, q.hints);
-        q.accept = [query](const wxString& value) {
-            std::unique_ptr<BusinessObject> object = BusinessObject::fromText(value);
+        q.accept = [query](const std::string& value) {
+            std::unique_ptr<BusinessObject> object =
+                BusinessObject::fromText(wxString::FromUTF8(value));
             return object && Matches(*query, object.get());
         };
         break;
@@ -207,12 +208,14 @@ CRepoPart CJDRelService::ToRepo(const CJDParticipant& participant) const {
         if (!bad.empty())
             throw CJDException(wxString::Format("Participant '%s': %s", part.role, bad));
         wxString error;
-        if (!object->toText(part.value, &error))
+        wxString text;
+        if (!object->toText(text, &error))
             throw CJDException(wxString::Format(
                 "The business object of participant '%s' cannot be stored: %s", part.role,
                 error));
+        part.value = text.utf8_string();
     } else {
-        part.value = participant.getPartData();
+        part.value = participant.getPartData().utf8_string();
     }
     return part;
 }

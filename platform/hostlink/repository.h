@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include <wx/arrstr.h>
@@ -111,7 +112,7 @@ struct CRepoPart {
     std::int64_t id = 0;        // 0 while not stored
     std::int64_t instId = 0;    // 0 while the instance is not stored
     wxString role;              // the participant's (role's) name as the definition spells it
-    wxString value;             // a business object's text form, or the data text
+    std::string value;          // a business object's text form, or the data text, in UTF-8
     bool active = true;
     std::int64_t modified = 0;  // the time of the last change (the creation's at first)
     int action = REPO_ACT_CREATE;
@@ -131,7 +132,7 @@ struct CRepoInstQuery {
     enum Mode { All, IdRange, PartValue } mode = All;
     std::int64_t from = 0, to = 0;
     wxString role, value;
-    std::function<bool(const wxString& value)> accept;
+    std::function<bool(const std::string& value)> accept;
     std::vector<wxString> hints;
 };
 
@@ -334,7 +335,7 @@ private:
     bool FindRelationId(const wxString& rel, std::int64_t& relId, wxString* stored = nullptr);
     // Records one history row of a participant.
     bool AddPartHistory(std::int64_t relId, const CRepoPart& part, int action, std::int64_t at,
-                        const wxString* oldValue, bool oldActive, std::int64_t created);
+                        const std::string* oldValue, bool oldActive, std::int64_t created);
 
     // The participant of a row whose first columns are those of the participant reads.
     static CRepoPart ReadPartRow(Stmt& s);

@@ -35,7 +35,7 @@ CRepoPart CRepository::ReadPartRow(Stmt& s) {
     p.id = s.Int(0);
     p.instId = s.Int(1);
     p.role = s.Text(2);
-    p.value = s.Text(3);
+    p.value = s.Bytes(3);
     p.active = s.Int(4) != 0;
     p.modified = s.Int(5);
     p.action = static_cast<int>(s.Int(6));
@@ -115,7 +115,7 @@ bool CRepository::EndInstanceBatch(bool commit) {
 }
 
 bool CRepository::AddPartHistory(std::int64_t relId, const CRepoPart& part, int action,
-                                 std::int64_t at, const wxString* oldValue, bool oldActive,
+                                 std::int64_t at, const std::string* oldValue, bool oldActive,
                                  std::int64_t created) {
     Stmt put(m_db,
              "INSERT INTO rel_part_history(rel_id, part_id, inst_id, role, at, action, old_value, "
@@ -165,14 +165,25 @@ bool CRepository::ReadInstances(const wxString& rel, const CRepoInstQuery& query
     if (!m_db || !FindRelationId(rel, relId))
         return false;
     if (query.mode != CRepoInstQuery::PartValue) {
-        // One pass over the participants of the chosen instances, in instance order.
+        // One pass over the participants of the chosen instances in the participants' index,
+        // which gives them in instance order without a sort.
+        std::int64_t from = query.from, to = query.to;
+        if (query.mode == CRepoInstQuery::All) {
+            Stmt bounds(m_db, "SELECT min(id), max(id) FROM rel_insts WHERE rel_id = ?");
+            bounds.Bind(1, relId);
+            if (bounds.Step() != SQLITE_ROW)
+                return Fail("reading relationship instances");
+            if (bounds.IsNull(0))
+                return true;
+            from = bounds.Int(0);
+            to = bounds.Int(1);
+        }
         Stmt s(m_db,
                "SELECT p.id, p.inst_id, p.role, p.value, p.active, p.modified, p.action "
-               "FROM rel_insts i JOIN rel_parts p ON p.inst_id = i.id "
-               "WHERE i.rel_id = ? AND i.id BETWEEN ? AND ? AND p.active = 1 "
+               "FROM rel_parts p CROSS JOIN rel_insts i ON i.id = p.inst_id "
+               "WHERE p.inst_id BETWEEN ? AND ? AND i.rel_id = ? AND p.active = 1 "
                "ORDER BY p.inst_id, p.id");
-        const bool all = query.mode == CRepoInstQuery::All;
-        s.Bind(1, relId).Bind(2, all ? INT64_MIN : query.from).Bind(3, all ? INT64_MAX : query.to);
+        s.Bind(1, from).Bind(2, to).Bind(3, relId);
         int rc;
         while ((rc = s.Step()) == SQLITE_ROW) {
             CRepoPart p = ReadPartRow(s);
@@ -189,6 +200,7 @@ bool CRepository::ReadInstances(const wxString& rel, const CRepoInstQuery& query
     for (const wxString& h : query.hints)
         if (h.length() > hint.length())
             hint = h;
+    const std::string exact = repo::Utf8(query.value);
     if (!query.accept)
         hint = query.value;
     s.Bind(1, relId).Bind(2, query.role).Bind(3, hint);
@@ -197,8 +209,8 @@ bool CRepository::ReadInstances(const wxString& rel, const CRepoInstQuery& query
         std::int64_t id = s.Int(0);
         if (!ids.empty() && ids.back() == id)
             continue;
-        wxString value = s.Text(1);
-        if (query.accept ? query.accept(value) : value == query.value)
+        std::string value = s.Bytes(1);
+        if (query.accept ? query.accept(value) : value == exact)
             ids.push_back(id);
     }
     if (rc != SQLITE_DONE)
@@ -301,7 +313,7 @@ bool CRepository::FindStoredPart(std::int64_t id, std::int64_t relId, CRepoPart&
     int rc = find.Step();
     if (rc == SQLITE_ROW) {
         part.id = id;
-        part.value = find.Text(0);
+        part.value = find.Bytes(0);
         part.active = find.Int(1) != 0;
         created = find.Int(2);
         part.instId = find.Int(3);
@@ -467,7 +479,7 @@ bool CRepository::ReverseParticipantActivity(const wxString& rel, const wxString
         struct Undone {
             std::int64_t seq, partId, instId, created;
             int action;
-            wxString oldValue;
+            std::string oldValue;
             bool hasOld, oldActive;
         };
         std::vector<Undone> undo;
@@ -479,7 +491,7 @@ bool CRepository::ReverseParticipantActivity(const wxString& rel, const wxString
         int rc;
         while ((rc = read.Step()) == SQLITE_ROW)
             undo.push_back({read.Int(0), read.Int(1), read.Int(2), read.Int(3),
-                            static_cast<int>(read.Int(4)), read.Text(5), !read.IsNull(5),
+                            static_cast<int>(read.Int(4)), read.Bytes(5), !read.IsNull(5),
                             read.Int(6) != 0});
         if (rc != SQLITE_DONE)
             return Fail("reversing participant activity");

@@ -156,12 +156,14 @@ bool StoreDemoInstances(CRepository& repo, const std::vector<CRepoDef>& defs, wx
                 object.setVerb("Create");
                 for (const auto& [path, text] : p.values)
                     SetDemoValue(object, path, text);
-                if (!object.toText(part.value, &why)) {
+                wxString text;
+                if (!object.toText(text, &why)) {
                     repo.EndInstanceBatch(false);
                     return false;
                 }
+                part.value = text.utf8_string();
             } else {
-                part.value = p.data;
+                part.value = p.data.utf8_string();
             }
             if (!(id ? repo.AddParticipant(inst.rel, part) : repo.CreateInstance(inst.rel, part))) {
                 why = repo.Error();

@@ -104,8 +104,8 @@ bool Generate(long instances, double& valueBytes, std::int64_t& partBytes, wxStr
                 CRepoPart part;
                 part.role = r.role;
                 part.instId = id;
-                part.value = PartText(r, i);
-                textBytes += static_cast<double>(part.value.utf8_string().size());
+                part.value = PartText(r, i).utf8_string();
+                textBytes += static_cast<double>(part.value.size());
                 if (!(id ? repo.AddParticipant(kRelation, part)
                          : repo.CreateInstance(kRelation, part))) {
                     error = repo.Error();
