@@ -131,7 +131,7 @@ std::vector<unsigned char> CJDParticipant::PrepareClipboardData(int kind) const 
 }
 
 void CJDParticipant::AssignStored(std::int64_t serverId, long instanceId, std::string&& value,
-                                  std::int64_t modified, const wxString& action, bool active) {
+                                  std::int64_t modified, int action, bool active) {
     m_serverId = serverId;
     m_instanceId = instanceId;
     m_object.reset();
@@ -146,6 +146,12 @@ void CJDParticipant::SetStored(std::int64_t serverId, std::int64_t modified) {
     m_serverId = serverId;
     m_modifiedMs = modified;
     m_modified.clear();
+}
+
+const wxString& CJDParticipant::getAction() const {
+    static const wxString kNames[] = {"", "Create", "Update", "Deactivate", "Activate", "Delete"};
+    return m_action > 0 && m_action < static_cast<int>(std::size(kNames)) ? kNames[m_action]
+                                                                         : kNames[0];
 }
 
 const wxString& CJDParticipant::getModifiedDate() const {

@@ -54,7 +54,7 @@ public:
     const wxString& getModifiedDate() const;
     // What its last change on the server was: "Create", "Update", "Deactivate", "Activate",
     // "Delete" (activity answers); empty otherwise.
-    const wxString& getAction() const { return m_action; }
+    const wxString& getAction() const;
     // Non-zero while the participant is active on the server (deactivated-instance answers hold
     // inactive ones).
     int IsActive() const { return m_active; }
@@ -91,8 +91,9 @@ public:
     // Used by the relationship service: takes what the server holds.
     // `modified` is a time in milliseconds since the epoch (0: none).
     // `value` is the stored text in UTF-8, read when first needed.
+    // `action` is the repository's number of the last change (REPO_ACT_*).
     void AssignStored(std::int64_t serverId, long instanceId, std::string&& value,
-                      std::int64_t modified, const wxString& action, bool active);
+                      std::int64_t modified, int action, bool active);
     void SetStored(std::int64_t serverId, std::int64_t modified);
 
 private:
@@ -103,7 +104,7 @@ private:
     std::int64_t m_serverId = 0;
     std::int64_t m_modifiedMs = 0;
     mutable wxString m_modified;  // m_modifiedMs as text, made when first asked for
-    wxString m_action;
+    int m_action = 0;
     int m_active = 1;
     wxString m_dataType;
     // Reads m_stored into m_text when it holds a value not yet read.

@@ -33,12 +33,6 @@ std::int64_t TimeOf(const DateDef* date) {
     return t.GetValue().GetValue();
 }
 
-const wxString kActionNames[] = {"", "Create", "Update", "Deactivate", "Activate", "Delete"};
-
-wxString ActionName(int action) {
-    return action >= 0 && action < static_cast<int>(std::size(kActionNames)) ? kActionNames[action]
-                                                                             : wxString();
-}
 
 // Whether every simple value set in `query` has the same text in `object` (children alike).
 bool Matches(const BusinessObject& query, const BusinessObject* object) {
@@ -185,7 +179,7 @@ std::unique_ptr<CJDParticipant> CJDRelService::FromRepo(CRepoPart& part,
     CJDRole* role = m_def ? m_def->FindRole(part.role) : nullptr;
     auto p = std::make_unique<CJDParticipant>(part.role, role, parent);
     p->AssignStored(part.id, static_cast<long>(part.instId), std::move(part.value),
-                    part.modified, ActionName(part.action), part.active);
+                    part.modified, part.action, part.active);
     return p;
 }
 

@@ -187,8 +187,10 @@ bool CRepository::ReadInstances(const wxString& rel, const CRepoInstQuery& query
         int rc;
         while ((rc = s.Step()) == SQLITE_ROW) {
             CRepoPart p = ReadPartRow(s);
-            if (insts.empty() || insts.back().id != p.instId)
+            if (insts.empty() || insts.back().id != p.instId) {
                 insts.push_back({p.instId, {}});
+                insts.back().parts.reserve(4);
+            }
             insts.back().parts.push_back(std::move(p));
         }
         return rc == SQLITE_DONE || Fail("reading relationship instances");
