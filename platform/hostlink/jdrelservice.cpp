@@ -25,7 +25,8 @@ std::int64_t TimeOf(const DateDef* date) {
     const int month = std::clamp(date->month, 0, 11);
     const int year = std::clamp(date->year, 1, 9999);
     const auto m = static_cast<wxDateTime::Month>(month);
-    const int day = std::clamp(date->day, 1, static_cast<int>(wxDateTime::GetNumberOfDays(m, year)));
+    const int days = static_cast<int>(wxDateTime::GetNumberOfDays(m, year));
+    const int day = std::clamp(date->day, 1, days);
     wxDateTime t(static_cast<wxDateTime::wxDateTime_t>(day), m, year,
                  static_cast<wxDateTime::wxDateTime_t>(std::clamp(date->hour, 0, 23)),
                  static_cast<wxDateTime::wxDateTime_t>(std::clamp(date->minute, 0, 59)),

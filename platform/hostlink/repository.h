@@ -333,6 +333,16 @@ private:
                        const std::function<bool(std::int64_t relId)>& body);
     // The number and stored name of the definition `rel`; false with the refusal when it is gone.
     bool FindRelationId(const wxString& rel, std::int64_t& relId, wxString* stored = nullptr);
+    // Runs `body` as an instance write of `rel` on the stored participant part.id (refused when
+    // it is gone): `made` starts as `part` with its stored instance and role, `old` is what is
+    // stored. `part` takes `made` when the write succeeded.
+    bool StoredPartWrite(
+        const wxString& rel, CRepoPart& part, const wxString& what,
+        const std::function<bool(std::int64_t relId, CRepoPart& made, const CRepoPart& old,
+                                 std::int64_t created)>& body);
+    // Stores `part` as a new active participant of instance part.instId, created now; fills in
+    // its ID, time and action.
+    bool InsertPart(CRepoPart& part, const wxString& what);
     // Records one history row of a participant.
     bool AddPartHistory(std::int64_t relId, const CRepoPart& part, int action, std::int64_t at,
                         const std::string* oldValue, bool oldActive, std::int64_t created);

@@ -253,6 +253,19 @@ const char* const kInsertPart =
 
 }  // namespace
 
+bool CRepository::InsertPart(CRepoPart& part, const wxString& what) {
+    part.modified = NowMs();
+    part.action = REPO_ACT_CREATE;
+    part.active = true;
+    Stmt put(m_db, kInsertPart);
+    put.Bind(1, part.instId).Bind(2, part.role).Bind(3, true).Bind(4, part.modified);
+    put.Bind(5, part.modified).Bind(6, REPO_ACT_CREATE).Bind(7, part.value);
+    if (!put.Run())
+        return Fail(what);
+    part.id = sqlite3_last_insert_rowid(m_db);
+    return true;
+}
+
 bool CRepository::CreateInstance(const wxString& rel, CRepoPart& part) {
     CRepoPart made = part;
     bool ok = InstanceWrite(rel, "storing a relationship instance", [&](std::int64_t relId) {
@@ -261,16 +274,7 @@ bool CRepository::CreateInstance(const wxString& rel, CRepoPart& part) {
         if (!inst.Run())
             return Fail("storing a relationship instance");
         made.instId = sqlite3_last_insert_rowid(m_db);
-        made.modified = NowMs();
-        made.action = REPO_ACT_CREATE;
-        made.active = true;
-        Stmt put(m_db, kInsertPart);
-        put.Bind(1, made.instId).Bind(2, made.role).Bind(3, true).Bind(4, made.modified);
-        put.Bind(5, made.modified).Bind(6, REPO_ACT_CREATE).Bind(7, made.value);
-        if (!put.Run())
-            return Fail("storing a relationship instance");
-        made.id = sqlite3_last_insert_rowid(m_db);
-        return true;
+        return InsertPart(made, "storing a relationship instance");
     });
     if (ok)
         part = made;
@@ -289,16 +293,7 @@ bool CRepository::AddParticipant(const wxString& rel, CRepoPart& part) {
                 static_cast<long long>(made.instId), rel));
         if (rc != SQLITE_ROW)
             return Fail("storing a participant");
-        made.modified = NowMs();
-        made.action = REPO_ACT_CREATE;
-        made.active = true;
-        Stmt put(m_db, kInsertPart);
-        put.Bind(1, made.instId).Bind(2, made.role).Bind(3, true).Bind(4, made.modified);
-        put.Bind(5, made.modified).Bind(6, REPO_ACT_CREATE).Bind(7, made.value);
-        if (!put.Run())
-            return Fail("storing a participant");
-        made.id = sqlite3_last_insert_rowid(m_db);
-        return true;
+        return InsertPart(made, "storing a participant");
     });
     if (ok)
         part = made;
@@ -330,9 +325,12 @@ bool CRepository::FindStoredPart(std::int64_t id, std::int64_t relId, CRepoPart&
                                      "program deleted it."));
 }
 
-bool CRepository::UpdateParticipant(const wxString& rel, CRepoPart& part) {
+bool CRepository::StoredPartWrite(
+    const wxString& rel, CRepoPart& part, const wxString& what,
+    const std::function<bool(std::int64_t relId, CRepoPart& made, const CRepoPart& old,
+                             std::int64_t created)>& body) {
     CRepoPart made = part;
-    bool ok = InstanceWrite(rel, "storing a participant", [&](std::int64_t relId) {
+    bool ok = InstanceWrite(rel, what, [&](std::int64_t relId) {
         CRepoPart old;
         std::int64_t created = 0;
         bool gone = false;
@@ -340,6 +338,17 @@ bool CRepository::UpdateParticipant(const wxString& rel, CRepoPart& part) {
             return false;
         made.instId = old.instId;
         made.role = old.role;
+        return body(relId, made, old, created);
+    });
+    if (ok)
+        part = made;
+    return ok;
+}
+
+bool CRepository::UpdateParticipant(const wxString& rel, CRepoPart& part) {
+    const wxString what = "storing a participant";
+    return StoredPartWrite(rel, part, what, [&](std::int64_t relId, CRepoPart& made,
+                                                const CRepoPart& old, std::int64_t created) {
         made.active = old.active;
         made.modified = NowMs();
         made.action = REPO_ACT_UPDATE;
@@ -350,21 +359,12 @@ bool CRepository::UpdateParticipant(const wxString& rel, CRepoPart& part) {
         return AddPartHistory(relId, made, REPO_ACT_UPDATE, made.modified, &old.value, old.active,
                               created);
     });
-    if (ok)
-        part = made;
-    return ok;
 }
 
 bool CRepository::DeleteParticipant(const wxString& rel, CRepoPart& part, bool deactivate) {
-    CRepoPart made = part;
-    bool ok = InstanceWrite(rel, "deleting a participant", [&](std::int64_t relId) {
-        CRepoPart old;
-        std::int64_t created = 0;
-        bool gone = false;
-        if (!FindStoredPart(made.id, relId, old, created, gone))
-            return false;
-        made.instId = old.instId;
-        made.role = old.role;
+    const wxString what = "deleting a participant";
+    return StoredPartWrite(rel, part, what, [&](std::int64_t relId, CRepoPart& made,
+                                                const CRepoPart& old, std::int64_t created) {
         made.value = old.value;
         if (deactivate && !old.active) {
             made.active = false;
@@ -394,21 +394,12 @@ bool CRepository::DeleteParticipant(const wxString& rel, CRepoPart& part, bool d
         made.action = REPO_ACT_DELETE;
         return AddPartHistory(relId, made, REPO_ACT_DELETE, now, &old.value, old.active, created);
     });
-    if (ok)
-        part = made;
-    return ok;
 }
 
 bool CRepository::ActivateParticipant(const wxString& rel, CRepoPart& part) {
-    CRepoPart made = part;
-    bool ok = InstanceWrite(rel, "activating a participant", [&](std::int64_t relId) {
-        CRepoPart old;
-        std::int64_t created = 0;
-        bool gone = false;
-        if (!FindStoredPart(made.id, relId, old, created, gone))
-            return false;
-        made.instId = old.instId;
-        made.role = old.role;
+    const wxString what = "activating a participant";
+    return StoredPartWrite(rel, part, what, [&](std::int64_t relId, CRepoPart& made,
+                                                const CRepoPart& old, std::int64_t created) {
         made.value = old.value;
         made.active = true;
         if (old.active)
@@ -422,9 +413,6 @@ bool CRepository::ActivateParticipant(const wxString& rel, CRepoPart& part) {
         made.action = REPO_ACT_ACTIVATE;
         return AddPartHistory(relId, made, REPO_ACT_ACTIVATE, now, nullptr, false, created);
     });
-    if (ok)
-        part = made;
-    return ok;
 }
 
 bool CRepository::ReadParticipantActivity(const wxString& rel, const wxString& role,

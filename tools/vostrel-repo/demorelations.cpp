@@ -67,7 +67,9 @@ DemoPart BoPart(const char* role, const char* type,
                 std::vector<std::pair<const char*, wxString>> values) {
     return DemoPart{role, type, std::move(values), wxString()};
 }
-DemoPart DataPart(const char* role, const wxString& data) { return DemoPart{role, nullptr, {}, data}; }
+DemoPart DataPart(const char* role, const wxString& data) {
+    return DemoPart{role, nullptr, {}, data};
+}
 
 struct DemoInst {
     const char* rel;

@@ -251,11 +251,11 @@ int main(int argc, char** argv) {
             std::cerr << error.utf8_string() << "\n";
             return 1;
         }
+        std::cerr << "Repository: " << partBytes
+                  << " bytes per participant, whose business object's text is "
+                  << static_cast<long>(valueBytes) << " bytes: "
+                  << partBytes - static_cast<long>(valueBytes) << " bytes beyond it.\n";
     }
-    if (!reuse)
-        std::cerr << "Repository: " << partBytes << " bytes per participant, whose business object's "
-              << "text is " << static_cast<long>(valueBytes) << " bytes: "
-              << partBytes - static_cast<long>(valueBytes) << " bytes beyond it.\n";
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include "definitionfile.h"
 #include "repository.h"
 
 extern char** environ;
@@ -20,6 +21,15 @@ void MakeRepository(const wxString& server, const wxString& user, const wxString
     CRepository repo;
     ASSERT_TRUE(repo.Create(server)) << repo.Error();
     ASSERT_TRUE(repo.AddUser(user, password, false)) << repo.Error();
+}
+
+void ImportDefinitionFile(const wxString& server, const wxString& path) {
+    std::vector<CRepoDef> defs;
+    wxString error;
+    ASSERT_TRUE(CBODefinitionFile::Load(path, defs, error)) << error;
+    CRepository repo;
+    std::vector<CRepoChange> changes;
+    ASSERT_TRUE(repo.Open(server) && repo.ImportDefinitions(defs, changes)) << repo.Error();
 }
 
 namespace {

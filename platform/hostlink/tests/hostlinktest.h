@@ -11,6 +11,9 @@ namespace hostlinktest {
 
 // Makes the repository of `server` with one user.
 void MakeRepository(const wxString& server, const wxString& user, const wxString& password);
+// Stores the business-object definitions of the definition file `path` in the repository of
+// `server`.
+void ImportDefinitionFile(const wxString& server, const wxString& path);
 
 struct RunResult {
     int exitCode = -1;

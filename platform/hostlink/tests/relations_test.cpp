@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
-#include "definitionfile.h"
 #include "hostlink.h"
 #include "hostlinktest.h"
 #include "repository.h"
@@ -40,14 +39,8 @@ class RelationTest : public ::testing::Test {
 protected:
     void SetUp() override {
         MakeRepository("gamma", "gil", kPassword);
-        std::vector<CRepoDef> defs;
-        wxString error;
-        ASSERT_TRUE(CBODefinitionFile::Load(wxString(VOSTREL_TEST_DATA) + "/definitions.txt",
-                                            defs, error))
-            << error;
-        CRepository repo;
-        std::vector<CRepoChange> changes;
-        ASSERT_TRUE(repo.Open("gamma") && repo.ImportDefinitions(defs, changes)) << repo.Error();
+        hostlinktest::ImportDefinitionFile("gamma",
+                                           wxString(VOSTREL_TEST_DATA) + "/definitions.txt");
         LogOn();
     }
     void TearDown() override { CDataManager::ExitInstance(); }

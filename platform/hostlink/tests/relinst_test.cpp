@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include "bodkit.h"
-#include "definitionfile.h"
 #include "hostlink.h"
 #include "hostlinktest.h"
 #include "repository.h"
@@ -37,14 +36,8 @@ class RelInstTest : public ::testing::Test {
 protected:
     void SetUp() override {
         MakeRepository("gamma", "gil", kPassword);
-        std::vector<CRepoDef> defs;
-        wxString error;
-        ASSERT_TRUE(CBODefinitionFile::Load(wxString(VOSTREL_TEST_DATA) + "/definitions.txt",
-                                            defs, error))
-            << error;
-        CRepository repo;
-        std::vector<CRepoChange> changes;
-        ASSERT_TRUE(repo.Open("gamma") && repo.ImportDefinitions(defs, changes)) << repo.Error();
+        hostlinktest::ImportDefinitionFile("gamma",
+                                           wxString(VOSTREL_TEST_DATA) + "/definitions.txt");
         ASSERT_EQ(dm->LogToServer("gamma", "gil", kPassword), 1) << dm->GetLastError();
         CJDRelationDef* def = dm->AddRelationshipDef("Deals");
         CJDRoleBO* bo = def->createRole("Buyer")->setRoleBOType("Order", "");
