@@ -24,6 +24,10 @@ public:
         sqlite3_bind_text(m_stmt, i, u.data(), static_cast<int>(u.size()), SQLITE_TRANSIENT);
         return *this;
     }
+    Stmt& Bind(int i, const std::string& utf8) {
+        sqlite3_bind_text(m_stmt, i, utf8.data(), static_cast<int>(utf8.size()), SQLITE_TRANSIENT);
+        return *this;
+    }
     Stmt& Bind(int i, std::int64_t v) {
         sqlite3_bind_int64(m_stmt, i, v);
         return *this;
@@ -46,6 +50,13 @@ public:
         const unsigned char* p = sqlite3_column_text(m_stmt, col);
         int n = sqlite3_column_bytes(m_stmt, col);
         return p ? wxString::FromUTF8(reinterpret_cast<const char*>(p), n) : wxString();
+    }
+    // The column's text as its UTF-8 bytes.
+    std::string Bytes(int col) {
+        const unsigned char* p = sqlite3_column_text(m_stmt, col);
+        int n = sqlite3_column_bytes(m_stmt, col);
+        return p ? std::string(reinterpret_cast<const char*>(p), static_cast<size_t>(n))
+                 : std::string();
     }
     std::int64_t Int(int col) { return sqlite3_column_int64(m_stmt, col); }
     bool IsNull(int col) { return sqlite3_column_type(m_stmt, col) == SQLITE_NULL; }

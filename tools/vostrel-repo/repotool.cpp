@@ -278,7 +278,8 @@ int InitDemo(const wxString& server) {
     if (!ok)
         why = repo.Error();
     else
-        ok = StoreDemoMaps(repo, changes, why) && StoreDemoRelationships(repo, changes, why);
+        ok = StoreDemoMaps(repo, changes, why) && StoreDemoRelationships(repo, changes, why) &&
+             StoreDemoInstances(repo, defs, why);
     if (ok)
         ok = WritePrivateFile(passwordFile, password.text + "\n", why);
     wxString path = repo.Path();
@@ -289,8 +290,9 @@ int InitDemo(const wxString& server) {
     }
     Print(wxString::Format("Created the demo repository of server '%s': %s", server, path));
     Print(wxString::Format("%zu business-object definitions, %d maps, %d relationship "
-                           "definitions; user '%s'.",
-                           defs.size(), DemoMapCount(), DemoRelationshipCount(), user));
+                           "definitions with %d instances; user '%s'.",
+                           defs.size(), DemoMapCount(), DemoRelationshipCount(),
+                           DemoInstanceCount(), user));
     Print(wxString::Format("The password of user '%s' is in %s (readable by you only).", user,
                            passwordFile));
     return 0;

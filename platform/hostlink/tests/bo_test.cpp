@@ -79,3 +79,30 @@ TEST_F(BusObjTextTest, UnreadableTextGivesNothing) {
     EXPECT_TRUE(server->IloadBO("StartBO:Party>\nBusinessObject: Party\nEndBO:Party>\n").empty());
     EXPECT_TRUE(dm->GetLastError().Contains("Not logged on"));
 }
+
+TEST_F(BusObjTextTest, CutFilesAndValuesOfTheWrongTypeAreRefusedBothWays) {
+    const wxString whole =
+        wxString::FromUTF8(ReadFile(wxString(VOSTREL_TEST_DATA) + "/order.bo"));
+    ASSERT_FALSE(server->IloadBO(whole).empty()) << dm->GetLastError();
+    // Cut inside the header, inside a child block, inside the list of lines, before the end.
+    for (const char* cutBefore : {"<EndHeader>", "  Name = Joe", "  Qty = 1", "EndBO:Order>"}) {
+        const int at = whole.Find(cutBefore);
+        ASSERT_NE(at, wxNOT_FOUND) << cutBefore;
+        EXPECT_TRUE(server->IloadBO(whole.Left(at)).empty()) << "cut before " << cutBefore;
+        EXPECT_FALSE(dm->GetLastError().empty());
+    }
+    struct Case {
+        const char* from;
+        const char* to;
+        const char* error;
+    };
+    for (const Case& c : {Case{"Qty = 3", "Qty = three", "'three' of attribute Lines[0].Qty"},
+                          Case{"Price = 9.5", "Price = 9,5", "'9,5' of attribute Lines[0].Price"},
+                          Case{"Qty = 1", "Qty = 1.5", "Lines[1].Qty is not of type Integer"}}) {
+        wxString text = whole;
+        ASSERT_EQ(text.Replace(c.from, c.to), 1u) << c.from;
+        EXPECT_TRUE(server->IloadBO(text).empty()) << c.to;
+        EXPECT_TRUE(dm->GetLastError().Contains(c.error)) << dm->GetLastError();
+        EXPECT_TRUE(server->IsaveBO(text).empty()) << c.to;
+    }
+}

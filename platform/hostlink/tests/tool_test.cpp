@@ -7,6 +7,7 @@
 #include <wx/regex.h>
 
 #include "hostilefiles.h"
+#include "bodkit.h"
 #include "hostlink.h"
 #include "hostlinktest.h"
 #include "repository.h"
@@ -79,6 +80,27 @@ TEST_F(ToolTest, InitDemoMakesARepositoryAndAPrivatePasswordFile) {
                     << name << "." << roleName << " " << a->name();
         }
     EXPECT_GE(boParticipants, 4);
+    // Every demo relationship has instances, each participant with a key value (business
+    // objects) or data that the service reads back.
+    auto* server = static_cast<CJDServer*>(dm->GetObjectA(JDOBJ_SERVER, "demo", 0));
+    for (const auto& [name, rel] : *rels) {
+        CJDRelService* svc = server->GetRelService(rel, 0);
+        ASSERT_EQ(svc->init(), 1);
+        svc->IretrieveRelationshipInstance();
+        EXPECT_GE(svc->GetRelInsts().size(), 3u) << name;
+        for (CJDRelInst* inst : svc->GetRelInsts())
+            for (CJDParticipant* p : inst->GetSetOfParts()) {
+                auto* bo = dynamic_cast<CJDRoleBO*>(p->getRole()->getRoleType());
+                if (!bo) {
+                    EXPECT_FALSE(p->getPartData().empty()) << name;
+                    continue;
+                }
+                ASSERT_NE(p->getPartDataObj(), nullptr);
+                for (const auto& [path, attr] : bo->m_mapKeyAttrs)
+                    EXPECT_FALSE(p->getPartDataObj()->getAttrText(path).empty())
+                        << name << " " << path;
+            }
+    }
     dm->Disconnect();
 
     // A second run refuses and leaves both files as they were.
