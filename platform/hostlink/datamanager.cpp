@@ -121,6 +121,8 @@ void CDataManager::Disconnect() {
     m_kids.reset();
     m_relDefMap.reset();
     m_relNames.reset();
+    for (auto& [name, server] : m_servers)
+        server->DropRelServices();
     m_relDefs.clear();
     m_relGlobals.reset();
     m_relStale = true;

@@ -5,7 +5,34 @@
 
 #include "bodkit.h"
 #include "datamanager.h"
+#include "jdrelationdef.h"
+#include "jdrelservice.h"
 #include "repository.h"
+
+CJDServer::CJDServer(CDataManager* manager, const wxString& name)
+    : CJDObj(manager, JDOBJ_SERVER, name) {}
+
+CJDServer::~CJDServer() = default;
+
+CJDRelService* CJDServer::GetRelService(CJDRelationDef* definition, int refresh) {
+    if (!definition || !m_manager->Repository() || m_manager->GetServerName() != m_name)
+        return nullptr;
+    auto it = m_relServices.find(definition);
+    if (it != m_relServices.end() && !refresh)
+        return it->second;
+    m_services.push_back(std::make_unique<CJDRelService>(m_manager, this, definition));
+    m_relServices[definition] = m_services.back().get();
+    return m_services.back().get();
+}
+
+void CJDServer::DropRelServices() {
+    m_relServices.clear();
+    m_services.clear();
+}
+
+std::unique_ptr<wxArrayString> CJDServer::GetBOSpecs(const wxArrayString&) {
+    return std::make_unique<wxArrayString>();
+}
 
 bool CJDServer::GetDiagramModelVersion(wxString& version) {
     CRepository* repo = m_manager->Repository();

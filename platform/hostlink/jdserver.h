@@ -1,14 +1,23 @@
 #pragma once
 // The server object of one server name (CDataManager::GetObjectA with JDOBJ_SERVER).
 
+#include <map>
+#include <memory>
+#include <vector>
+
+#include <wx/arrstr.h>
 #include <wx/string.h>
 
 #include "jdobj.h"
 #include "jdtranslator.h"
 
+class CJDRelationDef;
+class CJDRelService;
+
 class CJDServer : public CJDObj {
 public:
-    CJDServer(CDataManager* manager, const wxString& name) : CJDObj(manager, JDOBJ_SERVER, name) {}
+    CJDServer(CDataManager* manager, const wxString& name);
+    ~CJDServer() override;
 
     // The user and password of the log-on, written and read in place by the programs (they start
     // their siblings with them). Hostlink never reads, logs or clears them.
@@ -34,6 +43,19 @@ public:
     // on failure.
     wxString IloadBO(const wxString& fileText);
 
+    // The instance service of `definition` (a definition of this server's manager), made on first
+    // use; with `refresh` set a new service replaces it (the old one stays valid, with its list,
+    // until Disconnect). Null for a null definition or when not logged on to this server.
+    CJDRelService* GetRelService(CJDRelationDef* definition, int refresh);
+    // The specification texts (Bodkit's BusObjSpec text form) of the business objects named and
+    // of their child types, one per known business object, each once; names the server does not
+    // know are left out. Null when not logged on to this server or on failure (text in
+    // CDataManager::GetLastError).
+    std::unique_ptr<wxArrayString> GetBOSpecs(const wxArrayString& names);
+
+    // Deletes every relationship service with its instances (the manager logs off).
+    void DropRelServices();
+
 private:
     // Reads `text` as a business object and writes its text form again.
     wxString Convert(const wxString& text);
@@ -42,4 +64,6 @@ private:
     bool RegisterSpecs(const wxString& text);
 
     CJDTranslator m_translator;
+    std::map<CJDRelationDef*, CJDRelService*> m_relServices;
+    std::vector<std::unique_ptr<CJDRelService>> m_services;  // every service made, kept alive
 };
