@@ -25,6 +25,9 @@ class CJDParticipant;
 class CJDRelationDef;
 class CJDRelInst;
 class CJDServer;
+class CRepository;
+struct CRepoInstQuery;
+struct CRepoPart;
 
 // A local date and time as the programs' dialogs give it. Members beyond these six are not used.
 struct DateDef {
@@ -119,8 +122,18 @@ public:
     void EndSave();
 
 private:
-    struct Impl;
-    std::unique_ptr<Impl> m_impl;
+    // The repository, or CJDException when not logged on to the service's server.
+    CRepository& Repo();
+    // Throws CJDException with the repository's failure text (and reports an unreachable one).
+    [[noreturn]] void Failed();
+    // The participant's stored form; throws CJDException when its value cannot be stored (a role
+    // the definition lacks, an object of another type, a value that does not fit its type).
+    CRepoPart ToRepo(const CJDParticipant& participant) const;
+    // A participant (with its role) of what the server holds.
+    std::unique_ptr<CJDParticipant> FromRepo(const CRepoPart& part, CJDRelInst* parent) const;
+    // The repository's query of the stored selection.
+    CRepoInstQuery Query() const;
+
     CJDServer* m_server;
     CJDRelationDef* m_def;
     SelectionMode m_mode = SelectAll;

@@ -1,5 +1,6 @@
 #include "jdserver.h"
 
+#include <algorithm>
 #include <set>
 #include <vector>
 
@@ -30,9 +31,6 @@ void CJDServer::DropRelServices() {
     m_services.clear();
 }
 
-std::unique_ptr<wxArrayString> CJDServer::GetBOSpecs(const wxArrayString&) {
-    return std::make_unique<wxArrayString>();
-}
 
 bool CJDServer::GetDiagramModelVersion(wxString& version) {
     CRepository* repo = m_manager->Repository();
@@ -47,24 +45,17 @@ bool CJDServer::GetDiagramModelVersion(wxString& version) {
     return true;
 }
 
-bool CJDServer::RegisterSpecs(const wxString& text) {
+bool CJDServer::BuildSpecs(std::vector<wxString> pending,
+                           std::vector<std::unique_ptr<BusObjSpec>>& specs) {
     CRepository* repo = m_manager->Repository();
     if (!repo || m_manager->GetServerName() != m_name) {
         m_manager->SetError(wxString::Format("Not logged on to server '%s'.", m_name));
         return false;
     }
-    // The types the text names: the word after "BusinessObject" or "StartBO".
-    std::vector<wxString> pending;
-    StringMessage scan(text);
-    wxString word;
-    while (scan.nextToken(word))
-        if ((word == "BusinessObject" || word == "StartBO") && scan.nextToken(word))
-            pending.push_back(word);
-
-    BusObjSpecDirectory& directory = getTheBusObjSpecDirectory();
     const int latest = QvVersion::getLATEST();
     const QvVersion version(latest, latest, latest);
     std::set<wxString> seen;
+    std::reverse(pending.begin(), pending.end());
     while (!pending.empty()) {
         wxString type = pending.back();
         pending.pop_back();
@@ -81,8 +72,6 @@ bool CJDServer::RegisterSpecs(const wxString& text) {
         for (const CRepoAttr& a : def.attrs)
             if (!a.isSimple)
                 pending.push_back(a.typeName);
-        if (directory.find(type, version))
-            continue;
         auto spec = std::make_unique<BusObjSpec>();
         spec->setName(def.name);
         spec->setMyVer(version);
@@ -98,9 +87,49 @@ bool CJDServer::RegisterSpecs(const wxString& text) {
             attrs.push_back(t);
         }
         spec->setAttrList(std::move(attrs));
-        directory.insert(std::move(spec));
+        specs.push_back(std::move(spec));
     }
     return true;
+}
+
+bool CJDServer::RegisterBOSpecs(const wxArrayString& names) {
+    std::vector<std::unique_ptr<BusObjSpec>> specs;
+    if (!BuildSpecs(std::vector<wxString>(names.begin(), names.end()), specs))
+        return false;
+    BusObjSpecDirectory& directory = getTheBusObjSpecDirectory();
+    for (auto& spec : specs)
+        if (!directory.find(spec->getName(), spec->getVersion()))
+            directory.insert(std::move(spec));
+    return true;
+}
+
+bool CJDServer::RegisterSpecs(const wxString& text) {
+    // The types the text names: the word after "BusinessObject" or "StartBO".
+    wxArrayString names;
+    StringMessage scan(text);
+    wxString word;
+    while (scan.nextToken(word))
+        if ((word == "BusinessObject" || word == "StartBO") && scan.nextToken(word))
+            names.Add(word);
+    return RegisterBOSpecs(names);
+}
+
+std::unique_ptr<wxArrayString> CJDServer::GetBOSpecs(const wxArrayString& names) {
+    std::vector<std::unique_ptr<BusObjSpec>> specs;
+    if (!BuildSpecs(std::vector<wxString>(names.begin(), names.end()), specs))
+        return nullptr;
+    auto texts = std::make_unique<wxArrayString>();
+    for (const auto& spec : specs) {
+        wxString error;
+        std::unique_ptr<StringMessage> message = spec->toStringMessage(&error);
+        if (!message) {
+            m_manager->SetError(wxString::Format("The specification of %s cannot be written: %s",
+                                                 spec->getName(), error));
+            return nullptr;
+        }
+        texts->Add(message->toString());
+    }
+    return texts;
 }
 
 wxString CJDServer::Convert(const wxString& text) {

@@ -11,6 +11,7 @@
 #include "jdobj.h"
 #include "jdtranslator.h"
 
+class BusObjSpec;
 class CJDRelationDef;
 class CJDRelService;
 
@@ -53,6 +54,10 @@ public:
     // CDataManager::GetLastError).
     std::unique_ptr<wxArrayString> GetBOSpecs(const wxArrayString& names);
 
+    // Adds to Bodkit's directory the specifications of the business objects named and of their
+    // child types where it lacks them. False when not logged on to this server or on failure.
+    bool RegisterBOSpecs(const wxArrayString& names);
+
     // Deletes every relationship service with its instances (the manager logs off).
     void DropRelServices();
 
@@ -62,6 +67,9 @@ private:
     // Adds to Bodkit's directory, from the server's definitions, the specifications of the types
     // that `text` names and of their child types, where the directory lacks them.
     bool RegisterSpecs(const wxString& text);
+    // The specifications of the types `pending` names and of their child types, each once, from
+    // the server's definitions; unknown types are left out. False when not logged on or on failure.
+    bool BuildSpecs(std::vector<wxString> pending, std::vector<std::unique_ptr<BusObjSpec>>& specs);
 
     CJDTranslator m_translator;
     std::map<CJDRelationDef*, CJDRelService*> m_relServices;

@@ -80,6 +80,24 @@ INSERT INTO rel_globals(id, url, login, password, db_type) VALUES(1, '', '', '',
     R"sql(
 ALTER TABLE maps ADD COLUMN compiled_class TEXT;
 )sql",
+    // Relationship instances, their participants and the participants' history. Times are
+    // milliseconds since the epoch; `created` lets a participant's creation go unrecorded in the
+    // history, which holds the later changes with what they replaced.
+    R"sql(
+CREATE TABLE rel_insts(id INTEGER PRIMARY KEY AUTOINCREMENT,
+  rel_id INTEGER NOT NULL REFERENCES rel_defs(id) ON DELETE CASCADE);
+CREATE INDEX rel_insts_rel ON rel_insts(rel_id);
+CREATE TABLE rel_parts(id INTEGER PRIMARY KEY AUTOINCREMENT,
+  inst_id INTEGER NOT NULL REFERENCES rel_insts(id) ON DELETE CASCADE, role TEXT NOT NULL,
+  active INTEGER NOT NULL, created INTEGER NOT NULL, modified INTEGER NOT NULL,
+  action INTEGER NOT NULL, value TEXT NOT NULL);
+CREATE INDEX rel_parts_inst ON rel_parts(inst_id);
+CREATE TABLE rel_part_history(seq INTEGER PRIMARY KEY AUTOINCREMENT,
+  rel_id INTEGER NOT NULL REFERENCES rel_defs(id) ON DELETE CASCADE, part_id INTEGER NOT NULL,
+  inst_id INTEGER NOT NULL, role TEXT NOT NULL, at INTEGER NOT NULL, action INTEGER NOT NULL,
+  old_value TEXT, old_active INTEGER NOT NULL, created INTEGER NOT NULL);
+CREATE INDEX rel_part_history_role ON rel_part_history(rel_id, role, at);
+)sql",
 };
 
 bool EnsureSodium() { return sodium_init() >= 0; }
@@ -140,6 +158,8 @@ CRepository::CRepository() = default;
 CRepository::~CRepository() { Close(); }
 
 void CRepository::Close() {
+    m_instBatch.reset();
+    m_instBatchDepth = 0;
     if (m_db)
         sqlite3_close_v2(m_db);
     m_db = nullptr;

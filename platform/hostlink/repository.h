@@ -15,6 +15,7 @@
 // log); repositorystmt.h, repositorytransaction.h and repositoryinternal.h are theirs.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -94,6 +95,44 @@ struct CRepoRelGlobals {
     wxString url, login, password;
     RepoDbType dbType = RepoDbType::Default;
     bool operator==(const CRepoRelGlobals&) const = default;
+};
+
+// What the last change of a participant instance was (its history records each).
+enum {
+    REPO_ACT_CREATE = 1,
+    REPO_ACT_UPDATE = 2,
+    REPO_ACT_DEACTIVATE = 3,
+    REPO_ACT_ACTIVATE = 4,
+    REPO_ACT_DELETE = 5,
+};
+
+// One participant instance of a relationship instance. Times are milliseconds since the epoch.
+struct CRepoPart {
+    std::int64_t id = 0;        // 0 while not stored
+    std::int64_t instId = 0;    // 0 while the instance is not stored
+    wxString role;              // the participant's (role's) name as the definition spells it
+    wxString value;             // a business object's text form, or the data text
+    bool active = true;
+    std::int64_t modified = 0;  // the time of the last change (the creation's at first)
+    int action = REPO_ACT_CREATE;
+};
+
+// A relationship instance with (some of) its participants, in the order they were stored.
+struct CRepoInst {
+    std::int64_t id = 0;
+    std::vector<CRepoPart> parts;
+};
+
+// Which instances of a relationship a read chooses: every instance with an active participant,
+// those of them whose IDs lie in [from, to], or those with an active participant of `role` whose
+// value equals `value` (exact) or passes `accept` (any other value test; `hint`, when not empty,
+// is a text every accepted value holds, which lets the store skip the others cheaply).
+struct CRepoInstQuery {
+    enum Mode { All, IdRange, PartValue } mode = All;
+    std::int64_t from = 0, to = 0;
+    wxString role, value;
+    std::function<bool(const wxString& value)> accept;
+    std::vector<wxString> hints;
 };
 
 // One row of the change log: a notice (WM_JD_*) about an object.
@@ -219,6 +258,45 @@ public:
     bool ReadRelGlobals(CRepoRelGlobals& globals);
     bool SaveRelGlobals(const CRepoRelGlobals& globals, std::vector<CRepoChange>& changes);
 
+    // Relationship instances (repositoryinstances.cpp), of the definition named `rel`
+    // (case-blind). Every call fails with a text fit to show when the definition is no longer
+    // stored. A write is one transaction noted in the change log (WM_JD_OBJECT_CHANGED,
+    // JDOBJ_RELINST, the definition's name), unless a batch is open: then it is a savepoint of the
+    // batch's transaction, taken back alone when it fails, and the batch notes one change.
+    //
+    // The instances `query` chooses, by ID, each with its active participants.
+    bool ReadInstances(const wxString& rel, const CRepoInstQuery& query,
+                       std::vector<CRepoInst>& insts);
+    bool CountInstances(const wxString& rel, const CRepoInstQuery& query, std::int64_t& count);
+    // Stores a new instance with `part` as its first participant; fills in its IDs and time.
+    bool CreateInstance(const wxString& rel, CRepoPart& part);
+    // Stores `part` as a new participant of the stored instance part.instId.
+    bool AddParticipant(const wxString& rel, CRepoPart& part);
+    // Stores the value of the stored participant part.id; refused when it is gone.
+    bool UpdateParticipant(const wxString& rel, CRepoPart& part);
+    // Deletes the participant (the instance too when it was the last), or deactivates it;
+    // deactivating an inactive participant succeeds and changes nothing. Refused when it is gone.
+    bool DeleteParticipant(const wxString& rel, CRepoPart& part, bool deactivate);
+    // Makes the participant active; an active one stays so. Refused when it is gone.
+    bool ActivateParticipant(const wxString& rel, CRepoPart& part);
+    // The participants of `role` created or changed in [from, to] (in either order), each once
+    // with its last action in that time and its value after it; deleted ones too.
+    bool ReadParticipantActivity(const wxString& rel, const wxString& role, std::int64_t from,
+                                 std::int64_t to, std::vector<CRepoPart>& parts);
+    // Undoes the changes made to participants of `role` after `at` (created ones are
+    // deactivated); what it changes is recorded as changes of now.
+    bool ReverseParticipantActivity(const wxString& rel, const wxString& role, std::int64_t at);
+    // The instances holding inactive participants of `role`, by ID, each with just those.
+    bool ReadDeactivatedParticipants(const wxString& rel, const wxString& role,
+                                     std::vector<CRepoInst>& insts);
+    // The clock of instance writes, milliseconds since the epoch (the system's when never set or
+    // set to null); process-wide, for tests that need changes at chosen times.
+    static void SetInstanceClock(std::function<std::int64_t()> clock);
+    // Opens a batch of instance writes (they nest; only the outermost end counts) and ends it:
+    // with `commit`, stores what its writes stored; else takes everything back.
+    bool BeginInstanceBatch();
+    bool EndInstanceBatch(bool commit);
+
     // Changes made by other processes since the last call: true with `changes` filled (possibly
     // empty); `lost` when the log no longer holds all of them. Cheap when nothing changed.
     bool PollChanges(std::vector<CRepoChange>& changes, bool& lost);
@@ -248,6 +326,32 @@ private:
     // SQLite failure, before anything else runs on the connection.
     bool ReadRelations(const char* where, const wxString* arg, std::vector<CRepoRelDef>& defs);
 
+    // Runs `body` as one instance write of `rel` (see ReadInstances): finds the definition's
+    // number, then a transaction or a savepoint of the open batch.
+    bool InstanceWrite(const wxString& rel, const wxString& what,
+                       const std::function<bool(std::int64_t relId)>& body);
+    // The number and stored name of the definition `rel`; false with the refusal when it is gone.
+    bool FindRelationId(const wxString& rel, std::int64_t& relId, wxString* stored = nullptr);
+    // Records one history row of a participant.
+    bool AddPartHistory(std::int64_t relId, const CRepoPart& part, int action, std::int64_t at,
+                        const wxString* oldValue, bool oldActive, std::int64_t created);
+
+    // The participant of a row whose first columns are those of the participant reads.
+    static CRepoPart ReadPartRow(Stmt& s);
+    // Reads the instances whose numbers `ids` gives, in that order, with their active (or, with
+    // `inactive`, inactive) participants of `role` (every role when empty).
+    bool ReadInstanceParts(const std::vector<std::int64_t>& ids, bool inactive,
+                           const wxString& role, std::vector<CRepoInst>& insts);
+
+    // Reads the stored participant `id` of definition `relId` into `part` (its value, activity,
+    // instance and role) and its creation time: true when found; false with the refusal when it
+    // is gone (`gone` set) or with the failure.
+    bool FindStoredPart(std::int64_t id, std::int64_t relId, CRepoPart& part,
+                        std::int64_t& created, bool& gone);
+
+    std::unique_ptr<Transaction> m_instBatch;  // the open batch of instance writes
+    int m_instBatchDepth = 0;
+    wxString m_instBatchRel;                   // the definition a write of the batch changed
     sqlite3* m_db = nullptr;
     wxString m_server, m_path, m_error;
     bool m_unreachable = false;
