@@ -195,7 +195,7 @@ void CTavoView::ExpandInstance(CRelInstItem& node) {
         }
     }
     for (CJDParticipant* part : instance->GetSetOfParts()) {
-        auto it = roleNodes.find(part->name(0));
+        auto it = roleNodes.find(part->getRole() ? part->getRole()->name(0) : part->name(0));
         if (it != roleNodes.end())
             AddParticipantNode(part, it->second, false);
     }
@@ -570,11 +570,11 @@ void CTavoView::OnAddParticipant() {
         CJDRelInst* instance = record->instance;
         auto part = std::make_unique<CJDParticipant>(role->name(0), role, instance);
         if (CJDRoleBO* bo = RoleBO(role))
-            part->Populate(instance->name(0), instance->getInstanceID(), wxString(),
+            part->Populate(role->name(0), instance->getInstanceID(), wxString(),
                            std::make_unique<BusinessObject>(bo->getBusinessObjectName()),
                            bo->getBusinessObjectName(), 0, 0);
         else
-            part->Populate(instance->name(0), instance->getInstanceID(), wxString(), nullptr,
+            part->Populate(role->name(0), instance->getInstanceID(), wxString(), nullptr,
                            CJDParticipant::kSimpleDataType, 0, 0);
         part->m_nState = PART_NEW;
         CJDParticipant* added = part.get();
@@ -686,7 +686,7 @@ void CTavoView::OnSaveRoleParticipants() {
         const std::vector<CJDParticipant*> parts = instance->GetSetOfParts();
         saver.InOneSave([&] {
             for (CJDParticipant* part : parts) {
-                if (part->name(0) != roleName)
+                if (!part->getRole() || part->getRole()->name(0) != roleName)
                     continue;
                 try {
                     saver.SaveParticipant(part, instance);
@@ -767,10 +767,10 @@ void CTavoView::PasteAsNewParticipant(CRelInstItem* roleNode, CJDParticipant* so
         auto object = std::make_unique<BusinessObject>(bo->getBusinessObjectName());
         if (source->getPartDataObj())
             source->getPartDataObj()->copy(object.get());
-        part->Populate(instance->name(0), instance->getInstanceID(), wxString(), std::move(object),
+        part->Populate(role->name(0), instance->getInstanceID(), wxString(), std::move(object),
                        bo->getBusinessObjectName(), 0, 0);
     } else {
-        part->Populate(instance->name(0), instance->getInstanceID(), source->getPartData(), nullptr,
+        part->Populate(role->name(0), instance->getInstanceID(), source->getPartData(), nullptr,
                        CJDParticipant::kSimpleDataType, 0, 0);
     }
     part->m_nState = PART_NEW;
