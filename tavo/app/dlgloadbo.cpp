@@ -44,16 +44,19 @@ CDlgLoadBO::CDlgLoadBO(wxWindow* parent, CJDServer* server, bool findMode)
     m_list->AppendTextColumn("Value", wxDATAVIEW_CELL_EDITABLE, 160);
     top->Add(m_list, 1, wxEXPAND | wxLEFT | wxRIGHT, 8);
     auto* buttons = new wxBoxSizer(wxHORIZONTAL);
-    buttons->Add(new wxButton(this, IDC_LOAD, "&Load..."), 0, wxRIGHT, 8);
-    buttons->Add(new wxButton(this, IDC_SAVE, "&Save..."), 0, wxRIGHT, 8);
+    // The menu's commands 32784 and 32785 lie beyond the ids of windows: plain buttons here.
+    auto* load = new wxButton(this, wxID_ANY, "&Load...");
+    auto* save = new wxButton(this, wxID_ANY, "&Save...");
+    buttons->Add(load, 0, wxRIGHT, 8);
+    buttons->Add(save, 0, wxRIGHT, 8);
     buttons->AddStretchSpacer();
     buttons->Add(new wxButton(this, wxID_OK, "OK"), 0, wxRIGHT, 8);
     buttons->Add(new wxButton(this, wxID_CANCEL, "Cancel"));
     top->Add(buttons, 0, wxEXPAND | wxALL, 8);
     SetSizer(top);
 
-    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnLoad(); }, IDC_LOAD);
-    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnSave(); }, IDC_SAVE);
+    load->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnLoad(); });
+    save->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnSave(); });
     m_list->Bind(wxEVT_DATAVIEW_ITEM_START_EDITING, &CDlgLoadBO::OnStartEditing, this);
     m_list->Bind(wxEVT_DATAVIEW_ITEM_VALUE_CHANGED, &CDlgLoadBO::OnValueChanged, this);
 }

@@ -21,7 +21,7 @@ class wxTextCtrl;
 
 class CDlgLoadBO : public wxDialog {
 public:
-    enum { IDC_NAME = 1010, IDC_ATTRIBUTES = 1014, IDC_LOAD = 32784, IDC_SAVE = 32785 };
+    enum { IDC_NAME = 1010, IDC_ATTRIBUTES = 1014 };
 
     CDlgLoadBO(wxWindow* parent, CJDServer* server, bool findMode);
     ~CDlgLoadBO() override;
