@@ -80,6 +80,8 @@ public:
     bool SetValue(const wxVariant& value, const wxDataViewItem& item, unsigned int col) override;
     wxDataViewItem GetParent(const wxDataViewItem& item) const override;
     bool IsContainer(const wxDataViewItem& item) const override;
+    // Rows with children show all four columns too (role Type, participant dates).
+    bool HasContainerColumns(const wxDataViewItem&) const override { return true; }
     unsigned int GetChildren(const wxDataViewItem& item,
                              wxDataViewItemArray& children) const override;
 

@@ -509,7 +509,7 @@ void CTavoView::OnRetrieve() {
 void CTavoView::OnRefresh() {
     if (AskSaveChanges() == 0)
         return;
-    m_model->Clear();
+    ClearTree();
     RetrieveRelationships(1);
 }
 

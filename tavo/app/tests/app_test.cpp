@@ -17,14 +17,6 @@
 using vostrel::test::PumpEvents;
 using vostrel::test::ScopedEnv;
 
-namespace {
-void Click(wxDialog& dlg, int id) {
-    wxCommandEvent ev(wxEVT_BUTTON, id);
-    ev.SetEventObject(dlg.FindWindow(id));
-    dlg.ProcessWindowEvent(ev);
-}
-}  // namespace
-
 TEST_F(CTavoTest, ACommandLineWithoutARelationshipShowsAnEmptyTreeSilently) {
     password = MakeDemoRepository();
     ScopedEnv env("VOSTREL_PASSWORD", wxString::FromUTF8(password));
@@ -63,7 +55,7 @@ TEST_F(CTavoTest, AFailedLogOnTellsItsReasonButNotThePassword) {
 TEST_F(CTavoTest, CancellingTheFirstRetrieveEnablesTheCommandsOnAnEmptyTree) {
     StartOn("Client", [](wxDialog& dlg) {
         EXPECT_EQ(dlg.GetTitle(), "Retrieve Relationships");
-        Click(dlg, wxID_CANCEL);
+        Press(dlg, wxID_CANCEL);
     });
     EXPECT_EQ(Frame()->GetTitle(), "Tavo - Client");
     EXPECT_TRUE(View()->Model()->Roots().empty());
@@ -75,7 +67,7 @@ TEST_F(CTavoTest, CancellingTheFirstRetrieveEnablesTheCommandsOnAnEmptyTree) {
 }
 
 TEST_F(CTavoTest, ARetrieveOfADeletedRelationshipShowsTheErrorAndAnEmptyTree) {
-    StartOn("Client", [](wxDialog& dlg) { Click(dlg, wxID_CANCEL); });
+    StartOn("Client", Cancel);
     {
         CRepository other;
         ASSERT_TRUE(other.Open("demo"));
@@ -84,7 +76,7 @@ TEST_F(CTavoTest, ARetrieveOfADeletedRelationshipShowsTheErrorAndAnEmptyTree) {
         ASSERT_TRUE(other.DeleteRelationship("Client", found, changes));
         ASSERT_TRUE(found);
     }
-    vostrel::test::OnNextModal([](wxDialog& dlg) { Click(dlg, wxID_OK); });
+    vostrel::test::OnNextModal([](wxDialog& dlg) { Press(dlg, wxID_OK); });
     Command(ID_RETRIEVE_RELATIONSHIP);
     ASSERT_EQ(messages->shown.size(), 1u);
     EXPECT_EQ(messages->shown[0].caption, "Error");
@@ -95,7 +87,7 @@ TEST_F(CTavoTest, ARetrieveOfADeletedRelationshipShowsTheErrorAndAnEmptyTree) {
 }
 
 TEST_F(CTavoTest, ManagedRolesOfAnIdentityRelationshipShowTheFixedParticipant) {
-    StartOn("Client", [](wxDialog& dlg) { Click(dlg, wxID_CANCEL); });
+    StartOn("Client", Cancel);
     Command(ID_NEW_RELATIONSHIP);
     ASSERT_EQ(Labels(nullptr), std::vector<wxString>{"???"});
     CRelInstItem* instance = View()->Model()->Roots()[0].get();
@@ -132,7 +124,7 @@ TEST_F(CTavoTest, ManagedRolesOfAnIdentityRelationshipShowTheFixedParticipant) {
 }
 
 TEST_F(CTavoTest, FillingTheTreeStepsTheProgressAndFillsInstancesOnExpansion) {
-    StartOn("Pricing", [](wxDialog& dlg) { Click(dlg, wxID_CANCEL); });
+    StartOn("Pricing", Cancel);
     CJDRelationDef* def = View()->Definition();
     for (long id = 1; id <= 7; ++id)
         View()->Service()->AddRelInst(new CJDRelInst(def->name(0), def, id, 0));
@@ -154,7 +146,7 @@ TEST_F(CTavoTest, FillingTheTreeStepsTheProgressAndFillsInstancesOnExpansion) {
 }
 
 TEST_F(CTavoTest, SettingsAreWrittenAtFirstStartAndWidthsKeptAtClose) {
-    StartOn("Pricing", [](wxDialog& dlg) { Click(dlg, wxID_CANCEL); });
+    StartOn("Pricing", Cancel);
     std::vector<std::uint8_t> bytes;
     ASSERT_TRUE(CZMUtilWinRegistry("Tavo", "Page Setup").GetBinary("BinDataDump", bytes));
     EXPECT_EQ(bytes, CPageSetupRecord().ToBytes());

@@ -22,18 +22,6 @@
 using vostrel::test::ReadFile;
 
 namespace {
-void Cancel(wxDialog& dlg) {
-    wxCommandEvent ev(wxEVT_BUTTON, wxID_CANCEL);
-    dlg.ProcessWindowEvent(ev);
-}
-
-CRelInstItem* Row(CRelInstItem* node, const wxString& label) {
-    for (const auto& row : node->children)
-        if (row->text[CRelTreeModel::COL_NAME] == label)
-            return row.get();
-    return nullptr;
-}
-
 void Write(const wxString& path, const std::string& bytes) {
     wxFFile file(path, "wb");
     file.Write(bytes.data(), bytes.size());

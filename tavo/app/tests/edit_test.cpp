@@ -16,19 +16,6 @@
 #include "tavoview.h"
 
 namespace {
-void Cancel(wxDialog& dlg) {
-    wxCommandEvent ev(wxEVT_BUTTON, wxID_CANCEL);
-    dlg.ProcessWindowEvent(ev);
-}
-
-// The attribute row of `label` under a participant node.
-CRelInstItem* Row(CRelInstItem* node, const wxString& label) {
-    for (const auto& row : node->children)
-        if (row->text[CRelTreeModel::COL_NAME] == label)
-            return row.get();
-    ADD_FAILURE() << "no row " << label;
-    return nullptr;
-}
 }  // namespace
 
 TEST_F(CTavoTest, ANewParticipantShowsItsRowsAndTakesValuesOfItsTypes) {

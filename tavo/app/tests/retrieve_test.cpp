@@ -16,25 +16,11 @@
 #include "tavoids.h"
 #include "tavoview.h"
 
-namespace {
-void Press(wxDialog& dlg, int id) {
-    wxCommandEvent ev(wxEVT_BUTTON, id);
-    dlg.ProcessWindowEvent(ev);
-}
-
-CRelInstItem* Row(CRelInstItem* node, const wxString& label) {
-    for (const auto& row : node->children)
-        if (row->text[CRelTreeModel::COL_NAME] == label)
-            return row.get();
-    return nullptr;
-}
-}  // namespace
-
 class CTavoRetrieveTest : public CTavoTest {
 protected:
     // Three saved instances of Pricing: items P-1, P-2, P-3 with a code each.
     void StartWithThreeInstances() {
-        StartOn("Pricing", [](wxDialog& dlg) { Press(dlg, wxID_CANCEL); });
+        StartOn("Pricing", Cancel);
         for (const char* key : {"P-1", "P-2", "P-3"}) {
             CRelInstItem* node = NewInstanceWithParticipant("Item");
             ASSERT_NE(node, nullptr);
@@ -54,6 +40,15 @@ protected:
             Press(dlg, wxID_OK);
         });
         Command(ID_RETRIEVE_RELATIONSHIP);
+    }
+    // Chooses Retrieve by Value on the item whose product id is `key`.
+    static void ByProductId(CDlgRetrieveRel& dlg, const wxString& key) {
+        dlg.m_byValue->SetValue(true);
+        dlg.m_participants->SetValue("Item:Product");
+        dlg.ChooseParticipant(dlg.m_participants->FindString("Item:Product"));
+        for (int row = 0; row < dlg.m_attributes->GetItemCount(); ++row)
+            if (dlg.m_attributes->GetTextValue(row, 0) == "ProductId")
+                dlg.m_attributes->SetTextValue(key, row, 1);
     }
     // The product ids of the top-level instances, read from their expanded rows.
     std::vector<wxString> ProductIds() {
@@ -94,12 +89,7 @@ TEST_F(CTavoRetrieveTest, EachKindOfSelectionFetchesItsInstances) {
     EXPECT_EQ(View()->LastRetrieve().fromId, first);
 
     Retrieve([](CDlgRetrieveRel& dlg) {
-        dlg.m_byValue->SetValue(true);
-        dlg.m_participants->SetValue("Item:Product");
-        dlg.ChooseParticipant(dlg.m_participants->FindString("Item:Product"));
-        for (int row = 0; row < dlg.m_attributes->GetItemCount(); ++row)
-            if (dlg.m_attributes->GetTextValue(row, 0) == "ProductId")
-                dlg.m_attributes->SetTextValue("P-3", row, 1);
+        ByProductId(dlg, "P-3");
     });
     EXPECT_EQ(ProductIds(), std::vector<wxString>{"P-3"});
 
@@ -111,12 +101,7 @@ TEST_F(CTavoRetrieveTest, EachKindOfSelectionFetchesItsInstances) {
 TEST_F(CTavoRetrieveTest, GetCountLeavesTheSelectionOfTheLastFetch) {
     StartWithThreeInstances();
     Retrieve([](CDlgRetrieveRel& dlg) {
-        dlg.m_byValue->SetValue(true);
-        dlg.m_participants->SetValue("Item:Product");
-        dlg.ChooseParticipant(dlg.m_participants->FindString("Item:Product"));
-        for (int row = 0; row < dlg.m_attributes->GetItemCount(); ++row)
-            if (dlg.m_attributes->GetTextValue(row, 0) == "ProductId")
-                dlg.m_attributes->SetTextValue("P-2", row, 1);
+        ByProductId(dlg, "P-2");
     });
     ASSERT_EQ(ProductIds(), std::vector<wxString>{"P-2"});
     messages->shown.clear();

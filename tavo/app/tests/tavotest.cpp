@@ -129,3 +129,16 @@ std::vector<wxString> CTavoTest::Shown() {
         texts.push_back(s.text);
     return texts;
 }
+
+CRelInstItem* CTavoTest::Row(CRelInstItem* node, const wxString& label) {
+    for (const auto& row : node->children)
+        if (row->text[CRelTreeModel::COL_NAME] == label)
+            return row.get();
+    return nullptr;
+}
+
+void CTavoTest::Press(wxDialog& dlg, int id) {
+    wxCommandEvent ev(wxEVT_BUTTON, id);
+    ev.SetEventObject(dlg.FindWindow(id));
+    dlg.ProcessWindowEvent(ev);
+}

@@ -50,6 +50,12 @@ protected:
     void CommandOn(const std::vector<CRelInstItem*>& records, int command);
     // New instance with one participant added to role `role`; the participant's node.
     CRelInstItem* NewInstanceWithParticipant(const wxString& role);
+    // The attribute row of `label` under a participant node, or null.
+    static CRelInstItem* Row(CRelInstItem* node, const wxString& label);
+    // Presses a dialog's button as a click does.
+    static void Press(wxDialog& dlg, int id);
+    // Answers the Retrieve dialog with Cancel.
+    static void Cancel(wxDialog& dlg) { Press(dlg, wxID_CANCEL); }
     // The texts of the message boxes shown so far.
     std::vector<wxString> Shown();
 
