@@ -209,6 +209,7 @@ TEST_F(InstanceSaverTest, ADeactivatedParticipantOfANewInstanceIsDeactivatedAgai
     ASSERT_TRUE(Saver().SaveAll());
     EXPECT_TRUE(told.empty()) << "a second deactivation does no harm";
     EXPECT_EQ(inst->GetSetOfParts().size(), 1u);
+    const long id = inst->getInstanceID();
     Reconnect();
-    EXPECT_EQ(Stored(), std::vector<wxString>{wxString::Format("%ld: Item=P-1/", inst->getInstanceID())});
+    EXPECT_EQ(Stored(), std::vector<wxString>{wxString::Format("%ld: Item=P-1/", id)});
 }
