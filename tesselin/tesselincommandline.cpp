@@ -1,7 +1,5 @@
 #include "tesselincommandline.h"
 
-#include <wx/utils.h>
-
 #include "commandline.h"
 
 CTesselinCommandLine CTesselinCommandLine::Read(const std::vector<wxString>& args) {
@@ -11,12 +9,6 @@ CTesselinCommandLine CTesselinCommandLine::Read(const std::vector<wxString>& arg
     line.m_strServer = parsed.Value('s');
     line.m_strUser = parsed.Value('u');
     line.m_strRelationship = parsed.Value('o');
-    line.m_strPassword = parsed.Value('p');
-    wxString fromEnv;
-    if (wxGetEnv("VOSTREL_PASSWORD", &fromEnv)) {
-        if (!parsed.Has('p'))
-            line.m_strPassword = fromEnv;
-        wxUnsetEnv("VOSTREL_PASSWORD");
-    }
+    line.m_strPassword = parsed.TakePassword('p');
     return line;
 }

@@ -3,6 +3,8 @@
 #include <cctype>
 #include <cstring>
 
+#include <wx/utils.h>
+
 CCommandLine::CCommandLine(int argc, const wxString* argv, const wxString& letters, Repeat repeat) {
     std::vector<wxString> args;
     for (int i = 1; i < argc; ++i)
@@ -42,6 +44,17 @@ std::optional<wxString> CCommandLine::Get(char letter) const {
 }
 
 wxString CCommandLine::Value(char letter) const { return Get(letter).value_or(wxString()); }
+
+wxString CCommandLine::TakePassword(char letter) const {
+    wxString password = Value(letter);
+    wxString fromEnv;
+    if (wxGetEnv("VOSTREL_PASSWORD", &fromEnv)) {
+        if (!Has(letter))
+            password = fromEnv;
+        wxUnsetEnv("VOSTREL_PASSWORD");
+    }
+    return password;
+}
 
 void CCommandLine::ScrubOption(int argc, char** argv, char letter) {
     const char lower = static_cast<char>(std::tolower(letter));

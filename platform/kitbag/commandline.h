@@ -29,6 +29,11 @@ public:
     bool Has(char letter) const { return Get(letter).has_value(); }
     const std::vector<wxString>& Plain() const { return m_plain; }
 
+    // The password of a program the suite starts: the value of option `letter` when given,
+    // otherwise the environment variable VOSTREL_PASSWORD. The variable is removed from this
+    // process's environment in both cases, so programs started later do not inherit it.
+    wxString TakePassword(char letter) const;
+
     // Overwrites every argument in a C argument vector that carries option `letter` (case-blind)
     // with blanks of the same length, so that a password does not stay readable in the process's
     // arguments after the program read it.

@@ -1,0 +1,50 @@
+// Tavo, the relationship instance browser: a thin application object over CTavoApp.
+#include <memory>
+#include <vector>
+
+#include <wx/app.h>
+
+#include <commandline.h>
+#include <hostlink.h>
+#include <programstart.h>
+
+#include "tavoapp.h"
+
+namespace {
+// The arguments as given, read before the password is blanked in the process's own copy.
+std::vector<wxString> g_args;
+}  // namespace
+
+class CTavoWxApp : public wxApp {
+public:
+    bool Initialize(int& count, wxChar** values) override {
+        SkipOpenGLUnlessAsked();
+        return wxApp::Initialize(count, values);
+    }
+    bool OnInit() override {
+        SetAppName("Tavo");
+        SetAppDisplayName("Tavo");
+        m_app = std::make_unique<CTavoApp>();
+        return m_app->InitInstance(g_args);
+    }
+    int OnExit() override {
+        if (m_app)
+            m_app->ExitInstance();
+        m_app.reset();
+        CDataManager::ExitInstance();
+        return wxApp::OnExit();
+    }
+
+private:
+    std::unique_ptr<CTavoApp> m_app;
+};
+
+wxIMPLEMENT_APP_NO_MAIN(CTavoWxApp);
+
+int main(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i)
+        g_args.push_back(wxString(argv[i]));
+    // A password given with -p does not stay readable in the process's arguments.
+    CCommandLine::ScrubOption(argc, argv, 'p');
+    return wxEntry(argc, argv);
+}

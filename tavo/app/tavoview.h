@@ -1,0 +1,148 @@
+#pragma once
+// CTavoView: Tavo's one view, the relationship tree of one relationship definition of one server.
+// It binds to the definition (its relationship service and the business-object specifications of
+// its roles), runs the Retrieve dialog, shows the service's instances in a multi-column tree whose
+// instance nodes are filled on first expansion, and carries out the editing and save commands on
+// the selected rows: the commands change the service's objects and their change states, and the
+// saves (CInstanceSaver) send them. Questions and messages go through the message service. The
+// frame owns the view (a child window); the service belongs to the server. UI thread only.
+
+#include <memory>
+#include <vector>
+
+#include <wx/panel.h>
+
+#include "instancesaver.h"
+#include "reltreemodel.h"
+#include "tavosettings.h"
+
+class CJDParticipant;
+class CJDRelationDef;
+class CJDRelInst;
+class CJDRelService;
+class CJDRole;
+class CJDServer;
+class CMainFrame;
+class wxDataViewCtrl;
+class wxDataViewEvent;
+
+// What the last OK of the Retrieve dialog fetched, for Refresh to fetch again.
+struct CRetrieveSelection {
+    enum { NONE = 0, ALL = 1, ID_RANGE = 2, BY_VALUE = 4 };
+    int mode = NONE;
+    long fromId = 0;
+    long toId = 0;
+    wxString role;
+    wxString value;
+};
+
+class CTavoView : public wxPanel {
+public:
+    // `frame` shows the progress of filling the tree; null for none.
+    CTavoView(wxWindow* parent, CMainFrame* frame);
+    ~CTavoView() override;
+
+    // Binds the view to `definition` of `server` and runs the Retrieve dialog (refresh 0) or
+    // repeats the last retrieve (refresh 1). False for a null definition or when the
+    // specifications of its business objects cannot be had (the program then closes).
+    bool BindRelationship(CJDServer* server, CJDRelationDef* definition, int refresh);
+    // The Retrieve dialog (refresh 0) or a repeat of the last retrieve, then the tree.
+    void RetrieveRelationships(int refresh);
+    // One top-level row per instance of the service's list, unfilled.
+    void FillTree();
+    // Deletes the service's instances and every row.
+    void ClearTree();
+    // The frame's close check: keeps the column widths and asks "Save Changes?". False on Cancel.
+    bool QueryClose();
+    // "Save Changes?" when anything is pending: 0 Cancel, 1 saved, 2 No, 3 nothing pending.
+    int AskSaveChanges();
+    // Saves every instance and fills the tree again.
+    void SaveAll();
+
+    // Whether a command is enabled for the selection now, and carrying it out.
+    bool IsCommandEnabled(int command) const;
+    void DoCommand(int command);
+
+    // The selected rows, in the tree's order.
+    std::vector<CRelInstItem*> Selection() const;
+    void Select(const std::vector<CRelInstItem*>& records);
+    // Fills and expands a node, as the user's click on its expander does.
+    void ExpandNode(CRelInstItem* record);
+    // Expands every row above the record.
+    void ExpandAncestors(CRelInstItem* record);
+    // Edits a Value cell as the in-place editor does: refused (false) unless the row may be
+    // edited and the text fits the attribute's type.
+    bool EditValue(CRelInstItem* record, const wxString& text);
+    bool CanEditValue(const CRelInstItem& record) const;
+
+    wxDataViewCtrl* Tree() const { return m_tree; }
+    CRelTreeModel* Model() const { return m_model.get(); }
+    CJDRelService* Service() const { return m_service; }
+    CJDRelationDef* Definition() const { return m_def; }
+    CJDServer* Server() const { return m_server; }
+    bool CommandsEnabled() const { return m_commandsEnabled; }
+    void SetCommandsEnabled() { m_commandsEnabled = true; }
+    CRetrieveSelection& LastRetrieve() { return m_lastRetrieve; }
+    CTavoSettings& Settings() { return m_settings; }
+    // Shows a message of the view through the message service (owned by the view).
+    int Message(const wxString& text, const wxString& caption, long style);
+
+    // The participant of the last Copy Participant, or null.
+    CJDParticipant* CopiedParticipant() const { return m_copied.get(); }
+
+private:
+    // Tree filling.
+    void ExpandInstance(CRelInstItem& instanceNode);
+    void AddInstanceNode(CJDRelInst* instance);
+    CRelInstItem* AddParticipantNode(CJDParticipant* participant, CRelInstItem* roleNode,
+                                     bool notify);
+    void AddAttributeRows(CJDParticipant* participant, CRelInstItem* node, bool notify);
+    void RefreshAttributeRows(CRelInstItem* node);
+    // Rows added where the control has shown their level are not expandable there: the control
+    // is rebuilt, the rows that were expanded are expanded again, then those of `alsoExpand`.
+    void RebuildKeepingExpansion(const std::vector<CRelInstItem*>& alsoExpand);
+    static wxString InstanceLabel(long id);
+    bool IsManagedIdentityRole(const CJDRole* role) const;
+
+    // Commands.
+    void OnNewRelationship();
+    void OnDeleteRelationship();
+    void OnSaveRelationship();
+    void OnAddParticipant();
+    void OnDeleteParticipant();
+    void OnDeactivateParticipant();
+    void OnClearNonKeyValues();
+    void OnSaveParticipant();
+    void OnSaveRoleParticipants();
+    void OnCopyParticipant();
+    void OnPasteParticipant();
+    void OnLoadParticipantFromBO();
+    void OnRefresh();
+    void OnRetrieve();
+    void OnExpand();
+    void OnCollapse();
+    void RenumberFollowingSiblings(CRelInstItem* record);
+    bool ClearNonKeyRows(CRelInstItem* node);
+    void PasteIntoRows(CRelInstItem* node, CJDParticipant* target, CJDParticipant* source);
+    void PasteAsNewParticipant(CRelInstItem* roleNode, CJDParticipant* source);
+    CJDParticipant* ClipboardParticipant() const;
+    bool CanPaste() const;
+    void MarkChanged(CJDParticipant* participant);
+    void RefreshParticipantNode(CRelInstItem* node);
+    CInstanceSaver Saver();
+
+    void OnContextMenu(wxDataViewEvent& event);
+    void OnStartEditing(wxDataViewEvent& event);
+    void OnExpanding(wxDataViewEvent& event);
+
+    CMainFrame* m_frame;
+    wxDataViewCtrl* m_tree = nullptr;
+    wxObjectDataPtr<CRelTreeModel> m_model;
+    CJDServer* m_server = nullptr;
+    CJDRelationDef* m_def = nullptr;
+    CJDRelService* m_service = nullptr;
+    bool m_commandsEnabled = false;
+    CRetrieveSelection m_lastRetrieve;
+    CTavoSettings m_settings;
+    std::unique_ptr<CJDParticipant> m_copied;
+};

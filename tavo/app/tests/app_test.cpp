@@ -1,0 +1,160 @@
+// Tavo started from a command line: the log-on and its failures, the Retrieve dialog at the
+// binding, the commands' enabled states and the tree's fixed rows.
+#include "tavotest.h"
+
+#include <wx/button.h>
+#include <wx/dataview.h>
+
+#include <hostlink.h>
+#include <registry.h>
+#include <repository.h>
+
+#include "mainframe.h"
+#include "pagesetuprecord.h"
+#include "tavoids.h"
+#include "tavoview.h"
+
+using vostrel::test::PumpEvents;
+using vostrel::test::ScopedEnv;
+
+TEST_F(CTavoTest, ACommandLineWithoutARelationshipShowsAnEmptyTreeSilently) {
+    password = MakeDemoRepository();
+    ScopedEnv env("VOSTREL_PASSWORD", wxString::FromUTF8(password));
+    Start({"-sdemo", "-udemo"});
+    ASSERT_NE(Frame(), nullptr);
+    EXPECT_FALSE(app->IsLoggedOn());
+    EXPECT_TRUE(View()->Model()->Roots().empty());
+    EXPECT_TRUE(messages->shown.empty());
+    for (int command : {ID_NEW_RELATIONSHIP, ID_SAVE_ALL, ID_RETRIEVE_RELATIONSHIP, ID_REFRESH})
+        EXPECT_FALSE(IsEnabled(command)) << command;
+    EXPECT_FALSE(wxGetEnv("VOSTREL_PASSWORD", nullptr)) << "left for the programs it starts";
+}
+
+TEST_F(CTavoTest, AnUnknownRelationshipClosesTheProgramWithoutAMessage) {
+    password = MakeDemoRepository();
+    ScopedEnv env("VOSTREL_PASSWORD", wxString::FromUTF8(password));
+    Start({"-rNoSuch", "-sdemo", "-udemo"});
+    vostrel::test::WaitUntil([&] { return app->GetMainFrame() == nullptr; });
+    EXPECT_TRUE(messages->shown.empty());
+}
+
+TEST_F(CTavoTest, AFailedLogOnTellsItsReasonButNotThePassword) {
+    MakeDemoRepository();
+    Start({"-rClient", "-sdemo", "-udemo", "-pnot the password"});
+    ASSERT_NE(Frame(), nullptr);
+    EXPECT_FALSE(app->IsLoggedOn());
+    ASSERT_EQ(messages->shown.size(), 1u);
+    const wxString text = messages->shown[0].text;
+    const wxString opening = "Tavo could not log on to server \"demo\" as \"demo\": ";
+    EXPECT_TRUE(text.StartsWith(opening)) << text;
+    EXPECT_GT(text.length(), opening.length()) << "the reason is told";
+    EXPECT_EQ(text.Find("not the password"), wxNOT_FOUND);
+    EXPECT_TRUE(View()->Model()->Roots().empty());
+}
+
+TEST_F(CTavoTest, CancellingTheFirstRetrieveEnablesTheCommandsOnAnEmptyTree) {
+    StartOn("Client", [](wxDialog& dlg) {
+        EXPECT_EQ(dlg.GetTitle(), "Retrieve Relationships");
+        Press(dlg, wxID_CANCEL);
+    });
+    EXPECT_EQ(Frame()->GetTitle(), "Tavo - Client");
+    EXPECT_TRUE(View()->Model()->Roots().empty());
+    EXPECT_TRUE(View()->CommandsEnabled());
+    for (int command : {ID_NEW_RELATIONSHIP, ID_SAVE_ALL, ID_RETRIEVE_RELATIONSHIP, ID_REFRESH})
+        EXPECT_TRUE(IsEnabled(command)) << command;
+    // The documentation entry has a command of its own, always disabled.
+    EXPECT_FALSE(IsEnabled(ID_TAVO_DOCUMENTATION));
+}
+
+TEST_F(CTavoTest, ARetrieveOfADeletedRelationshipShowsTheErrorAndAnEmptyTree) {
+    StartOn("Client", Cancel);
+    {
+        CRepository other;
+        ASSERT_TRUE(other.Open("demo"));
+        bool found = false;
+        std::vector<CRepoChange> changes;
+        ASSERT_TRUE(other.DeleteRelationship("Client", found, changes));
+        ASSERT_TRUE(found);
+    }
+    vostrel::test::OnNextModal([](wxDialog& dlg) { Press(dlg, wxID_OK); });
+    Command(ID_RETRIEVE_RELATIONSHIP);
+    ASSERT_EQ(messages->shown.size(), 1u);
+    EXPECT_EQ(messages->shown[0].caption, "Error");
+    EXPECT_FALSE(messages->shown[0].text.empty());
+    EXPECT_TRUE(View()->Model()->Roots().empty());
+    EXPECT_TRUE(IsEnabled(ID_RETRIEVE_RELATIONSHIP));
+    EXPECT_TRUE(View()->Service()->GetRelInsts().empty());
+}
+
+TEST_F(CTavoTest, ManagedRolesOfAnIdentityRelationshipShowTheFixedParticipant) {
+    StartOn("Client", Cancel);
+    Command(ID_NEW_RELATIONSHIP);
+    ASSERT_EQ(Labels(nullptr), std::vector<wxString>{"???"});
+    CRelInstItem* instance = View()->Model()->Roots()[0].get();
+    EXPECT_EQ(Labels(instance), (std::vector<wxString>{"Crm", "Erp"}));
+    CRelInstItem* crm = Child(instance, "Crm");
+    ASSERT_NE(crm, nullptr);
+    EXPECT_EQ(crm->text[CRelTreeModel::COL_TYPE], "Customer");
+    CRelInstItem* fixed = Child(crm, "[0]");
+    ASSERT_NE(fixed, nullptr);
+    ASSERT_EQ(fixed->children.size(), 1u);
+    EXPECT_EQ(fixed->children[0]->text, (std::array<wxString, 4>{"ID", "String", "???", ""}));
+
+    // Items that hold no participant take none of the participant commands.
+    for (CRelInstItem* only : {fixed, fixed->children[0].get()}) {
+        View()->Select({only});
+        for (int command : {ID_DELETE_PARTICIPANT, ID_SAVE_PARTICIPANT, ID_DEACTIVATE_PARTICIPANT,
+                            ID_CLEAR_NON_KEY, ID_LOAD_PARTICIPANT_FROM_BO, ID_COPY_PARTICIPANT})
+            EXPECT_FALSE(View()->IsCommandEnabled(command)) << command << " on " << only->text[0];
+    }
+    // A role of an identity relationship takes a participant only while it has no child.
+    View()->Select({crm});
+    EXPECT_FALSE(IsEnabled(ID_ADD_PARTICIPANT));
+    View()->Select({instance});
+    EXPECT_TRUE(IsEnabled(ID_SAVE_RELATIONSHIP));
+    EXPECT_TRUE(IsEnabled(ID_DELETE_RELATIONSHIP));
+    View()->Select({instance, crm});
+    EXPECT_EQ(View()->Selection().size(), 2u);
+    EXPECT_FALSE(IsEnabled(ID_DELETE_RELATIONSHIP));
+
+    // New followed by Delete leaves no trace.
+    CommandOn({instance}, ID_DELETE_RELATIONSHIP);
+    EXPECT_TRUE(View()->Model()->Roots().empty());
+    EXPECT_TRUE(View()->Service()->GetRelInsts().empty());
+}
+
+TEST_F(CTavoTest, FillingTheTreeStepsTheProgressAndFillsInstancesOnExpansion) {
+    StartOn("Pricing", Cancel);
+    CJDRelationDef* def = View()->Definition();
+    for (long id = 1; id <= 7; ++id)
+        View()->Service()->AddRelInst(new CJDRelInst(def->name(0), def, id, 0));
+    View()->FillTree();
+    EXPECT_EQ(Frame()->ProgressCount(), 7);
+    EXPECT_EQ(Frame()->ProgressPosition(), 5);
+    EXPECT_FALSE(Frame()->ProgressShown());
+    EXPECT_EQ(Labels(nullptr),
+              (std::vector<wxString>{"[1]", "[2]", "[3]", "[4]", "[5]", "[6]", "[7]"}));
+    CRelInstItem* third = View()->Model()->Roots()[2].get();
+    EXPECT_FALSE(third->filled);
+    View()->ExpandNode(third);
+    EXPECT_TRUE(View()->Tree()->IsExpanded(CRelTreeModel::ItemFor(third)));
+    EXPECT_EQ(Labels(third), (std::vector<wxString>{"Code", "Item"}));
+    View()->Tree()->Collapse(CRelTreeModel::ItemFor(third));
+    View()->ExpandNode(third);
+    EXPECT_EQ(Labels(third).size(), 2u) << "roles are added once";
+    EXPECT_FALSE(View()->Model()->Roots()[3]->filled);
+}
+
+TEST_F(CTavoTest, SettingsAreWrittenAtFirstStartAndWidthsKeptAtClose) {
+    StartOn("Pricing", Cancel);
+    std::vector<std::uint8_t> bytes;
+    ASSERT_TRUE(CZMUtilWinRegistry("Tavo", "Page Setup").GetBinary("BinDataDump", bytes));
+    EXPECT_EQ(bytes, CPageSetupRecord().ToBytes());
+    View()->Tree()->GetColumn(2)->SetWidth(222);
+    vostrel::test::WaitUntil([&] { return View()->Tree()->GetColumn(2)->GetWidth() == 222; });
+    Frame()->Close();
+    vostrel::test::WaitUntil([&] { return app->GetMainFrame() == nullptr; });
+    ASSERT_TRUE(CZMUtilWinRegistry("Tavo", "Tree Columns").GetBinary("BinDataDump", bytes));
+    ASSERT_EQ(bytes.size(), 16u);
+    EXPECT_EQ(bytes[8] | (bytes[9] << 8), 222);
+}

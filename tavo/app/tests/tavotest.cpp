@@ -1,0 +1,144 @@
+#include "tavotest.h"
+
+#include <wx/dataview.h>
+#include <wx/utils.h>
+
+#include <hostlink.h>
+#include <repository.h>
+
+#include "mainframe.h"
+#include "tavoids.h"
+#include "tavoview.h"
+
+using vostrel::test::PumpEvents;
+using vostrel::test::ReadFile;
+
+void CTavoTest::Stop() {
+    if (!app)
+        return;
+    if (CMainFrame* frame = app->GetMainFrame())
+        frame->Destroy();
+    PumpEvents();
+    app->ExitInstance();
+    app.reset();
+    PumpEvents();
+}
+
+void CTavoTest::TearDown() {
+    Stop();
+    CDataManager::ExitInstance();
+}
+
+std::string CTavoTest::MakeDemoRepository() {
+    const wxString tool = wxString(VOSTREL_BINARY_DIR) + "/bin/vostrel-repo";
+    const wchar_t* argv[] = {tool.wc_str(), L"init-demo", nullptr};
+    EXPECT_EQ(wxExecute(const_cast<wchar_t**>(argv), wxEXEC_SYNC | wxEXEC_NODISABLE, nullptr), 0)
+        << "vostrel-repo init-demo";
+    std::string pw = ReadFile(CRepository::RepositoryDir() + "/demo-demo.password");
+    if (!pw.empty() && pw.back() == '\n')
+        pw.pop_back();
+    EXPECT_FALSE(pw.empty());
+
+    CDataManager* dm = CDataManager::InitInstance();
+    EXPECT_TRUE(dm->LogToServer("demo", "demo", wxString::FromUTF8(pw)));
+    try {
+        CJDRelationDef* def = dm->AddRelationshipDef("Pricing");
+        CJDRoleBO* item = def->createRole("Item")->setRoleBOType("Product", "1.0.0");
+        item->m_bZMManaged = 0;
+        item->addBOAttr("ProductId", 1);
+        for (const char* attr : {"Description", "Price", "InStock"})
+            item->addBOAttr(attr, 0);
+        def->createRole("Code")->setStringDataType();
+        def->Save();
+    } catch (const CJDException& e) {
+        ADD_FAILURE() << e.getExceptionStr();
+    }
+    dm->Disconnect();
+    return pw;
+}
+
+void CTavoTest::Start(const std::vector<wxString>& args) {
+    app = std::make_unique<CTavoApp>();
+    ASSERT_TRUE(app->InitInstance(args));
+    PumpEvents();
+}
+
+void CTavoTest::StartOn(const wxString& relationship, std::function<void(wxDialog&)> retrieve) {
+    if (password.empty())
+        password = MakeDemoRepository();
+    vostrel::test::ScopedEnv env("VOSTREL_PASSWORD", wxString::FromUTF8(password));
+    vostrel::test::OnNextModal(std::move(retrieve));
+    Start({"-r" + relationship, "-sdemo", "-udemo"});
+    ASSERT_TRUE(app->IsLoggedOn());
+    ASSERT_NE(app->GetMainFrame(), nullptr);
+}
+
+CMainFrame* CTavoTest::Frame() const { return app->GetMainFrame(); }
+CTavoView* CTavoTest::View() const { return Frame()->GetView(); }
+
+bool CTavoTest::IsEnabled(int command) const {
+    wxUpdateUIEvent ev(command);
+    ev.SetEventObject(Frame());
+    Frame()->ProcessWindowEvent(ev);
+    return ev.GetSetEnabled() ? ev.GetEnabled() : true;
+}
+
+void CTavoTest::Command(int command) {
+    wxCommandEvent ev(wxEVT_MENU, command);
+    ev.SetEventObject(Frame());
+    Frame()->ProcessWindowEvent(ev);
+}
+
+CRelInstItem* CTavoTest::Child(CRelInstItem* parent, const wxString& label) const {
+    const auto& list = parent ? parent->children : View()->Model()->Roots();
+    for (const auto& child : list)
+        if (child->text[CRelTreeModel::COL_NAME] == label)
+            return child.get();
+    ADD_FAILURE() << "no row " << label;
+    return nullptr;
+}
+
+std::vector<wxString> CTavoTest::Labels(const CRelInstItem* parent) const {
+    std::vector<wxString> labels;
+    for (const auto& child : parent ? parent->children : View()->Model()->Roots())
+        labels.push_back(child->text[CRelTreeModel::COL_NAME]);
+    return labels;
+}
+
+void CTavoTest::CommandOn(const std::vector<CRelInstItem*>& records, int command) {
+    View()->Select(records);
+    if (View()->IsCommandEnabled(command))
+        View()->DoCommand(command);
+    else
+        ADD_FAILURE() << "command " << command << " is disabled";
+}
+
+CRelInstItem* CTavoTest::NewInstanceWithParticipant(const wxString& role) {
+    Command(ID_NEW_RELATIONSHIP);
+    CRelInstItem* instance = View()->Model()->Roots().back().get();
+    CRelInstItem* roleNode = Child(instance, role);
+    if (!roleNode)
+        return nullptr;
+    CommandOn({roleNode}, ID_ADD_PARTICIPANT);
+    return roleNode->children.empty() ? nullptr : roleNode->children.back().get();
+}
+
+std::vector<wxString> CTavoTest::Shown() {
+    std::vector<wxString> texts;
+    for (const auto& s : messages->shown)
+        texts.push_back(s.text);
+    return texts;
+}
+
+CRelInstItem* CTavoTest::Row(CRelInstItem* node, const wxString& label) {
+    for (const auto& row : node->children)
+        if (row->text[CRelTreeModel::COL_NAME] == label)
+            return row.get();
+    return nullptr;
+}
+
+void CTavoTest::Press(wxDialog& dlg, int id) {
+    wxCommandEvent ev(wxEVT_BUTTON, id);
+    ev.SetEventObject(dlg.FindWindow(id));
+    dlg.ProcessWindowEvent(ev);
+}
