@@ -1,0 +1,193 @@
+// The source test grid on a real window over the demo map SalesOrderToInvoice: the rows made from
+// the document's test objects, expanding attributes, child objects and containers, the generic
+// business object's row, source rows added before it, and values and verbs written into the
+// objects.
+#include <gtest/gtest.h>
+
+#include <wx/frame.h>
+
+#include <bodkit.h>
+#include <datamanager.h>
+#include <messageservice.h>
+#include <testsupport.h>
+
+#include "demorepository.h"
+#include "fakeshell.h"
+#include "hbxserver.h"
+#include "testsrcgrid.h"
+
+using namespace vostrel::test;
+
+namespace {
+
+using Lines = std::vector<wxString>;
+
+class TestSrcGrid : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_shell.m_server = &m_session;
+        m_shell.m_prefs.m_bOpenMapValidation = false;
+        wxString password;
+        ASSERT_TRUE(ConnectToDemoRepository(m_session, password));
+        m_frame = new wxFrame(nullptr, wxID_ANY, "Korvath", wxDefaultPosition, wxSize(700, 500));
+        m_shell.m_mainWindow = m_frame;
+        m_grid = new CTestSrcGrid(m_frame);
+        m_grid->Initialize();
+        m_frame->Show();
+        WaitUntil([&] { return m_grid->GetGridWindow()->GetClientSize().x > 350; });
+        ASSERT_TRUE(m_doc->OpenMapFromServer("SalesOrderToInvoice"));
+        m_grid->Refill();
+    }
+    void TearDown() override {
+        m_frame->Destroy();
+        PumpEvents();
+        m_session.Disconnect();
+        CDataManager::ExitInstance();
+    }
+
+    // Each row as "label: Name|Type|Value", indented by its level.
+    Lines Rows() {
+        Lines out;
+        for (int row = 1; row <= m_grid->GetRowCount(); ++row)
+            out.push_back(wxString(' ', 2 * m_grid->GetRowLevel(row)) + m_grid->GetRowLabel(row) +
+                          ": " + m_grid->GetCellText(row, 1) + "|" + m_grid->GetCellText(row, 2) +
+                          "|" + m_grid->GetCellText(row, 3));
+        return out;
+    }
+    int Row(const wxString& path) { return m_grid->FindRowByPath(path); }
+    BusinessObject* Order() { return m_doc->TestData().FindTestSourceObj("Order"); }
+
+    IsolatedHome m_home;
+    CFakeShell m_shell;
+    CZMHBXServer m_session;
+    CScopedScriptedMessages m_messages;
+    CDocFixture<> m_doc;
+    CTestSrcGrid* m_grid = nullptr;
+    wxFrame* m_frame = nullptr;
+};
+
+}  // namespace
+
+TEST_F(TestSrcGrid, EachSourceIsANewTestObjectOfTheDocumentWithItsAttributesOnDemand) {
+    EXPECT_EQ(m_grid->GetColHeaderText(1) + "|" + m_grid->GetColHeaderText(2) + "|" +
+                  m_grid->GetColHeaderText(3),
+              "Name|Type|Value");
+    ASSERT_EQ(Rows(), Lines{"Order: Order|SalesOrder|Create"});
+    ASSERT_NE(Order(), nullptr);
+    EXPECT_EQ(m_grid->GetRowObject(1), Order());
+    EXPECT_TRUE(m_grid->IsExpandable(1));
+    EXPECT_TRUE(m_grid->IsCellReadOnlyStyle(1, 1));
+    EXPECT_FALSE(m_grid->IsCellReadOnlyStyle(1, 3));
+
+    // The tree box expands the object's attributes: simple ones editable, an empty child and an
+    // empty container as grey leaves; the box again collapses them.
+    m_grid->OnButtonClicked(1, 1);
+    EXPECT_EQ(Rows(), (Lines{"Order: Order|SalesOrder|Create",
+                             "  Order.OrderId: OrderId|String|",
+                             "  Order.CustomerId: CustomerId|String|",
+                             "  Order.OrderDate: OrderDate|Date|",
+                             "  Order.Total: Total|Double|",
+                             "  Order.Urgent: Urgent|Boolean|",
+                             "  Order.ShipTo: ShipTo|Address|",
+                             "  Order.Lines: Lines|OrderLine [n]|",
+                             "  Order.ObjectEventId: ObjectEventId|String|"}));
+    struct Case { const char* path; bool readOnly; bool expandable; };
+    for (const Case& c : {Case{"Order.OrderId", false, false}, Case{"Order.ShipTo", true, false},
+                          Case{"Order.Lines", true, false}}) {
+        EXPECT_EQ(m_grid->IsCellReadOnlyStyle(Row(c.path), 3), c.readOnly) << c.path;
+        EXPECT_EQ(m_grid->IsExpandable(Row(c.path)), c.expandable) << c.path;
+        EXPECT_EQ(m_grid->GetParentRow(Row(c.path)), 1) << c.path;
+    }
+    m_grid->OnButtonClicked(1, 1);
+    EXPECT_EQ(Rows().size(), 1u);
+}
+
+TEST_F(TestSrcGrid, ValuesAndVerbsTypedGoIntoTheObjects) {
+    m_grid->ExpandRow(1);
+    struct Case { const char* path; const char* text; };
+    for (const Case& c : {Case{"Order.OrderId", "SO-1"}, Case{"Order.Total", "12.5"}})
+        m_grid->ApplyValue(Row(c.path), c.text);
+    EXPECT_EQ(Order()->getAttrText("OrderId"), "SO-1");
+    EXPECT_EQ(Order()->getAttrText("Total"), "12.5");
+    // An emptied value becomes null, an emptied verb no verb, which the cell shows as "NULL".
+    m_grid->ApplyValue(Row("Order.Total"), "");
+    EXPECT_TRUE(Order()->isAttrNull("Total"));
+    m_grid->ApplyValue(1, "Update");
+    EXPECT_EQ(Order()->getVerb(), "Update");
+    m_grid->ApplyValue(1, "");
+    EXPECT_EQ(Order()->getVerb(), "");
+    m_grid->RefreshRow(1);
+    EXPECT_EQ(m_grid->GetCellText(1, 3), "NULL");
+}
+
+TEST_F(TestSrcGrid, ChildObjectsAndContainerElementsShowTheirVerbsAndKeepTheirIndexes) {
+    ASSERT_TRUE(Order()->setAttrValue("ShipTo", m_doc->CreateTestObj("Address").release()));
+    for (int i = 0; i < 3; ++i)
+        ASSERT_TRUE(Order()->setAttrValue("Lines", m_doc->CreateTestObj("OrderLine").release()));
+    // The middle element removed leaves an empty entry: the last keeps its index.
+    Order()->getAttrContainer("Lines")->setObject(1, nullptr);
+    m_grid->ExpandRow(1);
+    EXPECT_TRUE(m_grid->IsExpandable(Row("Order.ShipTo")));
+    EXPECT_EQ(m_grid->GetCellText(Row("Order.ShipTo"), 3), "Create");
+    ASSERT_TRUE(m_grid->ExpandRow(Row("Order.Lines")));
+    const int lines = Row("Order.Lines");
+    EXPECT_EQ(Rows()[lines - 1], "  Order.Lines: Lines|OrderLine [n]|");
+    EXPECT_EQ(Rows()[lines], "    Order.Lines[0]: Lines [0]|OrderLine|Create");
+    EXPECT_EQ(Rows()[lines + 1], "    Order.Lines[2]: Lines [2]|OrderLine|Create");
+    EXPECT_EQ(m_grid->GetRowObject(lines + 2),
+              Order()->getAttrContainer("Lines")->getObject(2));
+
+    // An element's attributes, and a verb typed on the element.
+    ASSERT_TRUE(m_grid->ExpandRow(lines + 2));
+    EXPECT_EQ(Rows()[lines + 2], "      Order.Lines[2].LineNumber: LineNumber|Integer|");
+    m_grid->ApplyValue(lines + 2, "Delete");
+    EXPECT_EQ(Order()->getAttrContainer("Lines")->getObject(2)->getVerb(), "Delete");
+    m_grid->ApplyValue(lines + 3, "7");
+    EXPECT_EQ(Order()->getAttrContainer("Lines")->getObject(2)->getAttrText("LineNumber"), "7");
+}
+
+TEST_F(TestSrcGrid, TheGenericObjectStaysLastAndIsReplacedOnlyByAnotherType) {
+    m_grid->SetGenericType("Customer");
+    BusinessObject* generic = m_doc->TestData().GetCurrentTestObj();
+    ASSERT_NE(generic, nullptr);
+    EXPECT_TRUE(m_grid->HasGenericRow());
+    EXPECT_EQ(Rows(), (Lines{"Order: Order|SalesOrder|Create",
+                             "Customer: Customer <Generic Business Object>|Customer|"}));
+    EXPECT_TRUE(m_grid->IsCellReadOnlyStyle(2, 3));
+    // Its defaults show when it is expanded.
+    m_grid->ExpandRow(2);
+    EXPECT_EQ(m_grid->GetCellText(Row("Customer.Status"), 3), "Active");
+    m_grid->CollapseRow(2);
+
+    // The same type changes nothing; a source row added comes before it.
+    m_grid->SetGenericType("Customer");
+    EXPECT_EQ(m_doc->TestData().GetCurrentTestObj(), generic);
+    wxString name;
+    ASSERT_TRUE(m_doc->AddBusObj("Product", 1, name, false));
+    ASSERT_TRUE(m_grid->AddSourceRow(name));
+    EXPECT_EQ(Rows(), (Lines{"Order: Order|SalesOrder|Create", name + ": " + name + "|Product|Create",
+                             "Customer: Customer <Generic Business Object>|Customer|"}));
+    EXPECT_FALSE(m_grid->AddSourceRow("Inv"));  // a destination
+
+    m_grid->SetGenericType("Address");
+    EXPECT_EQ(Rows().back(), "Address: Address <Generic Business Object>|Address|");
+    m_grid->SetGenericType("");
+    EXPECT_EQ(m_doc->TestData().GetCurrentTestObj(), nullptr);
+    EXPECT_FALSE(m_grid->HasGenericRow());
+    EXPECT_EQ(Rows().size(), 2u);
+    EXPECT_TRUE(m_grid->RemoveSourceRow(name));
+    EXPECT_FALSE(m_grid->RemoveSourceRow(name));
+    EXPECT_EQ(Rows(), Lines{"Order: Order|SalesOrder|Create"});
+}
+
+TEST_F(TestSrcGrid, TestObjectsTakeTheFirstVerbByNameAndLeaveTheDefinitionsOrder) {
+    wxString verbs;
+    ASSERT_TRUE(m_doc->GetBusObjVerbs("SalesOrder", verbs));
+    EXPECT_EQ(verbs, "Create\nUpdate\nDelete\nRetrieve\n");
+    EXPECT_EQ(m_doc->CreateTestObj("Discount")->getVerb(), "Create");
+    EXPECT_EQ(m_doc->CreateTestObj("NoSuchType"), nullptr);
+    // A map without sources gives only the header row.
+    ASSERT_TRUE(m_doc->DeleteBusObjByName("Order", false));
+    m_grid->Refill();
+    EXPECT_EQ(m_grid->GetRowCount(), 0);
+}
