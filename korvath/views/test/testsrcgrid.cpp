@@ -1,9 +1,14 @@
 #include "testsrcgrid.h"
 
+#include <algorithm>
+
 #include <bodkit.h>
 
 #include "hbxserver.h"
 #include "korvathdoc.h"
+#include "korvathmsgs.h"
+#include "shellservices.h"
+#include "maputils.h"
 
 namespace {
 
@@ -30,6 +35,14 @@ void CTestSrcGrid::Initialize() {
     SetColLabelSize(22);
     DisableDragColMove();
     Bind(wxEVT_GRID_CELL_CHANGED, &CTestSrcGrid::OnCellChanged, this);
+    Bind(WM_RESET_COLUMN_WIDTHS, [this](wxCommandEvent&) { ResetColumnWidths(); });
+    // A double click below or beside the cells recomputes the column widths.
+    GetGridWindow()->Bind(wxEVT_LEFT_DCLICK, [this](wxMouseEvent& e) {
+        e.Skip();
+        const wxPoint at = CalcUnscrolledPosition(e.GetPosition());
+        if (XToCol(at.x) == wxNOT_FOUND || YToRow(at.y) == wxNOT_FOUND)
+            ResetColumnWidths();
+    });
 }
 
 // --- row data
@@ -317,6 +330,129 @@ bool CTestSrcGrid::ExpandRow(int row) {
     }
     EndBatch();
     return added > 0;
+}
+
+// --- instances
+
+void CTestSrcGrid::InsertElementRow(int containerRow, int index) {
+    int first = 0, last = 0;
+    GetSubRows(containerRow, first, last);
+    const int row = std::max(last, containerRow) + 1;
+    InsertNodeRows(row, 1);
+    SetRowInfo(row, wxString(), wxString(), containerRow, GetRowLevel(containerRow) + 1, false, 0);
+    SetClassData(row, index);
+    UpdateParentRows();
+    RefreshRow(row);
+}
+
+void CTestSrcGrid::AddInstance(int row) {
+    CKorvathDoc* doc = CKorvathDoc::GetOpenDoc();
+    if (!doc || !Rows().IsRow(row) || GetRowLevel(row) == 0 || GetTypeNum(row) != BOTYPE_OBJECT)
+        return;
+    const wxString type = GetRowType(row);
+    if (!IsOnServer(type)) {
+        AppMessageBoxFormat(CKorvathShell::MainWindowOrNull(), 858, type, wxOK | wxICON_STOP);
+        return;
+    }
+    const int parent = GetParentRow(row);
+    const bool element = GetRowContainer(parent) != nullptr;
+    if (!element && !IsMultipleCard(row) && GetRowObject(row))
+        return;
+    BusinessObjectPtr obj = doc->CreateTestObj(type);
+    if (!obj)
+        return;
+    BeginBatch();
+    if (element) {
+        const int index = GetRowContainer(parent)->insertObject(obj.release());
+        if (index >= 0)
+            InsertElementRow(parent, index);
+    } else if (IsMultipleCard(row)) {
+        BusObjContainer* container = GetRowContainer(row);
+        int index = 0;
+        if (container) {
+            index = container->insertObject(obj.release());
+        } else if (BusinessObject* owner = GetRowObject(parent)) {
+            owner->setAttrValue(GetClassData(row), obj.release());
+            SetRowData(row, owner->getAttrValue(GetClassData(row)).getContainer());
+        }
+        const bool expanded = IsExpanded(row);
+        RefreshRow(row);
+        if (expanded && index >= 0)
+            InsertElementRow(row, index);
+    } else if (BusinessObject* owner = GetRowObject(parent)) {
+        owner->setAttrValue(GetClassData(row), obj.release());
+        RefreshRow(row);
+    }
+    EndBatch();
+}
+
+void CTestSrcGrid::RemoveInstance(int row) {
+    if (!Rows().IsRow(row) || GetRowLevel(row) == 0 || GetTypeNum(row) != BOTYPE_OBJECT)
+        return;
+    const int parent = GetParentRow(row);
+    BeginBatch();
+    if (BusObjContainer* container = GetRowContainer(parent)) {
+        if (container->getObjectCount() == 1) {
+            RemoveAllInstances(parent);
+            EndBatch();
+            return;
+        }
+        const int index = GetClassData(row);
+        CollapseRow(row);
+        RemoveNodeRows(row, row);
+        UpdateParentRows();
+        if (index == container->getObjectCount() - 1) {
+            container->removeObject(index);
+            while (container->getObjectCount() > 0 &&
+                   !container->getObject(container->getObjectCount() - 1))
+                container->removeObject(container->getObjectCount() - 1);
+            if (container->getObjectCount() == 0) {
+                CollapseRow(parent);
+                RefreshRow(parent);
+            }
+        } else {
+            container->setObject(index, nullptr);
+        }
+    } else if (!IsMultipleCard(row) && GetRowObject(row)) {
+        CollapseRow(row);
+        SetRowData(row, nullptr);
+        if (BusinessObject* owner = GetRowObject(parent))
+            owner->setAttrNull(GetClassData(row));
+        RefreshRow(row);
+    }
+    EndBatch();
+}
+
+void CTestSrcGrid::RemoveAllInstances(int row) {
+    BusObjContainer* container = GetRowContainer(row);
+    if (!container)
+        return;
+    BeginBatch();
+    CollapseRow(row);
+    container->removeAllObjects();
+    RefreshRow(row);
+    EndBatch();
+}
+
+void CTestSrcGrid::ResetTestObj(int row) {
+    CKorvathDoc* doc = CKorvathDoc::GetOpenDoc();
+    BusinessObject* old = doc && Rows().IsRow(row) && GetRowLevel(row) == 0 ? GetRowObject(row)
+                                                                             : nullptr;
+    if (!old)
+        return;
+    BusinessObjectPtr obj = doc->CreateTestObj(GetRowType(row));
+    if (!obj)
+        return;
+    BeginBatch();
+    CollapseRow(row);
+    BusinessObject* shown = obj.get();
+    if (old == doc->TestData().GetCurrentTestObj())
+        doc->TestData().SetCurrentTestObj(std::move(obj));
+    else
+        doc->TestData().SetTestSourceObj(GetCellText(row, COL_NAME), std::move(obj));
+    SetRowData(row, shown);
+    RefreshRow(row);
+    EndBatch();
 }
 
 void CTestSrcGrid::OnButtonClicked(int row, int col) {

@@ -27,6 +27,7 @@ public:
     using CZMGridWndPlus::CZMGridWndPlus;
 
     // Columns "Name", "Type", "Value" (the first two read-only and grey), 8-point texts, no rows.
+    // WM_RESET_COLUMN_WIDTHS, and a double click outside every cell, reset the column widths.
     void Initialize() override;
 
     // Builds all rows from the document: a new test object for each source business object whose
@@ -60,6 +61,21 @@ public:
     // The widths of the columns from the client width: half, a fifth and the rest less a pixel.
     void ResetColumnWidths();
 
+    // Adds a new test object of the row's type: as the empty child of a child-object row, or
+    // appended to the container of a container row or of an element row (the new element gets
+    // its row when the container is expanded). A type the server lacks shows string 858 and
+    // changes nothing. Only on rows below level 0 that stand for business objects.
+    void AddInstance(int row);
+    // Removes the object of a child-object row, or an element: the last one with the empty
+    // entries that then end the container, one in the middle leaving an empty entry so that the
+    // others keep their indexes; the container's only element empties it.
+    void RemoveInstance(int row);
+    // Empties the container of a container row and collapses it.
+    void RemoveAllInstances(int row);
+    // Replaces the object of a level-0 row by a new test object of its type, stored in the
+    // document (under the Name text, or as the current test object for the generic row).
+    void ResetTestObj(int row);
+
     // The business object of an object row (source, generic, child, element); null for a
     // simple attribute, a container or an empty child row.
     BusinessObject* GetRowObject(int row) const;
@@ -84,6 +100,8 @@ private:
     // The tree cell: the open box while expanded, else the closed box or the leaf.
     void SetTreeCell(int row, bool expandable);
     int FindGenericRow() const;
+    // Inserts the row of a container's element `index` after the container row's subtree.
+    void InsertElementRow(int containerRow, int index);
     void OnCellChanged(wxGridEvent& event);
 
     bool m_bGenericRow = false;

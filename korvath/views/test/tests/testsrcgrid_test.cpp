@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <wx/frame.h>
+#include <wx/textctrl.h>
 
 #include <bodkit.h>
 #include <datamanager.h>
@@ -14,6 +15,7 @@
 #include "demorepository.h"
 #include "fakeshell.h"
 #include "hbxserver.h"
+#include "korvathmsgs.h"
 #include "testsrcgrid.h"
 
 using namespace vostrel::test;
@@ -190,4 +192,126 @@ TEST_F(TestSrcGrid, TestObjectsTakeTheFirstVerbByNameAndLeaveTheDefinitionsOrder
     ASSERT_TRUE(m_doc->DeleteBusObjByName("Order", false));
     m_grid->Refill();
     EXPECT_EQ(m_grid->GetRowCount(), 0);
+}
+
+TEST_F(TestSrcGrid, AnEditEndedInTheValueColumnReachesTheObjectAndTheOtherColumnsDoNotEdit) {
+    m_grid->ExpandRow(1);
+    const int row = Row("Order.CustomerId");
+    struct Case { int col; bool editable; };
+    for (const Case& c : {Case{1, false}, Case{2, false}, Case{3, true}}) {
+        m_grid->SetGridCursor(row - 1, c.col - 1);
+        EXPECT_EQ(m_grid->CanEnableCellControl(), c.editable) << c.col;
+    }
+    m_grid->SetGridCursor(row - 1, 2);
+    m_grid->EnableCellEditControl();
+    ASSERT_TRUE(m_grid->IsCellEditControlShown());
+    wxGridCellEditor* editor = m_grid->GetCellEditor(row - 1, 2);
+    auto* text = dynamic_cast<wxTextCtrl*>(editor->GetControl());
+    editor->DecRef();
+    ASSERT_NE(text, nullptr);
+    text->SetValue("C-42");
+    m_grid->DisableCellEditControl();
+    EXPECT_EQ(Order()->getAttrText("CustomerId"), "C-42");
+}
+
+TEST_F(TestSrcGrid, ColumnWidthsFollowTheClientWidthOnTheMessageAndOnADoubleClickBelowTheRows) {
+    auto widths = [&] {
+        return wxString::Format("%d %d %d", m_grid->GetColSize(0), m_grid->GetColSize(1),
+                                m_grid->GetColSize(2));
+    };
+    const int w = m_grid->GetGridWindow()->GetClientSize().x;
+    const wxString reset = wxString::Format("%d %d %d", static_cast<int>(w * 0.5),
+                                            static_cast<int>(w * 0.2), static_cast<int>(w * 0.3) - 1);
+    EXPECT_EQ(widths(), "200 100 200");
+    EXPECT_TRUE(SendKorvathMessage(m_frame, WM_RESET_COLUMN_WIDTHS));
+    EXPECT_EQ(widths(), reset);
+
+    // A double click on a cell leaves the widths; one below the rows resets them.
+    struct Case { wxPoint at; bool resets; };
+    const wxRect cell = m_grid->CellToRect(0, 1);
+    for (const Case& c : {Case{cell.GetPosition() + wxPoint(5, 5), false},
+                          Case{wxPoint(cell.x + 5, cell.GetBottom() + 40), true}}) {
+        m_grid->SetColSize(0, 50);
+        wxMouseEvent click(wxEVT_LEFT_DCLICK);
+        click.SetPosition(c.at);
+        click.SetEventObject(m_grid->GetGridWindow());
+        m_grid->GetGridWindow()->GetEventHandler()->ProcessEvent(click);
+        EXPECT_EQ(widths() == reset, c.resets) << c.at.y;
+    }
+}
+
+TEST_F(TestSrcGrid, InstancesAddedAndRemovedKeepTheElementsIndexes) {
+    m_grid->ExpandRow(1);
+    const int lines = Row("Order.Lines");
+    // The empty container gets its first element and becomes expandable; an element added on an
+    // element row, and on the expanded container row, gets its row after the last one.
+    m_grid->AddInstance(lines);
+    EXPECT_TRUE(m_grid->IsExpandable(lines));
+    EXPECT_FALSE(m_grid->IsExpanded(lines));
+    ASSERT_TRUE(m_grid->ExpandRow(lines));
+    m_grid->AddInstance(lines + 1);
+    m_grid->AddInstance(lines);
+    BusObjContainer* container = Order()->getAttrContainer("Lines");
+    ASSERT_NE(container, nullptr);
+    EXPECT_EQ(container->getObjectCount(), 3);
+    auto elements = [&] {
+        Lines out;
+        for (int row = lines + 1; m_grid->GetParentRow(row) == lines; ++row)
+            out.push_back(m_grid->GetCellText(row, 1));
+        return out;
+    };
+    EXPECT_EQ(elements(), (Lines{"Lines [0]", "Lines [1]", "Lines [2]"}));
+
+    // The middle one leaves an empty entry; the last one takes the empty entries before it along.
+    m_grid->RemoveInstance(Row("Order.Lines[1]"));
+    EXPECT_EQ(elements(), (Lines{"Lines [0]", "Lines [2]"}));
+    EXPECT_EQ(container->getObjectCount(), 3);
+    EXPECT_EQ(container->getObject(1), nullptr);
+    m_grid->RemoveInstance(Row("Order.Lines[2]"));
+    EXPECT_EQ(elements(), Lines{"Lines [0]"});
+    EXPECT_EQ(container->getObjectCount(), 1);
+    // The only element empties the container, whose row becomes a leaf.
+    m_grid->RemoveInstance(Row("Order.Lines[0]"));
+    EXPECT_EQ(container->getObjectCount(), 0);
+    EXPECT_FALSE(m_grid->IsExpandable(lines));
+    EXPECT_EQ(Row("Order.Lines[0]"), -1);
+    EXPECT_EQ(m_grid->GetRowLabel(lines + 1), "Order.ObjectEventId");
+
+    // A child object comes and goes with its verb.
+    const int shipTo = Row("Order.ShipTo");
+    m_grid->AddInstance(shipTo);
+    ASSERT_NE(Order()->getAttrObject("ShipTo"), nullptr);
+    EXPECT_EQ(m_grid->GetCellText(shipTo, 3), "Create");
+    EXPECT_TRUE(m_grid->IsExpandable(shipTo));
+    m_grid->RemoveInstance(shipTo);
+    EXPECT_EQ(Order()->getAttrObject("ShipTo"), nullptr);
+    EXPECT_EQ(m_grid->GetCellText(shipTo, 3), "");
+    EXPECT_TRUE(m_messages->shown.empty());
+}
+
+TEST_F(TestSrcGrid, AnInstanceOfATypeTheServerLacksIsRefusedWithItsName) {
+    m_grid->ExpandRow(1);
+    const int shipTo = Row("Order.ShipTo");
+    m_grid->SetRowType(shipTo, "GoneAddress");
+    m_grid->AddInstance(shipTo);
+    ASSERT_EQ(m_messages->shown.size(), 1u);
+    EXPECT_TRUE(m_messages->shown[0].text.StartsWith("Business Object \"GoneAddress\" is not found"));
+    EXPECT_EQ(Order()->getAttrObject("ShipTo"), nullptr);
+}
+
+TEST_F(TestSrcGrid, ResetReplacesTheObjectInTheDocumentUnderTheRowsName) {
+    m_grid->SetGenericType("Customer");
+    BusinessObject* generic = m_doc->TestData().GetCurrentTestObj();
+    ASSERT_TRUE(Order()->setAttrValue("OrderId", "SO-1"));
+    m_grid->ExpandRow(1);
+    BusinessObject* before = Order();
+    m_grid->ResetTestObj(1);
+    EXPECT_NE(Order(), before);
+    EXPECT_EQ(m_grid->GetRowObject(1), Order());
+    EXPECT_TRUE(Order()->isAttrNull("OrderId"));
+    EXPECT_FALSE(m_grid->IsExpanded(1));
+    const int genericRow = m_grid->GetRowCount();
+    m_grid->ResetTestObj(genericRow);
+    EXPECT_NE(m_doc->TestData().GetCurrentTestObj(), generic);
+    EXPECT_EQ(m_grid->GetRowObject(genericRow), m_doc->TestData().GetCurrentTestObj());
 }
