@@ -3,42 +3,26 @@
 // under a long map name, and the pictures centred and spaced as the pane is resized.
 #include <gtest/gtest.h>
 
-#include <wx/frame.h>
 #include <wx/stattext.h>
 
-#include <datamanager.h>
-#include <messageservice.h>
-#include <testsupport.h>
-
-#include "demorepository.h"
-#include "fakeshell.h"
-#include "hbxserver.h"
+#include "demomapwindowtest.h"
 #include "testpathview.h"
 
 using namespace vostrel::test;
 
 namespace {
 
-class TestPathView : public ::testing::Test {
+class TestPathView : public CDemoMapWindowTest {
 protected:
     void SetUp() override {
-        m_shell.m_server = &m_session;
-        m_shell.m_prefs.m_bOpenMapValidation = false;
-        wxString password;
-        ASSERT_TRUE(ConnectToDemoRepository(m_session, password));
-        m_frame = new wxFrame(nullptr, wxID_ANY, "Korvath", wxDefaultPosition, wxSize(900, 200));
-        m_shell.m_mainWindow = m_frame;
+        StartSession(wxSize(900, 200));
+        if (HasFatalFailure())
+            return;
         m_view = m_doc.AddViewOf<CTestPathView>();
         m_window = m_view->Create(m_frame, &m_doc.doc());
         m_frame->Show();
         WaitUntil([&] { return m_window->GetClientSize().x > 450; });
-        ASSERT_TRUE(m_doc->OpenMapFromServer("SalesOrderToInvoice"));
-    }
-    void TearDown() override {
-        m_frame->Destroy();
-        PumpEvents();
-        m_session.Disconnect();
-        CDataManager::ExitInstance();
+        OpenDemoMap();
     }
 
     wxString Text(int id) { return static_cast<wxStaticText*>(m_view->GetItem(id))->GetLabel(); }
@@ -53,14 +37,8 @@ protected:
         });
     }
 
-    IsolatedHome m_home;
-    CFakeShell m_shell;
-    CZMHBXServer m_session;
-    CScopedScriptedMessages m_messages;
-    CDocFixture<> m_doc;
     CTestPathView* m_view = nullptr;
     wxWindow* m_window = nullptr;
-    wxFrame* m_frame = nullptr;
 };
 
 }  // namespace

@@ -4,17 +4,11 @@
 // objects.
 #include <gtest/gtest.h>
 
-#include <wx/frame.h>
 #include <wx/textctrl.h>
 
 #include <bodkit.h>
-#include <datamanager.h>
-#include <messageservice.h>
-#include <testsupport.h>
 
-#include "demorepository.h"
-#include "fakeshell.h"
-#include "hbxserver.h"
+#include "demomapwindowtest.h"
 #include "korvathmsgs.h"
 #include "testsrcgrid.h"
 
@@ -24,27 +18,18 @@ namespace {
 
 using Lines = std::vector<wxString>;
 
-class TestSrcGrid : public ::testing::Test {
+class TestSrcGrid : public CDemoMapWindowTest {
 protected:
     void SetUp() override {
-        m_shell.m_server = &m_session;
-        m_shell.m_prefs.m_bOpenMapValidation = false;
-        wxString password;
-        ASSERT_TRUE(ConnectToDemoRepository(m_session, password));
-        m_frame = new wxFrame(nullptr, wxID_ANY, "Korvath", wxDefaultPosition, wxSize(700, 500));
-        m_shell.m_mainWindow = m_frame;
+        StartSession(wxSize(700, 500));
+        if (HasFatalFailure())
+            return;
         m_grid = new CTestSrcGrid(m_frame);
         m_grid->Initialize();
         m_frame->Show();
         WaitUntil([&] { return m_grid->GetGridWindow()->GetClientSize().x > 350; });
-        ASSERT_TRUE(m_doc->OpenMapFromServer("SalesOrderToInvoice"));
+        OpenDemoMap();
         m_grid->Refill();
-    }
-    void TearDown() override {
-        m_frame->Destroy();
-        PumpEvents();
-        m_session.Disconnect();
-        CDataManager::ExitInstance();
     }
 
     // Each row as "label: Name|Type|Value", indented by its level.
@@ -59,13 +44,7 @@ protected:
     int Row(const wxString& path) { return m_grid->FindRowByPath(path); }
     BusinessObject* Order() { return m_doc->TestData().FindTestSourceObj("Order"); }
 
-    IsolatedHome m_home;
-    CFakeShell m_shell;
-    CZMHBXServer m_session;
-    CScopedScriptedMessages m_messages;
-    CDocFixture<> m_doc;
     CTestSrcGrid* m_grid = nullptr;
-    wxFrame* m_frame = nullptr;
 };
 
 }  // namespace
