@@ -186,6 +186,18 @@ public:
     // The document's CTableView, or null (the last one when there are several).
     wxView* GetTableView() const;
 
+    // --- test objects (the Test tab's source data)
+    // A new test object of a server type: every attribute at its default, and as its verb the
+    // first of the type's verbs by name, case-blind (none for a type without verbs). Null while
+    // not connected or when the server lacks the type or its definition.
+    BusinessObjectPtr CreateTestObj(const wxString& type);
+    // Makes sure Bodkit's directory holds the specification of a server type; false when the
+    // definition cannot be had.
+    bool RegisterBusObjSpec(const wxString& type);
+    // Appends the type's verb names in definition order, each followed by a line feed; false (and
+    // nothing appended) when the definition cannot be had.
+    bool GetBusObjVerbs(const wxString& type, wxString& out);
+
     // --- the parts kept beside the model
     // The indexes over m_busObjs and m_operations. The document's own operations keep them in
     // step; code that changes the lists directly registers the change or rebuilds them.

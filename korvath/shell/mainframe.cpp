@@ -33,6 +33,7 @@
 #include "tablegrid.h"
 #include "tableview.h"
 #include "tableboview.h"
+#include "testpathview.h"
 #include "verbview.h"
 #include "zmsplitter.h"
 
@@ -437,7 +438,8 @@ void CMainFrame::CreateClient(CKorvathDoc* doc, wxView* placeholder) {
     m_innerTestSplitter = new CZmSplitter(m_testSplitter, false, wxID_ANY, wxSP_3D | wxBORDER_SIMPLE);
     m_innerTestSplitter->SetPanes(MakePane(m_innerTestSplitter, "CTestSrcView"),
                                   MakePane(m_innerTestSplitter, "CTestDestView"), 300);
-    m_testSplitter->SetPanes(MakePane(m_testSplitter, "CTestPathView"), m_innerTestSplitter, 100);
+    m_testPathView = new CTestPathView;
+    m_testSplitter->SetPanes(m_testPathView->Create(m_testSplitter, doc), m_innerTestSplitter, 100);
     m_testSplitter->SetSashGravity(0.15);
     m_innerTestSplitter->SetSashGravity(0.33);
     m_tabs->AddPage(m_testSplitter, "Test");
@@ -887,6 +889,7 @@ void CMainFrame::DetachDocument() {
     m_busObjTree = nullptr;
     m_tableBoView = nullptr;
     m_verbView = nullptr;
+    m_testPathView = nullptr;
     m_docManager = nullptr;
 }
 

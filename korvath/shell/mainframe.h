@@ -30,6 +30,7 @@ class CKorvathDoc;
 class CMsgView;
 class CTableView;
 class CTableBoView;
+class CTestPathView;
 class CVerbView;
 class COutputWnd;
 class CZmSplitter;
@@ -90,6 +91,8 @@ public:
     // The business-object table of the Table tab and the verb view of the Verbs tab.
     CTableBoView* GetTableBoView() const { return m_tableBoView; }
     CVerbView* GetVerbView() const { return m_verbView; }
+    // The test path view, the upper pane of the Test tab.
+    CTestPathView* GetTestPathView() const { return m_testPathView; }
     // The diagram view of the Diagram tab; null while no map is laid out.
     CDiagView* GetDiagView() const { return m_diagView; }
     CTableView* GetTableView() const { return m_tableView; }
@@ -178,6 +181,7 @@ private:
     CBusObjTreeView* m_busObjTree = nullptr;
     CTableBoView* m_tableBoView = nullptr;
     CVerbView* m_verbView = nullptr;
+    CTestPathView* m_testPathView = nullptr;  // in the document's views for the program's life
     CKorvathDoc* m_doc = nullptr;
     int m_nActiveTab = -1;
     bool m_bServerTabs = false;

@@ -1,6 +1,7 @@
-// The Table tab's business-object table and the Verbs tab's verb view in the real main frame: each
-// is one of the document's views in its tab's pane for the frame's life, filled when a map opens
-// and emptied when it closes; the table's close button hides its pane through the View command.
+// The Table tab's business-object table, the Verbs tab's verb view and the Test tab's path view in
+// the real main frame: each is one of the document's views in its tab's pane for the frame's life,
+// filled when a map opens and emptied when it closes; the table's close button hides its pane
+// through the View command.
 #include <algorithm>
 
 #include "closebutton.h"
@@ -9,6 +10,7 @@
 #include "mainframe.h"
 #include "shelltest.h"
 #include "tableboview.h"
+#include "testpathview.h"
 #include "verbview.h"
 #include "zmsplitter.h"
 
@@ -59,4 +61,28 @@ TEST_F(CMapTabsTest, TheTablesLowerPaneAndTheVerbsTabShowTheOpenMap) {
     PumpEvents();
     EXPECT_EQ(table->GetGrid()->GetRowCount(), 0);
     EXPECT_EQ(verbs->GetGrid()->GetRowCount(), 0);
+}
+
+TEST_F(CMapTabsTest, TheTestTabsUpperPaneShowsThePathOfTheOpenMap) {
+    StartOnDemo();
+    CMainFrame* frame = app->GetMainFrame();
+    CKorvathDoc* doc = app->GetDocument();
+    CTestPathView* path = frame->GetTestPathView();
+    ASSERT_TRUE(path);
+    EXPECT_TRUE(IsViewOf(doc, path));
+    EXPECT_EQ(frame->GetTestSplitter()->GetPane(0), path->GetWindow());
+
+    AnswerPicker("CustomerAddressLabel");
+    Command(ID_MAP_OPEN_FROM_SERVER);
+    PumpEvents();
+    ASSERT_TRUE(doc->m_bMapOpen);
+    ASSERT_TRUE(frame->ActivateTab(TAB_TEST));
+    vostrel::test::WaitUntil([&] { return path->GetWindow()->IsShownOnScreen(); });
+    auto text = [&](int id) { return path->GetItem(id)->GetLabel(); };
+    EXPECT_EQ(text(CTestPathView::ID_TITLE_MAP), "CustomerAddressLabel");
+    EXPECT_EQ(text(CTestPathView::ID_TITLE_SOURCE_BO), "Customer\n");
+    EXPECT_EQ(text(CTestPathView::ID_TITLE_DEST_BO), "Address\n");
+    // The map picture stands in the middle of the pane as the tab shows it.
+    const wxRect map = path->GetItem(CTestPathView::ID_PICT_MAP)->GetRect();
+    EXPECT_EQ(map.x, (path->GetWindow()->GetClientSize().x - map.width) / 2);
 }

@@ -1,0 +1,109 @@
+#pragma once
+// CTestSrcGrid: the grid of the Test tab's source pane, the test data a test run sends through the
+// open map. Each source business object of the map whose type the server has is one test object
+// shown as a tree of rows (Name, Type, Value): its attributes, child objects and the elements of
+// multiple-cardinality attributes, made only while their parent row is expanded. An optional
+// generic business object stands in the last row. Values and verbs are edited in place in the
+// Value column and written into the objects at once.
+//
+// The test objects belong to the document (its test-source index and its current test object);
+// the grid holds pointers to them in its rows and changes them in place. Every operation reaches
+// the document through CKorvathDoc::GetOpenDoc and does nothing while no map is open. The parent
+// window owns the grid; call Initialize() once. UI thread only. What cannot be made (a type the
+// server lacks, no test object) leaves the grid as it was, without a message.
+
+#include <wx/grid.h>
+
+#include "zmgridwndplus.h"
+
+class BusinessObject;
+class BusObjContainer;
+class CKorvathDoc;
+
+class CTestSrcGrid : public CZMGridWndPlus {
+public:
+    enum { COL_NAME = 1, COL_TYPE = 2, COL_VALUE = 3 };
+
+    using CZMGridWndPlus::CZMGridWndPlus;
+
+    // Columns "Name", "Type", "Value" (the first two read-only and grey), 8-point texts, no rows.
+    // WM_RESET_COLUMN_WIDTHS, and a double click outside every cell, reset the column widths.
+    void Initialize() override;
+
+    // Builds all rows from the document: a new test object for each source business object whose
+    // type the server has, stored in the document's test-source index under its instance name,
+    // then the generic row when the document has a current test object. Rows already there stay:
+    // the caller empties the grid first (Empty).
+    bool FillRows();
+    // Removes every row and forgets the generic row.
+    void Empty();
+    // Empty and FillRows with drawing suspended.
+    void Refill();
+    // Adds, or renews with a new test object, the row of a source business object, before the
+    // generic row; false when it is no source object, its type is not on the server or no test
+    // object can be made.
+    bool AddSourceRow(const wxString& name);
+    // Removes the row of a source business object with its subtree; false when there is none. The
+    // document's test-source entry is left to the document.
+    bool RemoveSourceRow(const wxString& name);
+    // Sets, replaces or (empty type) removes the generic business object and its row.
+    void SetGenericType(const wxString& type);
+    bool HasGenericRow() const { return m_bGenericRow; }
+
+    // Sets a row's cells and row state again from its object; a level-0 row of a type the server
+    // lacks stays as it is, an element row whose entry is gone is removed.
+    void RefreshRow(int row);
+    // Shows the rows of an object's attributes or of a container's elements under the row;
+    // false when the row was expanded already or is no row.
+    bool ExpandRow(int row);
+    // Removes the rows under an expanded row; false when it was not expanded.
+    bool CollapseRow(int row) { return CZMTreeGrid::CollapseRow(row); }
+    // The widths of the columns from the client width: half, a fifth and the rest less a pixel.
+    void ResetColumnWidths();
+
+    // Adds a new test object of the row's type: as the empty child of a child-object row, or
+    // appended to the container of a container row or of an element row (the new element gets
+    // its row when the container is expanded). A type the server lacks shows string 858 and
+    // changes nothing. Only on rows below level 0 that stand for business objects.
+    void AddInstance(int row);
+    // Removes the object of a child-object row, or an element: the last one with the empty
+    // entries that then end the container, one in the middle leaving an empty entry so that the
+    // others keep their indexes; the container's only element empties it.
+    void RemoveInstance(int row);
+    // Empties the container of a container row and collapses it.
+    void RemoveAllInstances(int row);
+    // Replaces the object of a level-0 row by a new test object of its type, stored in the
+    // document (under the Name text, or as the current test object for the generic row).
+    void ResetTestObj(int row);
+
+    // The business object of an object row (source, generic, child, element); null for a
+    // simple attribute, a container or an empty child row.
+    BusinessObject* GetRowObject(int row) const;
+    // The container of a multiple-cardinality row; null when none.
+    BusObjContainer* GetRowContainer(int row) const;
+
+    // Writes the text of a Value cell into the row's object: a verb (none for an empty text) on an
+    // object row, the attribute's value (null for an empty text) on a simple-attribute row.
+    void ApplyValue(int row, const wxString& text);
+
+    void OnButtonClicked(int row, int col) override;
+
+private:
+    // Appends or inserts (before `before`) the level-0 row of an object.
+    int InsertRootRow(int before, const wxString& label, const wxString& type, BusinessObject* obj);
+    void SetRowData(int row, void* data);
+    void* GetRowData(int row) const;
+    // A cell's text and look: grey and read-only, or white and editable.
+    void SetCell(int row, int col, const wxString& text, bool readOnly);
+    // The Value cell of an object row: its verb, "NULL" for none.
+    void SetVerbCell(int row, const BusinessObject* obj);
+    // The tree cell: the open box while expanded, else the closed box or the leaf.
+    void SetTreeCell(int row, bool expandable);
+    int FindGenericRow() const;
+    // Inserts the row of a container's element `index` after the container row's subtree.
+    void InsertElementRow(int containerRow, int index);
+    void OnCellChanged(wxGridEvent& event);
+
+    bool m_bGenericRow = false;
+    const wxString m_strGenericSuffix = " <Generic Business Object>";
+};
