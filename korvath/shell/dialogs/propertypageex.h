@@ -1,9 +1,10 @@
 #pragma once
 // CPropertyPageEx: one page of a CPropertySheetEx. The page's window lives in the sheet's book
-// (which owns it); the page builds its controls when it is made (or in its own Create, for a page
-// made in two steps), fills them the first time it is
+// (which owns it); the page builds its controls when it is made, fills them the first time it is
 // shown (OnInitDialog), checks them before it is left (OnKillActive) and before any page of the
-// sheet stores its values (OnQueryApply), and stores them when the sheet applies (OnApply). A page never shown is neither filled nor applied. UI thread only.
+// sheet stores its values (OnQueryApply), and stores them when the sheet applies (OnApply). A page
+// never shown is neither filled nor applied, except one made in two steps, which builds and fills
+// its controls in its own Create. UI thread only.
 
 #include <wx/panel.h>
 

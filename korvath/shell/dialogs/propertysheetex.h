@@ -1,11 +1,12 @@
 #pragma once
-// CPropertySheetEx: a modal sheet of pages (CPropertyPageEx) with OK, Cancel and, when asked, Apply,
-// or with a lone "&Done" when its pages act at once. Leaving a page, Apply and OK first let the
-// shown page check its controls, and stay where they are when it refuses; Apply and OK then let
-// every page shown so far refuse what it cannot take, and only when none does have each of them
-// store its values in the order added (a page that refuses is shown and the sheet stays open). Apply is enabled while a page is marked changed. Cancel
-// stores nothing and undoes nothing applied before. A derived sheet adds its pages in its
-// constructor; it lives on the caller's stack for one DoModal. UI thread only.
+// CPropertySheetEx: a modal sheet of pages (CPropertyPageEx) with OK, Cancel and, when asked,
+// Apply, or with a lone "&Done" when its pages act at once. Leaving a page, Apply and OK first let
+// the shown page check its controls, and stay where they are when it refuses; Apply and OK then
+// let every page filled so far refuse what it cannot take, and only when none does have each of
+// them store its values in the order added (a page that refuses is shown and the sheet stays
+// open). Apply is enabled while a page is marked changed. Cancel stores nothing and undoes nothing
+// applied before. A derived sheet adds its pages in its constructor; it lives on the caller's
+// stack for one DoModal. UI thread only.
 
 #include <vector>
 

@@ -3,8 +3,8 @@
 // business-object list page, then the temporary-object page; their buttons act on the open map at
 // once, so the sheet has no OK, only "&Done". While not connected only the temporary-object page is
 // there. The edit form ("Edit Business Object") holds the temporary-object page loaded with one
-// temporary object and writes it back on OK. DoModal's result means nothing to callers. Lives on its caller's stack for one DoModal; UI
-// thread only.
+// temporary object and writes it back on OK. DoModal's result means nothing to callers. Lives on
+// its caller's stack for one DoModal; UI thread only.
 
 #include "propertysheetex.h"
 
