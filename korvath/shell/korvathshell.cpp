@@ -166,7 +166,7 @@ int CKorvathShellImpl::RunOptionsSheet(const wxString& caption, wxWindow* parent
 }
 int CKorvathShellImpl::RunMapPropertiesSheet(wxWindow* parent, bool busObjPage,
                                              const wxString& selectName) {
-    return CPSMapProperties(parent, busObjPage, selectName).ShowModal();
+    return CPSMapProperties(parent, busObjPage, selectName).DoModal();
 }
 int CKorvathShellImpl::RunJoinDialog(COperationJoin& rule, wxWindow* parent) {
     return CDlgJoin(&rule, parent).DoModal();

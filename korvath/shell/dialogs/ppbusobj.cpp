@@ -11,9 +11,8 @@
 #include "shellsession.h"
 
 bool CPPBusObj::Create(wxWindow* parent) {
-    if (!wxPanel::Create(parent, IDD))
+    if (!CPropertyPageEx::Create(parent, "General", IDD))
         return false;
-    SetName("General");
     m_list = new wxListCtrl(this, IDC_BO_LIST, wxDefaultPosition, wxSize(360, 260),
                             wxLC_REPORT | wxBORDER_SUNKEN);
     // A hit is the only selected row. The position follows the first selected row when a row

@@ -8,11 +8,12 @@
 // owned by its sheet; UI thread only.
 
 #include <wx/listctrl.h>
-#include <wx/panel.h>
+
+#include "propertypageex.h"
 
 class CListFindBox;
 
-class CPPBusObj : public wxPanel {
+class CPPBusObj : public CPropertyPageEx {
 public:
     enum { IDD = 132, IDC_BO_LIST = 1007, IDC_ADD_SOURCE = 1008, IDC_ADD_DEST = 1009 };
 
@@ -27,7 +28,7 @@ public:
     // (destination), telling the views of each one added. The selection stays.
     void AddSelected(int kind);
     // The page's part of the sheet's OK: takes the first selected row's text, when there is one.
-    void OnOK();
+    void OnOK() override;
 
     wxListCtrl* List() const { return m_list; }
     CListFindBox* FindBox() const { return m_findBox; }

@@ -5,7 +5,6 @@
 #include <wx/bookctrl.h>
 #include <wx/button.h>
 #include <wx/listctrl.h>
-#include <wx/propdlg.h>
 #include <wx/sizer.h>
 #include <wx/spinbutt.h>
 #include <wx/statbox.h>
@@ -17,6 +16,7 @@
 #include "listfindlink.h"
 #include "maputils.h"
 #include "ppbusobj.h"
+#include "propertysheetex.h"
 #include "shellsession.h"
 #include "shellstrings.h"
 #include "spinedit.h"
@@ -45,24 +45,21 @@ CBusObjBase* BusObjAt(int pos) {
 }  // namespace
 
 bool RunBusObjTypePicker(wxWindow* parent, wxString& type) {
-    wxPropertySheetDialog sheet(parent, wxID_ANY, ShellString(IDS_SELECT_BO_TYPE));
-    sheet.CreateButtons(wxOK | wxCANCEL);
+    CPropertySheetEx sheet(parent, ShellString(IDS_SELECT_BO_TYPE), 0,
+                           CPropertySheetEx::BUTTONS_OK_CANCEL);
     auto* page = new CPPBusObj;
     page->m_bShowAddButtons = false;
     page->Create(sheet.GetBookCtrl());
-    sheet.GetBookCtrl()->AddPage(page, page->GetName());
-    sheet.LayoutDialog();
-    if (sheet.ShowModal() != wxID_OK)
+    sheet.AddPage(page);
+    if (sheet.DoModal() != wxID_OK)
         return false;
-    page->OnOK();
     type = page->m_strSelected;
     return !type.empty();
 }
 
 bool CPPBusObjProp::Create(wxWindow* parent) {
-    if (!wxPanel::Create(parent, IDD))
+    if (!CPropertyPageEx::Create(parent, "Business Objects", IDD))
         return false;
-    SetName("Business Objects");
     CKorvathDoc* doc = CKorvathDoc::GetOpenDoc();
 
     m_list = new wxListCtrl(this, IDC_BO_LIST, wxDefaultPosition, wxSize(380, 180),

@@ -12,14 +12,14 @@
 
 #include <vector>
 
-#include <wx/panel.h>
+#include "propertypageex.h"
 
 class wxButton;
 class wxListCtrl;
 class wxSpinButton;
 class wxTextCtrl;
 
-class CPPBusObjProp : public wxPanel {
+class CPPBusObjProp : public CPropertyPageEx {
 public:
     enum {
         IDD = 143,
@@ -55,7 +55,7 @@ public:
     // why, the business object's row is selected and its name field has the focus.
     bool CheckNames();
     // Applies the edit list to the document (after question 766 when anything differs).
-    void OnOK();
+    void OnOK() override;
 
     wxListCtrl* List() const { return m_list; }
     wxTextCtrl* DefinitionEdit() const { return m_definition; }
@@ -63,6 +63,9 @@ public:
     wxTextCtrl* IndexEdit() const { return m_index; }
     wxButton* ChangeButton() const { return m_change; }
     const std::vector<BusObjProp>& EditList() const { return m_edits; }
+
+protected:
+    bool OnQueryApply() override { return CheckNames(); }
 
 private:
     // The record of the current business object, made from the fields' values when there is none.

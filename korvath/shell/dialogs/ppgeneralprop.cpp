@@ -24,9 +24,8 @@ wxString LevelText(int level) {
 }  // namespace
 
 bool CPPGeneralProp::Create(wxWindow* parent) {
-    if (!wxPanel::Create(parent, IDD))
+    if (!CPropertyPageEx::Create(parent, "General", IDD))
         return false;
-    SetName("General");
     CKorvathDoc* doc = CKorvathDoc::GetOpenDoc();
 
     auto* mapName = new wxTextCtrl(this, IDC_MAP_NAME, wxString(), wxDefaultPosition,

@@ -6,13 +6,13 @@
 // marks the map modified. The page is created in two steps (construct, Create) and is owned by its
 // sheet; UI thread only.
 
-#include <wx/panel.h>
+#include "propertypageex.h"
 
 class wxCheckBox;
 class wxSpinButton;
 class wxTextCtrl;
 
-class CPPGeneralProp : public wxPanel {
+class CPPGeneralProp : public CPropertyPageEx {
 public:
     enum {
         IDD = 127,
@@ -38,13 +38,16 @@ public:
     bool CheckLevels();
     // Writes each value that differs from the open map's into it (the blocks by exact text);
     // marks the map modified when anything changed. The views are not told.
-    void OnOK();
+    void OnOK() override;
     // Opens the Expression Builder and puts its code in place of the selection of `edit` (at its
     // start when nothing is selected), the caret after it.
     void InsertExpression(wxTextCtrl* edit);
 
     int m_nTraceLevel = 0;
     int m_nDataValidationLevel = 0;
+
+protected:
+    bool OnQueryApply() override { return CheckLevels(); }
 
 private:
     // Reads an edit as an integer from 0 to 5 into `value`.

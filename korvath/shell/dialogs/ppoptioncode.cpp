@@ -12,6 +12,7 @@
 
 #include "korvathapp.h"
 #include "shellstrings.h"
+#include "spinedit.h"
 
 CPPOptionCode::CPPOptionCode(wxWindow* book) : CPropertyPageEx(book, "Code Editor") {
     auto* group = new wxStaticBoxSizer(wxVERTICAL, this, "Code editor");
@@ -33,20 +34,20 @@ CPPOptionCode::CPPOptionCode(wxWindow* book) : CPropertyPageEx(book, "Code Edito
     SetSizerAndFit(sizer);
 
     m_shared->Bind(wxEVT_CHECKBOX, [this](wxCommandEvent&) { SetModified(); });
-    // The spin button steps from the edit's number, kept within 0 to 20.
-    m_tabSize->Bind(wxEVT_TEXT, [this](wxCommandEvent&) {
-        m_spin->SetValue(std::clamp(GetTabSize(), 0, kMaxTabSize));
+    // The spin button steps from the edit's number; a text that is no number puts it at 0.
+    TieSpinToEdit(m_spin, m_tabSize);
+    m_tabSize->Bind(wxEVT_TEXT, [this](wxCommandEvent& event) {
+        event.Skip();
+        long number = 0;
+        if (!ReadEditNumber(m_tabSize, number))
+            m_spin->SetValue(0);
         SetModified();
-    });
-    m_spin->Bind(wxEVT_SPIN, [this](wxSpinEvent& event) {
-        m_tabSize->SetValue(wxString::Format("%d", event.GetPosition()));
     });
 }
 
 int CPPOptionCode::GetTabSize() const {
     long number = 0;
-    const wxString text = wxString(m_tabSize->GetValue()).Trim(true).Trim(false);
-    if (!text.ToLong(&number) || number < INT_MIN || number > INT_MAX)
+    if (!ReadEditNumber(m_tabSize, number) || number < INT_MIN || number > INT_MAX)
         return 0;
     return static_cast<int>(number);
 }

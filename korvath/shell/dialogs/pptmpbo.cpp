@@ -25,9 +25,8 @@ enum {
 }  // namespace
 
 bool CPPTmpBo::Create(wxWindow* parent) {
-    if (!wxPanel::Create(parent, IDD))
+    if (!CPropertyPageEx::Create(parent, "Temporary", IDD))
         return false;
-    SetName("Temporary");
     m_name = new wxTextCtrl(this, IDC_NAME, wxString(), wxDefaultPosition, wxDefaultSize,
                             wxTE_READONLY);
     m_grid = new CPPTmpBoGrid(this, IDC_GRID);
@@ -86,7 +85,7 @@ bool CPPTmpBo::AddTmpBusObj() {
     return true;
 }
 
-bool CPPTmpBo::OnOK() {
+bool CPPTmpBo::OnApply() {
     CKorvathDoc* doc = CKorvathDoc::GetOpenDoc();
     if (!m_pTmp || !doc)
         return true;

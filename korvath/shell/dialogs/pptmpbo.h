@@ -8,14 +8,14 @@
 // frees an object: the map owns every object it holds. Created in two steps (construct, SetBusObj,
 // Create) and owned by its sheet; UI thread only.
 
-#include <wx/panel.h>
+#include "propertypageex.h"
 
 class CBusObjTmp;
 class CPPTmpBoGrid;
 class wxButton;
 class wxTextCtrl;
 
-class CPPTmpBo : public wxPanel {
+class CPPTmpBo : public CPropertyPageEx {
 public:
     enum { IDD = 142, IDC_NAME = 1046, IDC_ADD_TMP = 1047, IDC_GRID = 1048 };
 
@@ -31,14 +31,15 @@ public:
     // "Add Temporary Business Object": checks the grid, asks 765 when it holds no attribute, adds
     // the object to the open map (764, or 763 when the map refused it). True when added.
     bool AddTmpBusObj();
-    // The edit form's OK. False when the grid's check failed: the sheet stays open. Otherwise the
-    // attributes are written (after question 780 when rules use changed attributes; Cancel there
-    // writes nothing) and true.
-    bool OnOK();
-
     const wxString& GetInstanceName() const { return m_strName; }
     CPPTmpBoGrid* Grid() const { return m_grid; }
     wxTextCtrl* NameEdit() const { return m_name; }
+
+protected:
+    // The edit form's OK. False when the grid's check failed: the sheet stays open. Otherwise the
+    // attributes are written (after question 780 when rules use changed attributes; Cancel there
+    // writes nothing) and true.
+    bool OnApply() override;
 
 private:
     // Shows the object, or a new free default name and an empty grid without one.

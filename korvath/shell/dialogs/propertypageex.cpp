@@ -3,7 +3,14 @@
 #include "propertysheetex.h"
 
 CPropertyPageEx::CPropertyPageEx(wxWindow* book, const wxString& caption)
-    : wxPanel(book, wxID_ANY), m_strCaption(caption) {}
+    : wxPanel(book, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL, caption),
+      m_strCaption(caption) {}
+
+bool CPropertyPageEx::Create(wxWindow* book, const wxString& caption, wxWindowID id) {
+    m_strCaption = caption;
+    m_bInitialized = true;
+    return wxPanel::Create(book, id, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL, caption);
+}
 
 void CPropertyPageEx::SetModified(bool changed) {
     m_bModified = changed;

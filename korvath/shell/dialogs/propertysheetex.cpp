@@ -6,9 +6,9 @@
 #include "propertypageex.h"
 
 CPropertySheetEx::CPropertySheetEx(wxWindow* parent, const wxString& caption, int firstPage,
-                                   bool applyButton)
+                                   Buttons buttons)
     : wxPropertySheetDialog(parent, wxID_ANY, caption), m_nFirstPage(firstPage),
-      m_bApplyButton(applyButton) {
+      m_buttons(buttons) {
     GetBookCtrl()->Bind(wxEVT_BOOKCTRL_PAGE_CHANGING, [this](wxBookCtrlEvent& event) {
         const int old = event.GetOldSelection();
         if (event.GetEventObject() != GetBookCtrl() || old < 0 || old >= GetPageCount() ||
@@ -33,7 +33,13 @@ void CPropertySheetEx::AddPage(CPropertyPageEx* page) {
 }
 
 int CPropertySheetEx::DoModal() {
-    CreateButtons(wxOK | wxCANCEL | (m_bApplyButton ? wxAPPLY : 0));
+    CreateButtons(wxOK | wxCANCEL | (m_buttons == BUTTONS_APPLY ? wxAPPLY : 0));
+    if (m_buttons == BUTTONS_DONE) {
+        if (wxWindow* ok = FindWindow(wxID_OK))
+            ok->Hide();
+        if (auto* cancel = dynamic_cast<wxButton*>(FindWindow(wxID_CANCEL)))
+            cancel->SetLabel("&Done");
+    }
     LayoutDialog();
     const int first = m_nFirstPage >= 0 && m_nFirstPage < GetPageCount() ? m_nFirstPage : 0;
     if (first < GetPageCount()) {
@@ -74,6 +80,12 @@ bool CPropertySheetEx::Apply() {
     const int active = GetActiveIndex();
     if (active >= 0 && active < GetPageCount() && !m_pages[active]->OnKillActive())
         return false;
+    for (int i = 0; i < GetPageCount(); ++i) {
+        if (m_pages[i]->m_bInitialized && !m_pages[i]->OnQueryApply()) {
+            GetBookCtrl()->ChangeSelection(i);
+            return false;
+        }
+    }
     for (int i = 0; i < GetPageCount(); ++i) {
         CPropertyPageEx* page = m_pages[i];
         if (page->m_bInitialized && !page->OnApply()) {

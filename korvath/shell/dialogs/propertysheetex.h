@@ -1,10 +1,12 @@
 #pragma once
-// CPropertySheetEx: a modal sheet of pages (CPropertyPageEx) with OK, Cancel and, when asked, Apply.
-// Leaving a page, Apply and OK first let the shown page check its controls, and stay where they
-// are when it refuses; Apply and OK then have every page shown so far store its values (a page that
-// refuses is shown and the sheet stays open). Apply is enabled while a page is marked changed. Cancel
-// stores nothing and undoes nothing applied before. A derived sheet adds its pages in its
-// constructor; it lives on the caller's stack for one DoModal. UI thread only.
+// CPropertySheetEx: a modal sheet of pages (CPropertyPageEx) with OK, Cancel and, when asked,
+// Apply, or with a lone "&Done" when its pages act at once. Leaving a page, Apply and OK first let
+// the shown page check its controls, and stay where they are when it refuses; Apply and OK then
+// let every page filled so far refuse what it cannot take, and only when none does have each of
+// them store its values in the order added (a page that refuses is shown and the sheet stays
+// open). Apply is enabled while a page is marked changed. Cancel stores nothing and undoes nothing
+// applied before. A derived sheet adds its pages in its constructor; it lives on the caller's
+// stack for one DoModal. UI thread only.
 
 #include <vector>
 
@@ -14,9 +16,12 @@ class CPropertyPageEx;
 
 class CPropertySheetEx : public wxPropertySheetDialog {
 public:
-    // `firstPage` is the page shown first (the first one when out of range); `applyButton` adds
-    // the Apply button.
-    CPropertySheetEx(wxWindow* parent, const wxString& caption, int firstPage, bool applyButton);
+    // The buttons under the pages: OK and Cancel, those with Apply, or only Done (the hidden OK
+    // stays, Cancel is labelled "&Done").
+    enum Buttons { BUTTONS_OK_CANCEL, BUTTONS_APPLY, BUTTONS_DONE };
+
+    // `firstPage` is the page shown first (the first one when out of range).
+    CPropertySheetEx(wxWindow* parent, const wxString& caption, int firstPage, Buttons buttons);
 
     // Adds the page's tab after the others; the page was made in GetBookCtrl().
     void AddPage(CPropertyPageEx* page);
@@ -43,5 +48,5 @@ private:
     std::vector<CPropertyPageEx*> m_pages;  // owned by the book
     int m_nFirstPage;
     int m_nRefusedPage = -1;
-    bool m_bApplyButton;
+    Buttons m_buttons;
 };

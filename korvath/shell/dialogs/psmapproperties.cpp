@@ -13,34 +13,17 @@ enum { IDS_MAP_PROPERTIES = 609 };
 }  // namespace
 
 CPSMapProperties::CPSMapProperties(wxWindow* parent, bool busObjPage, const wxString& selectName)
-    : wxPropertySheetDialog(parent, wxID_ANY, LoadResString(IDS_MAP_PROPERTIES)) {
-    CreateButtons(wxOK | wxCANCEL);
+    : CPropertySheetEx(parent, LoadResString(IDS_MAP_PROPERTIES),
+                       busObjPage && !selectName.empty() ? 1 : 0, BUTTONS_OK_CANCEL) {
     wxBookCtrlBase* book = GetBookCtrl();
     m_general = new CPPGeneralProp;
     m_general->Create(book);
-    book->AddPage(m_general, m_general->GetName());
+    AddPage(m_general);
     if (busObjPage) {
         m_busObjs = new CPPBusObjProp;
         m_busObjs->m_strSelectName = selectName;
         m_busObjs->Create(book);
-        book->AddPage(m_busObjs, m_busObjs->GetName(), !selectName.empty());
+        AddPage(m_busObjs);
     }
-    LayoutDialog();
-    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnOK(); }, wxID_OK);
 }
 
-void CPSMapProperties::OnOK() {
-    wxBookCtrlBase* book = GetBookCtrl();
-    if (!m_general->CheckLevels()) {
-        book->SetSelection(book->FindPage(m_general));
-        return;
-    }
-    if (m_busObjs && !m_busObjs->CheckNames()) {
-        book->SetSelection(book->FindPage(m_busObjs));
-        return;
-    }
-    m_general->OnOK();
-    if (m_busObjs)
-        m_busObjs->OnOK();
-    EndModal(wxID_OK);
-}

@@ -4,14 +4,14 @@
 // lets each page refuse what it cannot take (levels out of range, unusable instance names), the
 // refusing page staying in front, then lets the General page and the Business Objects page apply
 // their changes to the document in that order. There is no Apply button; Cancel changes nothing.
-// Lives on the caller's stack for one ShowModal; UI thread only.
+// Lives on the caller's stack for one DoModal; UI thread only.
 
-#include <wx/propdlg.h>
+#include "propertysheetex.h"
 
 class CPPBusObjProp;
 class CPPGeneralProp;
 
-class CPSMapProperties : public wxPropertySheetDialog {
+class CPSMapProperties : public CPropertySheetEx {
 public:
     // `selectName` non-empty selects that business object and shows its page first.
     CPSMapProperties(wxWindow* parent, bool busObjPage, const wxString& selectName);
@@ -21,8 +21,6 @@ public:
     CPPBusObjProp* BusObjs() const { return m_busObjs; }
 
 private:
-    void OnOK();
-
     CPPGeneralProp* m_general = nullptr;
     CPPBusObjProp* m_busObjs = nullptr;
 };

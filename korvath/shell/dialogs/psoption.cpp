@@ -8,7 +8,7 @@
 #include "shellstrings.h"
 
 CPSOption::CPSOption(const wxString& caption, wxWindow* parent, int firstPage)
-    : CPropertySheetEx(parent, caption, firstPage, true) {
+    : CPropertySheetEx(parent, caption, firstPage, BUTTONS_APPLY) {
     m_pageGeneral = new CPPOptionGeneral(GetBookCtrl());
     m_pageCode = new CPPOptionCode(GetBookCtrl());
     m_pageKeyMap = new CPPOptKeyMap(GetBookCtrl());
