@@ -168,12 +168,14 @@ bool CJDMap::CompileText(const wxString& text, bool packed, wxArrayString& repor
     CJDCompileOutput output;
     wxString failure;
     bool ran = false;
-    // The exchange with the helper runs off this thread while the windows stay painted.
-    CWorkerWait::Run(
-        [&](const CWorkerWait::BytesDoneFn&) {
+    // The exchange with the helper runs off this thread while the windows are painted every
+    // 50 ms: the helper tells no progress, so a paint asked for after the first round would
+    // otherwise wait for the whole compile.
+    CWorkerWait::RunSilent(
+        [&] {
             ran = compiler->Compile(mapClass.GetClassName(), mapClass.GetSource(), output, failure);
         },
-        [](std::uint64_t) {});
+        std::chrono::milliseconds(50));
     if (!ran) {
         report.push_back(failure);
         return false;
