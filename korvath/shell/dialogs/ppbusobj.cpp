@@ -10,6 +10,18 @@
 #include "listfindlink.h"
 #include "shellsession.h"
 
+CPPBusObj::~CPPBusObj() {
+    if (m_list) {
+        m_list->Unbind(wxEVT_LIST_ITEM_FOCUSED, &CPPBusObj::OnListFollow, this);
+        m_list->Unbind(wxEVT_LIST_ITEM_SELECTED, &CPPBusObj::OnListFollow, this);
+    }
+}
+
+void CPPBusObj::OnListFollow(wxListEvent& event) {
+    event.Skip();
+    m_findBox->Finder().SetPosition(static_cast<int>(FirstSelectedRow(m_list)));
+}
+
 bool CPPBusObj::Create(wxWindow* parent) {
     if (!CPropertyPageEx::Create(parent, "General", IDD))
         return false;
@@ -25,12 +37,8 @@ bool CPPBusObj::Create(wxWindow* parent) {
                 m_list->SetItemState(sel, 0, wxLIST_STATE_SELECTED);
             SelectListRow(m_list, row);
         });
-    auto follow = [this](wxListEvent& e) {
-        e.Skip();
-        m_findBox->Finder().SetPosition(static_cast<int>(FirstSelectedRow(m_list)));
-    };
-    m_list->Bind(wxEVT_LIST_ITEM_FOCUSED, follow);
-    m_list->Bind(wxEVT_LIST_ITEM_SELECTED, follow);
+    m_list->Bind(wxEVT_LIST_ITEM_FOCUSED, &CPPBusObj::OnListFollow, this);
+    m_list->Bind(wxEVT_LIST_ITEM_SELECTED, &CPPBusObj::OnListFollow, this);
     m_list->InsertColumn(0, "Business Object");
 
     wxArrayString names;

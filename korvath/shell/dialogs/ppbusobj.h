@@ -18,6 +18,9 @@ public:
     enum { IDD = 132, IDC_BO_LIST = 1007, IDC_ADD_SOURCE = 1008, IDC_ADD_DEST = 1009 };
 
     CPPBusObj() = default;
+    // Unbinds the list's selection handlers: the list sends focus events while the page's
+    // window is destroyed, after this page is gone.
+    ~CPPBusObj() override;
     // Builds the page's controls in `parent` and fills the list from the server session.
     bool Create(wxWindow* parent);
 
@@ -35,6 +38,8 @@ public:
 
 private:
     void SizeColumn();
+    // Moves the find position to the first selected row.
+    void OnListFollow(wxListEvent& event);
 
     wxListCtrl* m_list = nullptr;
     CListFindBox* m_findBox = nullptr;
