@@ -76,7 +76,12 @@ public:
         return m_doc.RegenerateOperationCode(slot, false, true, true);
     }
     void SetModified() override { m_doc.SetModifiedFlag(true); }
-    void RuleRemoved(const wxString& path) override { m_doc.CodeFrames().CloseCodeFrame(path); }
+    // The views drop the rule's rows while the rule still exists: a later notice of the same
+    // validation (an execution order changed) would otherwise walk rows that name a freed rule.
+    void RuleRemoved(const wxString& path) override {
+        m_doc.CodeFrames().CloseCodeFrame(path);
+        m_doc.NotifyViews(NOTIFY_OPERATION, HINT_REMOVED, path);
+    }
 
 private:
     CKorvathDoc& m_doc;
