@@ -146,13 +146,15 @@ void CPPGeneralProp::OnOK() {
 }
 
 void CPPGeneralProp::InsertExpression(wxTextCtrl* edit) {
-    wxString code;
-    if (!RunExpressionBuilder(nullptr, code))
-        return;
+    // The selection is taken before the builder runs: the builder's own edits may take the
+    // display's selection from this one meanwhile.
     long from = 0, to = 0;
     edit->GetSelection(&from, &to);
     if (from < 0 || to < from)
         from = to = 0;
+    wxString code;
+    if (!RunExpressionBuilder(nullptr, code))
+        return;
     edit->Replace(from, to, code);
     edit->SetInsertionPoint(from + static_cast<long>(code.length()));
 }
