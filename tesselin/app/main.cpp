@@ -6,6 +6,7 @@
 
 #include <commandline.h>
 #include <hostlink.h>
+#include <programstart.h>
 
 #include "tesselinapp.h"
 
@@ -17,8 +18,7 @@ std::vector<wxString> g_args;
 class CTesselinWxApp : public wxApp {
 public:
     bool Initialize(int& count, wxChar** values) override {
-        if (!wxGetenv("GDK_GL"))
-            wxSetEnv("GDK_GL", "disable");
+        SkipOpenGLUnlessAsked();
         return wxApp::Initialize(count, values);
     }
     bool OnInit() override {
