@@ -79,8 +79,7 @@ CMainFrame::~CMainFrame() {
 
 void CMainFrame::CreateToolBarAndStatus() {
     wxToolBar* tb = CreateToolBar(wxTB_FLAT | wxTB_HORIZONTAL);
-    struct SButton { int command; const char* art; const char* tip; };
-    const SButton buttons[] = {
+    m_menuTable.FillToolBar(*tb, {
         {ID_NEW_RELATIONSHIP, wxART_NEW, "New"},
         {ID_SAVE_ALL, wxART_FILE_SAVE, "Save All"},
         {ID_ADD_PARTICIPANT, wxART_ADD_BOOKMARK, "Add Participant"},
@@ -91,16 +90,7 @@ void CMainFrame::CreateToolBarAndStatus() {
         {0, nullptr, nullptr},
         {ID_FILE_PRINT_DIRECT, wxART_PRINT, "Print"},
         {ID_FILE_PRINT_PREVIEW, wxART_FIND, "Print Preview"},
-    };
-    for (const SButton& b : buttons) {
-        if (!b.command) {
-            tb->AddSeparator();
-            continue;
-        }
-        tb->AddTool(m_menuTable.MenuId(b.command), b.tip,
-                    wxArtProvider::GetBitmap(b.art, wxART_TOOLBAR, wxSize(16, 16)), b.tip);
-    }
-    tb->Realize();
+    });
     CreateStatusBar(4);
     const int widths[] = {-1, 40, 40, 40};
     GetStatusBar()->SetStatusWidths(4, widths);

@@ -117,8 +117,7 @@ CMainFrame::~CMainFrame() {
 
 void CMainFrame::CreateToolBarAndStatus() {
     wxToolBar* tb = CreateToolBar(wxTB_FLAT | wxTB_HORIZONTAL);
-    struct SButton { int command; const char* art; const char* tip; };
-    const SButton buttons[] = {
+    m_menuTable.FillToolBar(*tb, {
         {ID_FILE_NEW_RELATIONSHIP, wxART_NEW, "New"},
         {ID_FILE_SAVE, wxART_FILE_SAVE, "Save"},
         {ID_ADD_PARTICIPANT, wxART_ADD_BOOKMARK, "Add Participant Definition"},
@@ -130,16 +129,7 @@ void CMainFrame::CreateToolBarAndStatus() {
         {ID_EDIT_PASTE, wxART_PASTE, "Paste"},
         {0, nullptr, nullptr},
         {ID_HELP_TOPICS, wxART_HELP, "Help Topics"},
-    };
-    for (const SButton& b : buttons) {
-        if (!b.command) {
-            tb->AddSeparator();
-            continue;
-        }
-        tb->AddTool(m_menuTable.MenuId(b.command), b.tip,
-                    wxArtProvider::GetBitmap(b.art, wxART_TOOLBAR, wxSize(16, 16)), b.tip);
-    }
-    tb->Realize();
+    });
     CreateStatusBar(4);
     const int widths[] = {-1, 40, 40, 40};
     GetStatusBar()->SetStatusWidths(4, widths);

@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include <wx/artprov.h>
+
 int CMenuTable::MenuIdOf(int command) {
     return command >= 0x7fff ? (command & 0x7fff) : command;
 }
@@ -74,4 +76,16 @@ int CMenuTable::PopupCommand(wxWindow& window, const std::vector<SPopupItem>& it
     }
     const int chosen = window.GetPopupMenuSelectionFromUser(menu, at);
     return chosen == wxID_NONE ? 0 : table.CommandOf(chosen);
+}
+
+void CMenuTable::FillToolBar(wxToolBar& toolBar, const std::vector<SToolButton>& buttons) {
+    for (const SToolButton& b : buttons) {
+        if (!b.command) {
+            toolBar.AddSeparator();
+            continue;
+        }
+        toolBar.AddTool(MenuId(b.command), b.tip,
+                        wxArtProvider::GetBitmap(b.art, wxART_TOOLBAR, wxSize(16, 16)), b.tip);
+    }
+    toolBar.Realize();
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include <wx/menu.h>
+#include <wx/toolbar.h>
 #include <wx/window.h>
 
 // One line of a menu table. MENU_POPUP opens a menu, a top-level one when no other is open, that
@@ -45,6 +46,16 @@ public:
     int CommandOf(int menuId) const;
     // Gives a menu or update event of one of the table's folded items its command id.
     void RestoreCommand(wxEvent& event) const;
+
+    // One button of a tool bar: a command, its stock art id and tip; command 0 for a separator.
+    struct SToolButton {
+        int command;
+        const char* art = nullptr;
+        const char* tip = nullptr;
+    };
+    // Adds the buttons to `toolBar` under their commands' menu item ids (16x16 stock art) and
+    // realizes it.
+    void FillToolBar(wxToolBar& toolBar, const std::vector<SToolButton>& buttons);
 
     // One item of a pop-up menu: a command with its label, 0 for a separator.
     struct SPopupItem {
