@@ -125,4 +125,17 @@ void SetUpPrintoutPage(wxPrintout& printout, wxDC& dc, wxSize pixels, wxSize mm,
     printout.SetPaperRectPixels(wxRect(pixels));
 }
 
+void SendCommand(wxWindow& window, int command) {
+    wxCommandEvent ev(wxEVT_MENU, command);
+    ev.SetEventObject(&window);
+    window.ProcessWindowEvent(ev);
+}
+
+bool IsCommandEnabled(wxWindow& window, int command) {
+    wxUpdateUIEvent ev(command);
+    ev.SetEventObject(&window);
+    window.ProcessWindowEvent(ev);
+    return ev.GetSetEnabled() ? ev.GetEnabled() : true;
+}
+
 }  // namespace vostrel::test

@@ -42,4 +42,9 @@ void PressKeyIn(wxWindow& target, int keyCode);
 // `ppi` dots per inch, the whole page printable; the caller then prepares and prints its pages.
 void SetUpPrintoutPage(wxPrintout& printout, wxDC& dc, wxSize pixels, wxSize mm, int ppi);
 
+// Sends the menu command `command` to `window` as the menus do.
+void SendCommand(wxWindow& window, int command);
+// Whether `window`'s update handlers enable `command`; true when none says.
+bool IsCommandEnabled(wxWindow& window, int command);
+
 }  // namespace vostrel::test

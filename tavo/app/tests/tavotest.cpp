@@ -77,17 +77,10 @@ CMainFrame* CTavoTest::Frame() const { return app->GetMainFrame(); }
 CTavoView* CTavoTest::View() const { return Frame()->GetView(); }
 
 bool CTavoTest::IsEnabled(int command) const {
-    wxUpdateUIEvent ev(command);
-    ev.SetEventObject(Frame());
-    Frame()->ProcessWindowEvent(ev);
-    return ev.GetSetEnabled() ? ev.GetEnabled() : true;
+    return vostrel::test::IsCommandEnabled(*Frame(), command);
 }
 
-void CTavoTest::Command(int command) {
-    wxCommandEvent ev(wxEVT_MENU, command);
-    ev.SetEventObject(Frame());
-    Frame()->ProcessWindowEvent(ev);
-}
+void CTavoTest::Command(int command) { vostrel::test::SendCommand(*Frame(), command); }
 
 CRelInstItem* CTavoTest::Child(CRelInstItem* parent, const wxString& label) const {
     const auto& list = parent ? parent->children : View()->Model()->Roots();

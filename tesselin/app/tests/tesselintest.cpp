@@ -93,17 +93,10 @@ CMainFrame* CTesselinTest::Frame() const { return app->GetMainFrame(); }
 CRelTree* CTesselinTest::Tree() const { return app->GetMainFrame()->GetTree(); }
 
 bool CTesselinTest::IsEnabled(int command) const {
-    wxUpdateUIEvent ev(command);
-    ev.SetEventObject(Frame());
-    Frame()->ProcessWindowEvent(ev);
-    return ev.GetSetEnabled() ? ev.GetEnabled() : true;
+    return vostrel::test::IsCommandEnabled(*Frame(), command);
 }
 
-void CTesselinTest::Command(int command) {
-    wxCommandEvent ev(wxEVT_MENU, command);
-    ev.SetEventObject(Frame());
-    Frame()->ProcessWindowEvent(ev);
-}
+void CTesselinTest::Command(int command) { vostrel::test::SendCommand(*Frame(), command); }
 
 wxTreeItemId CTesselinTest::Child(const wxTreeCtrl& tree, const wxTreeItemId& parent,
                                   const wxString& label) const {
