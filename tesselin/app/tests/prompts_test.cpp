@@ -128,7 +128,9 @@ TEST_F(CTesselinTest, NamingANodeRefusesBadAndTakenNamesAndReopensTheEdit) {
     }
     const auto reopened = std::find_if(begun.begin(), begun.end(), [](const SBegun& b) { return b.messages == 1; });
     EXPECT_TRUE(reopened->creating) << "the first refusal leaves the node being created";
-    EXPECT_EQ(dm->GetRelationshipDefs(0)->size(), 4u) << "the demo's three and Orders";
+    // The demo's three and Orders; the new node joins them under its default name only if the
+    // display took the focus from its reopened edit, which cancels it.
+    EXPECT_EQ(dm->GetRelationshipDefs(0)->size() - dm->GetRelationshipDefs(0)->count("NewRlt"), 4u);
     // Cancelling the edit takes the default name.
     if (!tree->IsEditingLabel())
         tree->EditLabel(item);
