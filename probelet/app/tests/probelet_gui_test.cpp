@@ -85,17 +85,8 @@ protected:
     CResponseView& Response() const { return *Frame().GetResponseView(); }
 
     // A menu command as the menu sends it (folded ids included).
-    void Command(int id) {
-        wxCommandEvent e(wxEVT_MENU, CMainFrame::MenuIdOf(id));
-        e.SetEventObject(&Frame());
-        Frame().ProcessWindowEvent(e);
-    }
-    bool Enabled(int id) {
-        wxUpdateUIEvent e(CMainFrame::MenuIdOf(id));
-        e.SetEventObject(&Frame());
-        Frame().ProcessWindowEvent(e);
-        return e.GetEnabled();
-    }
+    void Command(int id) { vostrel::test::SendCommand(Frame(), CMainFrame::MenuIdOf(id)); }
+    bool Enabled(int id) { return vostrel::test::IsCommandEnabled(Frame(), CMainFrame::MenuIdOf(id)); }
 
     // File > Open Profile: adds this test's profile in the New Profile dialog and chooses it.
     void ChooseProfile(bool agentAlreadyStarted = false) {
