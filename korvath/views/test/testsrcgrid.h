@@ -12,9 +12,14 @@
 // window owns the grid; call Initialize() once. UI thread only. What cannot be made (a type the
 // server lacks, no test object) leaves the grid as it was, without a message.
 
+#include <memory>
+
 #include <wx/grid.h>
+#include <wx/menu.h>
 
 #include "zmgridwndplus.h"
+
+#include "testdatastore.h"
 
 class BusinessObject;
 class BusObjContainer;
@@ -75,6 +80,33 @@ public:
     // Replaces the object of a level-0 row by a new test object of its type, stored in the
     // document (under the Name text, or as the current test object for the generic row).
     void ResetTestObj(int row);
+    // Asks for a test-data file and replaces the object of a level-0 row by the object read from
+    // it, stored as ResetTestObj stores one. A file of another type (compared case-blind) shows
+    // string 794 and keeps the row's object; the document reports files it cannot read.
+    void LoadTestObj(int row);
+    // Asks for a file and writes the object of a level-0 row to it (the document reports
+    // failures). A name without an extension gets ".bo".
+    void SaveTestObj(int row);
+
+    // Selects the row labelled `path`, expanding on the way every expandable row whose label
+    // begins the path's text; false when no label equals it.
+    bool SelectPath(const wxString& path, bool select, bool keep);
+
+    // The grid's current row, 0 when there is none or it is beyond the rows.
+    int GetCurrentRow() const;
+    // The context menu of a row (its items under CMenuTable::MenuIdOf of their commands, greyed
+    // as they act): a child-object, container or element row's instances, or a level-0 row's
+    // test object; null for a simple attribute and for no row.
+    std::unique_ptr<wxMenu> MakeContextMenu(int row) const;
+    // Runs one of the grid's commands (instances, Reset, Load From, Save To, Expand, Collapse,
+    // Delete, Cut, Copy, Paste) on the current row; false for another command.
+    bool RunCommand(int command);
+    // What the edit commands act on: Cut (and Delete while the cell is edited) and Paste on an
+    // editable Value cell, Copy on any cell of a row.
+    bool CanCut() const;
+    bool CanCopy() const;
+    bool CanPaste() const { return CanCut(); }
+    bool CanDelete() const { return CanCut() && IsCellEditControlShown(); }
 
     // The business object of an object row (source, generic, child, element); null for a
     // simple attribute, a container or an empty child row.
@@ -103,6 +135,9 @@ private:
     // Inserts the row of a container's element `index` after the container row's subtree.
     void InsertElementRow(int containerRow, int index);
     void OnCellChanged(wxGridEvent& event);
+    void OnCellRightClick(wxGridEvent& event);
+    // Makes a level-0 row's object `obj`, stored in the document in place of the old one.
+    void ReplaceRootObject(int row, BusinessObjectPtr obj);
 
     bool m_bGenericRow = false;
     const wxString m_strGenericSuffix = " <Generic Business Object>";
