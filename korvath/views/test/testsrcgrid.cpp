@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include <wx/clipbrd.h>
+#include <wx/combobox.h>
+#include <wx/renderer.h>
 #include <wx/filedlg.h>
 #include <wx/filename.h>
 #include <wx/textentry.h>
@@ -11,6 +13,7 @@
 #include <menutable.h>
 #include <messageservice.h>
 
+#include "cellgeometry.h"
 #include "hbxserver.h"
 #include "korvathcmds.h"
 #include "korvathdoc.h"
@@ -38,10 +41,81 @@ bool IsOnServer(const wxString& type) {
     return server && server->IsConnected() && server->IsBusObjOnServer(type, false);
 }
 
+// The drop-down list of a verb cell: the cell's text, then the drop-down button. Its choices are
+// the verbs of the row's type, read as the list opens.
+class CVerbListControl : public CGridCellControl {
+public:
+    CVerbListControl(CTestSrcGrid* grid) : CGridCellControl(grid, CTestSrcGrid::kVerbListControl) {}
+
+    wxRect GetTextRect(const wxRect& cell) const override {
+        return ToWx(CCellGeometry::ComboText(FromWx(cell), false));
+    }
+    int GetExtraWidth() const override { return CCellGeometry::kDropButtonWidth; }
+    int GetButtonCount() const override { return 1; }
+    wxRect GetButtonRect(int, const wxRect& cell) const override {
+        return ToWx(CCellGeometry::ComboDropButton(FromWx(cell)));
+    }
+    void DrawButton(wxDC& dc, int, const wxRect& rect, int, int) override {
+        wxRendererNative::Get().DrawComboBoxDropButton(GetGrid()->GetGridWindow(), dc, rect);
+    }
+    // The button opens the cell's list.
+    void OnButtonClicked(int row, int col, int) override {
+        CZMGrid* grid = GetGrid();
+        if (grid->IsCellReadOnlyStyle(row, col))
+            return;
+        grid->SetCurrentCell(row, col);
+        grid->EnableCellEditControl();
+        wxGridCellEditorPtr editor(grid->GetCellEditor(row - 1, col - 1));
+        if (auto* list = editor ? dynamic_cast<wxComboBox*>(editor->GetControl()) : nullptr)
+            list->Popup();
+    }
+
+    wxArrayString Choices(int row) const {
+        auto* grid = static_cast<CTestSrcGrid*>(GetGrid());
+        CKorvathDoc* doc = CKorvathDoc::GetOpenDoc();
+        wxString verbs;
+        if (!doc || !doc->GetBusObjVerbs(grid->GetRowType(row), verbs) || verbs.empty())
+            return wxArrayString();
+        return wxSplit(verbs.BeforeLast('\n'), '\n', '\0');
+    }
+
+protected:
+    wxGridCellEditor* CreateEditor() override;
+};
+
+// The list of a verb cell: only the type's verbs can be chosen. Left without a choice (an object
+// without verb shows "NULL", which is none of them) it changes nothing.
+class CVerbListEditor : public wxGridCellChoiceEditor {
+public:
+    explicit CVerbListEditor(const CVerbListControl& control) : m_control(control) {}
+
+    void BeginEdit(int row, int col, wxGrid* grid) override {
+        m_choices = m_control.Choices(row + 1);
+        Combo()->Set(m_choices);
+        wxGridCellChoiceEditor::BeginEdit(row, col, grid);
+    }
+    void Reset() override { Combo()->SetSelection(Combo()->FindString(m_value, true)); }
+    bool EndEdit(int row, int col, const wxGrid* grid, const wxString& oldval,
+                 wxString* newval) override {
+        if (Combo()->GetSelection() == wxNOT_FOUND)
+            return false;
+        return wxGridCellChoiceEditor::EndEdit(row, col, grid, oldval, newval);
+    }
+    wxGridCellEditor* Clone() const override { return new CVerbListEditor(m_control); }
+
+private:
+    const CVerbListControl& m_control;
+};
+
+wxGridCellEditor* CVerbListControl::CreateEditor() {
+    return new CVerbListEditor(*this);
+}
+
 }  // namespace
 
 void CTestSrcGrid::Initialize() {
     CZMGridWndPlus::Initialize();
+    RegisterControl(std::make_unique<CVerbListControl>(this));
     SetTextLook(8);
     SetColCount(3);
     SetColHeaderText(COL_NAME, "Name");
@@ -102,6 +176,8 @@ BusObjContainer* CTestSrcGrid::GetRowContainer(int row) const {
 // --- cells
 
 void CTestSrcGrid::SetCell(int row, int col, const wxString& text, bool readOnly) {
+    if (col == COL_VALUE)
+        SetCellControl(row, col, 0);
     SetCellText(row, col, text);
     SetCellReadOnlyStyle(row, col, readOnly);
     SetCellInterior(row, col, readOnly ? ReadOnlyGrey : *wxWHITE);
@@ -109,6 +185,7 @@ void CTestSrcGrid::SetCell(int row, int col, const wxString& text, bool readOnly
 
 void CTestSrcGrid::SetVerbCell(int row, const BusinessObject* obj) {
     SetCell(row, COL_VALUE, obj->getVerb().empty() ? wxString("NULL") : obj->getVerb(), false);
+    SetCellControl(row, COL_VALUE, kVerbListControl);
 }
 
 void CTestSrcGrid::SetTreeCell(int row, bool expandable) {
@@ -159,6 +236,11 @@ bool CTestSrcGrid::FillRows() {
 }
 
 void CTestSrcGrid::Empty() {
+    // An edit still open is dropped: the objects of the rows may be gone already.
+    m_bDropEdits = true;
+    if (IsCellEditControlEnabled())
+        DisableCellEditControl();
+    m_bDropEdits = false;
     if (GetRowCount() > 0)
         RemoveNodeRows(1, GetRowCount());
     m_bGenericRow = false;
@@ -716,6 +798,6 @@ void CTestSrcGrid::ApplyValue(int row, const wxString& text) {
 void CTestSrcGrid::OnCellChanged(wxGridEvent& event) {
     event.Skip();
     const int row = event.GetRow() + 1;
-    if (event.GetCol() + 1 == COL_VALUE)
+    if (!m_bDropEdits && event.GetCol() + 1 == COL_VALUE)
         ApplyValue(row, GetCellText(row, COL_VALUE));
 }

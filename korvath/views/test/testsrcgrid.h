@@ -28,6 +28,8 @@ class CKorvathDoc;
 class CTestSrcGrid : public CZMGridWndPlus {
 public:
     enum { COL_NAME = 1, COL_TYPE = 2, COL_VALUE = 3 };
+    // The cell control of the verb cells: a drop-down list of the verbs of the row's type.
+    static constexpr int kVerbListControl = 1801;
 
     using CZMGridWndPlus::CZMGridWndPlus;
 
@@ -40,7 +42,8 @@ public:
     // then the generic row when the document has a current test object. Rows already there stay:
     // the caller empties the grid first (Empty).
     bool FillRows();
-    // Removes every row and forgets the generic row.
+    // Drops an open edit (its text is not written), removes every row and forgets the generic
+    // row.
     void Empty();
     // Empty and FillRows with drawing suspended.
     void Refill();
@@ -140,5 +143,6 @@ private:
     void ReplaceRootObject(int row, BusinessObjectPtr obj);
 
     bool m_bGenericRow = false;
+    bool m_bDropEdits = false;  // while emptying: an edit ended is not written into its object
     const wxString m_strGenericSuffix = " <Generic Business Object>";
 };

@@ -242,7 +242,6 @@ void CTestSrcView::ResetPane() {
     m_bNamesLoaded = false;
     m_bFilled = false;
     if (m_grid) {
-        CommitCellEdit();
         m_grid->Empty();
         m_grid->ForceRefresh();
     }

@@ -375,3 +375,20 @@ TEST_F(TestSrcView, TheGridTakesEveryChangeOfThePanesSizeWithTheButtonsCentredBe
         EXPECT_EQ(load.GetRight() + 1 + 15, save.x) << width;
     }
 }
+
+TEST_F(TestSrcView, AnEditOpenWhenTheMapIsLoadedAgainIsDropped) {
+    OpenDemoMap();
+    ASSERT_TRUE(m_grid->ExpandRow(1));
+    Current("Order.OrderId");
+    m_grid->EnableCellEditControl();
+    ASSERT_TRUE(m_grid->IsCellEditControlShown());
+    wxGridCellEditorPtr editor(m_grid->GetCellEditor(Row("Order.OrderId") - 1, 2));
+    auto* text = dynamic_cast<wxTextCtrl*>(editor->GetControl());
+    ASSERT_NE(text, nullptr);
+    text->SetValue("typed");
+    // The pane refills with new test objects; the text typed for the old one goes nowhere.
+    m_doc->UpdateViews(nullptr, HINT_MAP_LOADED);
+    EXPECT_FALSE(m_grid->IsCellEditControlShown());
+    ASSERT_EQ(m_grid->GetRowCount(), 1);
+    EXPECT_TRUE(Order()->isAttrNull("OrderId"));
+}
