@@ -3,8 +3,10 @@
 // open map. Each source business object of the map whose type the server has is one test object
 // shown as a tree of rows (Name, Type, Value): its attributes, child objects and the elements of
 // multiple-cardinality attributes, made only while their parent row is expanded. An optional
-// generic business object stands in the last row. Values and verbs are edited in place in the
-// Value column and written into the objects at once.
+// generic business object stands in the last row. Values are edited in place in the Value column,
+// verbs chosen from their type's verbs, and written into the objects at once. The context menus
+// of the object rows add and remove instances, and reset a top-level object or load it from and
+// save it to a business-object file (.bo) through the document.
 //
 // The test objects belong to the document (its test-source index and its current test object);
 // the grid holds pointers to them in its rows and changes them in place. Every operation reaches
@@ -17,9 +19,8 @@
 #include <wx/grid.h>
 #include <wx/menu.h>
 
-#include "zmgridwndplus.h"
-
 #include "testdatastore.h"
+#include "zmgridwndplus.h"
 
 class BusinessObject;
 class BusObjContainer;
