@@ -1,14 +1,17 @@
 // The document's test objects: business objects made from the server's definitions for the Test
-// tab's source data, and the verbs of their types.
+// tab's source data, the verbs of their types, and the test-data files (.bo) that hold them.
 #include <algorithm>
+#include <string>
 #include <vector>
 
 #include <bodkit.h>
 #include <hostlink.h>
+#include <kitbag.h>
 
 #include "busobjspecbuilder.h"
 #include "hbxserver.h"
 #include "korvathdoc.h"
+#include "maputils.h"
 
 namespace {
 
@@ -32,6 +35,18 @@ std::vector<wxString> SortedVerbs(CJDBusObjDef* def) {
     std::stable_sort(names.begin(), names.end(),
                      [](const wxString& a, const wxString& b) { return a.CmpNoCase(b) < 0; });
     return names;
+}
+
+// A test-data file's failure, in a message box with the stop icon.
+void ReportTestDataError(const wxString& text) {
+    AppMessageBoxText(CKorvathShell::MainWindowOrNull(), text, wxOK | wxICON_STOP);
+}
+
+const char* const NotBusObjFileText = "This file is not a valid business object file.";
+
+// The text, then the reason on a line of its own when there is one.
+wxString WithReason(const wxString& text, const wxString& reason) {
+    return reason.empty() ? text : text + "\n" + reason;
 }
 
 }  // namespace
@@ -64,5 +79,89 @@ bool CKorvathDoc::GetBusObjVerbs(const wxString& type, wxString& out) {
     if (const CBODefVerbArray* verbs = def->GetVerbs(0))
         for (const CBODefVerb* verb : *verbs)
             out += verb->name() + "\n";
+    return true;
+}
+
+void CKorvathDoc::RegisterSpecsInMessage(const wxString& text) {
+    if (text.empty())
+        return;
+    StringMessage message(text);
+    wxString token;
+    while (message.nextToken(token)) {
+        if (token != "BusinessObject" && token != "BusObjSpec")
+            continue;
+        if (!message.nextToken(token))
+            break;
+        RegisterBusObjSpec(token);
+    }
+}
+
+BusinessObjectPtr CKorvathDoc::LoadTestData(const wxString& path) {
+    CUserFile file(path);
+    if (file.Status() == CUserFile::MISSING) {
+        ReportTestDataError(wxString::Format("The file '%s' does not exist.", path));
+        return nullptr;
+    }
+    if (file.IsOpen() && file.Size() > kMaxTestDataBytes) {
+        ReportTestDataError(wxString::Format(
+            "The file '%s' is larger than %zu MB; no business object file is that large.", path,
+            kMaxTestDataBytes >> 20));
+        return nullptr;
+    }
+    std::string bytes;
+    if (!file.ReadAll(bytes)) {
+        ReportTestDataError(wxString::Format("The file '%s' cannot be read: %s.", path,
+                                             file.Reason()));
+        return nullptr;
+    }
+    file.Close();
+
+    // Bytes that are no UTF-8 text give the empty text, which no conversion reads.
+    wxString text = wxString::FromUTF8(bytes.data(), bytes.size());
+    CZMHBXServer* server = GetServer();
+    if (!server || !server->IsConnected()) {
+        ReportTestDataError(WithReason(NotBusObjFileText, "Not connected to the server."));
+        return nullptr;
+    }
+    if (text.empty() || !server->BusObjFromFileText(text)) {
+        ReportTestDataError(WithReason(NotBusObjFileText, server->GetLastError()));
+        return nullptr;
+    }
+    RegisterSpecsInMessage(text);
+    StringMessage message(text);
+    BusinessObjectPtr obj(new BusinessObject(message));
+    if (!obj->getTheSpec()) {
+        ReportTestDataError(NotBusObjFileText);
+        return nullptr;
+    }
+    return obj;
+}
+
+bool CKorvathDoc::SaveTestData(const wxString& path, const BusinessObject* obj) {
+    if (!obj)
+        return false;
+    wxString error;
+    std::unique_ptr<StringMessage> message = obj->toStringMessage(&error);
+    const wxString cannotSave = wxString::Format("The test data cannot be saved to '%s'.", path);
+    if (!message) {
+        ReportTestDataError(WithReason(cannotSave, error));
+        return false;
+    }
+    wxString text = message->toString();
+    message.reset();
+    CZMHBXServer* server = GetServer();
+    if (!server || !server->IsConnected()) {
+        ReportTestDataError(WithReason(cannotSave, "Not connected to the server."));
+        return false;
+    }
+    if (!server->BusObjToFileText(text)) {
+        ReportTestDataError(WithReason(cannotSave, server->GetLastError()));
+        return false;
+    }
+    wxString reason;
+    if (!ReplaceFileContents(path, text.utf8_string(), reason)) {
+        ReportTestDataError(wxString::Format("The file '%s' cannot be written: %s.", path, reason));
+        return false;
+    }
     return true;
 }

@@ -108,6 +108,15 @@ enum {
     // The business-object table's cell menu: delete the cell's business object
     ID_BUSOBJ_DELETE_ONE = 40001,
 
+    // The source test grid's context menus: a child object's or container's instances (menu
+    // 132) and a top-level test object's (menu 157); both end with Expand and Collapse
+    ID_TEST_ADD_INSTANCE = 40022,
+    ID_TEST_REMOVE_INSTANCE = 40023,
+    ID_TEST_REMOVE_ALL_INSTANCES = 40024,
+    ID_TEST_RESET = 40049,
+    ID_TEST_LOAD_FROM = 40050,
+    ID_TEST_SAVE_TO = 40051,
+
     // Without a menu item
     ID_TOOLBAR_CUSTOMIZE = 200,
     ID_REFRESH_ALL = 40032,            // sent by the frame to every window: refill from the server

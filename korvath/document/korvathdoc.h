@@ -197,6 +197,20 @@ public:
     // Appends the type's verb names in definition order, each followed by a line feed; false (and
     // nothing appended) when the definition cannot be had.
     bool GetBusObjVerbs(const wxString& type, wxString& out);
+    // Registers the specification of every type that a business object's text names (the word
+    // after each "BusinessObject" or "BusObjSpec"); nothing for an empty text.
+    void RegisterSpecsInMessage(const wxString& text);
+    // Reads a test-data file (.bo) through the server's conversion. Only a regular file of at
+    // most kMaxTestDataBytes is read; a file that cannot be read, or whose text the server or
+    // Bodkit refuses, is reported in a message box and gives null.
+    BusinessObjectPtr LoadTestData(const wxString& path);
+    // Writes the object to a test-data file through the server's conversion, replacing the file
+    // through a temporary one beside it. False, reported in a message box, when the object has no
+    // text form, the server refuses it or the file cannot be written; the old file then stays as
+    // it was. False without a message for a null object.
+    bool SaveTestData(const wxString& path, const BusinessObject* obj);
+    // No test-data file is larger than this.
+    static constexpr size_t kMaxTestDataBytes = size_t{32} << 20;
 
     // --- the parts kept beside the model
     // The indexes over m_busObjs and m_operations. The document's own operations keep them in

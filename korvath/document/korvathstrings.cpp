@@ -84,6 +84,8 @@ const CStringTable& KorvathStrings() {
               "rules from the map.)"},
         {793, "Do you want to delete this destination attribute's <%1> code when deleting its map "
               "flows? \n(If Yes, any custom code will be lost.)"},
+        {794, "This file does not contain data for business object of type \"%1\".  Unable to "
+              "load test data."},
         {795, "Changing a temporary business object's attribute name invalidates any "
               "transformation rules associated with it. Do you want to delete all associated "
               "transformation rules?"},

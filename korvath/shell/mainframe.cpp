@@ -34,6 +34,7 @@
 #include "tableview.h"
 #include "tableboview.h"
 #include "testpathview.h"
+#include "testsrcview.h"
 #include "verbview.h"
 #include "zmsplitter.h"
 
@@ -436,7 +437,8 @@ void CMainFrame::CreateClient(CKorvathDoc* doc, wxView* placeholder) {
 
     m_testSplitter = new CZmSplitter(m_tabs, true);
     m_innerTestSplitter = new CZmSplitter(m_testSplitter, false, wxID_ANY, wxSP_3D | wxBORDER_SIMPLE);
-    m_innerTestSplitter->SetPanes(MakePane(m_innerTestSplitter, "CTestSrcView"),
+    m_testSrcView = new CTestSrcView;
+    m_innerTestSplitter->SetPanes(m_testSrcView->Create(m_innerTestSplitter, doc),
                                   MakePane(m_innerTestSplitter, "CTestDestView"), 300);
     m_testPathView = new CTestPathView;
     m_testSplitter->SetPanes(m_testPathView->Create(m_testSplitter, doc), m_innerTestSplitter, 100);
@@ -890,6 +892,7 @@ void CMainFrame::DetachDocument() {
     m_tableBoView = nullptr;
     m_verbView = nullptr;
     m_testPathView = nullptr;
+    m_testSrcView = nullptr;
     m_docManager = nullptr;
 }
 

@@ -247,6 +247,8 @@ bool CZMHBXServer::BusObjToFileText(wxString& text) {
     if (!CheckReady())
         return false;
     text = m_pServer->IsaveBO(text);
+    if (text.empty())
+        return Fail(Manager()->GetLastError());
     return true;
 }
 
@@ -254,6 +256,8 @@ bool CZMHBXServer::BusObjFromFileText(wxString& text) {
     if (!CheckReady())
         return false;
     text = m_pServer->IloadBO(text);
+    if (text.empty())
+        return Fail(Manager()->GetLastError());
     return true;
 }
 

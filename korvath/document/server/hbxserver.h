@@ -99,7 +99,9 @@ public:
     // never fetched.
     wxString GetDiagramModelVersion();
 
-    // --- test-data text, changed in place
+    // --- test-data text, changed in place: a business object's text form to the text of a
+    // business-object file and back. False (the reason in GetLastError) when the server cannot
+    // read the text.
     bool BusObjToFileText(wxString& text);
     bool BusObjFromFileText(wxString& text);
 

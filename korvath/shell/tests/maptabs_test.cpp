@@ -1,5 +1,5 @@
-// The Table tab's business-object table, the Verbs tab's verb view and the Test tab's path view in
-// the real main frame: each is one of the document's views in its tab's pane for the frame's life,
+// The Table tab's business-object table, the Verbs tab's verb view and the Test tab's path view and
+// source pane in the real main frame: each is one of the document's views in its tab's pane for the frame's life,
 // filled when a map opens and emptied when it closes; the table's close button hides its pane
 // through the View command.
 #include <algorithm>
@@ -11,6 +11,7 @@
 #include "shelltest.h"
 #include "tableboview.h"
 #include "testpathview.h"
+#include "testsrcview.h"
 #include "verbview.h"
 #include "zmsplitter.h"
 
@@ -85,4 +86,29 @@ TEST_F(CMapTabsTest, TheTestTabsUpperPaneShowsThePathOfTheOpenMap) {
     // The map picture stands in the middle of the pane as the tab shows it.
     const wxRect map = path->GetItem(CTestPathView::ID_PICT_MAP)->GetRect();
     EXPECT_EQ(map.x, (path->GetWindow()->GetClientSize().x - map.width) / 2);
+}
+
+TEST_F(CMapTabsTest, TheTestTabsSourcePaneHoldsTheOpenMapsSourcesAndTheCallingContext) {
+    StartOnDemo();
+    CMainFrame* frame = app->GetMainFrame();
+    CKorvathDoc* doc = app->GetDocument();
+    CTestSrcView* source = frame->GetTestSrcView();
+    ASSERT_TRUE(source);
+    EXPECT_TRUE(IsViewOf(doc, source));
+    EXPECT_EQ(frame->GetInnerTestSplitter()->GetPane(0), source->GetWindow());
+
+    AnswerPicker("CustomerAddressLabel");
+    Command(ID_MAP_OPEN_FROM_SERVER);
+    PumpEvents();
+    ASSERT_TRUE(doc->m_bMapOpen);
+    EXPECT_EQ(doc->TestData().m_strCallingContext, "SUBSCRIPTION_DELIVERY");
+    CTestSrcGrid* grid = source->GetGrid();
+    ASSERT_EQ(grid->GetRowCount(), 1);
+    EXPECT_EQ(grid->GetCellText(1, CTestSrcGrid::COL_TYPE), "Customer");
+    EXPECT_EQ(grid->GetRowObject(1), doc->TestData().FindTestSourceObj(grid->GetRowLabel(1)));
+
+    Command(ID_MAP_CLOSE);
+    PumpEvents();
+    EXPECT_EQ(grid->GetRowCount(), 0);
+    EXPECT_FALSE(source->IsFilled());
 }

@@ -144,9 +144,13 @@ wxGridCellRenderer* CGridCellControl::GetRenderer() {
     return m_renderer;
 }
 
+wxGridCellEditor* CGridCellControl::CreateEditor() {
+    return new CControlEditor(*this);
+}
+
 wxGridCellEditor* CGridCellControl::GetEditor() {
     if (!m_editor)
-        m_editor = new CControlEditor(*this);
+        m_editor = CreateEditor();
     m_editor->IncRef();
     return m_editor;
 }

@@ -72,6 +72,9 @@ public:
     static SCellRect FromWx(const wxRect& r) { return SCellRect{r.x, r.y, r.width, r.height}; }
 
 protected:
+    // Makes the editor that GetEditor hands out: the text editor over the text rectangle unless
+    // a control edits its cells otherwise (a drop-down list).
+    virtual wxGridCellEditor* CreateEditor();
     // Draws the cell's background (the style's interior, or the selection colour) and its text.
     void DrawBackground(wxDC& dc, const wxRect& cell, const wxGridCellAttr& attr,
                         bool selected) const;

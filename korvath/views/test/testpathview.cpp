@@ -9,11 +9,7 @@
 
 wxIMPLEMENT_DYNAMIC_CLASS(CTestPathView, wxView);
 
-namespace {
-
-// The pictures of the path, 32 x 32 on white: 114 source testing data, 115 the business objects'
-// arrow, 116 the map, 121 destination testing data.
-wxBitmap DrawPicture(int id) {
+wxBitmap CTestPathView::DrawPicture(int id) {
     wxBitmap bitmap(32, 32, 24);
     wxMemoryDC dc(bitmap);
     dc.SetBackground(*wxWHITE_BRUSH);
@@ -50,6 +46,8 @@ wxBitmap DrawPicture(int id) {
     dc.SelectObject(wxNullBitmap);
     return bitmap;
 }
+
+namespace {
 
 // Centres a size on a point's x.
 int CentredOn(const wxRect& r, int width) {

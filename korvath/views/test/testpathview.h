@@ -12,6 +12,7 @@
 
 #include <type_traits>  // before wx/weakref.h, which uses it without including it
 
+#include <wx/bitmap.h>
 #include <wx/docview.h>
 #include <wx/panel.h>
 #include <wx/weakref.h>
@@ -42,6 +43,10 @@ public:
     static constexpr int kMaxTitleWidth = 300;
 
     CTestPathView() = default;
+
+    // The pictures of the path, 32 x 32 on white: 114 source testing data, 115 the business
+    // objects' arrow, 116 the map, 121 destination testing data; blank for another id.
+    static wxBitmap DrawPicture(int id);
 
     // Creates the view's window under `parent` (the parent owns it) and attaches the view to
     // `doc`. The titles show their placeholder texts until the first hint 3, 6 or 8.

@@ -2,9 +2,20 @@
 
 #include <algorithm>
 
-#include <bodkit.h>
+#include <wx/clipbrd.h>
+#include <wx/combobox.h>
+#include <wx/renderer.h>
+#include <wx/filedlg.h>
+#include <wx/filename.h>
+#include <wx/textentry.h>
 
+#include <bodkit.h>
+#include <menutable.h>
+#include <messageservice.h>
+
+#include "cellgeometry.h"
 #include "hbxserver.h"
+#include "korvathcmds.h"
 #include "korvathdoc.h"
 #include "korvathmsgs.h"
 #include "shellservices.h"
@@ -14,15 +25,97 @@ namespace {
 
 const wxColour ReadOnlyGrey(231, 231, 231);
 
+// The file dialogs' filters; the first matches either case of the extension.
+const char* const kLoadFilter = "Business Object file (*.BO)|*.bo;*.BO|All Files  (*.*)|*.*";
+const char* const kSaveFilter = "Business object file (*.BO)|*.bo;*.BO|All Files  (*.*)|*.*";
+
+// The commands of the context menus, and those the grid answers besides.
+const int kMenuCommands[] = {ID_TEST_ADD_INSTANCE, ID_TEST_REMOVE_INSTANCE,
+                             ID_TEST_REMOVE_ALL_INSTANCES, ID_TEST_RESET, ID_TEST_LOAD_FROM,
+                             ID_TEST_SAVE_TO, ID_BUSOBJ_EXPAND, ID_BUSOBJ_COLLAPSE};
+const int kEditCommands[] = {ID_EDIT_DELETE_SELECTION, ID_EDIT_CUT_CMD, ID_EDIT_COPY_CMD,
+                             ID_EDIT_PASTE_CMD};
+
 bool IsOnServer(const wxString& type) {
     CZMHBXServer* server = CKorvathDoc::GetServer();
     return server && server->IsConnected() && server->IsBusObjOnServer(type, false);
+}
+
+// The drop-down list of a verb cell: the cell's text, then the drop-down button. Its choices are
+// the verbs of the row's type, read as the list opens.
+class CVerbListControl : public CGridCellControl {
+public:
+    CVerbListControl(CTestSrcGrid* grid) : CGridCellControl(grid, CTestSrcGrid::kVerbListControl) {}
+
+    wxRect GetTextRect(const wxRect& cell) const override {
+        return ToWx(CCellGeometry::ComboText(FromWx(cell), false));
+    }
+    int GetExtraWidth() const override { return CCellGeometry::kDropButtonWidth; }
+    int GetButtonCount() const override { return 1; }
+    wxRect GetButtonRect(int, const wxRect& cell) const override {
+        return ToWx(CCellGeometry::ComboDropButton(FromWx(cell)));
+    }
+    void DrawButton(wxDC& dc, int, const wxRect& rect, int, int) override {
+        wxRendererNative::Get().DrawComboBoxDropButton(GetGrid()->GetGridWindow(), dc, rect);
+    }
+    // The button opens the cell's list.
+    void OnButtonClicked(int row, int col, int) override {
+        CZMGrid* grid = GetGrid();
+        if (grid->IsCellReadOnlyStyle(row, col))
+            return;
+        grid->SetCurrentCell(row, col);
+        grid->EnableCellEditControl();
+        wxGridCellEditorPtr editor(grid->GetCellEditor(row - 1, col - 1));
+        if (auto* list = editor ? dynamic_cast<wxComboBox*>(editor->GetControl()) : nullptr)
+            list->Popup();
+    }
+
+    wxArrayString Choices(int row) const {
+        auto* grid = static_cast<CTestSrcGrid*>(GetGrid());
+        CKorvathDoc* doc = CKorvathDoc::GetOpenDoc();
+        wxString verbs;
+        if (!doc || !doc->GetBusObjVerbs(grid->GetRowType(row), verbs) || verbs.empty())
+            return wxArrayString();
+        return wxSplit(verbs.BeforeLast('\n'), '\n', '\0');
+    }
+
+protected:
+    wxGridCellEditor* CreateEditor() override;
+};
+
+// The list of a verb cell: only the type's verbs can be chosen. Left without a choice (an object
+// without verb shows "NULL", which is none of them) it changes nothing.
+class CVerbListEditor : public wxGridCellChoiceEditor {
+public:
+    explicit CVerbListEditor(const CVerbListControl& control) : m_control(control) {}
+
+    void BeginEdit(int row, int col, wxGrid* grid) override {
+        m_choices = m_control.Choices(row + 1);
+        Combo()->Set(m_choices);
+        wxGridCellChoiceEditor::BeginEdit(row, col, grid);
+    }
+    void Reset() override { Combo()->SetSelection(Combo()->FindString(m_value, true)); }
+    bool EndEdit(int row, int col, const wxGrid* grid, const wxString& oldval,
+                 wxString* newval) override {
+        if (Combo()->GetSelection() == wxNOT_FOUND)
+            return false;
+        return wxGridCellChoiceEditor::EndEdit(row, col, grid, oldval, newval);
+    }
+    wxGridCellEditor* Clone() const override { return new CVerbListEditor(m_control); }
+
+private:
+    const CVerbListControl& m_control;
+};
+
+wxGridCellEditor* CVerbListControl::CreateEditor() {
+    return new CVerbListEditor(*this);
 }
 
 }  // namespace
 
 void CTestSrcGrid::Initialize() {
     CZMGridWndPlus::Initialize();
+    RegisterControl(std::make_unique<CVerbListControl>(this));
     SetTextLook(8);
     SetColCount(3);
     SetColHeaderText(COL_NAME, "Name");
@@ -35,6 +128,18 @@ void CTestSrcGrid::Initialize() {
     SetColLabelSize(22);
     DisableDragColMove();
     Bind(wxEVT_GRID_CELL_CHANGED, &CTestSrcGrid::OnCellChanged, this);
+    Bind(wxEVT_GRID_CELL_RIGHT_CLICK, &CTestSrcGrid::OnCellRightClick, this);
+    for (int command : kMenuCommands)
+        Bind(wxEVT_MENU, [this, command](wxCommandEvent&) { RunCommand(command); }, command);
+    for (int command : kEditCommands) {
+        Bind(wxEVT_MENU, [this, command](wxCommandEvent&) { RunCommand(command); }, command);
+        Bind(wxEVT_UPDATE_UI, [this, command](wxUpdateUIEvent& e) {
+            e.Enable(command == ID_EDIT_COPY_CMD     ? CanCopy()
+                     : command == ID_EDIT_PASTE_CMD ? CanPaste()
+                     : command == ID_EDIT_CUT_CMD   ? CanCut()
+                                                    : CanDelete());
+        }, command);
+    }
     Bind(WM_RESET_COLUMN_WIDTHS, [this](wxCommandEvent&) { ResetColumnWidths(); });
     // A double click below or beside the cells recomputes the column widths.
     GetGridWindow()->Bind(wxEVT_LEFT_DCLICK, [this](wxMouseEvent& e) {
@@ -71,6 +176,8 @@ BusObjContainer* CTestSrcGrid::GetRowContainer(int row) const {
 // --- cells
 
 void CTestSrcGrid::SetCell(int row, int col, const wxString& text, bool readOnly) {
+    if (col == COL_VALUE)
+        SetCellControl(row, col, 0);
     SetCellText(row, col, text);
     SetCellReadOnlyStyle(row, col, readOnly);
     SetCellInterior(row, col, readOnly ? ReadOnlyGrey : *wxWHITE);
@@ -78,6 +185,7 @@ void CTestSrcGrid::SetCell(int row, int col, const wxString& text, bool readOnly
 
 void CTestSrcGrid::SetVerbCell(int row, const BusinessObject* obj) {
     SetCell(row, COL_VALUE, obj->getVerb().empty() ? wxString("NULL") : obj->getVerb(), false);
+    SetCellControl(row, COL_VALUE, kVerbListControl);
 }
 
 void CTestSrcGrid::SetTreeCell(int row, bool expandable) {
@@ -128,6 +236,11 @@ bool CTestSrcGrid::FillRows() {
 }
 
 void CTestSrcGrid::Empty() {
+    // An edit still open is dropped: the objects of the rows may be gone already.
+    m_bDropEdits = true;
+    if (IsCellEditControlEnabled())
+        DisableCellEditControl();
+    m_bDropEdits = false;
     if (GetRowCount() > 0)
         RemoveNodeRows(1, GetRowCount());
     m_bGenericRow = false;
@@ -434,14 +547,10 @@ void CTestSrcGrid::RemoveAllInstances(int row) {
     EndBatch();
 }
 
-void CTestSrcGrid::ResetTestObj(int row) {
+void CTestSrcGrid::ReplaceRootObject(int row, BusinessObjectPtr obj) {
     CKorvathDoc* doc = CKorvathDoc::GetOpenDoc();
-    BusinessObject* old = doc && Rows().IsRow(row) && GetRowLevel(row) == 0 ? GetRowObject(row)
-                                                                             : nullptr;
-    if (!old)
-        return;
-    BusinessObjectPtr obj = doc->CreateTestObj(GetRowType(row));
-    if (!obj)
+    BusinessObject* old = GetRowObject(row);
+    if (!doc || !old || !obj)
         return;
     BeginBatch();
     CollapseRow(row);
@@ -453,6 +562,200 @@ void CTestSrcGrid::ResetTestObj(int row) {
     SetRowData(row, shown);
     RefreshRow(row);
     EndBatch();
+}
+
+void CTestSrcGrid::ResetTestObj(int row) {
+    CKorvathDoc* doc = CKorvathDoc::GetOpenDoc();
+    if (!doc || !Rows().IsRow(row) || GetRowLevel(row) != 0 || !GetRowObject(row))
+        return;
+    ReplaceRootObject(row, doc->CreateTestObj(GetRowType(row)));
+}
+
+void CTestSrcGrid::LoadTestObj(int row) {
+    CKorvathDoc* doc = CKorvathDoc::GetOpenDoc();
+    if (!doc || !Rows().IsRow(row) || GetRowLevel(row) != 0 || !GetRowObject(row))
+        return;
+    const std::vector<wxString> chosen = CMessageService::Get().FileDialog(
+        "Load test data", wxString(), wxString(), kLoadFilter,
+        wxFD_OPEN | wxFD_FILE_MUST_EXIST, CKorvathShell::MainWindowOrNull());
+    if (chosen.empty() || chosen[0].empty())
+        return;
+    BusinessObjectPtr obj = doc->LoadTestData(chosen[0]);
+    if (!obj)
+        return;
+    const wxString type = GetRowType(row);
+    if (obj->getName().CmpNoCase(type) != 0) {
+        AppMessageBoxFormat(CKorvathShell::MainWindowOrNull(), 794, type, wxOK);
+        return;
+    }
+    ReplaceRootObject(row, std::move(obj));
+}
+
+void CTestSrcGrid::SaveTestObj(int row) {
+    CKorvathDoc* doc = CKorvathDoc::GetOpenDoc();
+    BusinessObject* obj = doc && Rows().IsRow(row) && GetRowLevel(row) == 0 ? GetRowObject(row)
+                                                                             : nullptr;
+    if (!obj)
+        return;
+    const std::vector<wxString> chosen = CMessageService::Get().FileDialog(
+        "Save test data", wxString(), GetRowType(row) + ".bo", kSaveFilter,
+        wxFD_SAVE | wxFD_OVERWRITE_PROMPT, CKorvathShell::MainWindowOrNull());
+    if (chosen.empty() || chosen[0].empty())
+        return;
+    wxFileName path(chosen[0]);
+    if (!path.HasExt())
+        path.SetExt("bo");
+    doc->SaveTestData(path.GetFullPath(), obj);
+}
+
+bool CTestSrcGrid::SelectPath(const wxString& path, bool select, bool keep) {
+    if (path.empty())
+        return false;
+    for (int row = 1; row <= GetRowCount(); ++row) {
+        const wxString label = GetRowLabel(row);
+        if (label == path)
+            return SelectRow(row, select, keep);
+        // A plain prefix test: a sibling whose name begins the wanted one is opened too.
+        if (!label.empty() && path.StartsWith(label) && IsExpandable(row) && !IsExpanded(row))
+            ExpandRow(row);
+    }
+    return false;
+}
+
+// --- commands and the context menus
+
+int CTestSrcGrid::GetCurrentRow() const {
+    const int row = GetGridCursorRow() + 1;
+    return row >= 1 && row <= GetRowCount() ? row : 0;
+}
+
+std::unique_ptr<wxMenu> CTestSrcGrid::MakeContextMenu(int row) const {
+    if (!Rows().IsRow(row) || GetTypeNum(row) != BOTYPE_OBJECT)
+        return nullptr;
+    auto menu = std::make_unique<wxMenu>();
+    auto item = [&](int command, const char* label, bool enabled) {
+        menu->Append(CMenuTable::MenuIdOf(command), label);
+        menu->Enable(CMenuTable::MenuIdOf(command), enabled);
+    };
+    const bool expanded = IsExpanded(row);
+    if (GetRowLevel(row) == 0) {
+        item(ID_TEST_RESET, "&Reset", true);
+        menu->AppendSeparator();
+        item(ID_TEST_LOAD_FROM, "&Load From...", true);
+        item(ID_TEST_SAVE_TO, "&Save To...", true);
+        menu->AppendSeparator();
+        item(ID_BUSOBJ_EXPAND, "&Expand", !expanded);
+        item(ID_BUSOBJ_COLLAPSE, "&Collapse", expanded);
+        return menu;
+    }
+    bool add = true, remove = true, removeAll = true;
+    if (IsMultipleCard(row)) {
+        const BusObjContainer* container = GetRowContainer(row);
+        remove = removeAll = container && container->getObjectCount() > 0;
+    } else if (!GetRowContainer(GetParentRow(row))) {
+        // A child object: one instance at most.
+        const bool holds = GetRowObject(row) != nullptr;
+        add = !holds;
+        remove = holds;
+        removeAll = false;
+    }
+    const bool expandable = IsExpandable(row);
+    item(ID_TEST_ADD_INSTANCE, "Add Instance", add);
+    item(ID_TEST_REMOVE_INSTANCE, "Remove Instance", remove);
+    item(ID_TEST_REMOVE_ALL_INSTANCES, "Remove All Instances", removeAll);
+    menu->AppendSeparator();
+    item(ID_BUSOBJ_EXPAND, "&Expand", expandable && !expanded);
+    item(ID_BUSOBJ_COLLAPSE, "&Collapse", expandable && expanded);
+    return menu;
+}
+
+bool CTestSrcGrid::CanCut() const {
+    const int row = GetCurrentRow();
+    return row > 0 && GetGridCursorCol() + 1 == COL_VALUE &&
+           !IsCellReadOnlyStyle(row, COL_VALUE);
+}
+
+bool CTestSrcGrid::CanCopy() const {
+    return GetCurrentRow() > 0 && GetGridCursorCol() >= 0;
+}
+
+bool CTestSrcGrid::RunCommand(int command) {
+    const int row = GetCurrentRow();
+    auto editedText = [this]() -> wxTextEntry* {
+        wxGridCellEditorPtr editor(GetCellEditor(GetGridCursorRow(), GetGridCursorCol()));
+        return editor ? dynamic_cast<wxTextEntry*>(editor->GetWindow()) : nullptr;
+    };
+    switch (command) {
+    case ID_TEST_ADD_INSTANCE:
+        AddInstance(row);
+        break;
+    case ID_TEST_REMOVE_INSTANCE:
+        RemoveInstance(row);
+        break;
+    case ID_TEST_REMOVE_ALL_INSTANCES:
+        if (IsMultipleCard(row))
+            RemoveAllInstances(row);
+        else if (row > 0 && GetRowContainer(GetParentRow(row)))
+            RemoveAllInstances(GetParentRow(row));
+        break;
+    case ID_TEST_RESET:
+        ResetTestObj(row);
+        break;
+    case ID_TEST_LOAD_FROM:
+        LoadTestObj(row);
+        break;
+    case ID_TEST_SAVE_TO:
+        SaveTestObj(row);
+        break;
+    case ID_BUSOBJ_EXPAND:
+        ExpandRow(row);
+        break;
+    case ID_BUSOBJ_COLLAPSE:
+        CollapseRow(row);
+        break;
+    case ID_EDIT_DELETE_SELECTION:
+        if (CanDelete())
+            DeleteInEditedCell(row, COL_VALUE);
+        break;
+    case ID_EDIT_CUT_CMD:
+    case ID_EDIT_PASTE_CMD:
+        if (!CanCut())
+            break;
+        if (!IsCellEditControlEnabled())
+            EnableCellEditControl();
+        if (wxTextEntry* text = editedText())
+            command == ID_EDIT_CUT_CMD ? text->Cut() : text->Paste();
+        break;
+    case ID_EDIT_COPY_CMD:
+        if (!CanCopy())
+            break;
+        if (wxTextEntry* text = IsCellEditControlShown() ? editedText() : nullptr) {
+            text->Copy();
+        } else if (wxTheClipboard->Open()) {
+            wxTheClipboard->SetData(
+                new wxTextDataObject(GetCellText(row, GetGridCursorCol() + 1)));
+            wxTheClipboard->Close();
+        }
+        break;
+    default:
+        return false;
+    }
+    return true;
+}
+
+void CTestSrcGrid::OnCellRightClick(wxGridEvent& event) {
+    event.Skip();
+    const int row = event.GetRow() + 1;
+    if (!Rows().IsRow(row) || event.GetCol() < 0)
+        return;
+    SetGridCursor(event.GetRow(), event.GetCol());
+    std::unique_ptr<wxMenu> menu = MakeContextMenu(row);
+    if (!menu)
+        return;
+    const int chosen = GetPopupMenuSelectionFromUser(*menu);
+    for (int command : kMenuCommands)
+        if (chosen == CMenuTable::MenuIdOf(command))
+            RunCommand(command);
 }
 
 void CTestSrcGrid::OnButtonClicked(int row, int col) {
@@ -495,6 +798,6 @@ void CTestSrcGrid::ApplyValue(int row, const wxString& text) {
 void CTestSrcGrid::OnCellChanged(wxGridEvent& event) {
     event.Skip();
     const int row = event.GetRow() + 1;
-    if (event.GetCol() + 1 == COL_VALUE)
+    if (!m_bDropEdits && event.GetCol() + 1 == COL_VALUE)
         ApplyValue(row, GetCellText(row, COL_VALUE));
 }

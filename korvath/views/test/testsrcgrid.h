@@ -3,8 +3,10 @@
 // open map. Each source business object of the map whose type the server has is one test object
 // shown as a tree of rows (Name, Type, Value): its attributes, child objects and the elements of
 // multiple-cardinality attributes, made only while their parent row is expanded. An optional
-// generic business object stands in the last row. Values and verbs are edited in place in the
-// Value column and written into the objects at once.
+// generic business object stands in the last row. Values are edited in place in the Value column,
+// verbs chosen from their type's verbs, and written into the objects at once. The context menus
+// of the object rows add and remove instances, and reset a top-level object or load it from and
+// save it to a business-object file (.bo) through the document.
 //
 // The test objects belong to the document (its test-source index and its current test object);
 // the grid holds pointers to them in its rows and changes them in place. Every operation reaches
@@ -12,8 +14,12 @@
 // window owns the grid; call Initialize() once. UI thread only. What cannot be made (a type the
 // server lacks, no test object) leaves the grid as it was, without a message.
 
-#include <wx/grid.h>
+#include <memory>
 
+#include <wx/grid.h>
+#include <wx/menu.h>
+
+#include "testdatastore.h"
 #include "zmgridwndplus.h"
 
 class BusinessObject;
@@ -23,6 +29,8 @@ class CKorvathDoc;
 class CTestSrcGrid : public CZMGridWndPlus {
 public:
     enum { COL_NAME = 1, COL_TYPE = 2, COL_VALUE = 3 };
+    // The cell control of the verb cells: a drop-down list of the verbs of the row's type.
+    static constexpr int kVerbListControl = 1801;
 
     using CZMGridWndPlus::CZMGridWndPlus;
 
@@ -35,7 +43,8 @@ public:
     // then the generic row when the document has a current test object. Rows already there stay:
     // the caller empties the grid first (Empty).
     bool FillRows();
-    // Removes every row and forgets the generic row.
+    // Drops an open edit (its text is not written), removes every row and forgets the generic
+    // row.
     void Empty();
     // Empty and FillRows with drawing suspended.
     void Refill();
@@ -75,6 +84,33 @@ public:
     // Replaces the object of a level-0 row by a new test object of its type, stored in the
     // document (under the Name text, or as the current test object for the generic row).
     void ResetTestObj(int row);
+    // Asks for a test-data file and replaces the object of a level-0 row by the object read from
+    // it, stored as ResetTestObj stores one. A file of another type (compared case-blind) shows
+    // string 794 and keeps the row's object; the document reports files it cannot read.
+    void LoadTestObj(int row);
+    // Asks for a file and writes the object of a level-0 row to it (the document reports
+    // failures). A name without an extension gets ".bo".
+    void SaveTestObj(int row);
+
+    // Selects the row labelled `path`, expanding on the way every expandable row whose label
+    // begins the path's text; false when no label equals it.
+    bool SelectPath(const wxString& path, bool select, bool keep);
+
+    // The grid's current row, 0 when there is none or it is beyond the rows.
+    int GetCurrentRow() const;
+    // The context menu of a row (its items under CMenuTable::MenuIdOf of their commands, greyed
+    // as they act): a child-object, container or element row's instances, or a level-0 row's
+    // test object; null for a simple attribute and for no row.
+    std::unique_ptr<wxMenu> MakeContextMenu(int row) const;
+    // Runs one of the grid's commands (instances, Reset, Load From, Save To, Expand, Collapse,
+    // Delete, Cut, Copy, Paste) on the current row; false for another command.
+    bool RunCommand(int command);
+    // What the edit commands act on: Cut (and Delete while the cell is edited) and Paste on an
+    // editable Value cell, Copy on any cell of a row.
+    bool CanCut() const;
+    bool CanCopy() const;
+    bool CanPaste() const { return CanCut(); }
+    bool CanDelete() const { return CanCut() && IsCellEditControlShown(); }
 
     // The business object of an object row (source, generic, child, element); null for a
     // simple attribute, a container or an empty child row.
@@ -103,7 +139,11 @@ private:
     // Inserts the row of a container's element `index` after the container row's subtree.
     void InsertElementRow(int containerRow, int index);
     void OnCellChanged(wxGridEvent& event);
+    void OnCellRightClick(wxGridEvent& event);
+    // Makes a level-0 row's object `obj`, stored in the document in place of the old one.
+    void ReplaceRootObject(int row, BusinessObjectPtr obj);
 
     bool m_bGenericRow = false;
+    bool m_bDropEdits = false;  // while emptying: an edit ended is not written into its object
     const wxString m_strGenericSuffix = " <Generic Business Object>";
 };

@@ -4,6 +4,7 @@
 // objects.
 #include <gtest/gtest.h>
 
+#include <wx/combobox.h>
 #include <wx/textctrl.h>
 
 #include <bodkit.h>
@@ -293,4 +294,37 @@ TEST_F(TestSrcGrid, ResetReplacesTheObjectInTheDocumentUnderTheRowsName) {
     m_grid->ResetTestObj(genericRow);
     EXPECT_NE(m_doc->TestData().GetCurrentTestObj(), generic);
     EXPECT_EQ(m_grid->GetRowObject(genericRow), m_doc->TestData().GetCurrentTestObj());
+}
+
+TEST_F(TestSrcGrid, AVerbIsChosenFromTheTypesVerbsAndAListLeftWithoutChoiceChangesNothing) {
+    ASSERT_TRUE(Order()->setAttrValue("Lines", m_doc->CreateTestObj("OrderLine").release()));
+    m_grid->ExpandRow(1);
+    m_grid->ExpandRow(Row("Order.Lines"));
+    struct Case { const char* path; const char* verbs; };
+    for (const Case& c : {Case{"Order", "Create Update Delete Retrieve"},
+                          Case{"Order.Lines[0]", "Create Update Delete"}}) {
+        const int row = Row(c.path);
+        EXPECT_EQ(m_grid->GetCellControl(row, 3), CTestSrcGrid::kVerbListControl) << c.path;
+        m_grid->SetGridCursor(row - 1, 2);
+        m_grid->EnableCellEditControl();
+        ASSERT_TRUE(m_grid->IsCellEditControlShown()) << c.path;
+        wxGridCellEditorPtr editor(m_grid->GetCellEditor(row - 1, 2));
+        auto* list = dynamic_cast<wxComboBox*>(editor->GetControl());
+        ASSERT_NE(list, nullptr) << c.path;
+        EXPECT_EQ(wxJoin(list->GetStrings(), ' '), c.verbs) << c.path;
+        list->SetStringSelection("Delete");
+        m_grid->DisableCellEditControl();
+        EXPECT_EQ(m_grid->GetRowObject(row)->getVerb(), "Delete") << c.path;
+        EXPECT_EQ(m_grid->GetCellText(row, 3), "Delete") << c.path;
+    }
+    // An object without verb shows "NULL", which the list does not offer: leaving it keeps the
+    // object without verb. Simple attributes stay text cells.
+    Order()->setVerb("");
+    m_grid->RefreshRow(1);
+    m_grid->SetGridCursor(0, 2);
+    m_grid->EnableCellEditControl();
+    m_grid->DisableCellEditControl();
+    EXPECT_EQ(Order()->getVerb(), "");
+    EXPECT_EQ(m_grid->GetCellText(1, 3), "NULL");
+    EXPECT_EQ(m_grid->GetCellControl(Row("Order.OrderId"), 3), 0);
 }
