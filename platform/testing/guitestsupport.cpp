@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 #include <wx/app.h>
+#include <wx/dcclient.h>
+#include <wx/dcmemory.h>
+#include <wx/image.h>
 #include <wx/eventfilter.h>
 #include <wx/modalhook.h>
 #include <wx/print.h>
@@ -136,6 +139,23 @@ bool IsCommandEnabled(wxWindow& window, int command) {
     ev.SetEventObject(&window);
     window.ProcessWindowEvent(ev);
     return ev.GetSetEnabled() ? ev.GetEnabled() : true;
+}
+
+bool SaveWindowPicture(wxWindow& window, const wxString& path) {
+    window.Refresh();
+    window.Update();
+    const wxSize size = window.GetClientSize();
+    if (size.x <= 0 || size.y <= 0)
+        return false;
+    wxClientDC dc(&window);
+    wxBitmap bmp(size);
+    {
+        wxMemoryDC mem(bmp);
+        mem.Blit(0, 0, size.x, size.y, &dc, 0, 0);
+    }
+    if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
+        wxInitAllImageHandlers();
+    return bmp.ConvertToImage().SaveFile(path, wxBITMAP_TYPE_PNG);
 }
 
 }  // namespace vostrel::test

@@ -1,7 +1,4 @@
 // The main frame on a real window: the Output bar, the map tabs and their splitters, the server's notices, and a picture of the frame with a map shown.
-#include <wx/dcclient.h>
-#include <wx/dcmemory.h>
-#include <wx/image.h>
 #include <wx/menu.h>
 #include <wx/statusbr.h>
 
@@ -193,17 +190,8 @@ TEST_F(CShellTest, PictureOfTheMainFrameWithAMap) {
     // The rule table takes three quarters of the Table tab, the business-object table the rest.
     CZmSplitter* table = frame->GetTableSplitter();
     EXPECT_NEAR(table->GetSashPosition(), table->GetSize().y * 0.75, table->GetSize().y * 0.1);
-    wxClientDC dc(frame);
-    wxSize size = frame->GetClientSize();
-    wxBitmap bmp(size);
-    {
-        wxMemoryDC mem(bmp);
-        mem.Blit(0, 0, size.x, size.y, &dc, 0, 0);
-    }
-    wxImage image = bmp.ConvertToImage();
-    wxInitAllImageHandlers();
-    ASSERT_TRUE(image.SaveFile(wxString(VOSTREL_BINARY_DIR) + "/korvath-mainframe.png",
-                               wxBITMAP_TYPE_PNG));
+    ASSERT_TRUE(vostrel::test::SaveWindowPicture(
+        *frame, wxString(VOSTREL_BINARY_DIR) + "/korvath-mainframe.png"));
     EXPECT_EQ(frame->GetTabWindow()->GetPageText(TAB_MESSAGES), "Messages");
 }
 

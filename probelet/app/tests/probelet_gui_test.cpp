@@ -309,6 +309,10 @@ TEST_F(ProbeletWindow, AnObjectSentFromTheTreeComesBackAsTheResponse) {
     EXPECT_TRUE(std::regex_match(Doc().GetLogText().utf8_string(), std::regex(s)))
         << Doc().GetLogText();
     EXPECT_TRUE(Shown().empty()) << Shown()[0];
+    // The window with the sent object in the tree and its response shown, for a person to look at.
+    tree.GetTree()->Expand(item);
+    EXPECT_TRUE(vostrel::test::SaveWindowPicture(
+        Frame(), wxString(VOSTREL_BINARY_DIR) + "/probelet-response.png"));
 }
 
 // Reply with no response (none yet, or cleared) writes only the command.
