@@ -451,3 +451,50 @@ TEST_F(CTavoActivityTest, PictureOfTheActivityWindow) {
     wxInitAllImageHandlers();
     EXPECT_TRUE(bmp.ConvertToImage().SaveFile(path, wxBITMAP_TYPE_PNG));
 }
+
+TEST_F(CTavoActivityTest, CancelOfTheSaveQuestionEndsEachCommand) {
+    StartOnPricing();
+    const long id = Store("x");
+    RetrieveAll();
+    ASSERT_NE(NewInstanceWithParticipant("Code"), nullptr);
+    const size_t rows = View()->Model()->Roots().size();
+    for (int command : {ID_FILTER, ID_CLEAN_UP_PARTICIPANTS, ID_DEACTIVATED_PARTICIPANTS}) {
+        messages->shown.clear();
+        messages->answers = {wxCANCEL};
+        View()->Select({RoleNode(id, "Code")});
+        Command(command);
+        EXPECT_EQ(Shown(), std::vector<wxString>{"Save Changes?"}) << command;
+        EXPECT_EQ(View()->Model()->Roots().size(), rows) << command;
+    }
+    EXPECT_TRUE(Windows<CParticipantsWindow>().empty());
+}
+
+TEST_F(CTavoActivityTest, ServerFailuresAreToldAndCleanUpStillFetchesTheTree) {
+    StartOnPricing();
+    const long id = Store("x");
+    RetrieveAll();
+    {
+        CRepository other;
+        ASSERT_TRUE(other.Open("demo"));
+        bool found = false;
+        std::vector<CRepoChange> changes;
+        ASSERT_TRUE(other.DeleteRelationship("Pricing", found, changes));
+    }
+    struct Case { int command; size_t errors; };
+    for (const Case& c : {Case{ID_FILTER, 1}, Case{ID_DEACTIVATED_PARTICIPANTS, 1},
+                          Case{ID_CLEAN_UP_PARTICIPANTS, 2}}) {
+        messages->shown.clear();
+        View()->Select({RoleNode(id, "Code")});
+        if (c.command != ID_DEACTIVATED_PARTICIPANTS)
+            OnNextModal([](wxDialog& dlg) { Press(dlg, wxID_OK); });
+        Command(c.command);
+        ASSERT_EQ(messages->shown.size(), c.errors) << c.command;
+        for (const auto& shown : messages->shown) {
+            EXPECT_EQ(shown.caption, "Error");
+            EXPECT_FALSE(shown.text.empty());
+        }
+    }
+    EXPECT_TRUE(Windows<CParticipantsWindow>().empty());
+    EXPECT_EQ(View()->DeactivatedWindow(), nullptr);
+    EXPECT_TRUE(View()->Model()->Roots().empty()) << "the tree was cleared and fetched again";
+}
