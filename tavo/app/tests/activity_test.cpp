@@ -498,3 +498,52 @@ TEST_F(CTavoActivityTest, ServerFailuresAreToldAndCleanUpStillFetchesTheTree) {
     EXPECT_EQ(View()->DeactivatedWindow(), nullptr);
     EXPECT_TRUE(View()->Model()->Roots().empty()) << "the tree was cleared and fetched again";
 }
+
+TEST_F(CTavoActivityTest, TheDateFieldsStartNowOnTheUsersClockAndOKTakesThemAsShown) {
+    StartOnPricing();
+    const long id = Store("x");
+    RetrieveAll();
+    View()->Select({RoleNode(id, "Code")});
+    const wxDateTime before = wxDateTime::Now().Subtract(wxTimeSpan::Seconds(1));
+    bool asked = false;
+    OnNextModal([&](wxDialog& dlg) {
+        asked = true;
+        auto& filter = dynamic_cast<CDlgFilter&>(dlg);
+        EXPECT_EQ(dlg.FindWindow(CDlgFilter::IDC_FROM), filter.m_fromField);
+        EXPECT_EQ(dlg.FindWindow(CDlgFilter::IDC_TO), filter.m_toField);
+        EXPECT_EQ(filter.m_inactive->GetLabel(), "Include inactive participant as well");
+        const wxDateTime after = wxDateTime::Now().Add(wxTimeSpan::Seconds(1));
+        for (CDateTimeField* field : {filter.m_fromField, filter.m_toField}) {
+            EXPECT_EQ(field->GetFormat(), CDateTimeFormat::ForUserClock());
+            EXPECT_TRUE(field->GetValue().IsBetween(before, after)) << field->GetText();
+        }
+        filter.m_fromField->SetValue(wxDateTime(29, wxDateTime::Feb, 2024, 13, 45, 7));
+        filter.m_toField->SetValue(wxDateTime(1, wxDateTime::Mar, 2024, 0, 0, 0));
+        EXPECT_EQ(filter.m_fromField->GetText(),
+                  CDateTimeFormat::Format(filter.m_fromField->GetValue(),
+                                          CDateTimeFormat::ForUserClock()));
+        EXPECT_EQ(filter.m_fromField->GetToolTipText(), filter.m_fromField->GetText());
+        filter.m_inactive->SetValue(true);
+        Press(dlg, wxID_OK);
+        const DateDef& f = filter.m_from;
+        EXPECT_EQ((std::vector<int>{f.year, f.month, f.day, f.hour, f.minute, f.second}),
+                  (std::vector<int>{2024, 1, 29, 13, 45, 7}));
+        EXPECT_EQ(filter.m_to.month, 2);
+        EXPECT_EQ(filter.m_includeInactive, 1);
+    });
+    Command(ID_FILTER);
+    EXPECT_TRUE(asked);
+    EXPECT_TRUE(Windows<CParticipantsWindow>().empty()) << "nothing happened then";
+    EXPECT_TRUE(Shown().empty());
+
+    // Cancel of the Clean Up dialog changes nothing.
+    OnNextModal([](wxDialog& dlg) {
+        EXPECT_EQ(dlg.FindWindow(CDlgRollback::IDC_DATE),
+                  dynamic_cast<CDlgRollback&>(dlg).m_dateField);
+        Press(dlg, wxID_CANCEL);
+    });
+    CRelInstItem* code = RoleNode(id, "Code");
+    Command(ID_CLEAN_UP_PARTICIPANTS);
+    EXPECT_EQ(RoleNode(id, "Code"), code) << "the tree was not fetched again";
+    EXPECT_EQ(Stored(), wxString::Format("[%ld] Code=x;", id));
+}
