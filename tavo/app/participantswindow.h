@@ -7,9 +7,9 @@
 // The tree is a list of the rows in sight over the rows' records (CParticipantRow), so that an
 // answer of a hundred thousand participants shows at once: an expanded row's children follow it
 // with a deeper indent, and the attribute rows of a business-object participant are made when it
-// is first expanded. A click on a row's expander, Enter or a double click toggles it. The window
-// owns the records; it is modeless, not shown until its opener shows it, and deletes itself when
-// closed. UI thread only.
+// is first expanded. A click on a row's expander toggles it, as does the row's activation where
+// the toolkit reports one. The window owns the records; it is modeless, not shown until its
+// opener shows it, and deletes itself when closed. UI thread only.
 
 #include <array>
 #include <functional>
