@@ -171,6 +171,7 @@ bool CParticipantsWindow::CreateWindow(wxWindow* parent, const wxString& title) 
     SizeColumns();
     Bind(wxEVT_SIZE, &CParticipantsWindow::OnSize, this);
     Bind(wxEVT_CLOSE_WINDOW, &CParticipantsWindow::OnClose, this);
+    m_tree->Bind(wxEVT_KEY_DOWN, &CParticipantsWindow::OnKeyDown, this);
     m_tree->Bind(wxEVT_DATAVIEW_ITEM_ACTIVATED, [this](wxDataViewEvent& event) {
         if (CParticipantRow* row = RowOf(event.GetItem()))
             Toggle(row);
@@ -275,6 +276,38 @@ long IndexOf(const std::vector<CParticipantRow*>& rows, const CParticipantRow* r
     return it == rows.end() ? -1 : static_cast<long>(it - rows.begin());
 }
 }  // namespace
+
+void CParticipantsWindow::OnKeyDown(wxKeyEvent& event) {
+    CParticipantRow* row = RowOf(m_tree->GetCurrentItem());
+    switch (event.GetKeyCode()) {
+    case WXK_RIGHT:
+    case WXK_NUMPAD_ADD:
+    case '+':
+        if (row && row->CanExpand()) {
+            Expand(row);
+            return;
+        }
+        break;
+    case WXK_LEFT:
+    case WXK_NUMPAD_SUBTRACT:
+    case '-':
+        if (row && row->expanded) {
+            Collapse(row);
+            return;
+        }
+        if (row && row->parent && event.GetKeyCode() == WXK_LEFT) {
+            Select({row->parent});
+            const long up = IndexOf(m_model->rows, row->parent);
+            if (up >= 0)
+                m_tree->SetCurrentItem(m_model->GetItem(static_cast<unsigned>(up)));
+            return;
+        }
+        break;
+    default:
+        break;
+    }
+    event.Skip();
+}
 
 void CParticipantsWindow::Expand(CParticipantRow* row) {
     if (!row || row->expanded)

@@ -8,7 +8,8 @@
 // answer of a hundred thousand participants shows at once: an expanded row's children follow it
 // with a deeper indent, and the attribute rows of a business-object participant are made when it
 // is first expanded. A click on a row's expander toggles it, as does the row's activation where
-// the toolkit reports one. The window owns the records; it is modeless, not shown until its
+// the toolkit reports one; Right (or +) opens the current row, Left (or -) closes it or moves to
+// the row above it. The window owns the records; it is modeless, not shown until its
 // opener shows it, and deletes itself when closed. UI thread only.
 
 #include <array>
@@ -93,6 +94,7 @@ protected:
 
 private:
     void OnSize(wxSizeEvent& event);
+    void OnKeyDown(wxKeyEvent& event);
     void OnClose(wxCloseEvent& event);
     void SizeColumns();
     static void MakeAttributeRows(CParticipantRow* row);

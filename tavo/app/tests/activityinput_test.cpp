@@ -1,5 +1,6 @@
-// The rows of a participant activity window opened and closed with the mouse: a click on a row's
-// expander. Clicks go through the display's input, so these tests run alone.
+// The rows of a participant activity window opened and closed with a click on a row's expander
+// and with the arrow keys. Clicks and keys go through the display's input, so these tests run
+// alone.
 #include "tavotest.h"
 
 #include <wx/dataview.h>
@@ -12,7 +13,7 @@
 #include "tavoids.h"
 #include "tavoview.h"
 
-TEST_F(CTavoTest, AClickOnARowsExpanderTogglesIt) {
+TEST_F(CTavoTest, TheExpanderAndTheArrowKeysOpenAndCloseRows) {
     StartOn("Pricing", Cancel);
     CJDRelationDef* def = View()->Definition();
     CJDRelService* service = View()->Service();
@@ -70,4 +71,12 @@ TEST_F(CTavoTest, AClickOnARowsExpanderTogglesIt) {
     vostrel::test::WaitUntil([&] { return window->VisibleRows().size() == 1; });
     EXPECT_FALSE(window->Roots()[0]->expanded);
     EXPECT_TRUE(window->Roots()[0]->children[0]->expanded) << "kept for the next opening";
+
+    // Right opens the current row, Left closes it.
+    window->Select({window->Roots()[0].get()});
+    tree->SetCurrentItem(model->GetItem(0));
+    vostrel::test::PressKeyIn(*tree, WXK_RIGHT);
+    EXPECT_EQ(window->VisibleRows().size(), 3u);
+    vostrel::test::PressKeyIn(*tree, WXK_LEFT);
+    EXPECT_EQ(window->VisibleRows().size(), 1u);
 }
