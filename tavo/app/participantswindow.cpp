@@ -104,8 +104,8 @@ public:
         int x = cell.x + m_row->Depth() * kIndent;
         if (m_row->CanExpand()) {
             wxRect button(x, cell.y + (cell.height - kIndent) / 2, kIndent, kIndent);
-            wxRendererNative::Get().DrawTreeItemButton(GetView(), *dc, button,
-                                                       m_row->expanded ? int(wxCONTROL_EXPANDED) : 0);
+            const int flags = m_row->expanded ? int(wxCONTROL_EXPANDED) : 0;
+            wxRendererNative::Get().DrawTreeItemButton(GetView(), *dc, button, flags);
         }
         x += kIndent;
         if (m_row->image >= 0 && m_row->image < m_images.GetImageCount())
@@ -159,8 +159,9 @@ bool CParticipantsWindow::CreateWindow(wxWindow* parent, const wxString& title) 
                                 wxDV_MULTIPLE | wxDV_VERT_RULES);
     m_tree->AssociateModel(m_model.get());
     const char* const titles[] = {"Relation/Participant", "Type", "Value", "Modified", "Action"};
-    m_tree->AppendColumn(new wxDataViewColumn(titles[0], new CParticipantNameRenderer(*this, m_images),
-                                              0, 150, wxALIGN_LEFT, wxDATAVIEW_COL_RESIZABLE));
+    auto* names = new CParticipantNameRenderer(*this, m_images);
+    m_tree->AppendColumn(
+        new wxDataViewColumn(titles[0], names, 0, 150, wxALIGN_LEFT, wxDATAVIEW_COL_RESIZABLE));
     for (unsigned c = 1; c < CParticipantRow::COL_COUNT; ++c)
         m_tree->AppendTextColumn(titles[c], c, wxDATAVIEW_CELL_INERT, 100, wxALIGN_LEFT,
                                  wxDATAVIEW_COL_RESIZABLE);

@@ -88,7 +88,8 @@ protected:
     // Appends the row of `participant` under `roleRow`: "[n]" with the number of rows already
     // there, image 1, its modified date and last action, its data text in "Value" (a data
     // participant) or attribute rows made on expansion (a business-object participant).
-    static CParticipantRow* AddParticipantRow(CParticipantRow* roleRow, CJDParticipant* participant);
+    static CParticipantRow* AddParticipantRow(CParticipantRow* roleRow,
+                                              CJDParticipant* participant);
     // "Data", or the business-object name of a business-object role.
     static wxString RoleTypeText(const CJDRole* role);
 

@@ -1,7 +1,8 @@
 // Tavo's Filter results on a role whose participants saw 100,000 changes: 100,000 instances, each
 // with one data participant of the role created in the span asked for. The figures: the
 // relationship service's answer followed by the results window made, filled and painted with it,
-// as the Filter command does after its dialog; and the service's answer alone. Runs on a display (xvfb-run for a headless machine).
+// as the Filter command does after its dialog; and the service's answer alone. Runs on a display
+// (xvfb-run for a headless machine).
 #include <benchmark/benchmark.h>
 
 #include <cstdio>

@@ -260,7 +260,8 @@ TEST_F(CTavoActivityTest, TheResultWindowSizesItsColumnsAndTogglesRows) {
     EXPECT_EQ(window->VisibleRows().size(), 1u);
     window->Select({top->children[0]->children[0].get()});
     EXPECT_EQ(window->VisibleRows().size(), 3u) << "a selected row is brought into sight";
-    EXPECT_EQ(window->Selection(), std::vector<CParticipantRow*>{top->children[0]->children[0].get()});
+    EXPECT_EQ(window->Selection(),
+              std::vector<CParticipantRow*>{top->children[0]->children[0].get()});
 
     // Closing the window deletes it.
     window->Close();
@@ -392,7 +393,11 @@ TEST_F(CTavoActivityTest, TheCommandsAreEnabledOnTheirRoleNodes) {
     CRelInstItem* item = RoleNode(id, "Item");
     CRelInstItem* instance = Child(nullptr, wxString::Format("[%ld]", id));
     CRelInstItem* part = code->children[0].get();
-    struct Case { const char* what; std::vector<CRelInstItem*> rows; bool filter, cleanUp, deactivated; };
+    struct Case {
+        const char* what;
+        std::vector<CRelInstItem*> rows;
+        bool filter, cleanUp, deactivated;
+    };
     for (const Case& c : {Case{"nothing", {}, false, false, false},
                           Case{"one role", {code}, true, true, true},
                           Case{"two roles", {code, item}, false, true, false},
