@@ -49,7 +49,7 @@ void CDlgDeactiveInsts::Fill() {
         top->image = 0;
         const long id = instance->getInstanceID();
         top->text[CParticipantRow::COL_NAME] =
-            id == -1 ? wxString("???") : wxString::Format("[%ld]", id);
+            id == -1 ? wxString("???") : BracketedNumber(id);
         auto role = std::make_unique<CParticipantRow>();
         role->kind = CParticipantRow::ROLE;
         role->instance = instance;

@@ -1,6 +1,7 @@
 #include "participantswindow.h"
 
 #include <algorithm>
+#include <string>
 #include <unordered_map>
 
 #include <wx/artprov.h>
@@ -423,10 +424,14 @@ CParticipantRow* CParticipantsWindow::AddParticipantRow(CParticipantRow* roleRow
     row->image = 1;
     const CJDRoleBO* bo = RoleBO(participant->getRole());
     row->attributesMade = !bo || (bo->m_mapKeyAttrs.empty() && bo->m_mapOtherAttrs.empty());
-    row->text[CParticipantRow::COL_NAME] = wxString::Format("[%zu]", roleRow->children.size());
+    row->text[CParticipantRow::COL_NAME] = BracketedNumber(static_cast<long>(roleRow->children.size()));
     row->parent = roleRow;
     roleRow->children.push_back(std::move(row));
     return roleRow->children.back().get();
+}
+
+wxString CParticipantsWindow::BracketedNumber(long n) {
+    return wxString::FromAscii(("[" + std::to_string(n) + "]").c_str());
 }
 
 wxString CParticipantsWindow::RoleTypeText(const CJDRole* role) {

@@ -90,6 +90,8 @@ protected:
     // participant) or attribute rows made on expansion (a business-object participant).
     static CParticipantRow* AddParticipantRow(CParticipantRow* roleRow,
                                               CJDParticipant* participant);
+    // "[n]".
+    static wxString BracketedNumber(long n);
     // "Data", or the business-object name of a business-object role.
     static wxString RoleTypeText(const CJDRole* role);
 
