@@ -47,17 +47,14 @@ void CDlgDeactiveInsts::Fill() {
         top->kind = CParticipantRow::INSTANCE;
         top->instance = instance;
         top->image = 0;
-        const long id = instance->getInstanceID();
-        top->text[CParticipantRow::COL_NAME] =
-            id == -1 ? wxString("???") : BracketedNumber(id);
+        top->number = instance->getInstanceID();
         auto role = std::make_unique<CParticipantRow>();
         role->kind = CParticipantRow::ROLE;
         role->instance = instance;
         role->image = 1;
         if (CJDRelationDef* def = instance->GetDefinition())
             role->owner = def->FindRole(m_role);
-        role->text[CParticipantRow::COL_NAME] = m_role;
-        role->text[CParticipantRow::COL_TYPE] = RoleTypeText(role->owner);
+        role->label = m_role;
         role->parent = top.get();
         CParticipantRow* roleRow = role.get();
         top->children.push_back(std::move(role));

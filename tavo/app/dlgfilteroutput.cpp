@@ -29,8 +29,6 @@ void CDlgFIlterOutput::Fill() {
     roots.reserve(m_participants.size());
     std::unordered_map<long, CParticipantRow*> roleRows;  // by instance ID
     roleRows.reserve(m_participants.size());
-    const CJDRole* typeOf = nullptr;  // the role whose Type text `type` is
-    wxString type;
     for (const auto& owned : m_participants) {
         CJDParticipant* participant = owned.get();
         const long id = participant->getInstanceId();
@@ -38,15 +36,11 @@ void CDlgFIlterOutput::Fill() {
         if (!roleRow) {
             auto top = std::make_unique<CParticipantRow>();
             top->participant = participant;
-            top->text[CParticipantRow::COL_NAME] = BracketedNumber(id);
+            top->number = id;
             auto role = std::make_unique<CParticipantRow>();
             role->participant = participant;
-            role->text[CParticipantRow::COL_NAME] = participant->name(0);
-            if (participant->getRole() != typeOf || type.empty()) {
-                typeOf = participant->getRole();
-                type = RoleTypeText(typeOf);
-            }
-            role->text[CParticipantRow::COL_TYPE] = type;
+            role->owner = participant->getRole();
+            role->label = participant->name(0);
             role->parent = top.get();
             roleRow = role.get();
             top->children.push_back(std::move(role));

@@ -30,21 +30,45 @@ void FillImages(wxImageList& images) {
         images.Add(wxArtProvider::GetBitmap(art, wxART_OTHER, wxSize(kImageSize, kImageSize)));
 }
 
-// The text of a cell: what the record keeps, or for a participant row what its participant
-// says now (read only for the rows in sight).
-wxString CellText(const CParticipantRow& row, unsigned col) {
-    if (row.kind == CParticipantRow::PARTICIPANT && row.participant) {
-        switch (col) {
-        case CParticipantRow::COL_MODIFIED: return row.participant->getModifiedDate();
-        case CParticipantRow::COL_ACTION: return row.participant->getAction();
-        case CParticipantRow::COL_VALUE:
-            return RoleBO(row.participant->getRole()) ? wxString() : row.participant->getPartData();
-        default: break;
+}  // namespace
+
+wxString CParticipantRow::Text(unsigned column) const {
+    if (!parent) {
+        if (column != COL_NAME)
+            return wxString();
+        return number == -1 ? wxString("???") : CParticipantsWindow::BracketedNumber(number);
+    }
+    switch (kind) {
+    case PARTICIPANT:
+        if (!participant)
+            return wxString();
+        switch (column) {
+        case COL_NAME: return CParticipantsWindow::BracketedNumber(number);
+        case COL_VALUE:
+            return RoleBO(participant->getRole()) ? wxString() : participant->getPartData();
+        case COL_MODIFIED: return participant->getModifiedDate();
+        case COL_ACTION: return participant->getAction();
+        default: return wxString();
+        }
+    case ATTRIBUTE: {
+        const BusinessObject* object = participant ? participant->getPartDataObj() : nullptr;
+        switch (column) {
+        case COL_NAME: return label;
+        case COL_TYPE:
+            return path ? CTavoUtils::GetTypeName(CTavoUtils::GetAttrTypeNum(*path, object))
+                        : wxString();
+        case COL_VALUE: return path ? CTavoUtils::GetAttrValueText(*path, object) : wxString();
+        default: return wxString();
         }
     }
-    return col < row.text.size() ? row.text[col] : wxString();
+    default:  // a role row
+        switch (column) {
+        case COL_NAME: return label;
+        case COL_TYPE: return CParticipantsWindow::RoleTypeText(owner);
+        default: return wxString();
+        }
+    }
 }
-}  // namespace
 
 int CParticipantRow::Depth() const {
     int depth = 0;
@@ -73,7 +97,7 @@ public:
         if (col == 0)
             value = wxVariant(static_cast<void*>(rows[row]));
         else
-            value = CellText(*rows[row], col);
+            value = rows[row]->Text(col);
     }
     bool SetValueByRow(const wxVariant&, unsigned int, unsigned int) override { return false; }
 };
@@ -95,7 +119,7 @@ public:
     }
     wxSize GetSize() const override {
         const int depth = m_row ? m_row->Depth() : 0;
-        const wxSize text = m_row ? GetTextExtent(m_row->text[0]) : wxSize(0, kImageSize);
+        const wxSize text = m_row ? GetTextExtent(m_row->Text(0)) : wxSize(0, kImageSize);
         return wxSize((depth + 1) * kIndent + kImageSize + 4 + text.x,
                       std::max(kImageSize + 2, text.y));
     }
@@ -113,7 +137,7 @@ public:
             dc->DrawBitmap(m_images.GetBitmap(m_row->image), x,
                            cell.y + (cell.height - kImageSize) / 2, true);
         x += kImageSize + 4;
-        RenderText(m_row->text[0], 0, wxRect(x, cell.y, cell.GetRight() - x, cell.height), dc,
+        RenderText(m_row->Text(0), 0, wxRect(x, cell.y, cell.GetRight() - x, cell.height), dc,
                    state);
         return true;
     }
@@ -244,19 +268,15 @@ void CParticipantsWindow::MakeAttributeRows(CParticipantRow* row) {
     CJDRoleBO* bo = participant ? RoleBO(participant->getRole()) : nullptr;
     if (!bo)
         return;
-    const BusinessObject* object = participant->getPartDataObj();
     for (const CJDRoleBOAttrMap* map : {&bo->m_mapKeyAttrs, &bo->m_mapOtherAttrs})
         for (const auto& [path, attr] : *map) {
             auto attrRow = std::make_unique<CParticipantRow>();
             attrRow->kind = CParticipantRow::ATTRIBUTE;
             attrRow->participant = participant;
             attrRow->instance = row->instance;
-            attrRow->path = path;
+            attrRow->path = &path;
             attrRow->image = map == &bo->m_mapKeyAttrs ? 4 : 5;
-            attrRow->text[CParticipantRow::COL_NAME] = attr->name(0);
-            attrRow->text[CParticipantRow::COL_TYPE] =
-                CTavoUtils::GetTypeName(CTavoUtils::GetAttrTypeNum(path, object));
-            attrRow->text[CParticipantRow::COL_VALUE] = CTavoUtils::GetAttrValueText(path, object);
+            attrRow->label = attr->name(0);
             attrRow->parent = row;
             row->children.push_back(std::move(attrRow));
         }
@@ -424,7 +444,7 @@ CParticipantRow* CParticipantsWindow::AddParticipantRow(CParticipantRow* roleRow
     row->image = 1;
     const CJDRoleBO* bo = RoleBO(participant->getRole());
     row->attributesMade = !bo || (bo->m_mapKeyAttrs.empty() && bo->m_mapOtherAttrs.empty());
-    row->text[CParticipantRow::COL_NAME] = BracketedNumber(static_cast<long>(roleRow->children.size()));
+    row->number = static_cast<long>(roleRow->children.size());
     row->parent = roleRow;
     roleRow->children.push_back(std::move(row));
     return roleRow->children.back().get();

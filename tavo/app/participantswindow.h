@@ -12,7 +12,6 @@
 // the row above it. The window owns the records; it is modeless, not shown until its
 // opener shows it, and deletes itself when closed. UI thread only.
 
-#include <array>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -32,19 +31,26 @@ struct CParticipantRow {
     enum Kind { INSTANCE = 0, ROLE = 1, PARTICIPANT = 2, ATTRIBUTE = 3 };
     enum { COL_NAME, COL_TYPE, COL_VALUE, COL_MODIFIED, COL_ACTION, COL_COUNT };
 
+    // A record keeps what its texts are made from, not the texts: a hundred thousand rows cost
+    // little memory, and the texts are made for the rows in sight only.
     Kind kind = INSTANCE;
+    int image = 0;
+    bool expanded = false;
+    bool attributesMade = true;  // false for a participant row whose attribute rows are to make
+    long number = 0;             // the instance ID of a top row, the position of a participant row
     CJDRelInst* instance = nullptr;        // the instance a row of the deactivated list is of
     CJDParticipant* participant = nullptr; // participant and attribute rows; the filter results'
                                            // instance and role rows too
     CJDRole* owner = nullptr;              // role rows: the role
-    wxString path;                         // attribute rows: the attribute path
-    int image = 0;
-    bool expanded = false;
-    bool attributesMade = true;  // false for a participant row whose attribute rows are to make
-    std::array<wxString, COL_COUNT> text;
+    const wxString* path = nullptr;        // attribute rows: the attribute path (the role's key)
+    wxString label;                        // role and attribute rows: the first column's text
     CParticipantRow* parent = nullptr;
     std::vector<std::unique_ptr<CParticipantRow>> children;
 
+    // The text of a column: a top row "[id]" ("???" for -1), a role row its name and type, a
+    // participant row "[n]", its value, date and last action, an attribute row its name, type
+    // and value as the participant holds them now.
+    wxString Text(unsigned column) const;
     int Depth() const;
     // Whether the row shows an expander: it has children or attribute rows still to make.
     bool CanExpand() const { return !children.empty() || !attributesMade; }
@@ -73,6 +79,11 @@ public:
     // The record of a row of the tree, or null.
     CParticipantRow* RowOf(const wxDataViewItem& item) const;
 
+    // "[n]".
+    static wxString BracketedNumber(long n);
+    // "Data", or the business-object name of a business-object role.
+    static wxString RoleTypeText(const CJDRole* role);
+
 protected:
     CParticipantsWindow();
     // Makes the window (hidden) with the title `title` as a child of `parent`. False when the
@@ -90,10 +101,6 @@ protected:
     // participant) or attribute rows made on expansion (a business-object participant).
     static CParticipantRow* AddParticipantRow(CParticipantRow* roleRow,
                                               CJDParticipant* participant);
-    // "[n]".
-    static wxString BracketedNumber(long n);
-    // "Data", or the business-object name of a business-object role.
-    static wxString RoleTypeText(const CJDRole* role);
 
 private:
     void OnSize(wxSizeEvent& event);

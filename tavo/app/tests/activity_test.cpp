@@ -50,7 +50,7 @@ std::vector<wxString> Describe(CParticipantsWindow& window) {
     auto* model = static_cast<wxDataViewVirtualListModel*>(window.Tree()->GetModel());
     const auto& rows = window.VisibleRows();
     for (unsigned i = 0; i < rows.size(); ++i) {
-        wxString line = wxString(' ', 2 * rows[i]->Depth()) + rows[i]->text[0];
+        wxString line = wxString(' ', 2 * rows[i]->Depth()) + rows[i]->Text(0);
         for (unsigned col : {1u, 2u, 4u}) {
             wxVariant value;
             model->GetValue(value, model->GetItem(i), col);

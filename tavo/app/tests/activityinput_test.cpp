@@ -43,7 +43,7 @@ TEST_F(CTavoTest, TheExpanderAndTheArrowKeysOpenAndCloseRows) {
     CDlgDeactiveInsts* window = View()->DeactivatedWindow();
     ASSERT_NE(window, nullptr);
     ASSERT_EQ(window->Roots().size(), 1u);
-    EXPECT_EQ(window->Roots()[0]->text[0], label);
+    EXPECT_EQ(window->Roots()[0]->Text(0), label);
     window->SetSize(wxRect(100, 100, 700, 300));
     window->Raise();
     vostrel::test::WaitUntil([&] { return window->IsShownOnScreen(); });
