@@ -35,6 +35,7 @@ enum {
     ID_DEACTIVATE_PARTICIPANT = 40008,
     ID_EXPAND = 32790,
     ID_COLLAPSE = 32791,
+    ID_ACTIVATE_PARTICIPANT = 32777,  // the Deactivated Participants window's context menu
 
     IDC_RELATIONSHIP_TREE = 1001,
 };

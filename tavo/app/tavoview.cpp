@@ -13,6 +13,7 @@
 #include <menutable.h>
 #include <messageservice.h>
 
+#include "dlgdeactiveinsts.h"
 #include "dlgloadbo.h"
 #include "dlgretrieverel.h"
 #include "mainframe.h"
@@ -69,6 +70,8 @@ CTavoView::CTavoView(wxWindow* parent, CMainFrame* frame)
 }
 
 CTavoView::~CTavoView() {
+    if (m_deactivatedWindow)
+        m_deactivatedWindow->ForgetView();
     m_model->filler = nullptr;
     m_model->onEdit = nullptr;
     for (int c = 0; c < CRelTreeModel::COL_COUNT; ++c)
@@ -452,6 +455,10 @@ bool CTavoView::IsCommandEnabled(int command) const {
     case ID_EXPAND:
     case ID_COLLAPSE:
         return true;
+    case ID_FILTER:
+    case ID_CLEAN_UP_PARTICIPANTS:
+    case ID_DEACTIVATED_PARTICIPANTS:
+        return IsActivityCommandEnabled(command);
     default:
         return false;
     }
@@ -496,6 +503,9 @@ void CTavoView::DoCommand(int command) {
     case ID_LOAD_PARTICIPANT_FROM_BO: OnLoadParticipantFromBO(); break;
     case ID_EXPAND: OnExpand(); break;
     case ID_COLLAPSE: OnCollapse(); break;
+    case ID_FILTER: OnFilter(); break;
+    case ID_CLEAN_UP_PARTICIPANTS: OnCleanUpParticipants(); break;
+    case ID_DEACTIVATED_PARTICIPANTS: OnDeactivatedParticipants(); break;
     default: break;
     }
 }

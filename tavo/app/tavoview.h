@@ -22,6 +22,7 @@ class CJDRelInst;
 class CJDRelService;
 class CJDRole;
 class CJDServer;
+class CDlgDeactiveInsts;
 class CMainFrame;
 class wxDataViewCtrl;
 class wxDataViewEvent;
@@ -90,6 +91,23 @@ public:
     // The participant of the last Copy Participant, or null.
     CJDParticipant* CopiedParticipant() const { return m_copied.get(); }
 
+    // Participant activity (tavoviewactivity.cpp): Filter, Clean Up Participants and Deactivated
+    // Participants on the selected role, with the list of instances holding deactivated
+    // participants that the one Deactivated Participants window shows.
+    bool IsActivityCommandEnabled(int command) const;
+    void OnFilter();
+    void OnCleanUpParticipants();
+    void OnDeactivatedParticipants();
+    // Deletes the instances of the deactivated list and empties it.
+    void ClearDeactivatedInstances();
+    const std::vector<std::unique_ptr<CJDRelInst>>& DeactivatedInstances() const {
+        return m_deactivated;
+    }
+    // The open Deactivated Participants window, or null.
+    CDlgDeactiveInsts* DeactivatedWindow() const { return m_deactivatedWindow; }
+    // Called by that window as it goes: the list is deleted.
+    void DeactivatedWindowGone(CDlgDeactiveInsts* window);
+
 private:
     // Tree filling.
     void ExpandInstance(CRelInstItem& instanceNode);
@@ -145,4 +163,8 @@ private:
     CRetrieveSelection m_lastRetrieve;
     CTavoSettings m_settings;
     std::unique_ptr<CJDParticipant> m_copied;
+
+    // Participant activity.
+    std::vector<std::unique_ptr<CJDRelInst>> m_deactivated;
+    CDlgDeactiveInsts* m_deactivatedWindow = nullptr;
 };
