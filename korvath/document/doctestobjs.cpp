@@ -9,6 +9,8 @@
 #include "busobjspecbuilder.h"
 #include "hbxserver.h"
 #include "korvathdoc.h"
+#include "maputils.h"
+#include "replacefile.h"
 
 namespace {
 
@@ -65,4 +67,31 @@ bool CKorvathDoc::GetBusObjVerbs(const wxString& type, wxString& out) {
         for (const CBODefVerb* verb : *verbs)
             out += verb->name() + "\n";
     return true;
+}
+
+void CKorvathDoc::RegisterSpecsInMessage(const wxString& text) {
+    if (text.empty())
+        return;
+    StringMessage message(text);
+    wxString token;
+    while (message.nextToken(token))
+        if (token == "BusinessObject" || token == "BusObjSpec") {
+            if (!message.nextToken(token))
+                break;
+            RegisterBusObjSpec(token);
+        }
+}
+
+void CKorvathDoc::SaveTestData(const wxString& path, BusinessObject* obj) {
+    std::unique_ptr<StringMessage> message = obj ? obj->toStringMessage() : nullptr;
+    CZMHBXServer* server = GetServer();
+    if (!message || !server)
+        return;
+    wxString text = message->toString();
+    if (!server->BusObjToFileText(text))
+        return;
+    wxString reason;
+    const wxScopedCharBuffer bytes = text.utf8_str();
+    if (!ReplaceFileContents(path, std::string(bytes.data(), bytes.length()), reason))
+        AppMessageBoxText(CKorvathShell::MainWindowOrNull(), reason, wxOK | wxICON_STOP);
 }

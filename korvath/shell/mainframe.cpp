@@ -33,6 +33,7 @@
 #include "tablegrid.h"
 #include "tableview.h"
 #include "tableboview.h"
+#include "testdestview.h"
 #include "testpathview.h"
 #include "verbview.h"
 #include "zmsplitter.h"
@@ -436,8 +437,9 @@ void CMainFrame::CreateClient(CKorvathDoc* doc, wxView* placeholder) {
 
     m_testSplitter = new CZmSplitter(m_tabs, true);
     m_innerTestSplitter = new CZmSplitter(m_testSplitter, false, wxID_ANY, wxSP_3D | wxBORDER_SIMPLE);
+    m_testDestView = new CTestDestView;
     m_innerTestSplitter->SetPanes(MakePane(m_innerTestSplitter, "CTestSrcView"),
-                                  MakePane(m_innerTestSplitter, "CTestDestView"), 300);
+                                  m_testDestView->Create(m_innerTestSplitter, doc), 300);
     m_testPathView = new CTestPathView;
     m_testSplitter->SetPanes(m_testPathView->Create(m_testSplitter, doc), m_innerTestSplitter, 100);
     m_testSplitter->SetSashGravity(0.15);
@@ -890,6 +892,7 @@ void CMainFrame::DetachDocument() {
     m_tableBoView = nullptr;
     m_verbView = nullptr;
     m_testPathView = nullptr;
+    m_testDestView = nullptr;
     m_docManager = nullptr;
 }
 

@@ -31,6 +31,7 @@ class CMsgView;
 class CTableView;
 class CTableBoView;
 class CTestPathView;
+class CTestDestView;
 class CVerbView;
 class COutputWnd;
 class CZmSplitter;
@@ -93,6 +94,7 @@ public:
     CVerbView* GetVerbView() const { return m_verbView; }
     // The test path view, the upper pane of the Test tab.
     CTestPathView* GetTestPathView() const { return m_testPathView; }
+    CTestDestView* GetTestDestView() const { return m_testDestView; }
     // The diagram view of the Diagram tab; null while no map is laid out.
     CDiagView* GetDiagView() const { return m_diagView; }
     CTableView* GetTableView() const { return m_tableView; }
@@ -182,6 +184,7 @@ private:
     CTableBoView* m_tableBoView = nullptr;
     CVerbView* m_verbView = nullptr;
     CTestPathView* m_testPathView = nullptr;  // in the document's views for the program's life
+    CTestDestView* m_testDestView = nullptr;  // the same
     CKorvathDoc* m_doc = nullptr;
     int m_nActiveTab = -1;
     bool m_bServerTabs = false;

@@ -84,7 +84,7 @@ public:
     using CKorvathShell::AddOutput;
     void ShowOutputWindow(bool show) override { m_outputShown = show; }
     void ClearOutput() override { m_output.clear(); ++m_clears; }
-    int GetActiveTab() override { return m_tabsShown ? TAB_TABLE : -1; }
+    int GetActiveTab() override { return m_tabsShown ? m_activeTab : -1; }
     void ShowMapTabs(bool show) override { m_tabsShown = show; }
     void LayoutMapTabs() override {}
     void EnableServerTabs(bool enable) override { m_serverTabs = enable; }
@@ -180,6 +180,7 @@ public:
     std::vector<wxString> m_log;
     int m_clears = 0;
     bool m_outputShown = false, m_tabsShown = true, m_serverTabs = false;
+    int m_activeTab = TAB_TABLE;  // the tab shown while the map tabs are
     CKorvathPreferences m_prefs;
     std::vector<std::unique_ptr<CFakeCodeFrame>> m_frames;
 
