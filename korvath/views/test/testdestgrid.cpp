@@ -114,6 +114,8 @@ int CTestDestGrid::AppendDestRow(const wxString& name, const wxString& type) {
 
 void CTestDestGrid::FillRows() {
     CKorvathDoc* doc = CKorvathDoc::GetOpenDoc();
+    if (GetRowCount() > 0)
+        RemoveNodeRows(1, GetRowCount());
     if (!doc)
         return;
     for (const auto& busObj : doc->m_busObjs)
@@ -126,8 +128,6 @@ void CTestDestGrid::FillRows() {
 
 void CTestDestGrid::Refill() {
     BeginBatch();
-    if (GetRowCount() > 0)
-        RemoveNodeRows(1, GetRowCount());
     FillRows();
     EndBatch();
     ForceRefresh();
@@ -169,6 +169,7 @@ void CTestDestGrid::RefreshRootRow(int row) {
     SetCell(row, COL_VALUE,
             !obj ? wxString() : obj->getVerb().empty() ? wxString("NULL") : obj->getVerb(), true);
     SetNameControl(row);
+    SetRuleCells(row);
 }
 
 void CTestDestGrid::RefreshDefinitionRow(int row) {

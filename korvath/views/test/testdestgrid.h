@@ -39,10 +39,10 @@ public:
     // The view that sends the grid's hints, and whose "Save To..." button follows the rows filled.
     void SetOwnerView(wxView* view, wxWindow* saveButton);
 
-    // Appends the level-0 rows of the map's destination objects whose type the server has, each
-    // with the document's result object for it. The caller empties the grid first.
+    // Empties the grid, then makes the level-0 rows of the map's destination objects whose type
+    // the server has, each with the document's result object for it.
     void FillRows();
-    // Empties the grid and fills it, with drawing suspended.
+    // FillRows with drawing suspended.
     void Refill();
     // Adds (at the end) or renews the row of a destination business object; false when it is no
     // destination or its type is not on the server.

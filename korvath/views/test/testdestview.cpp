@@ -236,6 +236,8 @@ void CTestDestView::OnTestRunDone(bool completed, const wxArrayString& results) 
             m_grid->RefreshPath(oldPath);
         return;
     }
+    // The rows point at the result objects: they go before the objects do.
+    ResetPane();
     doc->TestData().DeleteTestResultObjs();
     for (size_t i = 0; i < results.size(); ++i) {
         doc->RegisterSpecsInMessage(results[i]);
@@ -253,7 +255,6 @@ void CTestDestView::OnTestRunDone(bool completed, const wxArrayString& results) 
         if (!name.empty())
             doc->TestData().SetTestResultObj(name, BusinessObjectPtr(obj.release()));
     }
-    ResetPane();
     FillPane();
     doc->AddOutput(LoadResString(IDS_TEST_RUN_FINISHED));
 }
@@ -275,8 +276,8 @@ void CTestDestView::OnDebugBreak(const wxString& context, int number) {
     const wxString path = rule->m_dest.m_strPath;
     doc->AddOutput(FormatResString(IDS_TEST_RUN_STOPPED, path, GetOperationTypeName(rule)));
     doc->TestData().m_strStopPath = path;
-    doc->LoadTestResults(context);
     ResetPane();
+    doc->LoadTestResults(context);
     FillPane();
     m_grid->SelectPath(path, true, false);
 }

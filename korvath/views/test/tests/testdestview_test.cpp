@@ -106,6 +106,9 @@ TEST_F(TestDestView, BeforeAnyRunEachDestinationExpandsIntoItsServerDefinitionWi
     EXPECT_TRUE(m_view->IsFilled());
     ASSERT_EQ(Rows(), Lines{"Inv: Inv|Invoice||||"});
     EXPECT_FALSE(m_view->GetSaveButton()->IsEnabled());
+    m_grid->FillRows();
+    m_grid->FillRows();
+    EXPECT_EQ(m_grid->GetRowCount(), 1) << "a fill starts from no rows";
     ASSERT_TRUE(m_grid->ExpandRow(1));
     EXPECT_EQ(Rows(), (Lines{"Inv: Inv|Invoice||||",
                              "  Inv.InvoiceId: InvoiceId|String||Custom|OrderId|",
@@ -158,11 +161,47 @@ TEST_F(TestDestView, AWholeRunShowsTheResultFieldForField) {
         EXPECT_EQ(Value(c.path), c.value) << c.path;
     EXPECT_EQ(m_grid->GetCellText(Row("Inv.Amount"), 4), "Custom");
 
+    // Save To... writes the result in the server's file form; a name without extension gets .bo.
+    m_messages->files = {{m_home.Path() + "/invoice"}};
+    m_grid->SaveTestObj(1);
+    const std::string saved = ReadFile(m_home.Path() + "/invoice.bo");
+    EXPECT_NE(saved.find("INV-SO-7"), std::string::npos) << saved;
+
     // A second run fills the pane again from empty rows.
     m_doc.Command(ID_DEBUG_RUN_TEST);
     m_output.clear();
     ASSERT_TRUE(WaitForLine("Test run finished."));
     EXPECT_EQ(m_grid->GetRowCount(), 1);
+}
+
+TEST_F(TestDestView, TheEndOfARunStoresOnlyTheResultsThatMatchADestination) {
+    auto invoice = [&](const char* id) {
+        BusinessObjectPtr inv = m_doc->CreateTestObj("Invoice");
+        inv->setAttrValue("InvoiceId", id);
+        return BusObjAndSpecSerializer::serialize(*inv);
+    };
+    wxArrayString results;
+    results.push_back(invoice("I-1"));
+    m_view->OnTestRunDone(true, results);
+    EXPECT_EQ(m_shell.TakeOutput(), Lines{"Test run finished."});
+    ASSERT_NE(m_doc->TestData().FindTestResultObj("Inv"), nullptr);
+    EXPECT_EQ(m_doc->TestData().FindTestResultObj("Inv")->getAttrText("InvoiceId"), "I-1");
+    EXPECT_EQ(Rows(), Lines{"Inv: Inv|Invoice|Create|||"});
+    EXPECT_TRUE(m_view->GetSaveButton()->IsEnabled());
+
+    // An empty list is a failed run, which keeps the previous results.
+    m_view->OnTestRunDone(true, wxArrayString());
+    EXPECT_EQ(m_shell.TakeOutput(), Lines{"Test run failed."});
+    EXPECT_EQ(m_doc->TestData().FindTestResultObj("Inv")->getAttrText("InvoiceId"), "I-1");
+
+    // A result whose type is not the destination's at its index has no row: it is dropped.
+    results.clear();
+    results.push_back(BusObjAndSpecSerializer::serialize(*m_doc->CreateTestObj("Customer")));
+    results.push_back(invoice("I-2"));
+    m_view->OnTestRunDone(true, results);
+    EXPECT_EQ(m_doc->TestData().FindTestResultObj("Inv"), nullptr);
+    EXPECT_EQ(Rows(), Lines{"Inv: Inv|Invoice||||"});
+    EXPECT_FALSE(m_view->GetSaveButton()->IsEnabled());
 }
 
 TEST_F(TestDestView, ABreakpointStopsTheRunWhereStepOverAndContinueGoOn) {
