@@ -185,8 +185,10 @@ void BM_DocRun(benchmark::State& state) {
                              ok = g->pane->doc->RunTest() &&
                                   WaitForLine({"Test run finished.", "Test run failed."});
                          }));
-        if (!ok) {
-            state.SkipWithError("the run failed");
+        const BusinessObject* invoice = g->pane->doc->TestData().FindTestResultObj("Inv");
+        const BusObjContainer* items = invoice ? invoice->getAttrContainer("Items") : nullptr;
+        if (!ok || (lines && (!items || items->getObjectCount() != kLines))) {
+            state.SkipWithError("the run failed or its result lacks lines");
             break;
         }
     }

@@ -112,19 +112,15 @@ wxWindow* CTestDestView::Create(wxWindow* parent, CKorvathDoc* doc) {
 
     // The frame's commands reach the view while it is the active one.
     Bind(wxEVT_MENU, [this](wxCommandEvent& e) {
-        bool known = false;
-        if (IsGridFocused(known))
-            m_grid->ToggleBreakpoint();
-        else
+        if (!ToggleBreakpointFrom(wxWindow::FindFocus()))
             e.Skip();
     }, ID_DEBUG_TOGGLE_BREAKPOINT);
     Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& e) {
-        bool known = false;
-        const bool focused = IsGridFocused(known);
-        if (known)
-            e.Enable(focused && m_grid->CanToggleBreakpoint());
-        else
+        const int state = ToggleBreakpointState(wxWindow::FindFocus());
+        if (state < 0)
             e.Skip();
+        else
+            e.Enable(state > 0);
     }, ID_DEBUG_TOGGLE_BREAKPOINT);
     Bind(wxEVT_MENU, [this](wxCommandEvent&) { m_grid->Copy(); }, ID_EDIT_COPY_CMD);
     Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& e) { e.Enable(m_grid->CanCopy()); },
@@ -149,13 +145,24 @@ CKorvathDoc* CTestDestView::Doc() const {
     return dynamic_cast<CKorvathDoc*>(GetDocument());
 }
 
-bool CTestDestView::IsGridFocused(bool& known) const {
-    const wxWindow* focus = wxWindow::FindFocus();
-    known = focus != nullptr;
-    for (; focus; focus = focus->GetParent())
-        if (focus == m_grid)
+bool CTestDestView::IsGridWindow(const wxWindow* window) const {
+    for (; window; window = window->GetParent())
+        if (window == m_grid)
             return true;
     return false;
+}
+
+bool CTestDestView::ToggleBreakpointFrom(const wxWindow* focus) {
+    if (!m_grid || !IsGridWindow(focus))
+        return false;
+    m_grid->ToggleBreakpoint();
+    return true;
+}
+
+int CTestDestView::ToggleBreakpointState(const wxWindow* focus) const {
+    if (!focus || !m_grid)
+        return -1;
+    return IsGridWindow(focus) && m_grid->CanToggleBreakpoint() ? 1 : 0;
 }
 
 void CTestDestView::OnDraw(wxDC*) {}

@@ -50,6 +50,13 @@ public:
     // Fills the grid while connected; the pane is then filled.
     void FillPane();
 
+    // Toggle Breakpoint with the keyboard focus on `focus`: the grid's ToggleBreakpoint when it
+    // is the grid (or one of its windows); false, nothing done, otherwise.
+    bool ToggleBreakpointFrom(const wxWindow* focus);
+    // Its enabled state: 1 on the grid with a rule at the current row, 0 with the focus
+    // elsewhere, -1 (left to others) without a focus window.
+    int ToggleBreakpointState(const wxWindow* focus) const;
+
     // The end of a run: `completed` with the results' texts, one per destination index.
     void OnTestRunDone(bool completed, const wxArrayString& results);
     // A stop of the run at the rule with code-position number `number`.
@@ -57,9 +64,8 @@ public:
 
 private:
     CKorvathDoc* Doc() const;
-    // Whether the window with the keyboard focus is the grid (or its cell window); null focus
-    // answers nothing (`known` false).
-    bool IsGridFocused(bool& known) const;
+    // Whether the window is the grid or one of its windows.
+    bool IsGridWindow(const wxWindow* window) const;
 
     wxWeakRef<wxPanel> m_panel;
     CTestDestGrid* m_grid = nullptr;

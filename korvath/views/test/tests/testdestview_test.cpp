@@ -139,6 +139,19 @@ TEST_F(TestDestView, BeforeAnyRunEachDestinationExpandsIntoItsServerDefinitionWi
     EXPECT_FALSE(m_doc->HasBreakpoint("Inv.Amount"));
     EXPECT_EQ(TreeControl("Inv.Amount"), CTreeRows::kIndentControl + 1);
     EXPECT_EQ(m_grid->ContextMenuItems(1).size(), 2u) << "Expand and Collapse only, no result";
+
+    // Toggle Breakpoint acts on the current row only with the focus in the grid.
+    m_grid->SetCurrentCell(Row("Inv.Amount"), 1);
+    wxWindow* cells = m_grid->GetGridWindow();
+    EXPECT_EQ(m_view->ToggleBreakpointState(cells), 1);
+    EXPECT_EQ(m_view->ToggleBreakpointState(m_view->GetSaveButton()), 0);
+    EXPECT_EQ(m_view->ToggleBreakpointState(nullptr), -1);
+    EXPECT_FALSE(m_view->ToggleBreakpointFrom(m_view->GetSaveButton()));
+    EXPECT_FALSE(m_doc->HasBreakpoint("Inv.Amount"));
+    EXPECT_TRUE(m_view->ToggleBreakpointFrom(cells));
+    EXPECT_TRUE(m_doc->HasBreakpoint("Inv.Amount"));
+    m_grid->SetCurrentCell(Row("Inv.Billed"), 1);
+    EXPECT_EQ(m_view->ToggleBreakpointState(cells), 0) << "no rule there";
 }
 
 TEST_F(TestDestView, AWholeRunShowsTheResultFieldForField) {
