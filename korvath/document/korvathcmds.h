@@ -109,11 +109,10 @@ enum {
     ID_BUSOBJ_DELETE_ONE = 40001,
 
     // The destination test grid's context menus: a rule's breakpoint (menu 131) and a result's
-    // Save To... (menu 157), and the destination pane's Save To... button
+    // Save To... (menu 157)
     ID_TESTDEST_SET_BREAKPOINT = 40020,
     ID_TESTDEST_CLEAR_BREAKPOINT = 40021,
     ID_TESTDEST_SAVE_TO = 40051,
-    ID_TESTDEST_SAVE_BUTTON = 43075,
 
     // Without a menu item
     ID_TOOLBAR_CUSTOMIZE = 200,

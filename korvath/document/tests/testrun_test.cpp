@@ -11,6 +11,7 @@
 
 #include <bodkit.h>
 #include <hostlink.h>
+#include <messageservice.h>
 #include <testsupport.h>
 
 #include "busobjspecbuilder.h"
@@ -324,13 +325,21 @@ TEST_F(DocTestRun, ABreakpointSetOrClearedDuringARunReachesTheServerButClearAllD
     ASSERT_TRUE(m_doc->SetBreakpointAt("Inv.InvoiceId"));
     Command(ID_DEBUG_CONTINUE);
     ASSERT_EQ(NextStop(), Number("Inv.InvoiceId"));
-    // Cleared on the map only (Clear All): the server's breakpoint stays; cleared one by one it
-    // goes.
+    // Cleared on the map only (the Breakpoints dialog, Clear All): the server's breakpoints stay;
+    // cleared one by one they go.
     ASSERT_TRUE(m_doc->SetBreakpointAt("Inv.DueDate"));
-    m_doc->ClearAllBreakpoints();
+    ASSERT_TRUE(m_doc->SetBreakpointAt("Inv.Items[0]"));
+    m_shell.m_breakpointsResult.m_nResult = wxID_OK;
+    m_shell.m_breakpointsResult.m_deletedBreakpoints.push_back("Inv.Items[0]");
+    Command(ID_DEBUG_BREAKPOINTS);
+    EXPECT_FALSE(m_doc->HasBreakpoint("Inv.Items[0]"));
+    CScopedScriptedMessages messages;  // Clear All's question answered Yes
+    Command(ID_DEBUG_CLEAR_ALL_BREAKPOINTS);
     EXPECT_FALSE(m_doc->HasBreakpoint("Inv.DueDate"));
     Command(ID_DEBUG_CONTINUE);
     EXPECT_EQ(NextStop(), Number("Inv.DueDate"));
+    Command(ID_DEBUG_CONTINUE);
+    EXPECT_EQ(NextStop(), Number("Inv.Items[0]"));
     ASSERT_TRUE(m_doc->RunTest());
     EXPECT_EQ(NextStop(), 0) << "the new run has no breakpoint";
 

@@ -315,3 +315,19 @@ TEST_F(TestDestView, RunCommandsAreEnabledOnlyOnTheTestTab) {
     m_shell.m_activeTab = TAB_TEST;
     EXPECT_TRUE(m_doc.Enabled(ID_DEBUG_RUN_TEST));
 }
+
+TEST_F(TestDestView, ADoubleClickOnARuleCellEditsTheRuleThroughTheDocument) {
+    ASSERT_TRUE(m_grid->ExpandRow(1));
+    auto doubleClick = [&](const wxString& path, int col) {
+        wxGridEvent e(m_grid->GetId(), wxEVT_GRID_CELL_LEFT_DCLICK, m_grid, Row(path) - 1,
+                      col - 1);
+        m_grid->ProcessWindowEvent(e);
+    };
+    doubleClick("Inv.Billed", CTestDestGrid::COL_RULE);
+    doubleClick("Inv.Amount", CTestDestGrid::COL_COMMENT);
+    EXPECT_TRUE(m_shell.m_frames.empty()) << "no rule there, or not the Rule cell";
+    // A Custom rule is edited in its code window.
+    doubleClick("Inv.Amount", CTestDestGrid::COL_RULE);
+    ASSERT_EQ(m_shell.m_frames.size(), 1u);
+    EXPECT_EQ(m_shell.m_frames[0]->GetKey(), "Inv.Amount");
+}
