@@ -92,7 +92,8 @@ bool CKorvathDoc::RunTest() {
         sources[busObj->m_nIndex] = BusObjAndSpecSerializer::serialize(*obj);
     }
     const BusinessObject* generic = m_testData.GetCurrentTestObj();
-    const wxString genericText = generic ? BusObjAndSpecSerializer::serialize(*generic) : wxString();
+    const wxString genericText =
+        generic ? BusObjAndSpecSerializer::serialize(*generic) : wxString();
 
     CTestRunView* notify = LastViewOf<CTestRunView>(*this);
     std::vector<int> breakpoints;

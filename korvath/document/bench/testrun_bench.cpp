@@ -201,7 +201,8 @@ void BM_DocContinue(benchmark::State& state) {
     for (auto _ : state) {
         if (!PrepareDocRun("SalesOrderToInvoice", g->order) ||
             !doc.SetBreakpointAt("Inv.Amount") || !doc.SetBreakpointAt("Inv.InvoiceId") ||
-            !doc.RunTest() || !WaitForLine({"Test run stopped at attribute Inv.Amount", "Test run f"})) {
+            !doc.RunTest() ||
+            !WaitForLine({"Test run stopped at attribute Inv.Amount", "Test run f"})) {
             state.SkipWithError("no first stop");
             break;
         }

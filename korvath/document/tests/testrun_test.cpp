@@ -367,7 +367,8 @@ TEST_F(DocTestRun, WhatTheServerRefusesIsReportedAndNothingIsLost) {
     EXPECT_EQ(Output(), Lines{"Test Run: the breakpoint at code position 99999 cannot be set."});
 
     // A destination that cannot be read keeps its previous result.
-    m_doc->TestData().SetTestResultObj("Inv", BusinessObjectPtr(Make("Invoice", {{"OrderId", "old"}}).release()));
+    m_doc->TestData().SetTestResultObj(
+        "Inv", BusinessObjectPtr(Make("Invoice", {{"OrderId", "old"}}).release()));
     EXPECT_TRUE(m_doc->LoadTestResults("no such stop"));
     EXPECT_EQ(m_doc->TestData().FindTestResultObj("Inv")->getAttrText("OrderId"), "old");
 

@@ -259,7 +259,8 @@ void CTestDestGrid::SetNameControl(int row) {
 void CTestDestGrid::SetRuleCells(int row) {
     CKorvathDoc* doc = CKorvathDoc::GetOpenDoc();
     const wxString path = GetRowLabel(row);
-    const COperationBase* rule = doc && !path.empty() ? doc->Indexes().FindOperation(path) : nullptr;
+    const COperationBase* rule =
+        doc && !path.empty() ? doc->Indexes().FindOperation(path) : nullptr;
     if (!rule) {
         for (int col : {+COL_RULE, +COL_SOURCE, +COL_COMMENT})
             SetCell(row, col, wxString(), true);

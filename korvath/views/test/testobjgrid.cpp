@@ -144,7 +144,8 @@ int CTestObjGrid::InsertChildRows(int row) {
         if (added > 0) {
             InsertNodeRows(row + 1, added);
             for (int i = 0; i < added; ++i)
-                SetRowInfo(row + 1 + i, wxString(), wxString(), row, GetRowLevel(row) + 1, false, 0);
+                SetRowInfo(row + 1 + i, wxString(), wxString(), row, GetRowLevel(row) + 1, false,
+                           0);
         }
     }
     return added;

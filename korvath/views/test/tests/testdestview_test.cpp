@@ -68,8 +68,9 @@ protected:
     void SetOrder(const wxString& id = "SO-7") {
         BusinessObjectPtr order = m_doc->CreateTestObj("SalesOrder");
         ASSERT_NE(order, nullptr);
-        for (const auto& v : {std::pair<const char*, wxString>{"OrderId", id}, {"CustomerId", "C-1"},
-                              {"OrderDate", "2026-12-01"}, {"Total", "200"}})
+        using Value = std::pair<const char*, wxString>;
+        for (const Value& v : {Value{"OrderId", id}, Value{"CustomerId", "C-1"},
+                               Value{"OrderDate", "2026-12-01"}, Value{"Total", "200"}})
             ASSERT_TRUE(order->setAttrValue(v.first, v.second)) << v.first;
         order->setVerb("Update");
         m_doc->TestData().SetTestSourceObj("Order", std::move(order));
