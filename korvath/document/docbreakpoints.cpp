@@ -2,6 +2,7 @@
 // path, and the hint that tells the views of each change.
 #include "korvathdoc.h"
 
+#include "hbxserver.h"
 #include "maputils.h"
 
 namespace {
@@ -10,12 +11,29 @@ enum { IDS_CLEAR_ALL_BREAKPOINTS = 788 };
 
 }  // namespace
 
+// During a test run the rule's breakpoint is also set or cleared on the server. One the server
+// refuses stays in the map and an Output line says that the run does not stop there.
 bool CKorvathDoc::SetBreakpointAt(const wxString& path) {
-    return m_indexes.AddBreakpoint(path);
+    if (!m_indexes.AddBreakpoint(path))
+        return false;
+    const COperationBase* rule = m_indexes.FindOperation(path);
+    if (rule && IsTestRunning() &&
+        !GetServer()->SetBreakpoint(m_mapProps.m_strMapName, rule->m_nCodeNumber))
+        AddOutput(wxString::Format(
+            "Test Run: the breakpoint at code position %d cannot be set.", rule->m_nCodeNumber));
+    return true;
 }
 
 bool CKorvathDoc::ClearBreakpointAt(const wxString& path) {
-    return m_indexes.RemoveBreakpoint(path);
+    if (!m_indexes.RemoveBreakpoint(path))
+        return false;
+    const COperationBase* rule = m_indexes.FindOperation(path);
+    if (rule && IsTestRunning() &&
+        !GetServer()->ClearBreakpoint(m_mapProps.m_strMapName, rule->m_nCodeNumber))
+        AddOutput(wxString::Format(
+            "Test Run: the breakpoint at code position %d cannot be cleared.",
+            rule->m_nCodeNumber));
+    return true;
 }
 
 bool CKorvathDoc::HasBreakpoint(const wxString& path) const {
@@ -52,7 +70,7 @@ void CKorvathDoc::OnDebugBreakpoints(wxCommandEvent& /*event*/) {
         return;
     }
     for (const wxString& path : result.m_deletedBreakpoints)
-        if (ClearBreakpointAt(path))
+        if (m_indexes.RemoveBreakpoint(path))
             NotifyViews(NOTIFY_BREAKPOINT, HINT_BREAKPOINT_CLEARED, path);
 }
 

@@ -12,6 +12,7 @@
 #include "hbxserver.h"
 #include "korvathdoc.h"
 #include "maputils.h"
+#include "replacefile.h"
 
 namespace {
 

@@ -116,6 +116,11 @@ enum {
     ID_TEST_RESET = 40049,
     ID_TEST_LOAD_FROM = 40050,
     ID_TEST_SAVE_TO = 40051,
+    // The destination test grid's context menus: a rule's breakpoint (menu 131) and a result's
+    // Save To... (menu 157)
+    ID_TESTDEST_SET_BREAKPOINT = 40020,
+    ID_TESTDEST_CLEAR_BREAKPOINT = 40021,
+    ID_TESTDEST_SAVE_TO = 40051,
 
     // Without a menu item
     ID_TOOLBAR_CUSTOMIZE = 200,

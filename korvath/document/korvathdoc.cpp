@@ -36,6 +36,12 @@ wxBEGIN_EVENT_TABLE(CKorvathDoc, wxDocument)
     EVT_MENU(ID_EDIT_DELETE_BUSOBJ, CKorvathDoc::OnDeleteBusObj)
     EVT_MENU(ID_MAP_PROPERTIES, CKorvathDoc::OnMapProperties)
     EVT_MENU(ID_VIEW_PREFERENCES, CKorvathDoc::OnPreferences)
+    EVT_MENU(ID_DEBUG_RUN_TEST, CKorvathDoc::OnDebugRunTest)
+    EVT_MENU(ID_DEBUG_CONTINUE, CKorvathDoc::OnDebugContinue)
+    EVT_MENU(ID_DEBUG_STEP_OVER, CKorvathDoc::OnDebugStepOver)
+    EVT_UPDATE_UI(ID_DEBUG_RUN_TEST, CKorvathDoc::OnUpdateDebugRun)
+    EVT_UPDATE_UI(ID_DEBUG_CONTINUE, CKorvathDoc::OnUpdateDebugRun)
+    EVT_UPDATE_UI(ID_DEBUG_STEP_OVER, CKorvathDoc::OnUpdateDebugRun)
     EVT_MENU(ID_DEBUG_BREAKPOINTS, CKorvathDoc::OnDebugBreakpoints)
     EVT_MENU(ID_DEBUG_CLEAR_ALL_BREAKPOINTS, CKorvathDoc::OnDebugClearAllBreakpoints)
     EVT_MENU(ID_CREATE_MAP_DOCUMENT, CKorvathDoc::OnCreateMapDocument)
@@ -228,22 +234,6 @@ bool CKorvathDoc::SaveMapToFile(const wxString& path) {
     m_strLocalPath = path;
     wxDocument::Modify(false);
     AddOutput(wxString::Format("Map has been saved to file \"%s\"", path));
-    return true;
-}
-
-bool CKorvathDoc::IsTestRunning() {
-    CZMHBXServer* server = GetServer();
-    return m_bMapOpen && server && server->IsConnected() &&
-           server->IsTestRunActive(m_mapProps.m_strMapName);
-}
-
-bool CKorvathDoc::StopTestRun() {
-    m_testData.m_strStopContext.clear();
-    m_testData.m_strStopPath.clear();
-    CZMHBXServer* server = GetServer();
-    if (!server || !server->StopTestRun(m_mapProps.m_strMapName))
-        return false;
-    NotifyViews(NOTIFY_TESTRUN, HINT_TESTRUN_STOPPED, m_mapProps.m_strMapName);
     return true;
 }
 

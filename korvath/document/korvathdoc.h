@@ -43,6 +43,14 @@ public:
     virtual bool CheckIncompleteRules(bool report) = 0;
 };
 
+// The view that a test run reports to (the destination test pane): its handler receives
+// WM_TESTRUN_DONE and WM_DEBUG_BREAK. Run Test hands the last such view's handler to the server.
+class CTestRunView {
+public:
+    virtual ~CTestRunView() = default;
+    virtual wxEvtHandler* GetTestRunHandler() = 0;
+};
+
 // A rule kind: the run-time type of its class (typeid(COperationJoin)).
 using COperationKind = std::type_info;
 
@@ -176,10 +184,6 @@ public:
     bool WriteModelToStorage();
     // The application's server session, or null.
     static CZMHBXServer* GetServer();
-    // A test run is active.
-    virtual bool IsTestRunning();
-    // Stops the active test run.
-    virtual bool StopTestRun();
 
     // Appends a line to the Output bar.
     void AddOutput(const wxString& line);
@@ -211,6 +215,31 @@ public:
     bool SaveTestData(const wxString& path, const BusinessObject* obj);
     // No test-data file is larger than this.
     static constexpr size_t kMaxTestDataBytes = size_t{32} << 20;
+
+    // --- test runs (doctestrun.cpp)
+    // A map is open, the session connected and the server holds the map compiled.
+    bool IsMapCompiledOnServer();
+    // Debug > Run Test: makes the server's copy of the map current and compiled (saving and
+    // compiling as Compile does; "Unable to start test run." when that fails), ends an earlier
+    // run, commits the source pane's edit and starts a run of the test sources with the
+    // breakpoints of the map. The run's stops and end reach the last CTestRunView. False when no
+    // run started ("Cannot start test run." when the server refused it; the view is then told the
+    // run ended).
+    bool RunTest();
+    void OnDebugRunTest(wxCommandEvent& event);
+    // A map is open, the session connected and a run active.
+    virtual bool IsTestRunning();
+    // Ends the run on the server and forgets the stop (hint 10, HINT_TESTRUN_STOPPED, when the
+    // server ended it). False when there was nothing to stop.
+    virtual bool StopTestRun();
+    // Reads, at the stop `context`, the value of every destination business object of the map
+    // into the result index. A destination whose value cannot be read keeps its previous result.
+    bool LoadTestResults(const wxString& context);
+    // Debug > Continue and Step Over from the current stop. When the server refuses, an Output
+    // line says so and WM_TESTRUN_DONE (0, 0) goes to every window of the main frame, which ends
+    // the run.
+    void OnDebugContinue(wxCommandEvent& event);
+    void OnDebugStepOver(wxCommandEvent& event);
 
     // --- the parts kept beside the model
     // The indexes over m_busObjs and m_operations. The document's own operations keep them in
@@ -440,6 +469,11 @@ private:
     // Compiles, as the open map, a copy holding `rules` and `busObjs` (Compile Node).
     bool CompileReducedMap(CBusObjs& busObjs, COperations& rules);
     void OnUpdateMapDocument(wxUpdateUIEvent& event);
+    // Run Test, Continue and Step Over: only on the Test tab with a map open; Run Test while no
+    // run is active, the other two while one is.
+    void OnUpdateDebugRun(wxUpdateUIEvent& event);
+    // Continue or Step Over from the stop; a refusal ends the run.
+    void GoOnFromStop(bool step);
     bool IsConnected() const;
     void SaveToFileChecked();
     // Regenerates after a type change: deletes the rule (hint 7 removed) when it fails.

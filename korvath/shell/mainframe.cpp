@@ -33,6 +33,7 @@
 #include "tablegrid.h"
 #include "tableview.h"
 #include "tableboview.h"
+#include "testdestview.h"
 #include "testpathview.h"
 #include "testsrcview.h"
 #include "verbview.h"
@@ -438,8 +439,9 @@ void CMainFrame::CreateClient(CKorvathDoc* doc, wxView* placeholder) {
     m_testSplitter = new CZmSplitter(m_tabs, true);
     m_innerTestSplitter = new CZmSplitter(m_testSplitter, false, wxID_ANY, wxSP_3D | wxBORDER_SIMPLE);
     m_testSrcView = new CTestSrcView;
+    m_testDestView = new CTestDestView;
     m_innerTestSplitter->SetPanes(m_testSrcView->Create(m_innerTestSplitter, doc),
-                                  MakePane(m_innerTestSplitter, "CTestDestView"), 300);
+                                  m_testDestView->Create(m_innerTestSplitter, doc), 300);
     m_testPathView = new CTestPathView;
     m_testSplitter->SetPanes(m_testPathView->Create(m_testSplitter, doc), m_innerTestSplitter, 100);
     m_testSplitter->SetSashGravity(0.15);
@@ -893,6 +895,7 @@ void CMainFrame::DetachDocument() {
     m_verbView = nullptr;
     m_testPathView = nullptr;
     m_testSrcView = nullptr;
+    m_testDestView = nullptr;
     m_docManager = nullptr;
 }
 

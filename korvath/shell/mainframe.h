@@ -32,6 +32,7 @@ class CTableView;
 class CTableBoView;
 class CTestPathView;
 class CTestSrcView;
+class CTestDestView;
 class CVerbView;
 class COutputWnd;
 class CZmSplitter;
@@ -95,6 +96,7 @@ public:
     // The test path view, the upper pane of the Test tab.
     CTestPathView* GetTestPathView() const { return m_testPathView; }
     CTestSrcView* GetTestSrcView() const { return m_testSrcView; }
+    CTestDestView* GetTestDestView() const { return m_testDestView; }
     // The diagram view of the Diagram tab; null while no map is laid out.
     CDiagView* GetDiagView() const { return m_diagView; }
     CTableView* GetTableView() const { return m_tableView; }
@@ -185,6 +187,7 @@ private:
     CVerbView* m_verbView = nullptr;
     CTestPathView* m_testPathView = nullptr;  // in the document's views for the program's life
     CTestSrcView* m_testSrcView = nullptr;    // the same
+    CTestDestView* m_testDestView = nullptr;  // the same
     CKorvathDoc* m_doc = nullptr;
     int m_nActiveTab = -1;
     bool m_bServerTabs = false;

@@ -1,13 +1,16 @@
 // Test runs through the server session with the map runtime's helper JVM warm, on the demo
 // repository: a run of the demo invoice map from its start to its result read back as a business
 // object; Continue from a breakpoint to the stop at the next one with the destination read there;
-// a run whose source order has 10,000 lines, all copied into the invoice's items.
+// a run whose source order has 10,000 lines, all copied into the invoice's items. The same three
+// again through the document's Run Test and Continue, each until the destination test pane shows
+// the result or the stop.
 #include <cstdio>
 #include <functional>
 #include <memory>
 
 #include <benchmark/benchmark.h>
 #include <wx/filename.h>
+#include <wx/frame.h>
 #include <wx/utils.h>
 
 #include <bodkit.h>
@@ -16,11 +19,15 @@
 
 #include "benchwindows.h"
 #include "busobjspecbuilder.h"
+#include "fakeshell.h"
 #include "hbxserver.h"
 #include "hostlinktest.h"
+#include "korvathcmds.h"
+#include "korvathdoc.h"
 #include "korvathmsgs.h"
 #include "mapdocument.h"
 #include "repository.h"
+#include "testdestview.h"
 
 namespace {
 
@@ -30,7 +37,18 @@ vostrel::bench::CBenchFigures g_figures({
     {"run", "Test run of the demo invoice map, start to result read", 300},
     {"continue", "Continue from a breakpoint to the next stop, destination read", 100},
     {"lines", "Test run over an order of 10,000 lines copied into the invoice", 2000},
+    {"doc run", "Run Test of the demo invoice map, start to the result shown in the pane", 300},
+    {"doc continue", "Continue from a breakpoint to the next stop shown in the pane", 100},
+    {"doc lines", "Run Test over an order of 10,000 lines, start to the result shown", 2000},
 });
+
+// The document with the destination test pane in a frame, behind a fake shell.
+struct SPane {
+    CFakeShell shell;
+    CDocFixture<> doc;
+    wxFrame* frame = nullptr;
+    std::vector<wxString> output;
+};
 
 struct SBench {
     CZMHBXServer session;
@@ -40,6 +58,7 @@ struct SBench {
     wxString context;
     wxString order, bigOrder;  // the sources' texts
     int amountRule = 0, invoiceIdRule = 0;
+    std::unique_ptr<SPane> pane;
 };
 SBench* g = nullptr;
 
@@ -119,6 +138,89 @@ void BM_TenThousandLines(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_TenThousandLines)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// Waits until the pane's Output has a line beginning with one of the texts since the last look;
+// true for the first text.
+bool WaitForLine(std::initializer_list<const char*> texts) {
+    SPane& pane = *g->pane;
+    pane.output.clear();
+    int found = -1;
+    vostrel::test::WaitUntil([&] {
+        for (const wxString& line : pane.shell.TakeOutput()) {
+            int i = 0;
+            for (const char* text : texts) {
+                if (found < 0 && line.StartsWith(text))
+                    found = i;
+                ++i;
+            }
+        }
+        return found >= 0;
+    });
+    return found == 0;
+}
+
+// Opens the map in the document (once) and makes the order its test source.
+bool PrepareDocRun(const wxString& map, const wxString& order) {
+    CKorvathDoc& doc = g->pane->doc.doc();
+    if ((!doc.m_bMapOpen || doc.m_mapProps.m_strMapName != map) && !doc.OpenMapFromServer(map))
+        return false;
+    std::unique_ptr<BusinessObject> source = BusObjAndSpecSerializer::deSerialize(order);
+    if (!source)
+        return false;
+    doc.TestData().SetTestSourceObj("Order", BusinessObjectPtr(source.release()));
+    g->pane->shell.TakeOutput();
+    return true;
+}
+
+void BM_DocRun(benchmark::State& state) {
+    const bool lines = state.range(0) != 0;
+    const wxString map = lines ? "OrderLinesToInvoice" : "SalesOrderToInvoice";
+    for (auto _ : state) {
+        if (!PrepareDocRun(map, lines ? g->bigOrder : g->order)) {
+            state.SkipWithError("the map cannot be opened");
+            break;
+        }
+        bool ok = false;
+        g_figures.Record(state, lines ? "doc lines" : "doc run", vostrel::bench::TimeMs([&] {
+                             ok = g->pane->doc->RunTest() &&
+                                  WaitForLine({"Test run finished.", "Test run failed."});
+                         }));
+        const BusinessObject* invoice = g->pane->doc->TestData().FindTestResultObj("Inv");
+        const BusObjContainer* items = invoice ? invoice->getAttrContainer("Items") : nullptr;
+        if (!ok || (lines && (!items || items->getObjectCount() != kLines))) {
+            state.SkipWithError("the run failed or its result lacks lines");
+            break;
+        }
+    }
+}
+BENCHMARK(BM_DocRun)->Arg(0)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_DocRun)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_DocContinue(benchmark::State& state) {
+    CKorvathDoc& doc = g->pane->doc.doc();
+    for (auto _ : state) {
+        if (!PrepareDocRun("SalesOrderToInvoice", g->order) ||
+            !doc.SetBreakpointAt("Inv.Amount") || !doc.SetBreakpointAt("Inv.InvoiceId") ||
+            !doc.RunTest() ||
+            !WaitForLine({"Test run stopped at attribute Inv.Amount", "Test run f"})) {
+            state.SkipWithError("no first stop");
+            break;
+        }
+        bool ok = false;
+        g_figures.Record(state, "doc continue", vostrel::bench::TimeMs([&] {
+                             g->pane->doc.Command(ID_DEBUG_CONTINUE);
+                             ok = WaitForLine({"Test run stopped at attribute Inv.InvoiceId",
+                                               "Test run f"});
+                         }));
+        doc.StopTestRun();
+        doc.ClearAllBreakpoints();
+        if (!ok) {
+            state.SkipWithError("no second stop");
+            break;
+        }
+    }
+}
+BENCHMARK(BM_DocContinue)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 
 std::unique_ptr<BusinessObject> Make(const wxString& type,
                                      std::initializer_list<std::pair<const char*, wxString>> values) {
@@ -211,6 +313,16 @@ bool Prepare(wxString& error) {
         return false;
     }
     g->session.StopTestRun("SalesOrderToInvoice");
+
+    g->pane = std::make_unique<SPane>();
+    SPane& pane = *g->pane;
+    pane.shell.m_server = &g->session;
+    pane.shell.m_activeTab = TAB_TEST;
+    pane.shell.m_prefs.m_bOpenMapValidation = false;
+    pane.frame = new wxFrame(nullptr, wxID_ANY, "Korvath", wxDefaultPosition, wxSize(900, 600));
+    pane.shell.m_mainWindow = pane.frame;
+    pane.doc.AddViewOf<CTestDestView>()->Create(pane.frame, &pane.doc.doc());
+    pane.frame->Show();
     return true;
 }
 
@@ -234,6 +346,12 @@ int main(int argc, char** argv) {
         } else {
             benchmark::RunSpecifiedBenchmarks();
             g_figures.Print();
+        }
+        if (bench.pane) {
+            bench.pane->doc->StopTestRun();
+            bench.pane->frame->Destroy();
+            vostrel::test::PumpEvents();
+            bench.pane.reset();
         }
         bench.session.Disconnect();
         CDataManager::ExitInstance();

@@ -84,7 +84,7 @@ public:
     using CKorvathShell::AddOutput;
     void ShowOutputWindow(bool show) override { m_outputShown = show; }
     void ClearOutput() override { m_output.clear(); ++m_clears; }
-    int GetActiveTab() override { return m_tabsShown ? TAB_TABLE : -1; }
+    int GetActiveTab() override { return m_tabsShown ? m_activeTab : -1; }
     void ShowMapTabs(bool show) override { m_tabsShown = show; }
     void LayoutMapTabs() override {}
     void EnableServerTabs(bool enable) override { m_serverTabs = enable; }
@@ -150,7 +150,7 @@ public:
         m_log.push_back(line);
         return m_compileAll ? m_compileAll(compile, convert) : wxID_CANCEL;
     }
-    CBreakpointsResult RunBreakpointsDialog(wxWindow*) override { return {}; }
+    CBreakpointsResult RunBreakpointsDialog(wxWindow*) override { return m_breakpointsResult; }
     CCreateMapDocResult RunCreateMapDocDialog(const wxString& map1, wxWindow*) override {
         m_log.push_back("create map document " + map1);
         return m_createMapDoc ? m_createMapDoc() : CCreateMapDocResult{};
@@ -180,6 +180,8 @@ public:
     std::vector<wxString> m_log;
     int m_clears = 0;
     bool m_outputShown = false, m_tabsShown = true, m_serverTabs = false;
+    int m_activeTab = TAB_TABLE;  // the tab shown while the map tabs are
+    CBreakpointsResult m_breakpointsResult;  // what the Breakpoints dialog answers
     CKorvathPreferences m_prefs;
     std::vector<std::unique_ptr<CFakeCodeFrame>> m_frames;
 

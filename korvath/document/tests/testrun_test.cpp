@@ -3,15 +3,20 @@
 // field for field; a breakpoint stops the run before its rule with the destination readable,
 // Step Over goes to the next rule and Continue to the end; a new run drops the old one's messages;
 // a map that is not compiled, a debugger that cannot attach and a breakpoint that cannot be set
-// are reported; the document's IsTestRunning and StopTestRun follow the session.
+// are reported; the document's IsTestRunning and StopTestRun follow the session. Run Test through
+// the document: the sources and the map's breakpoints go to the server, breakpoints set or cleared
+// one by one during a run reach it and Clear All does not, and what the server refuses is
+// reported without losing the map's breakpoint or a previous result.
 #include <gtest/gtest.h>
 
 #include <bodkit.h>
 #include <hostlink.h>
+#include <messageservice.h>
 #include <testsupport.h>
 
 #include "busobjspecbuilder.h"
 #include "demodoctest.h"
+#include "korvathcmds.h"
 #include "korvathmsgs.h"
 #include "maphint.h"
 
@@ -244,4 +249,133 @@ TEST_F(TestRun, TheDocumentFollowsAndStopsTheSessionsRun) {
     EXPECT_EQ(m_doc->TestData().m_strStopContext, "");
     EXPECT_EQ(Hints(), Lines{"10 4 SalesOrderToInvoice"});
     EXPECT_FALSE(m_session.Continue("SalesOrderToInvoice", m_messages.m_stops[0].context));
+}
+
+namespace {
+
+// A view that receives the run's messages, as the destination test pane does.
+class CRunView : public wxView, public CTestRunView {
+public:
+    void OnDraw(wxDC*) override {}
+    wxEvtHandler* GetTestRunHandler() override { return m_handler; }
+    wxEvtHandler* m_handler = nullptr;
+};
+
+// Run Test through the document on the open demo map, the run's messages at a view of its own.
+class DocTestRun : public TestRun {
+protected:
+    void SetUp() override {
+        TestRun::SetUp();
+        if (HasFatalFailure())
+            return;
+        m_doc.AddViewOf<CRunView>()->m_handler = &m_messages.m_handler;
+        ASSERT_TRUE(m_doc->OpenMapFromServer("SalesOrderToInvoice"));
+        m_doc->TestData().SetTestSourceObj("Order", BusinessObjectPtr(SalesOrder().release()));
+        m_map = StoredMap("SalesOrderToInvoice");
+        Output();
+        Hints();
+    }
+    void TearDown() override {
+        m_doc->StopTestRun();
+        TestRun::TearDown();
+    }
+    int Number(const char* path) { return CodeNumber(m_map, path); }
+    // Waits for the next stop or the end; the number of the stop, 0 at the end.
+    int NextStop() {
+        const size_t stops = m_messages.m_stops.size();
+        WaitUntil([&] { return m_messages.m_stops.size() > stops || m_messages.m_done; });
+        if (m_messages.m_stops.size() == stops)
+            return 0;
+        m_doc->TestData().m_strStopContext = m_messages.m_stops.back().context;
+        return m_messages.m_stops.back().number;
+    }
+
+    CTestModel m_map;
+};
+
+}  // namespace
+
+TEST_F(DocTestRun, RunTestStartsWithTheSourcesAndTheMapsBreakpoints) {
+    ASSERT_TRUE(m_doc->SetBreakpointAt("Inv.InvoiceId"));
+    ASSERT_TRUE(m_doc->SetBreakpointAt("Inv.Amount"));
+    ASSERT_TRUE(m_doc->RunTest());
+    EXPECT_EQ(Output(), Lines{"Starting test run..."});
+    EXPECT_TRUE(m_shell.m_outputShown);
+    EXPECT_EQ(Hints(), (Lines{"10 4 SalesOrderToInvoice", "10 3 SalesOrderToInvoice"}));
+    EXPECT_TRUE(m_doc->IsTestRunning());
+    EXPECT_EQ(NextStop(), Number("Inv.Amount"));
+    // The values at the stop go into the result index.
+    ASSERT_TRUE(m_doc->LoadTestResults(m_doc->TestData().m_strStopContext));
+    BusinessObject* inv = m_doc->TestData().FindTestResultObj("Inv");
+    ASSERT_NE(inv, nullptr);
+    EXPECT_EQ(inv->getAttrText("OrderId"), "SO-7");
+    EXPECT_TRUE(inv->isAttrNull("Amount"));
+    Command(ID_DEBUG_CONTINUE);
+    EXPECT_EQ(NextStop(), Number("Inv.InvoiceId"));
+    Command(ID_DEBUG_CONTINUE);
+    EXPECT_EQ(NextStop(), 0);
+    EXPECT_TRUE(m_messages.m_ok);
+}
+
+TEST_F(DocTestRun, ABreakpointSetOrClearedDuringARunReachesTheServerButClearAllDoesNot) {
+    ASSERT_TRUE(m_doc->SetBreakpointAt("Inv.Amount"));
+    ASSERT_TRUE(m_doc->RunTest());
+    ASSERT_EQ(NextStop(), Number("Inv.Amount"));
+    // Set during the run: the run stops there too.
+    ASSERT_TRUE(m_doc->SetBreakpointAt("Inv.InvoiceId"));
+    Command(ID_DEBUG_CONTINUE);
+    ASSERT_EQ(NextStop(), Number("Inv.InvoiceId"));
+    // Cleared on the map only (the Breakpoints dialog, Clear All): the server's breakpoints stay;
+    // cleared one by one they go.
+    ASSERT_TRUE(m_doc->SetBreakpointAt("Inv.DueDate"));
+    ASSERT_TRUE(m_doc->SetBreakpointAt("Inv.Items[0]"));
+    m_shell.m_breakpointsResult.m_nResult = wxID_OK;
+    m_shell.m_breakpointsResult.m_deletedBreakpoints.push_back("Inv.Items[0]");
+    Command(ID_DEBUG_BREAKPOINTS);
+    EXPECT_FALSE(m_doc->HasBreakpoint("Inv.Items[0]"));
+    CScopedScriptedMessages messages;  // Clear All's question answered Yes
+    Command(ID_DEBUG_CLEAR_ALL_BREAKPOINTS);
+    EXPECT_FALSE(m_doc->HasBreakpoint("Inv.DueDate"));
+    Command(ID_DEBUG_CONTINUE);
+    EXPECT_EQ(NextStop(), Number("Inv.DueDate"));
+    Command(ID_DEBUG_CONTINUE);
+    EXPECT_EQ(NextStop(), Number("Inv.Items[0]"));
+    ASSERT_TRUE(m_doc->RunTest());
+    EXPECT_EQ(NextStop(), 0) << "the new run has no breakpoint";
+
+    m_messages.m_done = 0;
+    ASSERT_TRUE(m_doc->SetBreakpointAt("Inv.Amount"));
+    ASSERT_TRUE(m_doc->SetBreakpointAt("Inv.InvoiceId"));
+    ASSERT_TRUE(m_doc->RunTest());
+    ASSERT_EQ(NextStop(), Number("Inv.Amount"));
+    ASSERT_TRUE(m_doc->ClearBreakpointAt("Inv.InvoiceId"));
+    Command(ID_DEBUG_CONTINUE);
+    EXPECT_EQ(NextStop(), 0);
+    EXPECT_TRUE(m_messages.m_ok);
+    Output();
+}
+
+TEST_F(DocTestRun, WhatTheServerRefusesIsReportedAndNothingIsLost) {
+    // A breakpoint the server cannot set during a run stays in the map with one Output line.
+    ASSERT_TRUE(m_doc->SetBreakpointAt("Inv.Amount"));
+    ASSERT_TRUE(m_doc->RunTest());
+    ASSERT_EQ(NextStop(), Number("Inv.Amount"));
+    Output();
+    m_doc->Indexes().FindOperation("Inv.DueDate")->m_nCodeNumber = 99999;
+    EXPECT_TRUE(m_doc->SetBreakpointAt("Inv.DueDate"));
+    EXPECT_TRUE(m_doc->HasBreakpoint("Inv.DueDate"));
+    EXPECT_EQ(Output(), Lines{"Test Run: the breakpoint at code position 99999 cannot be set."});
+
+    // A destination that cannot be read keeps its previous result.
+    m_doc->TestData().SetTestResultObj(
+        "Inv", BusinessObjectPtr(Make("Invoice", {{"OrderId", "old"}}).release()));
+    EXPECT_TRUE(m_doc->LoadTestResults("no such stop"));
+    EXPECT_EQ(m_doc->TestData().FindTestResultObj("Inv")->getAttrText("OrderId"), "old");
+
+    // Continue refused: an Output line; the run is ended through the windows.
+    EXPECT_TRUE(m_doc->StopTestRun());
+    Output();
+    Command(ID_DEBUG_CONTINUE);
+    EXPECT_EQ(Output(),
+              Lines{"Test Run: cannot continue the test run. Korvath will now stop test run."});
 }

@@ -1,15 +1,23 @@
 // The Table tab's business-object table, the Verbs tab's verb view and the Test tab's path view and
-// source pane in the real main frame: each is one of the document's views in its tab's pane for the frame's life,
-// filled when a map opens and emptied when it closes; the table's close button hides its pane
-// through the View command.
+// source and destination panes in the real main frame: each is one of the document's views in its tab's pane
+// for the frame's life, filled when a map opens and emptied when it closes; the table's close
+// button hides its pane through the View command; Run Test from the Debug menu shows its results
+// in the destination pane (a picture of the tab is kept as korvath-testtab.png in the build).
 #include <algorithm>
+
+#include <wx/button.h>
+
+#include <bodkit.h>
 
 #include "closebutton.h"
 #include "korvathcmds.h"
 #include "korvathdoc.h"
 #include "mainframe.h"
 #include "shelltest.h"
+#include "hbxserver.h"
 #include "tableboview.h"
+#include "testdestgrid.h"
+#include "testdestview.h"
 #include "testpathview.h"
 #include "testsrcview.h"
 #include "verbview.h"
@@ -111,4 +119,53 @@ TEST_F(CMapTabsTest, TheTestTabsSourcePaneHoldsTheOpenMapsSourcesAndTheCallingCo
     PumpEvents();
     EXPECT_EQ(grid->GetRowCount(), 0);
     EXPECT_FALSE(source->IsFilled());
+}
+
+TEST_F(CMapTabsTest, RunTestFromTheMenuShowsItsResultsInTheTestTabsDestinationPane) {
+    StartOnDemo();
+    CMainFrame* frame = app->GetMainFrame();
+    CKorvathDoc* doc = app->GetDocument();
+    CTestDestView* dest = frame->GetTestDestView();
+    ASSERT_TRUE(dest);
+    EXPECT_TRUE(IsViewOf(doc, dest));
+    EXPECT_EQ(frame->GetInnerTestSplitter()->GetPane(1), dest->GetWindow());
+    wxArrayString report;
+    ASSERT_TRUE(CKorvathDoc::GetServer()->CompileMap("OrderLineCopy", report));
+
+    AnswerPicker("SalesOrderToInvoice");
+    Command(ID_MAP_OPEN_FROM_SERVER);
+    PumpEvents();
+    ASSERT_TRUE(doc->m_bMapOpen);
+    EXPECT_FALSE(IsEnabled(ID_DEBUG_RUN_TEST)) << "only on the Test tab";
+    ASSERT_TRUE(frame->ActivateTab(TAB_TEST));
+    vostrel::test::WaitUntil([&] { return dest->GetWindow()->IsShownOnScreen(); });
+    EXPECT_TRUE(IsEnabled(ID_DEBUG_RUN_TEST));
+    EXPECT_FALSE(IsEnabled(ID_DEBUG_CONTINUE));
+    EXPECT_FALSE(IsEnabled(ID_DEBUG_STEP_OVER));
+
+    BusinessObjectPtr order = doc->CreateTestObj("SalesOrder");
+    ASSERT_NE(order, nullptr);
+    order->setAttrValue("OrderId", "SO-7");
+    order->setAttrValue("Total", "200");
+    order->setVerb("Update");
+    doc->TestData().SetTestSourceObj("Order", std::move(order));
+    Command(ID_DEBUG_RUN_TEST);
+    CTestDestGrid* grid = dest->GetGrid();
+    vostrel::test::WaitUntil([&] {
+        return doc->TestData().FindTestResultObj("Inv") && grid->GetRowCount() > 0 &&
+               grid->GetCellText(1, 3) == "Update";
+    });
+    ASSERT_EQ(grid->GetCellText(1, 3), "Update");
+    EXPECT_TRUE(IsEnabled(ID_DEBUG_RUN_TEST));
+    EXPECT_TRUE(dest->GetSaveButton()->IsEnabled());
+    ASSERT_TRUE(grid->ExpandRow(1));
+    EXPECT_EQ(grid->GetCellText(grid->FindRowByPath("Inv.Amount"), 3), "216.2");
+    EXPECT_EQ(grid->GetCellText(grid->FindRowByPath("Inv.InvoiceId"), 3), "INV-SO-7");
+    grid->ResetColumnWidths();
+
+    // A picture of the tab after the run.
+    frame->Raise();
+    PumpEvents();
+    EXPECT_TRUE(vostrel::test::SaveWindowPicture(
+        *frame, wxString(VOSTREL_BINARY_DIR) + "/korvath-testtab.png"));
 }

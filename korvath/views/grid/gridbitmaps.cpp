@@ -57,6 +57,23 @@ wxBitmap Draw(int id) {
         dc.DrawLine(9 + d, 11 + d, 12 + d, 8 + d);
         break;
     }
+    case 269:
+    case 271:
+    case 272: {
+        // The breakpoint (a red disc) and the run's position (a yellow arrow), or both.
+        if (id != 271) {
+            dc.SetPen(wxPen(wxColour(128, 0, 0)));
+            dc.SetBrush(wxBrush(wxColour(220, 0, 0)));
+            dc.DrawCircle(8, 8, 6);
+        }
+        if (id != 269) {
+            const wxPoint arrow[] = {{2, 6}, {8, 6}, {8, 2}, {14, 8}, {8, 14}, {8, 10}, {2, 10}};
+            dc.SetPen(*wxBLACK_PEN);
+            dc.SetBrush(wxBrush(wxColour(255, 230, 0)));
+            dc.DrawPolygon(WXSIZEOF(arrow), arrow);
+        }
+        break;
+    }
     default:
         break;
     }

@@ -118,6 +118,16 @@ bool CZMTreeGrid::SetTreeControl(int row, int family) {
     return true;
 }
 
+bool CZMTreeGrid::SetTreeCellControl(int row, int controlId) {
+    SRowState* state = EditRow(row);
+    if (!state)
+        return false;
+    state->treeControl = controlId;
+    ClearAttrCache();
+    RefreshCell(row, 1);
+    return true;
+}
+
 bool CZMTreeGrid::SetOpenControl(int row) {
     return SetTreeControl(row, CTreeRows::kOpenControl);
 }

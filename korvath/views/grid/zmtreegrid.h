@@ -90,6 +90,11 @@ public:
 
     const CTreeRows& Rows() const { return Table().Rows(); }
 
+protected:
+    // Puts another registered control (a marker of the row) in the tree cell; false for an
+    // invalid row. IsExpandable and IsExpanded then answer false unless a derived grid says more.
+    bool SetTreeCellControl(int row, int controlId);
+
 private:
     SRowState* EditRow(int row) { return Table().Rows().Edit(row); }
     // Writes one item of a valid row's state.

@@ -23,8 +23,6 @@
 
 namespace {
 
-const wxColour ReadOnlyGrey(231, 231, 231);
-
 // The file dialogs' filters; the first matches either case of the extension.
 const char* const kLoadFilter = "Business Object file (*.BO)|*.bo;*.BO|All Files  (*.*)|*.*";
 const char* const kSaveFilter = "Business object file (*.BO)|*.bo;*.BO|All Files  (*.*)|*.*";
@@ -114,7 +112,7 @@ wxGridCellEditor* CVerbListControl::CreateEditor() {
 }  // namespace
 
 void CTestSrcGrid::Initialize() {
-    CZMGridWndPlus::Initialize();
+    CTestObjGrid::Initialize();
     RegisterControl(std::make_unique<CVerbListControl>(this));
     SetTextLook(8);
     SetColCount(3);
@@ -140,61 +138,14 @@ void CTestSrcGrid::Initialize() {
                                                     : CanDelete());
         }, command);
     }
-    Bind(WM_RESET_COLUMN_WIDTHS, [this](wxCommandEvent&) { ResetColumnWidths(); });
-    // A double click below or beside the cells recomputes the column widths.
-    GetGridWindow()->Bind(wxEVT_LEFT_DCLICK, [this](wxMouseEvent& e) {
-        e.Skip();
-        const wxPoint at = CalcUnscrolledPosition(e.GetPosition());
-        if (XToCol(at.x) == wxNOT_FOUND || YToRow(at.y) == wxNOT_FOUND)
-            ResetColumnWidths();
-    });
-}
-
-// --- row data
-
-void CTestSrcGrid::SetRowData(int row, void* data) {
-    if (SRowState* state = Table().Rows().Edit(row))
-        state->data = data;
-}
-
-void* CTestSrcGrid::GetRowData(int row) const {
-    return Rows().Get(row).data;
-}
-
-BusinessObject* CTestSrcGrid::GetRowObject(int row) const {
-    if (!Rows().IsRow(row) || GetTypeNum(row) != BOTYPE_OBJECT || IsMultipleCard(row))
-        return nullptr;
-    return static_cast<BusinessObject*>(GetRowData(row));
-}
-
-BusObjContainer* CTestSrcGrid::GetRowContainer(int row) const {
-    if (!Rows().IsRow(row) || !IsMultipleCard(row))
-        return nullptr;
-    return static_cast<BusObjContainer*>(GetRowData(row));
+    BindColumnWidthReset();
 }
 
 // --- cells
 
-void CTestSrcGrid::SetCell(int row, int col, const wxString& text, bool readOnly) {
-    if (col == COL_VALUE)
-        SetCellControl(row, col, 0);
-    SetCellText(row, col, text);
-    SetCellReadOnlyStyle(row, col, readOnly);
-    SetCellInterior(row, col, readOnly ? ReadOnlyGrey : *wxWHITE);
-}
-
 void CTestSrcGrid::SetVerbCell(int row, const BusinessObject* obj) {
-    SetCell(row, COL_VALUE, obj->getVerb().empty() ? wxString("NULL") : obj->getVerb(), false);
+    CTestObjGrid::SetVerbCell(row, obj);
     SetCellControl(row, COL_VALUE, kVerbListControl);
-}
-
-void CTestSrcGrid::SetTreeCell(int row, bool expandable) {
-    if (IsExpanded(row))
-        SetOpenControl(row);
-    else if (expandable)
-        SetCloseControl(row);
-    else
-        SetIndentControl(row);
 }
 
 // --- filling
@@ -353,60 +304,7 @@ void CTestSrcGrid::RefreshRow(int row) {
         return;
     }
 
-    const int parent = GetParentRow(row);
-    if (BusObjContainer* container = GetRowContainer(parent)) {
-        // An element of a container.
-        const int index = GetClassData(row);
-        BusinessObject* element = container->getObject(index);
-        if (!element) {
-            RemoveNodeRows(row, row);
-            UpdateParentRows();
-            return;
-        }
-        SetRowInfo(row, GetRowLabel(parent) + wxString::Format("[%d]", index), element->getName(),
-                   parent, GetRowLevel(parent) + 1, false, 0);
-        SetRowData(row, element);
-        SetClassData(row, index);
-        SetTypeNum(row, BOTYPE_OBJECT);
-        SetCell(row, COL_NAME, GetCellText(parent, COL_NAME) + wxString::Format(" [%d]", index),
-                true);
-        SetTreeCell(row, true);
-        SetCell(row, COL_TYPE, element->getName(), true);
-        SetVerbCell(row, element);
-        return;
-    }
-
-    // An attribute of the parent row's object.
-    BusinessObject* owner = GetRowObject(parent);
-    const int index = GetSiblingIndex(row, parent);
-    const BOAttrType* attr = owner ? owner->getAttrDesc(index) : nullptr;
-    if (!attr)
-        return;
-    const BOAttrValue value = owner->getAttrValue(index);
-    const bool multiple = attr->isObjectType() && attr->isMultipleCard();
-    void* data = nullptr;
-    if (attr->isObjectType())
-        data = multiple ? static_cast<void*>(value.getContainer())
-                        : static_cast<void*>(value.getObject());
-    SetRowInfo(row, GetRowLabel(parent) + "." + attr->getName(), attr->getTypeName(), parent,
-               GetRowLevel(parent) + 1, multiple, 0);
-    SetRowData(row, data);
-    SetClassData(row, index);
-    SetTypeNum(row, attr->getTypeNum());
-    SetCell(row, COL_NAME, attr->getName(), true);
-    const bool holds = multiple ? value.getContainer() && value.getContainer()->getObjectCount() > 0
-                                : value.getObject() != nullptr;
-    SetTreeCell(row, attr->isObjectType() && holds);
-    SetCell(row, COL_TYPE,
-            multiple ? attr->getTypeName() + " [" + attr->getCardinality() + "]"
-                     : attr->getTypeName(),
-            true);
-    if (!attr->isObjectType())
-        SetCell(row, COL_VALUE, value.getText(), false);
-    else if (!multiple && value.getObject())
-        SetVerbCell(row, value.getObject());
-    else
-        SetCell(row, COL_VALUE, wxString(), true);
+    RefreshChildRow(row);
 }
 
 // --- expanding
@@ -415,24 +313,7 @@ bool CTestSrcGrid::ExpandRow(int row) {
     if (!Rows().IsRow(row) || IsExpanded(row))
         return false;
     BeginBatch();
-    int added = 0;
-    if (BusObjContainer* container = GetRowContainer(row)) {
-        for (int i = 0; i < container->getObjectCount(); ++i) {
-            if (!container->getObject(i))
-                continue;
-            const int child = row + 1 + added++;
-            InsertNodeRows(child, 1);
-            SetRowInfo(child, wxString(), wxString(), row, GetRowLevel(row) + 1, false, 0);
-            SetClassData(child, i);
-        }
-    } else if (BusinessObject* obj = GetRowObject(row)) {
-        added = obj->getAttrCount();
-        if (added > 0) {
-            InsertNodeRows(row + 1, added);
-            for (int i = 0; i < added; ++i)
-                SetRowInfo(row + 1 + i, wxString(), wxString(), row, GetRowLevel(row) + 1, false, 0);
-        }
-    }
+    const int added = InsertChildRows(row);
     if (added > 0) {
         SetOpenControl(row);
         UpdateParentRows();
@@ -768,12 +649,7 @@ void CTestSrcGrid::OnButtonClicked(int row, int col) {
 }
 
 void CTestSrcGrid::ResetColumnWidths() {
-    const int width = GetGridWindow()->GetClientSize().x;
-    if (width <= 0)
-        return;
-    SetColSize(COL_NAME - 1, static_cast<int>(width * 0.5));
-    SetColSize(COL_TYPE - 1, static_cast<int>(width * 0.2));
-    SetColSize(COL_VALUE - 1, static_cast<int>(width * 0.3) - 1);
+    CTestObjGrid::ResetColumnWidths({0.5, 0.2, 0.3});
 }
 
 // --- editing

@@ -20,19 +20,18 @@
 #include <wx/menu.h>
 
 #include "testdatastore.h"
-#include "zmgridwndplus.h"
+#include "testobjgrid.h"
 
 class BusinessObject;
 class BusObjContainer;
 class CKorvathDoc;
 
-class CTestSrcGrid : public CZMGridWndPlus {
+class CTestSrcGrid : public CTestObjGrid {
 public:
-    enum { COL_NAME = 1, COL_TYPE = 2, COL_VALUE = 3 };
     // The cell control of the verb cells: a drop-down list of the verbs of the row's type.
     static constexpr int kVerbListControl = 1801;
 
-    using CZMGridWndPlus::CZMGridWndPlus;
+    using CTestObjGrid::CTestObjGrid;
 
     // Columns "Name", "Type", "Value" (the first two read-only and grey), 8-point texts, no rows.
     // WM_RESET_COLUMN_WIDTHS, and a double click outside every cell, reset the column widths.
@@ -68,7 +67,7 @@ public:
     // Removes the rows under an expanded row; false when it was not expanded.
     bool CollapseRow(int row) { return CZMTreeGrid::CollapseRow(row); }
     // The widths of the columns from the client width: half, a fifth and the rest less a pixel.
-    void ResetColumnWidths();
+    void ResetColumnWidths() override;
 
     // Adds a new test object of the row's type: as the empty child of a child-object row, or
     // appended to the container of a container row or of an element row (the new element gets
@@ -112,29 +111,19 @@ public:
     bool CanPaste() const { return CanCut(); }
     bool CanDelete() const { return CanCut() && IsCellEditControlShown(); }
 
-    // The business object of an object row (source, generic, child, element); null for a
-    // simple attribute, a container or an empty child row.
-    BusinessObject* GetRowObject(int row) const;
-    // The container of a multiple-cardinality row; null when none.
-    BusObjContainer* GetRowContainer(int row) const;
-
     // Writes the text of a Value cell into the row's object: a verb (none for an empty text) on an
     // object row, the attribute's value (null for an empty text) on a simple-attribute row.
     void ApplyValue(int row, const wxString& text);
 
     void OnButtonClicked(int row, int col) override;
 
+protected:
+    // The verb cell chooses from the verbs of the row's type.
+    void SetVerbCell(int row, const BusinessObject* obj) override;
+
 private:
     // Appends or inserts (before `before`) the level-0 row of an object.
     int InsertRootRow(int before, const wxString& label, const wxString& type, BusinessObject* obj);
-    void SetRowData(int row, void* data);
-    void* GetRowData(int row) const;
-    // A cell's text and look: grey and read-only, or white and editable.
-    void SetCell(int row, int col, const wxString& text, bool readOnly);
-    // The Value cell of an object row: its verb, "NULL" for none.
-    void SetVerbCell(int row, const BusinessObject* obj);
-    // The tree cell: the open box while expanded, else the closed box or the leaf.
-    void SetTreeCell(int row, bool expandable);
     int FindGenericRow() const;
     // Inserts the row of a container's element `index` after the container row's subtree.
     void InsertElementRow(int containerRow, int index);

@@ -272,6 +272,9 @@ void CTestSrcView::OnUpdate(wxView* sender, wxObject* hint) {
         ResetPane();
         FillPane();
         break;
+    case HINT_COMMIT_EDITS:  // a test run is about to read the test objects
+        CommitCellEdit();
+        break;
     case HINT_BUSOBJ:
         if (CMapHint* change = CUpdateHint::MapHintOf(hint); change && m_bFilled && m_grid) {
             if (change->m_nAction == HINT_ADDED)

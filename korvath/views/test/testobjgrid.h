@@ -1,0 +1,62 @@
+#pragma once
+// CTestObjGrid: what the source and destination test grids of the Test tab share. Both show test
+// business objects as trees of rows (Name, Type, Value in columns 1 to 3): an object row's
+// attributes, child objects and the elements of multiple-cardinality attributes, made only while
+// the parent row is expanded. A row's value pointer (row state `data`) is the object, the
+// container or nothing; the objects belong to the document. Grey cells are read-only; the Value
+// cells of simple attributes and verbs are editable only in an editable grid. UI thread only.
+
+#include <initializer_list>
+
+#include "zmgridwndplus.h"
+
+class BusinessObject;
+class BusObjContainer;
+
+class CTestObjGrid : public CZMGridWndPlus {
+public:
+    enum { COL_NAME = 1, COL_TYPE = 2, COL_VALUE = 3 };
+
+    using CZMGridWndPlus::CZMGridWndPlus;
+
+    // The business object of an object row (level 0, child, element); null for a simple
+    // attribute, a container or an empty child row.
+    BusinessObject* GetRowObject(int row) const;
+    // The container of a multiple-cardinality row; null when none.
+    BusObjContainer* GetRowContainer(int row) const;
+
+    // The column widths from the grid window's client width, one fraction per column from column
+    // 1 (products truncated), the last less a pixel; nothing while the window has no width.
+    void ResetColumnWidths(std::initializer_list<double> fractions);
+
+protected:
+    // Whether simple values and verbs are edited in place (white cells).
+    void SetValuesEditable(bool editable) { m_bEditable = editable; }
+    // WM_RESET_COLUMN_WIDTHS, and a double click below or beside the cells, call
+    // ResetColumnWidths().
+    void BindColumnWidthReset();
+    virtual void ResetColumnWidths() = 0;
+
+    void SetRowData(int row, void* data);
+    void* GetRowData(int row) const;
+    // A cell's text and look: grey and read-only, or white and editable. A Value cell loses the
+    // control a verb cell may have left on its row.
+    void SetCell(int row, int col, const wxString& text, bool readOnly);
+    // The Value cell of an object row: its verb, "NULL" for none. The source grid chooses it from
+    // a list.
+    virtual void SetVerbCell(int row, const BusinessObject* obj);
+    // The tree cell of a refreshed row: the open box while expanded, else the closed box or the
+    // leaf. The destination grid puts its marks there instead.
+    virtual void SetTreeCell(int row, bool expandable);
+
+    // Sets the cells and row state of a row under an object row (an attribute) or under a
+    // container row (an element); false when the parent row holds neither. An element whose entry
+    // is gone loses its row.
+    bool RefreshChildRow(int row);
+    // Inserts the empty rows of an object row's attributes or of a container row's non-empty
+    // elements (class data = the element's index) right below the row; the number of rows.
+    int InsertChildRows(int row);
+
+private:
+    bool m_bEditable = true;
+};

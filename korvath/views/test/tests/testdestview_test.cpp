@@ -1,0 +1,334 @@
+// The destination pane of the Test tab on a real window over the demo map SalesOrderToInvoice, with
+// test runs in the map runtime's helper JVM: the rows of the destinations before any run, a whole
+// run's results field for field, a stop at a breakpoint with its mark and the values read there,
+// Step Over and Continue, a run stopped at a breakpoint, a stop at no rule, runs that cannot start
+// and the messages of a run that is no longer current.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include <wx/button.h>
+
+#include <bodkit.h>
+
+#include "demomapwindowtest.h"
+#include "korvathcmds.h"
+#include "korvathdoc.h"
+#include "korvathmsgs.h"
+#include "testdestgrid.h"
+#include "testdestview.h"
+#include "treerows.h"
+
+using namespace vostrel::test;
+
+namespace {
+
+using Lines = std::vector<wxString>;
+
+class TestDestView : public CDemoMapWindowTest {
+protected:
+    void SetUp() override {
+        StartSession(wxSize(900, 600));
+        if (HasFatalFailure())
+            return;
+        wxArrayString report;
+        for (const char* name : {"OrderLineCopy", "SalesOrderToInvoice"})
+            ASSERT_TRUE(m_session.CompileMap(name, report)) << name << wxJoin(report, '\n');
+        m_shell.m_activeTab = TAB_TEST;
+        m_view = m_doc.AddViewOf<CTestDestView>();
+        m_view->Create(m_frame, &m_doc.doc());
+        m_grid = m_view->GetGrid();
+        m_frame->Show();
+        WaitUntil([&] { return m_grid->GetGridWindow()->GetClientSize().x > 300; });
+        OpenDemoMap();
+        m_shell.TakeOutput();
+    }
+    void TearDown() override {
+        m_doc->StopTestRun();
+        CDemoMapWindowTest::TearDown();
+    }
+
+    // Each row as "label: Name|Type|Value|Rule|Source Attribute|Comment", indented by its level.
+    Lines Rows() {
+        Lines out;
+        for (int row = 1; row <= m_grid->GetRowCount(); ++row) {
+            wxString line = wxString(' ', 2 * m_grid->GetRowLevel(row)) + m_grid->GetRowLabel(row) +
+                            ":";
+            for (int col = 1; col <= 6; ++col)
+                line += (col > 1 ? "|" : " ") + m_grid->GetCellText(row, col);
+            out.push_back(line);
+        }
+        return out;
+    }
+    int Row(const wxString& path) { return m_grid->FindRowByPath(path); }
+    wxString Value(const wxString& path) { return m_grid->GetCellText(Row(path), 3); }
+    int TreeControl(const wxString& path) { return m_grid->GetCellControl(Row(path), 1); }
+
+    // The order the runs start from, stored as the document's test source.
+    void SetOrder(const wxString& id = "SO-7") {
+        BusinessObjectPtr order = m_doc->CreateTestObj("SalesOrder");
+        ASSERT_NE(order, nullptr);
+        using Value = std::pair<const char*, wxString>;
+        for (const Value& v : {Value{"OrderId", id}, Value{"CustomerId", "C-1"},
+                               Value{"OrderDate", "2026-12-01"}, Value{"Total", "200"}})
+            ASSERT_TRUE(order->setAttrValue(v.first, v.second)) << v.first;
+        order->setVerb("Update");
+        m_doc->TestData().SetTestSourceObj("Order", std::move(order));
+    }
+    // Waits for an Output line; every line seen is kept in m_output.
+    bool WaitForLine(const wxString& line) {
+        auto seen = [&] {
+            for (const wxString& l : m_shell.TakeOutput())
+                m_output.push_back(l);
+            return std::find(m_output.begin(), m_output.end(), line) != m_output.end();
+        };
+        WaitUntil(seen);
+        return seen();
+    }
+    wxString Joined() const {
+        wxString out;
+        for (const wxString& line : m_output)
+            out += line + "\n";
+        return out;
+    }
+    wxString StopLine(const wxString& path, const wxString& kind) {
+        return "Test run stopped at attribute " + path + " (next transformation --> \"" + kind +
+               "\").";
+    }
+
+    CTestDestView* m_view = nullptr;
+    CTestDestGrid* m_grid = nullptr;
+    Lines m_output;
+};
+
+}  // namespace
+
+TEST_F(TestDestView, BeforeAnyRunEachDestinationExpandsIntoItsServerDefinitionWithItsRules) {
+    EXPECT_TRUE(m_view->IsFilled());
+    ASSERT_EQ(Rows(), Lines{"Inv: Inv|Invoice||||"});
+    EXPECT_FALSE(m_view->GetSaveButton()->IsEnabled());
+    m_grid->FillRows();
+    m_grid->FillRows();
+    EXPECT_EQ(m_grid->GetRowCount(), 1) << "a fill starts from no rows";
+    ASSERT_TRUE(m_grid->ExpandRow(1));
+    EXPECT_EQ(Rows(), (Lines{"Inv: Inv|Invoice||||",
+                             "  Inv.InvoiceId: InvoiceId|String||Custom|OrderId|",
+                             "  Inv.OrderId: OrderId|String||Move|OrderId|",
+                             "  Inv.Billed: Billed|Customer||||",
+                             "  Inv.Amount: Amount|Double||Custom|Net|Net amount plus tax.",
+                             "  Inv.DueDate: DueDate|Date||Set Value||",
+                             "  Inv.Items: Items|OrderLine [n]||||",
+                             "  Inv.ObjectEventId: ObjectEventId|String||||"}));
+    // An attribute under a multiple-cardinality attribute takes the path of its first element.
+    ASSERT_TRUE(m_grid->ExpandRow(Row("Inv.Items")));
+    EXPECT_GT(Row("Inv.Items[0].LineNumber"), Row("Inv.Items"));
+    // Full source paths with the preference on.
+    m_shell.m_prefs.m_bShowFullAttrPath = true;
+    m_grid->RefreshPath("Inv.Amount");
+    EXPECT_EQ(m_grid->GetCellText(Row("Inv.Amount"), 5), "Work.Net");
+
+    // A breakpoint puts its mark in the tree cell; an object row keeps expanding and collapsing.
+    EXPECT_TRUE(m_grid->SetBreakpoint(Row("Inv.Amount")));
+    EXPECT_TRUE(m_doc->HasBreakpoint("Inv.Amount"));
+    EXPECT_EQ(TreeControl("Inv.Amount"), CTestDestGrid::ID_BREAKPOINT_CONTROL + 1);
+    EXPECT_FALSE(m_grid->SetBreakpoint(Row("Inv.Billed"))) << "no rule there";
+    const auto menu = m_grid->ContextMenuItems(Row("Inv.Amount"));
+    ASSERT_EQ(menu.size(), 2u);
+    EXPECT_FALSE(menu[0].enabled);
+    EXPECT_TRUE(menu[1].enabled);
+    m_grid->RunCommand(ID_TESTDEST_CLEAR_BREAKPOINT, Row("Inv.Amount"));
+    EXPECT_FALSE(m_doc->HasBreakpoint("Inv.Amount"));
+    EXPECT_EQ(TreeControl("Inv.Amount"), CTreeRows::kIndentControl + 1);
+    EXPECT_EQ(m_grid->ContextMenuItems(1).size(), 2u) << "Expand and Collapse only, no result";
+
+    // Toggle Breakpoint acts on the current row only with the focus in the grid.
+    m_grid->SetCurrentCell(Row("Inv.Amount"), 1);
+    wxWindow* cells = m_grid->GetGridWindow();
+    EXPECT_EQ(m_view->ToggleBreakpointState(cells), 1);
+    EXPECT_EQ(m_view->ToggleBreakpointState(m_view->GetSaveButton()), 0);
+    EXPECT_EQ(m_view->ToggleBreakpointState(nullptr), -1);
+    EXPECT_FALSE(m_view->ToggleBreakpointFrom(m_view->GetSaveButton()));
+    EXPECT_FALSE(m_doc->HasBreakpoint("Inv.Amount"));
+    EXPECT_TRUE(m_view->ToggleBreakpointFrom(cells));
+    EXPECT_TRUE(m_doc->HasBreakpoint("Inv.Amount"));
+    m_grid->SetCurrentCell(Row("Inv.Billed"), 1);
+    EXPECT_EQ(m_view->ToggleBreakpointState(cells), 0) << "no rule there";
+}
+
+TEST_F(TestDestView, AWholeRunShowsTheResultFieldForField) {
+    SetOrder();
+    EXPECT_TRUE(m_doc.Enabled(ID_DEBUG_RUN_TEST));
+    EXPECT_FALSE(m_doc.Enabled(ID_DEBUG_CONTINUE));
+    m_doc.Command(ID_DEBUG_RUN_TEST);
+    ASSERT_TRUE(WaitForLine("Test run finished.")) << Joined();
+    EXPECT_EQ(m_output.front(), "Starting test run...");
+    EXPECT_FALSE(m_doc->IsTestRunning());
+    EXPECT_TRUE(m_doc.Enabled(ID_DEBUG_RUN_TEST));
+    ASSERT_NE(m_doc->TestData().FindTestResultObj("Inv"), nullptr);
+    EXPECT_EQ(Rows()[0], "Inv: Inv|Invoice|Update|||");
+    EXPECT_TRUE(m_view->GetSaveButton()->IsEnabled());
+    ASSERT_TRUE(m_grid->ExpandRow(1));
+    struct Case { const char* path; const char* value; };
+    for (const Case& c : {Case{"Inv.InvoiceId", "INV-SO-7"}, Case{"Inv.OrderId", "SO-7"},
+                          Case{"Inv.Amount", "216.2"}, Case{"Inv.DueDate", "2027-01-31"},
+                          Case{"Inv.Billed", ""}, Case{"Inv.ObjectEventId", ""}})
+        EXPECT_EQ(Value(c.path), c.value) << c.path;
+    EXPECT_EQ(m_grid->GetCellText(Row("Inv.Amount"), 4), "Custom");
+
+    // Save To... writes the result in the server's file form; a name without extension gets .bo.
+    m_messages->files = {{m_home.Path() + "/invoice"}};
+    m_grid->SaveTestObj(1);
+    const std::string saved = ReadFile(m_home.Path() + "/invoice.bo");
+    EXPECT_NE(saved.find("INV-SO-7"), std::string::npos) << saved;
+
+    // A second run fills the pane again from empty rows.
+    m_doc.Command(ID_DEBUG_RUN_TEST);
+    m_output.clear();
+    ASSERT_TRUE(WaitForLine("Test run finished."));
+    EXPECT_EQ(m_grid->GetRowCount(), 1);
+}
+
+TEST_F(TestDestView, TheEndOfARunStoresOnlyTheResultsThatMatchADestination) {
+    auto invoice = [&](const char* id) {
+        BusinessObjectPtr inv = m_doc->CreateTestObj("Invoice");
+        inv->setAttrValue("InvoiceId", id);
+        return BusObjAndSpecSerializer::serialize(*inv);
+    };
+    wxArrayString results;
+    results.push_back(invoice("I-1"));
+    m_view->OnTestRunDone(true, results);
+    EXPECT_EQ(m_shell.TakeOutput(), Lines{"Test run finished."});
+    ASSERT_NE(m_doc->TestData().FindTestResultObj("Inv"), nullptr);
+    EXPECT_EQ(m_doc->TestData().FindTestResultObj("Inv")->getAttrText("InvoiceId"), "I-1");
+    EXPECT_EQ(Rows(), Lines{"Inv: Inv|Invoice|Create|||"});
+    EXPECT_TRUE(m_view->GetSaveButton()->IsEnabled());
+
+    // An empty list is a failed run, which keeps the previous results.
+    m_view->OnTestRunDone(true, wxArrayString());
+    EXPECT_EQ(m_shell.TakeOutput(), Lines{"Test run failed."});
+    EXPECT_EQ(m_doc->TestData().FindTestResultObj("Inv")->getAttrText("InvoiceId"), "I-1");
+
+    // A result whose type is not the destination's at its index has no row: it is dropped.
+    results.clear();
+    results.push_back(BusObjAndSpecSerializer::serialize(*m_doc->CreateTestObj("Customer")));
+    results.push_back(invoice("I-2"));
+    m_view->OnTestRunDone(true, results);
+    EXPECT_EQ(m_doc->TestData().FindTestResultObj("Inv"), nullptr);
+    EXPECT_EQ(Rows(), Lines{"Inv: Inv|Invoice||||"});
+    EXPECT_FALSE(m_view->GetSaveButton()->IsEnabled());
+}
+
+TEST_F(TestDestView, ABreakpointStopsTheRunWhereStepOverAndContinueGoOn) {
+    SetOrder();
+    ASSERT_TRUE(m_doc->SetBreakpointAt("Inv.Amount"));
+    ASSERT_TRUE(m_doc->RunTest());
+    ASSERT_TRUE(WaitForLine(StopLine("Inv.Amount", "Custom"))) << Joined();
+    EXPECT_EQ(m_doc->TestData().m_strStopPath, "Inv.Amount");
+    EXPECT_TRUE(m_doc.Enabled(ID_DEBUG_CONTINUE));
+    EXPECT_TRUE(m_doc.Enabled(ID_DEBUG_STEP_OVER));
+    EXPECT_FALSE(m_doc.Enabled(ID_DEBUG_RUN_TEST));
+    // The stop's row is shown, marked and selected, with the values read at the stop.
+    ASSERT_GT(Row("Inv.Amount"), 0);
+    EXPECT_EQ(TreeControl("Inv.Amount"), CTestDestGrid::ID_BREAKPOINT_HERE_CONTROL + 1);
+    EXPECT_TRUE(m_grid->IsInSelection(Row("Inv.Amount") - 1, 0));
+    EXPECT_EQ(Value("Inv.OrderId"), "SO-7");
+    EXPECT_EQ(Value("Inv.Amount"), "") << "the rule has not run yet";
+
+    // Step Over stops before the next rule, whose row carries the position mark alone.
+    m_doc.Command(ID_DEBUG_STEP_OVER);
+    ASSERT_TRUE(WaitForLine(StopLine("Inv.InvoiceId", "Custom")));
+    EXPECT_EQ(TreeControl("Inv.InvoiceId"), CTestDestGrid::ID_HERE_CONTROL + 1);
+    EXPECT_EQ(TreeControl("Inv.Amount"), CTestDestGrid::ID_BREAKPOINT_CONTROL + 1);
+    EXPECT_EQ(Value("Inv.Amount"), "216.2");
+
+    m_doc.Command(ID_DEBUG_CONTINUE);
+    ASSERT_TRUE(WaitForLine("Test run finished."));
+    EXPECT_EQ(m_doc->TestData().m_strStopPath, "");
+    EXPECT_EQ(m_doc->TestData().FindTestResultObj("Inv")->getAttrText("InvoiceId"), "INV-SO-7");
+}
+
+TEST_F(TestDestView, ARunStoppedAtABreakpointEndsAndAStopAtNoRuleGoesOn) {
+    SetOrder();
+    ASSERT_TRUE(m_doc->SetBreakpointAt("Inv.Amount"));
+    ASSERT_TRUE(m_doc->RunTest());
+    ASSERT_TRUE(WaitForLine(StopLine("Inv.Amount", "Custom")));
+    // A stop at a code position of no rule changes nothing in the pane and the run goes on.
+    const Lines before = Rows();
+    m_view->OnDebugBreak(m_doc->TestData().m_strStopContext, 99999);
+    EXPECT_EQ(Rows(), before);
+    ASSERT_TRUE(WaitForLine("Test run finished."));
+
+    // Stopped in the middle, the run is over: Run Test again, no Continue.
+    ASSERT_TRUE(m_doc->RunTest());
+    m_output.clear();
+    ASSERT_TRUE(WaitForLine(StopLine("Inv.Amount", "Custom")));
+    EXPECT_TRUE(m_doc->StopTestRun());
+    EXPECT_FALSE(m_doc->IsTestRunning());
+    EXPECT_EQ(m_doc->TestData().m_strStopPath, "");
+    EXPECT_TRUE(m_doc.Enabled(ID_DEBUG_RUN_TEST));
+    EXPECT_FALSE(m_doc.Enabled(ID_DEBUG_CONTINUE));
+}
+
+TEST_F(TestDestView, TheMessagesOfARunThatIsNoLongerCurrentAreIgnored) {
+    SetOrder("SO-1");
+    ASSERT_TRUE(m_doc->SetBreakpointAt("Inv.Amount"));
+    ASSERT_TRUE(m_doc->RunTest());
+    ASSERT_TRUE(WaitForLine(StopLine("Inv.Amount", "Custom")));
+    // A new run replaces the stopped one, which never reports again.
+    ASSERT_TRUE(m_doc->ClearBreakpointAt("Inv.Amount"));
+    SetOrder("SO-2");
+    m_output.clear();
+    ASSERT_TRUE(m_doc->RunTest());
+    ASSERT_TRUE(WaitForLine("Test run finished."));
+    PumpEvents();
+    EXPECT_EQ(std::count(m_output.begin(), m_output.end(), "Test run finished."), 1);
+    EXPECT_EQ(std::count(m_output.begin(), m_output.end(), "Test run failed."), 0);
+    EXPECT_EQ(m_doc->TestData().FindTestResultObj("Inv")->getAttrText("OrderId"), "SO-2");
+}
+
+TEST_F(TestDestView, RunsThatCannotStartAreReportedAndLeaveRunTestEnabled) {
+    SetOrder();
+    // A modified map whose save question is answered No is not made current on the server.
+    m_shell.m_prefs.m_bSaveMapBeforeCompile = false;
+    m_doc->SetModifiedFlag(true);
+    m_messages->answers = {wxNO};
+    EXPECT_FALSE(m_doc->RunTest());
+    WaitForLine("Unable to start test run.");
+    EXPECT_EQ(m_output, Lines{"Unable to start test run."});
+    m_doc->SetModifiedFlag(false);
+
+    // A runtime that cannot start fails the run: the pane is told it ended.
+    m_output.clear();
+    CDataManager::InitInstance()->SetMapCompilerCommand({"/nonexistent/java", "compiler"});
+    EXPECT_FALSE(m_doc->RunTest());
+    WaitForLine("Cannot start test run.");
+    EXPECT_EQ(m_output, (Lines{"Starting test run...", "Test run failed.",
+                               "Cannot start test run.", ""}));
+    EXPECT_FALSE(m_doc->IsTestRunning());
+    EXPECT_TRUE(m_doc.Enabled(ID_DEBUG_RUN_TEST));
+    EXPECT_FALSE(m_doc.Enabled(ID_DEBUG_CONTINUE));
+}
+
+TEST_F(TestDestView, RunCommandsAreEnabledOnlyOnTheTestTab) {
+    m_shell.m_activeTab = TAB_TABLE;
+    for (int id : {+ID_DEBUG_RUN_TEST, +ID_DEBUG_CONTINUE, +ID_DEBUG_STEP_OVER})
+        EXPECT_FALSE(m_doc.Enabled(id)) << id;
+    m_shell.m_activeTab = TAB_TEST;
+    EXPECT_TRUE(m_doc.Enabled(ID_DEBUG_RUN_TEST));
+}
+
+TEST_F(TestDestView, ADoubleClickOnARuleCellEditsTheRuleThroughTheDocument) {
+    ASSERT_TRUE(m_grid->ExpandRow(1));
+    auto doubleClick = [&](const wxString& path, int col) {
+        wxGridEvent e(m_grid->GetId(), wxEVT_GRID_CELL_LEFT_DCLICK, m_grid, Row(path) - 1,
+                      col - 1);
+        m_grid->ProcessWindowEvent(e);
+    };
+    doubleClick("Inv.Billed", CTestDestGrid::COL_RULE);
+    doubleClick("Inv.Amount", CTestDestGrid::COL_COMMENT);
+    EXPECT_TRUE(m_shell.m_frames.empty()) << "no rule there, or not the Rule cell";
+    // A Custom rule is edited in its code window.
+    doubleClick("Inv.Amount", CTestDestGrid::COL_RULE);
+    ASSERT_EQ(m_shell.m_frames.size(), 1u);
+    EXPECT_EQ(m_shell.m_frames[0]->GetKey(), "Inv.Amount");
+}
