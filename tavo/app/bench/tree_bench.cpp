@@ -45,19 +45,31 @@ vostrel::bench::CBenchFigures g_figures({
 });
 
 std::unique_ptr<CTavoApp> g_app;
+
+// A dialog's button pressed as a click does.
+void Press(wxDialog& dlg, int id) {
+    wxCommandEvent event(wxEVT_BUTTON, id);
+    event.SetEventObject(dlg.FindWindow(id));
+    dlg.ProcessWindowEvent(event);
+}
 double g_valueBytes = 0;  // the mean text of a retrieved participant
 
 CTavoView* View() { return g_app->GetMainFrame()->GetView(); }
 
 // Tavo started on the relationship as its command line names it; the first Retrieve is cancelled.
 bool Start() {
-    vostrel::test::AnswerNextModal(wxID_CANCEL);
+    vostrel::test::OnNextModal([](wxDialog& dlg) { Press(dlg, wxID_CANCEL); });
     g_app = std::make_unique<CTavoApp>();
     g_app->InitInstance({wxString("-r") + relinstgen::kRelation,
                          wxString("-s") + relinstgen::kServer, wxString("-u") + relinstgen::kUser,
                          wxString("-p") + relinstgen::kPassword});
     vostrel::bench::LetWindowsSettle();
-    return g_app->IsLoggedOn() && g_app->GetMainFrame() && View()->CommandsEnabled();
+    if (!g_app->IsLoggedOn() || !g_app->GetMainFrame()) {
+        std::fprintf(stderr, "Tavo did not log on: %s\n",
+                     CDataManager::InitInstance()->GetLastError().utf8_string().c_str());
+        return false;
+    }
+    return View()->CommandsEnabled();
 }
 
 void Close() {
@@ -79,9 +91,7 @@ double Retrieve() {
         retrieve.m_from->SetValue(wxString::Format("%ld", kFirst));
         retrieve.m_to->SetValue(wxString::Format("%ld", kFirst + kRetrieved - 1));
         start = std::chrono::steady_clock::now();
-        wxCommandEvent ok(wxEVT_BUTTON, wxID_OK);
-        ok.SetEventObject(dlg.FindWindow(wxID_OK));
-        dlg.ProcessWindowEvent(ok);
+        Press(dlg, wxID_OK);
     });
     vostrel::test::SendCommand(*g_app->GetMainFrame(), ID_RETRIEVE_RELATIONSHIP);
     View()->Tree()->Update();
