@@ -7,6 +7,7 @@
 // (tools/with-display).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -135,6 +136,7 @@ void BM_ExpandAndScroll(benchmark::State& state) {
     Retrieve();
     wxDataViewCtrl* tree = View()->Tree();
     size_t next = 0;
+    size_t below = 0;
     for (auto _ : state) {
         CRelInstItem* node = View()->Model()->Roots()[next].get();
         const double expandMs = vostrel::bench::TimeMs([&] {
@@ -146,9 +148,12 @@ void BM_ExpandAndScroll(benchmark::State& state) {
             break;
         }
         g_figures.Record(state, "expand", expandMs);
+        // A page further down: the row a page below the last one in sight is brought into view.
         const wxDataViewItem top = tree->GetTopItem();
+        below += 2 * std::max(tree->GetCountPerPage(), 1);
+        CRelInstItem* target = View()->Model()->Roots()[below].get();
         const double scrollMs = vostrel::bench::TimeMs([&] {
-            tree->ScrollPages(1);
+            tree->EnsureVisible(CRelTreeModel::ItemFor(target));
             tree->Update();
         });
         if (tree->GetTopItem() == top) {
