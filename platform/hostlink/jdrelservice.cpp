@@ -230,6 +230,13 @@ void CJDRelService::IretrieveRelationshipInstance() {
         size_t first;
     };
     std::vector<SRun> runs;
+    if (m_mode == SelectIdRange && m_def) {
+        // Room for a participant of every role of every ID in the range (within reason).
+        const size_t ids = static_cast<size_t>(m_to - m_from) + 1;
+        const size_t roles = std::max<size_t>(m_def->getRoles()->size(), 1);
+        set->parts.reserve(std::min<size_t>(ids * roles, 4000000));
+        runs.reserve(std::min<size_t>(ids, 4000000));
+    }
     // The roles by their stored names, looked up once per name.
     std::vector<std::pair<std::string, CJDRole*>> roles;
     const auto roleOf = [&](std::string_view stored) -> CJDRole* {

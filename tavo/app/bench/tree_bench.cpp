@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 
+#include <wx/app.h>
 #include <wx/dataview.h>
 #include <wx/filename.h>
 #include <wx/radiobut.h>
@@ -152,8 +153,11 @@ void BM_ExpandAndScroll(benchmark::State& state) {
         const wxDataViewItem top = tree->GetTopItem();
         below += 2 * std::max(tree->GetCountPerPage(), 1);
         CRelInstItem* target = View()->Model()->Roots()[below].get();
+        // The tree scrolls when it next lays its rows out: the time runs until it has.
         const double scrollMs = vostrel::bench::TimeMs([&] {
             tree->EnsureVisible(CRelTreeModel::ItemFor(target));
+            for (int round = 0; round < 1000 && tree->GetTopItem() == top; ++round)
+                wxTheApp->Yield(true);
             tree->Update();
         });
         if (tree->GetTopItem() == top) {
@@ -246,12 +250,15 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     g_figures.Print();
-    if (partBytes == 0) {
+    if (partBytes == 0 && g_valueBytes == 0) {
+        std::printf("(the repository's bytes per participant are measured with the retrieve)\n");
+    } else if (partBytes == 0) {
         // A kept repository: its whole file over its participants (definitions included).
         partBytes = relinstgen::FileSize(path) / (3 * instances);
         valueBytes = g_valueBytes;
     }
-    std::printf("%-45s %10lld %10.0f %s (bytes; goal: the text's %.0f + 100)\n",
+    if (partBytes > 0)
+        std::printf("%-45s %10lld %10.0f %s (bytes; goal: the text's %.0f + 100)\n",
                 "repository bytes per participant", static_cast<long long>(partBytes),
                 valueBytes + 100, partBytes < valueBytes + 100 ? "met" : "MISSED", valueBytes);
     Close();
