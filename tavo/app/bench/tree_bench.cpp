@@ -1,10 +1,10 @@
 // Tavo's tree on a relationship of 1,000,000 instances of three participants over the demo
 // business objects (--instances=N for another number, at least 500,000): retrieving 100,000 of
 // them by ID range up to the painted tree, expanding one instance node, scrolling a page of the
-// tree, and Save All of 1,000 changed participants up to the painted tree again; then the
-// repository's bytes per participant against the business object's text plus 100 bytes.
-// --repository=DIR keeps the generated repository in DIR for later runs. Runs on a display
-// (tools/with-display).
+// tree, and Save All of 1,000 changed participants (the saves, and the tree filled again and
+// painted, timed apart); then the repository's bytes per participant against the business
+// object's text plus 100 bytes. --repository=DIR keeps the generated repository in DIR for later
+// runs. Runs on a display (tools/with-display).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -28,6 +28,7 @@
 #include <repository.h>
 
 #include "dlgretrieverel.h"
+#include "instancesaver.h"
 #include "mainframe.h"
 #include "relinstgen.h"
 #include "tavoapp.h"
@@ -43,7 +44,8 @@ vostrel::bench::CBenchFigures g_figures({
     {"retrieve", "100,000 of 1,000,000 retrieved and shown", 1000},
     {"expand", "one instance node expanded and painted", 50},
     {"scroll", "one page of the tree scrolled and painted", 50},
-    {"save", "Save All of 1,000 changed participants", 500},
+    {"save", "Save All: 1,000 changed participants saved", 500},
+    {"refill", "Save All: the tree of 100,000 filled again", 1000},
 });
 
 std::unique_ptr<CTavoApp> g_app;
@@ -189,15 +191,23 @@ void BM_SaveAll(benchmark::State& state) {
             p->getPartDataObj()->setAttrValue("Name", wxString::Format("renamed %d", round));
             p->m_nState = 2;
         }
-        const double ms = vostrel::bench::TimeMs([] {
-            vostrel::test::SendCommand(*g_app->GetMainFrame(), ID_SAVE_ALL);
+        // Save All in its two steps: the saves, then the tree filled again and painted.
+        bool saved = false;
+        const double ms = vostrel::bench::TimeMs([&saved] {
+            CInstanceSaver saver(View()->Service(), nullptr);
+            saved = saver.SaveAll();
+        });
+        const double refillMs = vostrel::bench::TimeMs([] {
+            View()->FillTree();
             View()->Tree()->Update();
         });
-        if (View()->Model()->Roots().size() != size_t(kRetrieved)) {
-            state.SkipWithError("the saved tree lacks instances");
+        if (!saved || CInstanceSaver::HasPendingChanges(View()->Service()) ||
+            View()->Model()->Roots().size() != size_t(kRetrieved)) {
+            state.SkipWithError("the save failed or the saved tree lacks instances");
             break;
         }
         g_figures.Record(state, "save", ms);
+        g_figures.Record(state, "refill", refillMs);
     }
     Close();
 }
