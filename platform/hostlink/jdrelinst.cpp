@@ -57,7 +57,7 @@ CJDRelInst::~CJDRelInst() {
 
 void CJDRelInst::SetStoredParts(std::shared_ptr<const CJDStoredParts> set, size_t first,
                                 size_t count) {
-    MakeParts();  // any earlier ones come first
+    MakeParts();  // an earlier set's participants are made now
     if (!set || count == 0)
         return;
     m_stored = std::move(set);
@@ -89,17 +89,15 @@ void CJDRelInst::MakeParts() const {
 
 void CJDRelInst::VisitPartValues(
     const std::function<bool(size_t index, CJDRole* role, std::string_view value)>& visit) const {
-    if (m_stored) {
-        for (size_t i = 0; i < m_storedCount; ++i) {
-            const CJDStoredParts::Part& p = m_stored->parts[m_storedFirst + i];
-            if (!visit(i, p.role, p.value))
-                return;
-        }
-        return;
+    const size_t stored = m_stored ? m_storedCount : 0;
+    for (size_t i = 0; i < stored; ++i) {
+        const CJDStoredParts::Part& p = m_stored->parts[m_storedFirst + i];
+        if (!visit(i, p.role, p.value))
+            return;
     }
     for (size_t i = 0; i < m_parts.size(); ++i) {
         const std::string value = m_parts[i]->ValueText().utf8_string();
-        if (!visit(i, m_parts[i]->getRole(), value))
+        if (!visit(stored + i, m_parts[i]->getRole(), value))
             return;
     }
 }

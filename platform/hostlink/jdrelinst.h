@@ -81,7 +81,7 @@ public:
     // wait are in step with the server: nothing of them is pending.
     bool PartsMade() const { return !m_stored; }
     // The number of participants, made or not.
-    size_t GetPartCount() const { return m_stored ? m_storedCount : m_parts.size(); }
+    size_t GetPartCount() const { return (m_stored ? m_storedCount : 0) + m_parts.size(); }
     // Calls `visit` for each participant in order with its index in GetSetOfParts, its role (null
     // when the definition lacks it) and its value as text (UTF-8: the data text, or the business
     // object's text form), without making the participants; stops when `visit` answers false.
@@ -89,7 +89,7 @@ public:
         const std::function<bool(size_t index, CJDRole* role, std::string_view value)>& visit)
         const;
     // Used by the relationship service: the instance's participants are `count` parts of `set`
-    // from `first` on; they are made when first asked for.
+    // from `first` on, before any it holds already; they are made when first asked for.
     void SetStoredParts(std::shared_ptr<const CJDStoredParts> set, size_t first, size_t count);
     // Appends `participant` (the instance takes it and becomes its parent).
     void AddParticipant(CJDParticipant* participant);
