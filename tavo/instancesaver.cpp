@@ -22,6 +22,8 @@ bool CInstanceSaver::HasPendingChanges(const CJDRelService* service) {
     for (const CJDRelInst* instance : service->GetRelInsts()) {
         if (instance->m_nState != INST_STORED)
             return true;
+        if (!instance->PartsMade())
+            continue;  // participants never made are in step with the server
         for (const CJDParticipant* part : instance->GetSetOfParts())
             if (part->m_nState != PART_STORED)
                 return true;
@@ -96,6 +98,8 @@ bool CInstanceSaver::SaveInstance(CJDRelInst* instance) {
     try {
         switch (instance->m_nState) {
         case INST_STORED: {
+            if (!instance->PartsMade())
+                return true;  // nothing of participants never made is pending
             bool ok = true;
             // A copy: participants leave the instance's list during the walk.
             const std::vector<CJDParticipant*> parts = instance->GetSetOfParts();
@@ -158,7 +162,7 @@ bool CInstanceSaver::SaveAll() {
         for (auto it = instances.rbegin(); it != instances.rend(); ++it) {
             CJDRelInst* instance = *it;
             ok = SaveInstance(instance) && ok;
-            if (instance->m_nState == INST_DELETED && instance->GetSetOfParts().empty())
+            if (instance->m_nState == INST_DELETED && instance->GetPartCount() == 0)
                 m_service->RemoveRelInst(instance);
         }
         return ok;

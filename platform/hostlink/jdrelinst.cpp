@@ -5,6 +5,7 @@
 
 #include "jdparticipant.h"
 #include "jdrelationdef.h"
+#include "jdrole.h"
 
 namespace {
 
@@ -13,7 +14,32 @@ long NextLocalId() {
     return next++;
 }
 
+// Texts of a fetch are kept in blocks of this size (a longer text gets a block of its own).
+constexpr size_t kBlockSize = 1 << 20;
+
 }  // namespace
+
+std::string_view CJDStoredParts::Keep(std::string_view text) {
+    if (text.empty())
+        return {};
+    if (text.size() > kBlockSize / 4) {
+        // A block of its own, put before the block being filled, which stays last.
+        auto block = std::make_unique<char[]>(text.size());
+        std::copy(text.begin(), text.end(), block.get());
+        const char* at = block.get();
+        m_blocks.insert(m_blocks.empty() ? m_blocks.end() : m_blocks.end() - 1, std::move(block));
+        return {at, text.size()};
+    }
+    if (m_blocks.empty() || m_size - m_used < text.size()) {
+        m_blocks.push_back(std::make_unique<char[]>(kBlockSize));
+        m_used = 0;
+        m_size = kBlockSize;
+    }
+    char* at = m_blocks.back().get() + m_used;
+    std::copy(text.begin(), text.end(), at);
+    m_used += text.size();
+    return {at, text.size()};
+}
 
 CJDRelInst::CJDRelInst(const wxString& name, CJDRelationDef* definition, long id, int identity,
                        CJDObj* parent)
@@ -29,7 +55,55 @@ CJDRelInst::~CJDRelInst() {
         delete p;
 }
 
+void CJDRelInst::SetStoredParts(std::shared_ptr<const CJDStoredParts> set, size_t first,
+                                size_t count) {
+    MakeParts();  // an earlier set's participants are made now
+    if (!set || count == 0)
+        return;
+    m_stored = std::move(set);
+    m_storedFirst = static_cast<std::uint32_t>(first);
+    m_storedCount = static_cast<std::uint32_t>(count);
+}
+
+void CJDRelInst::MakeParts() const {
+    if (!m_stored)
+        return;
+    const std::shared_ptr<const CJDStoredParts> set = std::move(m_stored);
+    m_stored.reset();
+    std::vector<CJDParticipant*> made;
+    made.reserve(m_storedCount + m_parts.size());
+    auto* self = const_cast<CJDRelInst*>(this);
+    for (size_t i = m_storedFirst; i < size_t(m_storedFirst) + m_storedCount; ++i) {
+        const CJDStoredParts::Part& p = set->parts[i];
+        const wxString name = p.role ? p.role->name()
+                                     : wxString::FromUTF8(p.name.data(), p.name.size());
+        auto* part = new CJDParticipant(name, p.role, self);
+        part->AssignStored(p.serverId, m_id, std::string(p.value), p.modified, p.action,
+                           p.active);
+        made.push_back(part);
+    }
+    made.insert(made.end(), m_parts.begin(), m_parts.end());
+    m_parts.swap(made);
+    m_storedCount = 0;
+}
+
+void CJDRelInst::VisitPartValues(
+    const std::function<bool(size_t index, CJDRole* role, std::string_view value)>& visit) const {
+    const size_t stored = m_stored ? m_storedCount : 0;
+    for (size_t i = 0; i < stored; ++i) {
+        const CJDStoredParts::Part& p = m_stored->parts[m_storedFirst + i];
+        if (!visit(i, p.role, p.value))
+            return;
+    }
+    for (size_t i = 0; i < m_parts.size(); ++i) {
+        const std::string value = m_parts[i]->ValueText().utf8_string();
+        if (!visit(stored + i, m_parts[i]->getRole(), value))
+            return;
+    }
+}
+
 void CJDRelInst::setInstanceID(long id) {
+    MakeParts();
     m_id = id;
     for (CJDParticipant* p : m_parts)
         p->setInstanceId(id);
@@ -38,6 +112,7 @@ void CJDRelInst::setInstanceID(long id) {
 void CJDRelInst::AddParticipant(CJDParticipant* participant) {
     if (!participant)
         return;
+    MakeParts();
     participant->SetParent(this);
     m_parts.push_back(participant);
 }
@@ -47,6 +122,7 @@ void CJDRelInst::AddParticipant(std::unique_ptr<CJDParticipant> participant) {
 }
 
 bool CJDRelInst::DeleteParticipant(CJDParticipant* participant) {
+    MakeParts();
     auto it = std::find(m_parts.begin(), m_parts.end(), participant);
     if (it == m_parts.end())
         return false;
@@ -56,6 +132,7 @@ bool CJDRelInst::DeleteParticipant(CJDParticipant* participant) {
 }
 
 CJDParticipant* CJDRelInst::FindParticipant(long localId) const {
+    MakeParts();
     for (CJDParticipant* p : m_parts)
         if (p->getLocalID() == localId)
             return p;

@@ -3,11 +3,20 @@
 // stored), its participants in the order the server gave them (then as added), and the change
 // state that only the program writes (m_nState). The instance owns its participants.
 //
+// An instance that a fetch made keeps what the server gave in the fetch's compact form
+// (CJDStoredParts, shared by the fetch's instances) and makes its participant objects only when
+// they are first asked for (GetSetOfParts and every call that changes the list): a fetch of many
+// instances costs one object per instance. VisitPartValues reads the values without making them.
+//
 // Instances belong to the relationship service's list (CJDRelService::GetRelInsts), to a list the
 // caller passed to the service, or to whoever made them; they never outlive their definition.
 // Nothing here reaches the server. User-interface thread only; no call throws.
 
+#include <cstdint>
+#include <functional>
 #include <memory>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include <wx/string.h>
@@ -16,6 +25,32 @@
 
 class CJDParticipant;
 class CJDRelationDef;
+class CJDRole;
+
+// The participants that one fetch gave, as the server stored them, for the instances it made: each
+// instance refers to a run of `parts`. The texts are kept in blocks of their own, so the views stay
+// valid while the set grows. Filled by the relationship service; read by the instances.
+class CJDStoredParts {
+public:
+    struct Part {
+        CJDRole* role = nullptr;      // null when the definition lacks the role
+        std::string_view name;        // the role's name as stored (UTF-8)
+        std::string_view value;       // the data text or business object's text form (UTF-8)
+        std::int64_t serverId = 0;
+        std::int64_t modified = 0;
+        int action = 0;
+        bool active = true;
+    };
+    std::vector<Part> parts;
+
+    // A copy of `text` that lives as long as the set.
+    std::string_view Keep(std::string_view text);
+
+private:
+    std::vector<std::unique_ptr<char[]>> m_blocks;
+    size_t m_used = 0;
+    size_t m_size = 0;
+};
 
 class CJDRelInst : public CJDObj {
 public:
@@ -36,8 +71,26 @@ public:
     CJDRelationDef* GetDefinition() const { return m_def; }
     CJDObj* GetParent() const override { return m_parent; }
 
-    // The participants, in order. The instance owns them.
-    const std::vector<CJDParticipant*>& GetSetOfParts() const { return m_parts; }
+    // The participants, in order (made now when they are not yet). The instance owns them.
+    const std::vector<CJDParticipant*>& GetSetOfParts() const {
+        if (m_stored)
+            MakeParts();
+        return m_parts;
+    }
+    // Whether the participant objects exist (no participant waits in the fetch's form). Those that
+    // wait are in step with the server: nothing of them is pending.
+    bool PartsMade() const { return !m_stored; }
+    // The number of participants, made or not.
+    size_t GetPartCount() const { return (m_stored ? m_storedCount : 0) + m_parts.size(); }
+    // Calls `visit` for each participant in order with its index in GetSetOfParts, its role (null
+    // when the definition lacks it) and its value as text (UTF-8: the data text, or the business
+    // object's text form), without making the participants; stops when `visit` answers false.
+    void VisitPartValues(
+        const std::function<bool(size_t index, CJDRole* role, std::string_view value)>& visit)
+        const;
+    // Used by the relationship service: the instance's participants are `count` parts of `set`
+    // from `first` on, before any it holds already; they are made when first asked for.
+    void SetStoredParts(std::shared_ptr<const CJDStoredParts> set, size_t first, size_t count);
     // Appends `participant` (the instance takes it and becomes its parent).
     void AddParticipant(CJDParticipant* participant);
     void AddParticipant(std::unique_ptr<CJDParticipant> participant);
@@ -50,10 +103,16 @@ public:
     CJDParticipant* FindParticipant(long localId) const;
 
 private:
+    // Makes the participant objects of the fetch's form and lets it go.
+    void MakeParts() const;
+
     CJDRelationDef* m_def;
     long m_id;
     long m_localId;
     int m_identity;
     CJDObj* m_parent;
-    std::vector<CJDParticipant*> m_parts;  // owned
+    mutable std::vector<CJDParticipant*> m_parts;  // owned
+    mutable std::shared_ptr<const CJDStoredParts> m_stored;
+    mutable std::uint32_t m_storedFirst = 0;
+    mutable std::uint32_t m_storedCount = 0;
 };

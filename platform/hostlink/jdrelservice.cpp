@@ -218,22 +218,62 @@ CRepoPart CJDRelService::ToRepo(const CJDParticipant& participant) const {
 void CJDRelService::IretrieveRelationshipInstance() {
     CRepository& repo = Repo();
     CRepoInstQuery query = Query();
-    std::vector<CRepoInst> stored;
     if (query.mode == CRepoInstQuery::IdRange && query.from > query.to) {
         ClearRelInsts();
         return;
     }
-    if (!repo.ReadInstances(name(), query, stored))
+    // The rows go into one compact set that the instances share; each instance makes its
+    // participant objects when they are first asked for.
+    auto set = std::make_shared<CJDStoredParts>();
+    struct SRun {
+        std::int64_t id;
+        size_t first;
+    };
+    std::vector<SRun> runs;
+    if (m_mode == SelectIdRange && m_def) {
+        // Room for a participant of every role of every ID in the range (within reason).
+        const size_t ids = static_cast<size_t>(m_to - m_from) + 1;
+        const size_t roles = std::max<size_t>(m_def->getRoles()->size(), 1);
+        set->parts.reserve(std::min<size_t>(ids * roles, 4000000));
+        runs.reserve(std::min<size_t>(ids, 4000000));
+    }
+    // The roles by their stored names, looked up once per name.
+    std::vector<std::pair<std::string, CJDRole*>> roles;
+    const auto roleOf = [&](std::string_view stored) -> CJDRole* {
+        for (const auto& [n, role] : roles)
+            if (n == stored)
+                return role;
+        CJDRole* role = m_def ? m_def->FindRole(wxString::FromUTF8(stored.data(), stored.size()))
+                              : nullptr;
+        roles.emplace_back(std::string(stored), role);
+        return role;
+    };
+    const bool read = repo.ReadInstanceRows(name(), query, [&](const CRepoPartRow& row) {
+        if (runs.empty() || runs.back().id != row.instId)
+            runs.push_back({row.instId, set->parts.size()});
+        CJDStoredParts::Part part;
+        part.role = roleOf(row.role);
+        if (!part.role)
+            part.name = set->Keep(row.role);
+        part.value = set->Keep(row.value);
+        part.serverId = row.id;
+        part.modified = row.modified;
+        part.action = row.action;
+        part.active = row.active;
+        set->parts.push_back(part);
+    });
+    if (!read)
         Failed();
     ClearRelInsts();
-    m_insts.reserve(stored.size());
+    m_insts.reserve(runs.size());
     const int identity = m_def ? m_def->isIdentity() : 0;
-    for (CRepoInst& i : stored) {
-        auto* inst = new CJDRelInst(name(), m_def, static_cast<long>(i.id), identity, this);
+    const wxString instName = name();
+    std::shared_ptr<const CJDStoredParts> shared = std::move(set);
+    for (size_t r = 0; r < runs.size(); ++r) {
+        const size_t end = r + 1 < runs.size() ? runs[r + 1].first : shared->parts.size();
+        auto* inst = new CJDRelInst(instName, m_def, static_cast<long>(runs[r].id), identity, this);
         m_insts.push_back(inst);
-        inst->ReserveParts(i.parts.size());
-        for (CRepoPart& p : i.parts)
-            inst->AddParticipant(FromRepo(p, inst));
+        inst->SetStoredParts(shared, runs[r].first, end - runs[r].first);
     }
 }
 

@@ -19,6 +19,7 @@
 #include <memory>
 #include <utility>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <wx/arrstr.h>
@@ -117,6 +118,18 @@ struct CRepoPart {
     bool active = true;
     std::int64_t modified = 0;  // the time of the last change (the creation's at first)
     int action = REPO_ACT_CREATE;
+};
+
+// A participant row as a read hands it to its visitor: the texts are UTF-8 and last only until the
+// visitor returns.
+struct CRepoPartRow {
+    std::int64_t id = 0;
+    std::int64_t instId = 0;
+    std::string_view role;
+    std::string_view value;
+    bool active = true;
+    std::int64_t modified = 0;
+    int action = 0;
 };
 
 // A relationship instance with (some of) its participants, in the order they were stored.
@@ -277,6 +290,10 @@ public:
     // The instances `query` chooses, by ID, each with its active participants.
     bool ReadInstances(const wxString& rel, const CRepoInstQuery& query,
                        std::vector<CRepoInst>& insts);
+    // The same read row by row, without copying: the participants of each instance one after the
+    // other, instances by ID (an instance's rows are those with its instId in a row).
+    bool ReadInstanceRows(const wxString& rel, const CRepoInstQuery& query,
+                          const std::function<void(const CRepoPartRow& row)>& visit);
     bool CountInstances(const wxString& rel, const CRepoInstQuery& query, std::int64_t& count);
     // Stores a new instance with `part` as its first participant; fills in its IDs and time.
     bool CreateInstance(const wxString& rel, CRepoPart& part);

@@ -161,9 +161,54 @@ const char* const kValueCandidates =
 bool CRepository::ReadInstances(const wxString& rel, const CRepoInstQuery& query,
                                 std::vector<CRepoInst>& insts) {
     insts.clear();
+    return ReadInstanceRows(rel, query, [&insts](const CRepoPartRow& row) {
+        if (insts.empty() || insts.back().id != row.instId) {
+            insts.push_back({row.instId, {}});
+            insts.back().parts.reserve(4);
+        }
+        CRepoPart p;
+        p.id = row.id;
+        p.instId = row.instId;
+        p.role = wxString::FromUTF8(row.role.data(), row.role.size());
+        p.value.assign(row.value);
+        p.active = row.active;
+        p.modified = row.modified;
+        p.action = row.action;
+        insts.back().parts.push_back(std::move(p));
+    });
+}
+
+namespace {
+
+std::string_view ViewOf(sqlite3_stmt* s, int col) {
+    const unsigned char* p = sqlite3_column_text(s, col);
+    const int n = sqlite3_column_bytes(s, col);
+    return p ? std::string_view(reinterpret_cast<const char*>(p), static_cast<size_t>(n))
+             : std::string_view();
+}
+
+// The row of a statement whose columns are id, inst_id, role, value, active, modified, action.
+CRepoPartRow RowOf(sqlite3_stmt* s) {
+    CRepoPartRow row;
+    row.id = sqlite3_column_int64(s, 0);
+    row.instId = sqlite3_column_int64(s, 1);
+    row.role = ViewOf(s, 2);
+    row.value = ViewOf(s, 3);
+    row.active = sqlite3_column_int64(s, 4) != 0;
+    row.modified = sqlite3_column_int64(s, 5);
+    row.action = static_cast<int>(sqlite3_column_int64(s, 6));
+    return row;
+}
+
+}  // namespace
+
+bool CRepository::ReadInstanceRows(const wxString& rel, const CRepoInstQuery& query,
+                                   const std::function<void(const CRepoPartRow& row)>& visit) {
     std::int64_t relId = 0;
     if (!m_db || !FindRelationId(rel, relId))
         return false;
+    const char* const columns =
+        "SELECT p.id, p.inst_id, p.role, p.value, p.active, p.modified, p.action ";
     if (query.mode != CRepoInstQuery::PartValue) {
         // One pass over the participants of the chosen instances in the participants' index,
         // which gives them in instance order without a sort.
@@ -178,21 +223,14 @@ bool CRepository::ReadInstances(const wxString& rel, const CRepoInstQuery& query
             from = bounds.Int(0);
             to = bounds.Int(1);
         }
-        Stmt s(m_db,
-               "SELECT p.id, p.inst_id, p.role, p.value, p.active, p.modified, p.action "
-               "FROM rel_parts p CROSS JOIN rel_insts i ON i.id = p.inst_id "
-               "WHERE p.inst_id BETWEEN ? AND ? AND i.rel_id = ? AND p.active = 1 "
-               "ORDER BY p.inst_id, p.id");
+        Stmt s(m_db, (std::string(columns) +
+                      "FROM rel_parts p CROSS JOIN rel_insts i ON i.id = p.inst_id "
+                      "WHERE p.inst_id BETWEEN ? AND ? AND i.rel_id = ? AND p.active = 1 "
+                      "ORDER BY p.inst_id, p.id").c_str());
         s.Bind(1, from).Bind(2, to).Bind(3, relId);
         int rc;
-        while ((rc = s.Step()) == SQLITE_ROW) {
-            CRepoPart p = ReadPartRow(s);
-            if (insts.empty() || insts.back().id != p.instId) {
-                insts.push_back({p.instId, {}});
-                insts.back().parts.reserve(4);
-            }
-            insts.back().parts.push_back(std::move(p));
-        }
+        while ((rc = s.Step()) == SQLITE_ROW)
+            visit(RowOf(s.Handle()));
         return rc == SQLITE_DONE || Fail("reading relationship instances");
     }
     std::vector<std::int64_t> ids;
@@ -217,7 +255,18 @@ bool CRepository::ReadInstances(const wxString& rel, const CRepoInstQuery& query
     }
     if (rc != SQLITE_DONE)
         return Fail("reading relationship instances");
-    return ReadInstanceParts(ids, false, wxString(), insts);
+    Stmt parts(m_db, (std::string(columns) +
+                      "FROM rel_parts p WHERE p.inst_id = ? AND p.active = 1 ORDER BY p.id")
+                         .c_str());
+    for (std::int64_t id : ids) {
+        parts.Reset();
+        parts.Bind(1, id);
+        while ((rc = parts.Step()) == SQLITE_ROW)
+            visit(RowOf(parts.Handle()));
+        if (rc != SQLITE_DONE)
+            return Fail("reading relationship instances");
+    }
+    return true;
 }
 
 bool CRepository::CountInstances(const wxString& rel, const CRepoInstQuery& query,

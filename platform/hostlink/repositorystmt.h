@@ -60,6 +60,7 @@ public:
     }
     std::int64_t Int(int col) { return sqlite3_column_int64(m_stmt, col); }
     bool IsNull(int col) { return sqlite3_column_type(m_stmt, col) == SQLITE_NULL; }
+    sqlite3_stmt* Handle() { return m_stmt; }
 
 private:
     sqlite3_stmt* m_stmt = nullptr;

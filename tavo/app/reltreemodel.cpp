@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "treeimages.h"
+
 void CRelTreeModel::Reset(std::vector<std::unique_ptr<CRelInstItem>> roots) {
     m_roots = std::move(roots);
     Cleared();
@@ -56,6 +58,11 @@ void CRelTreeModel::Fill(CRelInstItem* instanceNode, bool notify) {
 
 void CRelTreeModel::GetValue(wxVariant& value, const wxDataViewItem& item, unsigned int col) const {
     const CRelInstItem* record = ItemOf(item);  // null for a stand-in row
+    if (col == COL_NAME) {
+        value << (record ? wxDataViewIconText(record->text[col], TreeImage(record->Image()))
+                         : wxDataViewIconText());
+        return;
+    }
     value = record && col < COL_COUNT ? record->text[col] : wxString();
 }
 

@@ -38,6 +38,16 @@ struct CRelInstItem {
 
     // Whether the row stands for a participant (a participant node holding one).
     bool HoldsParticipant() const { return kind == PARTICIPANT && participant; }
+    // The number of the row's image (treeimages.h): by kind, attribute rows by key.
+    int Image() const {
+        switch (kind) {
+        case INSTANCE: return 0;
+        case ROLE:
+        case PARTICIPANT: return 1;
+        case ATTRIBUTE: return key ? 4 : 5;
+        default: return 4;
+        }
+    }
 };
 
 class CRelTreeModel : public wxDataViewModel {
@@ -75,7 +85,10 @@ public:
     void Fill(CRelInstItem* instanceNode, bool notify = true);
 
     unsigned int GetColumnCount() const override { return COL_COUNT; }
-    wxString GetColumnType(unsigned int) const override { return "string"; }
+    // The first column shows the row's image beside its text.
+    wxString GetColumnType(unsigned int col) const override {
+        return col == COL_NAME ? "wxDataViewIconText" : "string";
+    }
     void GetValue(wxVariant& value, const wxDataViewItem& item, unsigned int col) const override;
     bool SetValue(const wxVariant& value, const wxDataViewItem& item, unsigned int col) override;
     wxDataViewItem GetParent(const wxDataViewItem& item) const override;

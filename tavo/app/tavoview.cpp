@@ -51,7 +51,9 @@ CTavoView::CTavoView(wxWindow* parent, CMainFrame* frame)
     m_tree->AssociateModel(m_model.get());
     const auto& widths = m_settings.GetColumnWidths();
     const char* const titles[] = {"Relation/Participant", "Type", "Value", "Modified"};
-    for (int c = 0; c < CRelTreeModel::COL_COUNT; ++c)
+    m_tree->AppendIconTextColumn(titles[0], CRelTreeModel::COL_NAME, wxDATAVIEW_CELL_INERT,
+                                 widths[0], wxALIGN_LEFT, wxDATAVIEW_COL_RESIZABLE);
+    for (int c = 1; c < CRelTreeModel::COL_COUNT; ++c)
         m_tree->AppendTextColumn(titles[c], c,
                                  c == CRelTreeModel::COL_VALUE ? wxDATAVIEW_CELL_EDITABLE
                                                                : wxDATAVIEW_CELL_INERT,

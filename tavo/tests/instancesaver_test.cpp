@@ -213,3 +213,38 @@ TEST_F(InstanceSaverTest, ADeactivatedParticipantOfANewInstanceIsDeactivatedAgai
     Reconnect();
     EXPECT_EQ(Stored(), std::vector<wxString>{wxString::Format("%ld: Item=P-1/", id)});
 }
+
+// Fetched instances whose participants were never asked for have nothing pending: the question
+// and Save All leave them unmade, and only the changed participant is sent.
+TEST_F(InstanceSaverTest, ParticipantsNeverMadeAreNotPendingAndStayUnmade) {
+    CInstanceSaver saver = Saver();
+    for (const char* key : {"P-1", "P-2", "P-3"}) {
+        CJDRelInst* inst = NewInst();
+        NewPart(inst, "Item", key, "1.5");
+    }
+    ASSERT_TRUE(saver.SaveAll());
+    Reconnect();
+    const std::vector<CJDRelInst*> insts = svc->GetRelInsts();
+    ASSERT_EQ(insts.size(), 3u);
+    for (const CJDRelInst* inst : insts)
+        EXPECT_FALSE(inst->PartsMade());
+    EXPECT_FALSE(CInstanceSaver::HasPendingChanges(svc));
+
+    CJDParticipant* changed = insts[1]->GetSetOfParts()[0];
+    CTavoUtils::SetAttrValueText("Price", "2.5", BOTYPE_DOUBLE, changed->getPartDataObj());
+    changed->m_nState = PART_CHANGED;
+    EXPECT_TRUE(CInstanceSaver::HasPendingChanges(svc));
+    ASSERT_TRUE(saver.SaveAll());
+    EXPECT_TRUE(told.empty()) << told[0];
+    EXPECT_FALSE(insts[0]->PartsMade());
+    EXPECT_FALSE(insts[2]->PartsMade());
+    EXPECT_FALSE(CInstanceSaver::HasPendingChanges(svc));
+    Reconnect();
+    ASSERT_EQ(svc->GetRelInsts().size(), 3u);
+    std::vector<wxString> expected;
+    const char* const values[] = {"P-3/1.5", "P-2/2.5", "P-1/1.5"};  // stored last to first
+    for (size_t i = 0; i < 3; ++i)
+        expected.push_back(wxString::Format("%ld: Item=%s",
+                                            svc->GetRelInsts()[i]->getInstanceID(), values[i]));
+    EXPECT_EQ(Stored(), expected);
+}

@@ -236,6 +236,50 @@ TEST_F(RelInstTest, SelectionsChooseAndCountInIdOrder) {
     }
 }
 
+// A fetch keeps what the server gave until the participants are asked for: their values can be
+// read without them, and a participant added before they are made comes after them.
+TEST_F(RelInstTest, FetchedParticipantsAreMadeWhenFirstAskedFor) {
+    const long a = Store("A-1", "red");
+    svc->SetIdRange(a, a);
+    svc->IretrieveRelationshipInstance();
+    ASSERT_EQ(svc->GetRelInsts().size(), 1u);
+    CJDRelInst* inst = svc->GetRelInsts()[0];
+    EXPECT_FALSE(inst->PartsMade());
+    EXPECT_EQ(inst->GetPartCount(), 2u);
+    std::vector<std::pair<wxString, std::string>> seen;
+    inst->VisitPartValues([&](size_t index, CJDRole* role, std::string_view value) {
+        EXPECT_EQ(index, seen.size());
+        seen.emplace_back(role ? role->name() : wxString("?"), std::string(value));
+        return true;
+    });
+    EXPECT_FALSE(inst->PartsMade()) << "reading the values makes nothing";
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[0].first, "Buyer");
+    EXPECT_NE(seen[0].second.find("A-1"), std::string::npos) << seen[0].second;
+    EXPECT_EQ(seen[1], (std::pair<wxString, std::string>{"Memo", "red"}));
+
+    Memo(inst, "added");
+    EXPECT_TRUE(inst->PartsMade());
+    const auto& parts = inst->GetSetOfParts();
+    ASSERT_EQ(parts.size(), 3u);
+    EXPECT_EQ(parts[0]->getRole(), Role("Buyer"));
+    EXPECT_EQ(parts[0]->GetParent(), inst);
+    EXPECT_EQ(parts[0]->getInstanceId(), a);
+    EXPECT_NE(parts[0]->GetServerId(), 0);
+    EXPECT_FALSE(parts[0]->getModifiedDate().empty());
+    EXPECT_EQ(parts[0]->getAction(), "Create");
+    EXPECT_EQ(parts[0]->m_nState, 0);
+    EXPECT_EQ(parts[1]->getPartData(), "red");
+    EXPECT_EQ(parts[2]->getPartData(), "added");
+    std::vector<std::string> after;
+    inst->VisitPartValues([&](size_t, CJDRole*, std::string_view value) {
+        after.emplace_back(value);
+        return after.size() < 2;
+    });
+    EXPECT_EQ(after.size(), 2u) << "the walk stops when asked";
+    EXPECT_EQ(after[1], "red");
+}
+
 TEST_F(RelInstTest, ValuesThatCannotBeStoredAreRefusedAndNothingIsStored) {
     CJDRelInst* inst = NewInst();
     CJDParticipant* p = Buyer(inst, "A-1");

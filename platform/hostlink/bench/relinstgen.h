@@ -1,0 +1,28 @@
+#pragma once
+// The repository of the relationship-instance benchmarks: server "bench" with user "bencher", the
+// demo business objects, and the relationship "Orders" of three participants (Buyer a Customer,
+// Order a SalesOrder, Item a Product; each with its key and one other attribute) holding the
+// generated instances, whose IDs run from 1 on.
+
+#include <cstdint>
+
+#include <wx/string.h>
+
+namespace relinstgen {
+
+inline const char* const kServer = "bench";
+inline const char* const kUser = "bencher";
+inline const char* const kPassword = "bench-password";
+inline const char* const kRelation = "Orders";
+
+// Makes the repository in the current repository folder from the definition file `definitions`
+// with `instances` instances of three participants. `valueBytes`: the mean length of a
+// participant's business-object text; `partBytes`: the repository's bytes per participant. False
+// with `error`.
+bool Generate(const wxString& definitions, long instances, double& valueBytes,
+              std::int64_t& partBytes, wxString& error);
+
+// The size of a file in bytes (0 when it cannot be read).
+std::int64_t FileSize(const wxString& path);
+
+}  // namespace relinstgen

@@ -1,0 +1,159 @@
+// The tree's images by kind of row; closing the window with unsaved changes (Yes saves, No drops,
+// Cancel keeps the window); and the start that `make run` gives, on relationship "Client".
+#include "tavotest.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <wx/dataview.h>
+#include <wx/filename.h>
+#include <wx/image.h>
+#include <wx/tokenzr.h>
+#include <wx/utils.h>
+
+#include <hostlink.h>
+#include <repository.h>
+
+#include "instancesaver.h"
+#include "mainframe.h"
+#include "tavoids.h"
+#include "tavoview.h"
+#include "treeimages.h"
+
+using vostrel::test::ReadFile;
+using vostrel::test::ScopedEnv;
+using vostrel::test::TempDir;
+using vostrel::test::WaitUntil;
+
+namespace {
+// The colour in the middle of an image's left edge, inside its drawn square.
+wxColour EdgeColour(int image) {
+    const wxImage picture = TreeImage(image).GetBitmap(wxSize(16, 15)).ConvertToImage();
+    return wxColour(picture.GetRed(2, 7), picture.GetGreen(2, 7), picture.GetBlue(2, 7));
+}
+}  // namespace
+
+TEST_F(CTavoTest, EachKindOfRowShowsItsImageBesideItsLabel) {
+    StartOn("Pricing", Cancel);
+    CRelInstItem* part = NewInstanceWithParticipant("Item");
+    ASSERT_NE(part, nullptr);
+    struct Case {
+        const char* what;
+        CRelInstItem* row;
+        int image;
+    };
+    const Case cases[] = {
+        {"instance", part->parent->parent, TREE_IMAGE_INSTANCE},
+        {"role", part->parent, TREE_IMAGE_PARTICIPANT},
+        {"participant", part, TREE_IMAGE_PARTICIPANT},
+        {"key attribute", Row(part, "ProductId"), TREE_IMAGE_KEY_ATTRIBUTE},
+        {"other attribute", Row(part, "Price"), TREE_IMAGE_ATTRIBUTE},
+    };
+    for (const Case& c : cases) {
+        ASSERT_NE(c.row, nullptr) << c.what;
+        EXPECT_EQ(c.row->Image(), c.image) << c.what;
+        wxVariant value;
+        View()->Model()->GetValue(value, CRelTreeModel::ItemFor(c.row), CRelTreeModel::COL_NAME);
+        wxDataViewIconText shown;
+        shown << value;
+        EXPECT_EQ(shown.GetText(), c.row->text[CRelTreeModel::COL_NAME]) << c.what;
+        EXPECT_TRUE(shown.GetBitmapBundle().IsOk()) << c.what;
+    }
+    // The four images tell their kinds apart.
+    const int drawn[] = {TREE_IMAGE_INSTANCE, TREE_IMAGE_PARTICIPANT, TREE_IMAGE_KEY_ATTRIBUTE,
+                         TREE_IMAGE_ATTRIBUTE};
+    for (int a : drawn)
+        for (int b : drawn)
+            if (a < b)
+                EXPECT_NE(EdgeColour(a), EdgeColour(b)) << a << " and " << b;
+    EXPECT_FALSE(TreeImage(TREE_IMAGE_COUNT).IsOk());
+}
+
+TEST_F(CTavoTest, ClosingWithUnsavedChangesAsksAndFollowsTheAnswer) {
+    struct Case {
+        int answer;
+        const char* key;
+        bool closes;
+        bool stored;
+    };
+    const Case cases[] = {
+        {wxYES, "P-yes", true, true},
+        {wxNO, "P-no", true, false},
+        {wxCANCEL, "P-cancel", false, false},
+    };
+    for (const Case& c : cases) {
+        StartOn("Pricing", Cancel);
+        CRelInstItem* part = NewInstanceWithParticipant("Item");
+        ASSERT_NE(part, nullptr);
+        ASSERT_TRUE(View()->EditValue(Row(part, "ProductId"), c.key));
+        messages->shown.clear();
+        messages->answers.push_back(c.answer);
+        Frame()->Close();
+        ASSERT_EQ(messages->shown.size(), 1u) << c.key;
+        EXPECT_EQ(messages->shown[0].text, "Save Changes?");
+        EXPECT_EQ(messages->shown[0].caption, "Confirmation");
+        if (c.closes) {
+            WaitUntil([&] { return app->GetMainFrame() == nullptr; });
+        } else {
+            vostrel::test::PumpEvents();
+            ASSERT_NE(app->GetMainFrame(), nullptr) << "Cancel keeps the window";
+            EXPECT_TRUE(CInstanceSaver::HasPendingChanges(View()->Service()));
+            EXPECT_EQ(Labels(nullptr), std::vector<wxString>{"???"});
+        }
+        Stop();
+        CDataManager::ExitInstance();
+
+        CRepository repo;
+        ASSERT_TRUE(repo.Open("demo"));
+        std::vector<CRepoInst> insts;
+        ASSERT_TRUE(repo.ReadInstances("Pricing", CRepoInstQuery{}, insts)) << repo.Error();
+        bool found = false;
+        for (const CRepoInst& inst : insts)
+            for (const CRepoPart& p : inst.parts)
+                found = found || p.value.find(c.key) != std::string::npos;
+        EXPECT_EQ(found, c.stored) << c.key;
+    }
+}
+
+// What `make run PROGRAM=tavo` starts: tools/run-suite makes the demo repository and starts the
+// program of the build's bin folder. Here that program records its arguments and the password it
+// was given; Tavo started with them logs on to the demo repository on "Client".
+TEST_F(CTavoTest, TheStartOfMakeRunLogsOnToTheDemoRelationship) {
+    TempDir build;
+    ASSERT_TRUE(wxFileName::Mkdir(build.File("bin"), 0700));
+    const wxString record = build.File("arguments");
+    const wxString fake = build.Write(
+        "bin/tavo", "#!/bin/sh\nprintf '%s\\n' \"$@\" > '" + record.utf8_string() +
+                        "'\nprintf '%s' \"$VOSTREL_PASSWORD\" > '" + record.utf8_string() +
+                        ".password'\n");
+    ASSERT_EQ(chmod(fake.utf8_string().c_str(), 0700), 0);
+    ASSERT_EQ(symlink((wxString(VOSTREL_BINARY_DIR) + "/bin/vostrel-repo").utf8_string().c_str(),
+                      build.File("bin/vostrel-repo").utf8_string().c_str()),
+              0);
+    const wxString script = wxString(VOSTREL_SOURCE_DIR) + "/tools/run-suite";
+    const wchar_t* argv[] = {L"/bin/bash", script.wc_str(), build.Path().wc_str(), L"tavo",
+                             nullptr};
+    ASSERT_EQ(wxExecute(const_cast<wchar_t**>(argv), wxEXEC_SYNC | wxEXEC_NODISABLE, nullptr), 0);
+
+    std::vector<wxString> args;
+    for (const wxString& line : wxStringTokenize(wxString::FromUTF8(ReadFile(record)), "\n"))
+        args.push_back(line);
+    const wxString pw = wxString::FromUTF8(ReadFile(record + ".password"));
+    ASSERT_FALSE(pw.empty()) << "the password goes in VOSTREL_PASSWORD";
+    for (const wxString& arg : args)
+        EXPECT_FALSE(arg.Contains(pw)) << "never on the command line";
+
+    ScopedEnv env("VOSTREL_PASSWORD", pw);
+    bool asked = false;
+    vostrel::test::OnNextModal([&](wxDialog& dlg) {
+        asked = true;
+        Cancel(dlg);
+    });
+    Start(args);
+    EXPECT_TRUE(app->IsLoggedOn());
+    ASSERT_NE(Frame(), nullptr);
+    EXPECT_EQ(Frame()->GetTitle(), "Tavo - Client");
+    EXPECT_TRUE(asked) << "the Retrieve dialog opens at the start";
+    EXPECT_TRUE(View()->CommandsEnabled());
+    EXPECT_TRUE(messages->shown.empty());
+}
