@@ -147,7 +147,7 @@ void BM_FindByData(benchmark::State& state) {
         g_figures.Record(state, "data", ms);
     }
 }
-BENCHMARK(BM_FindByData)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_FindByData)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_FindByBusinessObject(benchmark::State& state) {
     for (auto _ : state) {
@@ -175,7 +175,7 @@ void BM_FindByBusinessObject(benchmark::State& state) {
         g_figures.Record(state, "object", ms);
     }
 }
-BENCHMARK(BM_FindByBusinessObject)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_FindByBusinessObject)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_GoToById(benchmark::State& state) {
     Refetch();
