@@ -392,3 +392,14 @@ TEST_F(CTavoFindTest, RetrieveAndRefreshAskToSaveChangesFirst) {
     EXPECT_TRUE(Shown().empty());
     EXPECT_EQ(Labels(nullptr).size(), 2u);
 }
+
+TEST_F(CTavoFindTest, RefreshOfADefinitionGoneFromTheServerSaysSoAndShowsNothing) {
+    StartWith({{"P-1", "red", "a"}});
+    CJDRelationDef* definition = View()->Definition();
+    ASSERT_EQ(CDataManager::InitInstance()->DeleteRelationshipDef("Pricing", 1), 1);
+    messages->shown.clear();
+    Command(ID_REFRESH);
+    EXPECT_EQ(Shown(), std::vector<wxString>{"The server has no relationship definition 'Pricing'."});
+    EXPECT_TRUE(Labels(nullptr).empty());
+    EXPECT_EQ(View()->Definition(), definition);
+}
