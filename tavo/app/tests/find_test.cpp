@@ -9,7 +9,7 @@
 #include <map>
 
 #include <wx/dataview.h>
-#include <wx/listbox.h>
+#include <wx/listctrl.h>
 #include <wx/radiobut.h>
 #include <wx/spinbutt.h>
 #include <wx/textctrl.h>
@@ -40,10 +40,11 @@ std::vector<CDlgInstsFound*> ResultWindows() {
     return found;
 }
 
+// The entries as the list shows them.
 std::vector<wxString> Entries(const CDlgInstsFound& dlg) {
     std::vector<wxString> entries;
-    for (unsigned i = 0; i < dlg.List()->GetCount(); ++i)
-        entries.push_back(dlg.List()->GetString(i));
+    for (long i = 0; i < dlg.List()->GetItemCount(); ++i)
+        entries.push_back(dlg.List()->GetItemText(i));
     return entries;
 }
 
@@ -201,15 +202,19 @@ TEST_F(CTavoFindTest, TheResultWindowListsIdsAsTextAndGoesToTheOneDoubleClicked)
         expected.push_back(more);
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(Entries(found), expected);
-    EXPECT_LT(found.List()->FindString("10"), found.List()->FindString("9"));
+    EXPECT_LT(found.FindEntry("10"), found.FindEntry("9"));
 
     // The window is small, so the instance gone to lies below what the tree shows at first.
     Frame()->SetClientSize(wxSize(400, 160));
     PumpEvents();
     // Save All stores the instances from the last to the first: K-01's row comes last.
-    const int last = found.List()->FindString(wxString::Format("%ld", ids.at("K-01")));
-    ASSERT_NE(last, wxNOT_FOUND);
-    found.GoToEntry(last);
+    const int last = found.FindEntry(wxString::Format("%ld", ids.at("K-01")));
+    ASSERT_NE(last, -1);
+    // A double click on the entry.
+    wxListEvent activated(wxEVT_LIST_ITEM_ACTIVATED, CDlgInstsFound::IDC_IDS);
+    activated.SetEventObject(found.List());
+    activated.m_itemIndex = last;
+    found.List()->ProcessWindowEvent(activated);
     CRelInstItem* target = Instance("K-01");
     EXPECT_EQ(Selected(), std::vector<CRelInstItem*>{target});
     const wxDataViewItem item = CRelTreeModel::ItemFor(target);
@@ -221,7 +226,7 @@ TEST_F(CTavoFindTest, TheResultWindowListsIdsAsTextAndGoesToTheOneDoubleClicked)
     EXPECT_TRUE(Shown().empty());
 
     // The unsaved instance reads "???": its entry finds no row.
-    found.GoToEntry(found.List()->FindString("-1"));
+    found.GoToEntry(found.FindEntry("-1"));
     EXPECT_EQ(Shown(), std::vector<wxString>{"No Relationships matching the Id"});
     EXPECT_TRUE(Selected().empty());
     CloseResultWindows();
