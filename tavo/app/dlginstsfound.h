@@ -6,6 +6,7 @@
 // every loaded instance opens at once. Several may be open at once. The view is its parent: the
 // window goes with it, and it destroys itself when closed. UI thread only.
 
+#include <memory>
 #include <vector>
 
 #include <wx/dialog.h>
@@ -24,7 +25,7 @@ public:
     const wxString& Text() const { return m_text; }
     wxListCtrl* List() const { return m_list; }
     // The entries in the order shown, and the index of the first that reads `id` (-1 for none).
-    const std::vector<wxString>& Entries() const { return m_ids; }
+    const std::vector<wxString>& Entries() const { return *m_ids; }
     int FindEntry(const wxString& id) const;
     // What a double click on the entry at `index` does.
     void GoToEntry(int index);
@@ -34,6 +35,7 @@ private:
 
     wxString m_text;
     CTavoView* m_view;
-    std::vector<wxString> m_ids;
+    // Shared with the list, which may outlive the dialog's members while it is destroyed.
+    std::shared_ptr<std::vector<wxString>> m_ids;
     wxListCtrl* m_list;
 };
