@@ -116,6 +116,21 @@ wxString CJDParticipant::ValueText() const {
     return out;
 }
 
+bool CJDParticipant::MayHoldTexts(const std::vector<std::string>& texts) const {
+    if (m_object)
+        return true;
+    if (!m_stored.empty()) {
+        for (const std::string& text : texts)
+            if (m_stored.find(text) == std::string::npos)
+                return false;
+        return true;
+    }
+    for (const std::string& text : texts)
+        if (m_text.find(wxString::FromUTF8(text)) == wxString::npos)
+            return false;
+    return true;
+}
+
 std::vector<unsigned char> CJDParticipant::PrepareClipboardData(int kind) const {
     if (kind != JDCLIP_PARTICIPANT)
         return {};

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <wx/string.h>
 
@@ -84,6 +85,10 @@ public:
 
     // The text the server stores: the data text, or the business object's text form.
     wxString ValueText() const;
+    // Whether the value may hold each of `texts` (UTF-8): false only when the value is still the
+    // server's text (a business object not yet made from it) and that text lacks one of them,
+    // so that a search can pass over a participant without making its object. True for none.
+    bool MayHoldTexts(const std::vector<std::string>& texts) const;
 
     // Kind JDCLIP_PARTICIPANT gives the record; see CJDObj.
     std::vector<unsigned char> PrepareClipboardData(int kind) const override;

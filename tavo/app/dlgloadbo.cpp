@@ -92,6 +92,14 @@ void CDlgLoadBO::FillList() {
     m_filling = false;
 }
 
+wxArrayString CDlgLoadBO::SelectedNames() const {
+    wxArrayString names;
+    for (int row = 0; row < m_list->GetItemCount(); ++row)
+        if (m_list->IsRowSelected(row))
+            names.Add(m_list->GetTextValue(row, 0));
+    return names;
+}
+
 bool CDlgLoadBO::CanEditRow(int row) const {
     if (row < 0 || row >= static_cast<int>(m_rows.size()) || !m_copy)
         return false;

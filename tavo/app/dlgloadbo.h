@@ -30,6 +30,8 @@ public:
     void SetParticipant(CJDParticipant* participant);
     // The edited copy; it stays the dialog's.
     BusinessObject* EditedCopy() const { return m_copy.get(); }
+    // The attribute names of the selected rows, in row order: what a find compares.
+    wxArrayString SelectedNames() const;
 
     // Whether the Value of a row may be edited, and editing it as the in-place editor does
     // (false, with a message for a value of the wrong type).

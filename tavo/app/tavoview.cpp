@@ -7,6 +7,7 @@
 #include <wx/dataobj.h>
 #include <wx/dataview.h>
 #include <wx/sizer.h>
+#include <wx/utils.h>
 
 #include <bodkit.h>
 #include <hostlink.h>
@@ -167,6 +168,7 @@ void CTavoView::FillTree() {
 }
 
 void CTavoView::ClearTree() {
+    m_found.clear();
     m_model->Clear();
     if (m_service)
         m_service->ClearRelInsts();
@@ -453,6 +455,10 @@ bool CTavoView::IsCommandEnabled(int command) const {
                !IsManagedIdentityRole(selection[0]->role);
     case ID_PASTE_PARTICIPANT:
         return CanPaste();
+    case ID_FIND_BY_DATA:
+    case ID_FIND_BY_BUSINESS_OBJECT:
+    case ID_GO_TO_RELATIONSHIP:
+        return IsFindEnabled(command);
     case ID_SAVE_ROLE_PARTICIPANTS:
     case ID_EXPAND:
     case ID_COLLAPSE:
@@ -503,6 +509,9 @@ void CTavoView::DoCommand(int command) {
     case ID_COPY_PARTICIPANT: OnCopyParticipant(); break;
     case ID_PASTE_PARTICIPANT: OnPasteParticipant(); break;
     case ID_LOAD_PARTICIPANT_FROM_BO: OnLoadParticipantFromBO(); break;
+    case ID_FIND_BY_DATA: OnFindByData(); break;
+    case ID_FIND_BY_BUSINESS_OBJECT: OnFindByBusinessObject(); break;
+    case ID_GO_TO_RELATIONSHIP: OnGoToRelationship(); break;
     case ID_EXPAND: OnExpand(); break;
     case ID_COLLAPSE: OnCollapse(); break;
     case ID_FILTER: OnFilter(); break;
@@ -518,11 +527,31 @@ void CTavoView::OnRetrieve() {
     RetrieveRelationships(0);
 }
 
+// Refresh reads the definition again, binds a new service to it and repeats the last retrieve.
 void CTavoView::OnRefresh() {
     if (AskSaveChanges() == 0)
         return;
+    wxBusyCursor wait;
     ClearTree();
-    RetrieveRelationships(1);
+    CDataManager* manager = CDataManager::InitInstance();
+    try {
+        CJDRelationDefMap* definitions = manager->GetRelationshipDefs(1);
+        if (!definitions) {
+            Message(manager->GetLastError(), "Error", wxOK | wxICON_STOP);
+            return;
+        }
+        const wxString name = m_def ? m_def->name(0) : wxString();
+        const auto it = definitions->find(name);
+        if (it == definitions->end()) {
+            Message(wxString::Format("The server has no relationship definition '%s'.", name),
+                    "Error", wxOK | wxICON_STOP);
+            return;
+        }
+        if (!BindRelationship(m_server, it->second, 1) && !manager->GetLastError().empty())
+            Message(manager->GetLastError(), "Error", wxOK | wxICON_STOP);
+    } catch (const CJDException& e) {
+        Message(e.getExceptionStr(), "Error", wxOK);
+    }
 }
 
 void CTavoView::OnNewRelationship() {

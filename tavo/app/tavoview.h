@@ -4,7 +4,8 @@
 // its roles), runs the Retrieve dialog, shows the service's instances in a multi-column tree whose
 // instance nodes are filled on first expansion, and carries out the editing and save commands on
 // the selected rows: the commands change the service's objects and their change states, and the
-// saves (CInstanceSaver) send them. Questions and messages go through the message service. The
+// saves (CInstanceSaver) send them; the finds look for participants among the loaded instances
+// and go to an instance by its ID. Questions and messages go through the message service. The
 // frame owns the view (a child window); the service belongs to the server. UI thread only.
 
 #include <memory>
@@ -16,6 +17,7 @@
 #include "reltreemodel.h"
 #include "tavosettings.h"
 
+class BusinessObject;
 class CJDParticipant;
 class CJDRelationDef;
 class CJDRelInst;
@@ -108,6 +110,21 @@ public:
     // Called by that window as it goes: the list is deleted.
     void DeactivatedWindowGone(CDlgDeactiveInsts* window);
 
+    // Finding instances among the loaded ones (tavoviewfind.cpp). The finds fill the found list
+    // (participants of the service's instances, in list order; emptied with the tree) and answer
+    // how many they found.
+    // Every participant whose data text is `text` exactly.
+    size_t FindInstancesByData(const wxString& text);
+    // Every participant of role `roleName` that matches `search` on the attributes of the
+    // attribute rows under `node` whose names are in `names`: a key attribute needs the same
+    // text, another one the same text or an empty text in `search`.
+    size_t FindInstancesByBusinessObject(const BusinessObject* search, const wxString& roleName,
+                                         const CRelInstItem* node, const wxArrayString& names);
+    // Makes the top-level row "[<id>]" the only selected and current row, scrolled into view,
+    // and focuses the tree; false after "No Relationships matching the Id" when none reads so.
+    bool SelectInstanceById(const wxString& id);
+    const std::vector<CJDParticipant*>& FoundParticipants() const { return m_found; }
+
 private:
     // Tree filling.
     void ExpandInstance(CRelInstItem& instanceNode);
@@ -149,6 +166,13 @@ private:
     void RefreshParticipantNode(CRelInstItem* node);
     CInstanceSaver Saver();
 
+    // Finding (tavoviewfind.cpp).
+    bool IsFindEnabled(int command) const;
+    void OnFindByData();
+    void OnFindByBusinessObject();
+    void OnGoToRelationship();
+    void ShowFound(const wxString& text, const wxString& nothing);
+
     void OnContextMenu(wxDataViewEvent& event);
     void OnStartEditing(wxDataViewEvent& event);
     void OnExpanding(wxDataViewEvent& event);
@@ -167,4 +191,5 @@ private:
     // Participant activity.
     std::vector<std::unique_ptr<CJDRelInst>> m_deactivated;
     CDlgDeactiveInsts* m_deactivatedWindow = nullptr;
+    std::vector<CJDParticipant*> m_found;  // finding: the last find's participants
 };

@@ -483,3 +483,32 @@ TEST_F(RelInstTest, TheClipboardRecordNamesItsProcessAndCopy) {
     EXPECT_FALSE(CJDObj::ReadClipboardData(other.data(), other.size(), kind, pid, token));
     EXPECT_TRUE(p->PrepareClipboardData(3).empty());
 }
+
+TEST_F(RelInstTest, AParticipantTellsWhetherItsStoredTextMayHoldTexts) {
+    Store("A-17", "note one");
+    svc->IretrieveRelationshipInstance();
+    ASSERT_EQ(svc->GetRelInsts().size(), 1u);
+    const std::vector<CJDParticipant*> parts = svc->GetRelInsts()[0]->GetSetOfParts();
+    ASSERT_EQ(parts.size(), 2u);
+    CJDParticipant* buyer = parts[0];
+    CJDParticipant* memo = parts[1];
+    using Texts = std::vector<std::string>;
+    struct Case {
+        Texts texts;
+        bool may;
+    };
+    const std::vector<Case> cases{
+        {{}, true}, {{"A"}, true}, {{"A", "17"}, true}, {{"A", "Q7"}, false}, {{"Z9"}, false}};
+    for (const Case& c : cases)
+        EXPECT_EQ(buyer->MayHoldTexts(c.texts), c.may) << c.texts.size();
+    // Once the object is made, its values may have changed: nothing is ruled out.
+    buyer->getPartDataObj()->setAttrValue("OrderId", "Z9");
+    EXPECT_TRUE(buyer->MayHoldTexts({"Z9"}));
+    EXPECT_TRUE(buyer->MayHoldTexts({"A", "Q7"}));
+    // A data participant, before and after its text is read.
+    for (int read = 0; read < 2; ++read) {
+        EXPECT_TRUE(memo->MayHoldTexts({"note", "one"})) << read;
+        EXPECT_FALSE(memo->MayHoldTexts({"two"})) << read;
+        EXPECT_EQ(memo->getPartData(), "note one");
+    }
+}

@@ -3,4 +3,5 @@
 #include "descendants.h"
 #include "guiapp.h"
 #include "menutable.h"
+#include "spinedit.h"
 #include "kitbag.h"

@@ -1,7 +1,7 @@
 #pragma once
-// A spin button tied to the number edit beside it, as the property pages pair them: a step of the
-// spin writes its position into the edit, and a number typed in the edit moves the spin to it
-// (clamped to the spin's range; the edit keeps what was typed). UI thread only.
+// A spin button tied to the number edit beside it, as dialogs and property pages pair them: a step
+// of the spin writes its position into the edit, and a number typed in the edit moves the spin to
+// it (clamped to the spin's range; the edit keeps what was typed). UI thread only.
 
 class wxSpinButton;
 class wxTextCtrl;
