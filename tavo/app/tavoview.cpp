@@ -451,6 +451,10 @@ bool CTavoView::IsCommandEnabled(int command) const {
     case ID_SAVE_ROLE_PARTICIPANTS:
     case ID_EXPAND:
     case ID_COLLAPSE:
+    case ID_FILE_PAGE_SETUP:
+    case ID_FILE_PRINT:
+    case ID_FILE_PRINT_DIRECT:
+    case ID_FILE_PRINT_PREVIEW:
         return true;
     default:
         return false;
@@ -496,6 +500,10 @@ void CTavoView::DoCommand(int command) {
     case ID_LOAD_PARTICIPANT_FROM_BO: OnLoadParticipantFromBO(); break;
     case ID_EXPAND: OnExpand(); break;
     case ID_COLLAPSE: OnCollapse(); break;
+    case ID_FILE_PAGE_SETUP: OnPageSetup(); break;
+    case ID_FILE_PRINT: OnPrint(true); break;
+    case ID_FILE_PRINT_DIRECT: OnPrint(false); break;
+    case ID_FILE_PRINT_PREVIEW: OnPrintPreview(); break;
     default: break;
     }
 }
