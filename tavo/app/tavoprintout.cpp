@@ -82,7 +82,7 @@ wxFont CTavoPrintout::MakeFont(wxDC& dc, int height, wxFontWeight weight) {
 std::vector<int> CTavoPrintout::Measure(wxDC& dc, int height) {
     dc.SetFont(MakeFont(dc, height, wxFONTWEIGHT_NORMAL));
     std::vector<int> needed;
-    m_view.MeasureColumns(dc, needed);
+    m_view.MeasureColumns(dc, m_visible, needed);
     return needed;
 }
 
@@ -96,7 +96,8 @@ void CTavoPrintout::OnPreparePrinting() {
     m_printedOn = PrintedOn(wxDateTime::Now());
     CPageSetupRecord record = m_view.Settings().GetPageSetup();
     m_lineHeight = record.horizontalLines ? LineHeight : LineHeight - 1;
-    for (const auto& [item, depth] : m_view.VisibleRows())
+    m_visible = m_view.VisibleRows();
+    for (const auto& [item, depth] : m_visible)
         m_rows.push_back({item, depth});
     m_firstVisible = m_view.TopRowIndex();
 
@@ -151,6 +152,7 @@ void CTavoPrintout::OnPreparePrinting() {
     m_widthsChanged = fitter.WidthsChanged();
     m_layout = std::make_unique<CPrintLayout>(record, height, top, bottom, m_lineHeight,
                                               static_cast<int>(m_rows.size()));
+    m_visible.clear();
 }
 
 bool CTavoPrintout::OnBeginDocument(int startPage, int endPage) {

@@ -69,6 +69,7 @@ private:
 
     CTavoView& m_view;
     std::vector<Row> m_rows;
+    std::vector<std::pair<CRelInstItem*, int>> m_visible;  // while preparing
     std::vector<int> m_viewWidths;
     std::vector<int> m_widths;
     int m_fontHeight = CColumnFitter::NormalFontHeight;

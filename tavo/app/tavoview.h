@@ -108,6 +108,8 @@ public:
     // Each column's widest text in `dc` plus 4, column 0 with its indent, glyph and icon; the
     // depth of the row that last widened column 0.
     int MeasureColumns(wxDC& dc, std::vector<int>& widths) const;
+    int MeasureColumns(wxDC& dc, const std::vector<std::pair<CRelInstItem*, int>>& rows,
+                       std::vector<int>& widths) const;
     // The index among the visible rows of the first row the tree shows.
     int TopRowIndex() const;
     bool IsRowExpanded(const CRelInstItem& record) const;

@@ -1,6 +1,7 @@
 // The tree view's printing: Page Setup, Print, print directly and Print Preview, and what a
 // printout takes from the tree.
 #include <algorithm>
+#include <unordered_map>
 
 #include <wx/dataview.h>
 #include <wx/dc.h>
@@ -102,17 +103,56 @@ bool CTavoView::IsRowExpanded(const CRelInstItem& record) const {
 }
 
 int CTavoView::MeasureColumns(wxDC& dc, std::vector<int>& widths) const {
+    return MeasureColumns(dc, VisibleRows(), widths);
+}
+
+int CTavoView::MeasureColumns(wxDC& dc, const std::vector<std::pair<CRelInstItem*, int>>& rows,
+                              std::vector<int>& widths) const {
+    // A tree of many thousand rows is measured in two steps: each text's width is first
+    // estimated from the widths of its characters (each measured once), then the texts whose
+    // estimate comes near the widest are measured whole; kerning moves a text's width by far
+    // less than the margin allowed for it.
+    constexpr int kExactTexts = 256;
+    std::unordered_map<wxUniChar::value_type, int> advances;
+    auto estimate = [&](const wxString& text) {
+        int width = 0;
+        for (const wxUniChar c : text) {
+            auto it = advances.find(c.GetValue());
+            if (it == advances.end())
+                it = advances.emplace(c.GetValue(), dc.GetTextExtent(wxString(c)).x).first;
+            width += it->second;
+        }
+        return width;
+    };
     widths.assign(CRelTreeModel::COL_COUNT, 0);
     int widestDepth = 0;
-    for (const auto& [record, depth] : VisibleRows()) {
-        for (int c = 0; c < CRelTreeModel::COL_COUNT; ++c) {
-            int width = dc.GetTextExtent(record->text[c]).x + 4;
-            if (c == 0)
-                width += (depth + 1) * CTavoPrintout::IndentWidth + CTavoPrintout::IconWidth + 7;
+    for (int c = 0; c < CRelTreeModel::COL_COUNT; ++c) {
+        // (estimated width with the row's indent, row index)
+        std::vector<std::pair<int, std::size_t>> estimates;
+        estimates.reserve(rows.size());
+        auto extra = [&](std::size_t i) {
+            return c == 0 ? (rows[i].second + 1) * CTavoPrintout::IndentWidth +
+                                CTavoPrintout::IconWidth + 7
+                          : 0;
+        };
+        for (std::size_t i = 0; i < rows.size(); ++i)
+            estimates.emplace_back(estimate(rows[i].first->text[c]) + extra(i), i);
+        const std::size_t exact = std::min<std::size_t>(estimates.size(), kExactTexts);
+        std::partial_sort(estimates.begin(), estimates.begin() + exact, estimates.end(),
+                          [](const auto& a, const auto& b) {
+                              return a.first != b.first ? a.first > b.first : a.second < b.second;
+                          });
+        // The widest in tree order wins a tie, as a walk from the first row would find it.
+        std::sort(estimates.begin(), estimates.begin() + exact,
+                  [](const auto& a, const auto& b) { return a.second < b.second; });
+        for (std::size_t k = 0; k < exact; ++k) {
+            const std::size_t i = estimates[k].second;
+            const wxString& text = rows[i].first->text[c];
+            const int width = (text.empty() ? 0 : dc.GetTextExtent(text).x) + 4 + extra(i);
             if (width > widths[c]) {
                 widths[c] = width;
                 if (c == 0)
-                    widestDepth = depth;
+                    widestDepth = rows[i].second;
             }
         }
     }
