@@ -5,6 +5,7 @@
 #include <wx/checkbox.h>
 #include <wx/dataview.h>
 #include <wx/dcmemory.h>
+#include <wx/dcscreen.h>
 #include <wx/print.h>
 #include <wx/radiobut.h>
 #include <wx/textctrl.h>
@@ -32,6 +33,9 @@ protected:
         for (int i = 0; i < 2; ++i) {
             CRelInstItem* node = NewInstanceWithParticipant("Item");
             ASSERT_NE(node, nullptr);
+            ASSERT_TRUE(View()->EditValue(Row(node, "ProductId"), wxString::Format("P-%d", i + 1)));
+            ASSERT_TRUE(View()->EditValue(Row(node, "Description"), "Garden hose, 20 m"));
+            ASSERT_TRUE(View()->EditValue(Row(node, "Price"), "24.5"));
             View()->ExpandNode(node);
         }
         ASSERT_EQ(View()->GetVisibleItemCount(), 16);
@@ -176,6 +180,7 @@ TEST_F(CTavoPrintTest, PreviewFollowsTheStoredPageSetup) {
     StoreRecord(record);
     StartWithTwoExpandedInstances();
     ASSERT_EQ(View()->Settings().GetPageSetup(), record);
+    SetWidths({230, 100, 150, 150});
 
     Command(ID_FILE_PRINT_PREVIEW);
     CTavoPreviewFrame* frame = OpenPreview();
@@ -196,6 +201,20 @@ TEST_F(CTavoPrintTest, PreviewFollowsTheStoredPageSetup) {
     EXPECT_EQ(preview->GetMaxPage(), layout.PageCount());
     EXPECT_EQ(printout->PageCount(), layout.PageCount());
     EXPECT_EQ(preview->GetCurrentPage(), 1);
+    // A picture of the preview for the documentation, when asked for one.
+    wxString shot;
+    if (wxGetEnv("TAVO_PREVIEW_SHOT", &shot)) {
+        frame->Raise();
+        WaitUntil([&] { return preview->UpdatePageRendering() || frame->IsShownOnScreen(); });
+        vostrel::test::PumpEvents();
+        const wxRect rect = frame->GetScreenRect();
+        wxBitmap picture(rect.GetSize());
+        wxMemoryDC out(picture);
+        wxScreenDC screen;
+        out.Blit(0, 0, rect.width, rect.height, &screen, rect.x, rect.y);
+        out.SelectObject(wxNullBitmap);
+        EXPECT_TRUE(picture.SaveFile(shot, wxBITMAP_TYPE_PNG));
+    }
     ClosePreview(frame);
     EXPECT_TRUE(messages->shown.empty());
 }
