@@ -462,6 +462,10 @@ bool CTavoView::IsCommandEnabled(int command) const {
     case ID_SAVE_ROLE_PARTICIPANTS:
     case ID_EXPAND:
     case ID_COLLAPSE:
+    case ID_FILE_PAGE_SETUP:
+    case ID_FILE_PRINT:
+    case ID_FILE_PRINT_DIRECT:
+    case ID_FILE_PRINT_PREVIEW:
         return true;
     case ID_FILTER:
     case ID_CLEAN_UP_PARTICIPANTS:
@@ -517,6 +521,10 @@ void CTavoView::DoCommand(int command) {
     case ID_FILTER: OnFilter(); break;
     case ID_CLEAN_UP_PARTICIPANTS: OnCleanUpParticipants(); break;
     case ID_DEACTIVATED_PARTICIPANTS: OnDeactivatedParticipants(); break;
+    case ID_FILE_PAGE_SETUP: OnPageSetup(); break;
+    case ID_FILE_PRINT: OnPrint(true); break;
+    case ID_FILE_PRINT_DIRECT: OnPrint(false); break;
+    case ID_FILE_PRINT_PREVIEW: OnPrintPreview(); break;
     default: break;
     }
 }

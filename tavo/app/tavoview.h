@@ -9,6 +9,7 @@
 // frame owns the view (a child window); the service belongs to the server. UI thread only.
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include <wx/panel.h>
@@ -28,6 +29,8 @@ class CDlgDeactiveInsts;
 class CMainFrame;
 class wxDataViewCtrl;
 class wxDataViewEvent;
+class wxDC;
+class CTavoPrintout;
 
 // What the last OK of the Retrieve dialog fetched, for Refresh to fetch again.
 struct CRetrieveSelection {
@@ -124,6 +127,30 @@ public:
     // and focuses the tree; false after "No Relationships matching the Id" when none reads so.
     bool SelectInstanceById(const wxString& id);
     const std::vector<CJDParticipant*>& FoundParticipants() const { return m_found; }
+
+    // Printing (tavoviewprint.cpp): the page setup and print commands, and what a printout
+    // takes from the tree: the rows it shows when scrolled through (records with their depth,
+    // instances 0), the columns' widths and the title.
+    void OnPageSetup();
+    // Prints, with the print dialog when `prompt`; a printer that fails is reported.
+    void OnPrint(bool prompt);
+    void OnPrintPreview();
+    // The preview window closing on `page`: the tree follows it when the record says so, and
+    // the widths fitting changed are given back as the record says.
+    void EndPreview(CTavoPrintout& printout, int page);
+    std::vector<std::pair<CRelInstItem*, int>> VisibleRows() const;
+    int GetVisibleItemCount() const;
+    // Each column's widest text in `dc` plus 4, column 0 with its indent, glyph and icon; the
+    // depth of the row that last widened column 0.
+    int MeasureColumns(wxDC& dc, std::vector<int>& widths) const;
+    int MeasureColumns(wxDC& dc, const std::vector<std::pair<CRelInstItem*, int>>& rows,
+                       std::vector<int>& widths) const;
+    // The index among the visible rows of the first row the tree shows.
+    int TopRowIndex() const;
+    bool IsRowExpanded(const CRelInstItem& record) const;
+    std::vector<int> ColumnWidths() const;
+    void SetColumnWidths(const std::vector<int>& widths);
+    wxString Title() const;
 
 private:
     // Tree filling.
