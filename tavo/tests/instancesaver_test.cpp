@@ -234,7 +234,8 @@ TEST_F(InstanceSaverTest, ParticipantsNeverMadeAreNotPendingAndStayUnmade) {
     CTavoUtils::SetAttrValueText("Price", "2.5", BOTYPE_DOUBLE, changed->getPartDataObj());
     changed->m_nState = PART_CHANGED;
     EXPECT_TRUE(CInstanceSaver::HasPendingChanges(svc));
-    ASSERT_TRUE(saver.SaveAll());
+    CInstanceSaver reconnected = Saver();  // the service of the new log-on
+    ASSERT_TRUE(reconnected.SaveAll());
     EXPECT_TRUE(told.empty()) << told[0];
     EXPECT_FALSE(insts[0]->PartsMade());
     EXPECT_FALSE(insts[2]->PartsMade());
