@@ -6,6 +6,8 @@
 #include <benchmark/benchmark.h>
 #include <wx/app.h>
 #include <wx/dcmemory.h>
+#include <wx/filefn.h>
+#include <wx/filename.h>
 #include <wx/grid.h>
 #include <wx/init.h>
 
@@ -21,6 +23,16 @@ int StartWindowBench(int& argc, char** argv, const char* what) {
         return 2;
     }
     return 0;
+}
+
+std::string MakeBenchFolder(const char* prefix) {
+    const wxString dir = wxFileName::CreateTempFileName(prefix);
+    if (dir.empty())
+        return std::string();
+    wxRemoveFile(dir);
+    if (!wxFileName::Mkdir(dir, 0700, wxPATH_MKDIR_FULL))
+        return std::string();
+    return dir.utf8_string();
 }
 
 void LetWindowsSettle() {

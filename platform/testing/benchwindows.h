@@ -21,6 +21,10 @@ namespace vostrel::bench {
 // application could start (no display), having said so naming `what` ("the grid benchmark").
 int StartWindowBench(int& argc, char** argv, const char* what);
 
+// A new folder of the benchmark's own in the temporary folder, named after `prefix`, readable by
+// the user only; empty when it cannot be made.
+std::string MakeBenchFolder(const char* prefix);
+
 // Runs the event loop until the windows just shown have taken their sizes and painted.
 void LetWindowsSettle();
 

@@ -3,7 +3,8 @@
 #include <array>
 
 #include <wx/bitmap.h>
-#include <wx/dcmemory.h>
+
+#include <letterimage.h>
 
 namespace {
 struct SImageLook {
@@ -18,27 +19,6 @@ const SImageLook kLooks[] = {
     {TREE_IMAGE_KEY_ATTRIBUTE, 0xC9A227, "K"},
     {TREE_IMAGE_ATTRIBUTE, 0x808080, "a"},
 };
-
-// A coloured rounded square with a white letter on a transparent ground.
-wxBitmapBundle Draw(const SImageLook& look) {
-    wxBitmap bitmap(16, 15);
-    {
-        wxMemoryDC dc(bitmap);
-        dc.SetBackground(*wxWHITE_BRUSH);
-        dc.Clear();
-        const wxColour colour((look.colour >> 16) & 0xFF, (look.colour >> 8) & 0xFF,
-                              look.colour & 0xFF);
-        dc.SetBrush(wxBrush(colour));
-        dc.SetPen(wxPen(colour.ChangeLightness(70)));
-        dc.DrawRoundedRectangle(1, 1, 14, 13, 3);
-        dc.SetTextForeground(*wxWHITE);
-        dc.SetFont(wxFont(wxFontInfo(7).Bold()));
-        const wxSize extent = dc.GetTextExtent(look.letter);
-        dc.DrawText(look.letter, (16 - extent.x) / 2, (15 - extent.y) / 2);
-    }
-    bitmap.SetMask(new wxMask(bitmap, *wxWHITE));
-    return wxBitmapBundle(bitmap);
-}
 }  // namespace
 
 const wxBitmapBundle& TreeImage(int index) {
@@ -49,8 +29,11 @@ const wxBitmapBundle& TreeImage(int index) {
         return none;
     if (!drawn) {
         drawn = true;
-        for (const SImageLook& look : kLooks)
-            images[look.index] = Draw(look);
+        for (const SImageLook& look : kLooks) {
+            wxBitmap bitmap = DrawLetterImage(look.colour, look.letter);
+            bitmap.SetMask(new wxMask(bitmap, *wxWHITE));
+            images[look.index] = wxBitmapBundle(bitmap);
+        }
     }
     return images[index];
 }

@@ -1,8 +1,9 @@
 #include "treeimages.h"
 
 #include <wx/bitmap.h>
-#include <wx/dcmemory.h>
 #include <wx/imaglist.h>
+
+#include <letterimage.h>
 
 #include "nodetypes.h"
 
@@ -26,24 +27,7 @@ const SImageLook kLooks[] = {
 wxImageList* MakeTreeImages() {
     auto* images = new wxImageList(16, 15, true, IMG_COUNT);
     for (const SImageLook& look : kLooks) {
-        wxBitmap bitmap(16, 15);
-        {
-            wxMemoryDC dc(bitmap);
-            dc.SetBackground(*wxWHITE_BRUSH);
-            dc.Clear();
-            if (*look.letter) {
-                const wxColour colour((look.colour >> 16) & 0xFF, (look.colour >> 8) & 0xFF,
-                                      look.colour & 0xFF);
-                dc.SetBrush(wxBrush(colour));
-                dc.SetPen(wxPen(colour.ChangeLightness(70)));
-                dc.DrawRoundedRectangle(1, 1, 14, 13, 3);
-                dc.SetTextForeground(*wxWHITE);
-                wxFont font(wxFontInfo(7).Bold());
-                dc.SetFont(font);
-                const wxSize extent = dc.GetTextExtent(look.letter);
-                dc.DrawText(look.letter, (16 - extent.x) / 2, (15 - extent.y) / 2);
-            }
-        }
+        wxBitmap bitmap = DrawLetterImage(look.colour, look.letter);
         images->Add(bitmap, *wxWHITE);
     }
     return images;

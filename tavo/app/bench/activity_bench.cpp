@@ -168,9 +168,7 @@ BENCHMARK(BM_FilterResults)->UseManualTime()->Unit(benchmark::kMillisecond)->Ite
 int main(int argc, char** argv) {
     if (const int started = vostrel::bench::StartWindowBench(argc, argv, "The activity benchmark"))
         return started;
-    const wxString dir = wxFileName::CreateTempFileName("tavo-activity-bench");
-    wxRemoveFile(dir);
-    wxFileName::Mkdir(dir, 0700, wxPATH_MKDIR_FULL);
+    const wxString dir = wxString::FromUTF8(vostrel::bench::MakeBenchFolder("tavo-activity-bench"));
     wxSetEnv("VOSTREL", dir);
     wxSetEnv("XDG_CONFIG_HOME", dir);
     g_start = (wxDateTime::Now() - wxTimeSpan::Days(1)).GetValue().GetValue() / 1000 * 1000;

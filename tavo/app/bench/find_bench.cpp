@@ -204,9 +204,7 @@ BENCHMARK(BM_GoToById)->UseManualTime()->Unit(benchmark::kMillisecond)->Iteratio
 int main(int argc, char** argv) {
     if (const int started = vostrel::bench::StartWindowBench(argc, argv, "The Tavo find benchmark"))
         return started;
-    const wxString dir = wxFileName::CreateTempFileName("tavo-find-bench");
-    wxRemoveFile(dir);
-    wxFileName::Mkdir(dir, 0700, wxPATH_MKDIR_FULL);
+    const wxString dir = wxString::FromUTF8(vostrel::bench::MakeBenchFolder("tavo-find-bench"));
     wxSetEnv("VOSTREL", dir);
     wxSetEnv("XDG_CONFIG_HOME", dir);
     wxString error;

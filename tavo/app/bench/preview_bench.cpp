@@ -88,9 +88,7 @@ int main(int argc, char** argv) {
     if (const int started = vostrel::bench::StartWindowBench(argc, argv, "The preview benchmark"))
         return started;
     // Settings of its own, so that the user's page setup is neither read nor changed.
-    const wxString dir = wxFileName::CreateTempFileName("tavo-preview-bench");
-    wxRemoveFile(dir);
-    wxFileName::Mkdir(dir, 0700, wxPATH_MKDIR_FULL);
+    const wxString dir = wxString::FromUTF8(vostrel::bench::MakeBenchFolder("tavo-preview-bench"));
     wxSetEnv("XDG_CONFIG_HOME", dir);
     wxSetEnv("HOME", dir);
 

@@ -236,9 +236,7 @@ int main(int argc, char** argv) {
         return started;
     wxString folder;
     if (keep.empty()) {
-        folder = wxFileName::CreateTempFileName("tavo-tree-bench");
-        wxRemoveFile(folder);
-        wxFileName::Mkdir(folder, 0700, wxPATH_MKDIR_FULL);
+        folder = wxString::FromUTF8(vostrel::bench::MakeBenchFolder("tavo-tree-bench"));
     } else {
         folder = wxString::FromUTF8(keep);
         wxFileName::Mkdir(folder, 0700, wxPATH_MKDIR_FULL);

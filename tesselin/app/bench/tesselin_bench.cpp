@@ -164,9 +164,7 @@ BENCHMARK(BM_SaveOne)->UseManualTime()->Unit(benchmark::kMillisecond)->Iteration
 int main(int argc, char** argv) {
     if (const int started = vostrel::bench::StartWindowBench(argc, argv, "The Tesselin benchmark"))
         return started;
-    const wxString dir = wxFileName::CreateTempFileName("tesselin-bench");
-    wxRemoveFile(dir);
-    wxFileName::Mkdir(dir, 0700, wxPATH_MKDIR_FULL);
+    const wxString dir = wxString::FromUTF8(vostrel::bench::MakeBenchFolder("tesselin-bench"));
     wxSetEnv("VOSTREL", dir);
     wxString error;
     std::fprintf(stderr, "Making %d definitions...\n", kDefinitions);
