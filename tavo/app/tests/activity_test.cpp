@@ -8,8 +8,6 @@
 
 #include <wx/checkbox.h>
 #include <wx/dataview.h>
-#include <wx/dcclient.h>
-#include <wx/dcmemory.h>
 #include <wx/image.h>
 
 #include <bodkit.h>
@@ -421,10 +419,8 @@ TEST_F(CTavoActivityTest, AManagedRoleOfAnIdentityRelationshipListsNoDeactivated
     EXPECT_FALSE(IsEnabled(ID_DEACTIVATED_PARTICIPANTS));
 }
 
+// The picture is kept as tavo-activity.png in the build folder, for a person to look at.
 TEST_F(CTavoActivityTest, PictureOfTheActivityWindow) {
-    wxString path;
-    if (!wxGetEnv("TAVO_ACTIVITY_PICTURE", &path))
-        GTEST_SKIP() << "TAVO_ACTIVITY_PICTURE names no file";
     StartOnPricing();
     const std::int64_t t1 = clock;
     const long first = Store("A-100", "P-1");
@@ -444,17 +440,8 @@ TEST_F(CTavoActivityTest, PictureOfTheActivityWindow) {
     window->Raise();
     vostrel::test::WaitUntil([&] { return window->IsShownOnScreen(); });
     PumpEvents();
-    window->Refresh();
-    window->Update();
-    wxClientDC dc(window);
-    const wxSize size = window->GetClientSize();
-    wxBitmap bmp(size);
-    {
-        wxMemoryDC mem(bmp);
-        mem.Blit(0, 0, size.x, size.y, &dc, 0, 0);
-    }
-    wxInitAllImageHandlers();
-    EXPECT_TRUE(bmp.ConvertToImage().SaveFile(path, wxBITMAP_TYPE_PNG));
+    EXPECT_TRUE(vostrel::test::SaveWindowPicture(
+        *window, wxString(VOSTREL_BINARY_DIR) + "/tavo-activity.png"));
 }
 
 TEST_F(CTavoActivityTest, CancelOfTheSaveQuestionEndsEachCommand) {

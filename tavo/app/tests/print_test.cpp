@@ -201,20 +201,19 @@ TEST_F(CTavoPrintTest, PreviewFollowsTheStoredPageSetup) {
     EXPECT_EQ(preview->GetMaxPage(), layout.PageCount());
     EXPECT_EQ(printout->PageCount(), layout.PageCount());
     EXPECT_EQ(preview->GetCurrentPage(), 1);
-    // A picture of the preview for the documentation, when asked for one.
-    wxString shot;
-    if (wxGetEnv("TAVO_PREVIEW_SHOT", &shot)) {
-        frame->Raise();
-        WaitUntil([&] { return preview->UpdatePageRendering() || frame->IsShownOnScreen(); });
-        vostrel::test::PumpEvents();
-        const wxRect rect = frame->GetScreenRect();
-        wxBitmap picture(rect.GetSize());
+    // A picture of the preview window, kept as tavo-preview.png in the build folder.
+    frame->Raise();
+    WaitUntil([&] { return preview->UpdatePageRendering() || frame->IsShownOnScreen(); });
+    vostrel::test::PumpEvents();
+    const wxRect rect = frame->GetScreenRect();
+    wxBitmap picture(rect.GetSize());
+    {
         wxMemoryDC out(picture);
         wxScreenDC screen;
         out.Blit(0, 0, rect.width, rect.height, &screen, rect.x, rect.y);
-        out.SelectObject(wxNullBitmap);
-        EXPECT_TRUE(picture.SaveFile(shot, wxBITMAP_TYPE_PNG));
     }
+    EXPECT_TRUE(picture.SaveFile(wxString(VOSTREL_BINARY_DIR) + "/tavo-preview.png",
+                                 wxBITMAP_TYPE_PNG));
     ClosePreview(frame);
     EXPECT_TRUE(messages->shown.empty());
 }
