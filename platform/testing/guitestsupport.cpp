@@ -142,7 +142,13 @@ bool IsCommandEnabled(wxWindow& window, int command) {
 }
 
 bool SaveWindowPicture(wxWindow& window, const wxString& path) {
+    // Windows closed over it leave parts of it to paint: it comes to the top and is painted whole,
+    // children included, before the display is read.
+    if (wxTopLevelWindow* top = dynamic_cast<wxTopLevelWindow*>(wxGetTopLevelParent(&window)))
+        top->Raise();
+    PumpEvents();
     window.Refresh();
+    PumpEvents();
     window.Update();
     const wxSize size = window.GetClientSize();
     if (size.x <= 0 || size.y <= 0)

@@ -47,9 +47,9 @@ void SendCommand(wxWindow& window, int command);
 // Whether `window`'s update handlers enable `command`; true when none says.
 bool IsCommandEnabled(wxWindow& window, int command);
 
-// Paints `window` now and writes what its client area shows on the display to a PNG file at
-// `path`: the pictures of windows that a person looks at after a run. False when it cannot be
-// written.
+// Raises `window`, paints it whole now and writes what its client area shows on the display to a
+// PNG file at `path`: the pictures of windows that a person looks at after a run. False when it
+// cannot be written.
 bool SaveWindowPicture(wxWindow& window, const wxString& path);
 
 }  // namespace vostrel::test
