@@ -5,6 +5,7 @@
 #include <wx/checkbox.h>
 #include <wx/dataview.h>
 #include <wx/dcmemory.h>
+#include <wx/dcps.h>
 #include <wx/dcscreen.h>
 #include <wx/print.h>
 #include <wx/radiobut.h>
@@ -120,6 +121,51 @@ TEST_F(CTavoPrintTest, PagesHoldTheVisibleRowsInDisplayOrder) {
     const wxImage image = m_page.ConvertToImage();
     EXPECT_EQ(image.GetRed(250, 3 * 16 + 8), 192);
     EXPECT_TRUE(messages->shown.empty());
+}
+
+// Printed to a PostScript file: one page per page of the layout, with the rows' texts on them.
+TEST_F(CTavoPrintTest, PrintingToAFileWritesEveryPageWithItsRows) {
+    StartWithTwoExpandedInstances();
+    for (int i = 0; i < 3; ++i) {  // 40 rows: more than a small page holds
+        CRelInstItem* node = NewInstanceWithParticipant("Item");
+        ASSERT_NE(node, nullptr);
+        View()->ExpandNode(node);
+    }
+    SetWidths({300, 120, 150, 200});
+    const wxString path = home.Path() + "/tree.ps";
+    wxPrintData data;
+    data.SetPrintMode(wxPRINT_MODE_FILE);
+    data.SetFilename(path);
+    data.SetPaperId(wxPAPER_A6);
+    wxPostScriptDC dc(data);
+    ASSERT_TRUE(dc.IsOk());
+    CTavoPrintout printout(*View());
+    const wxSize pixels = dc.GetSize();
+    int mmX = 0, mmY = 0;
+    dc.GetSizeMM(&mmX, &mmY);
+    SetUpPrintoutPage(printout, dc, pixels, wxSize(mmX, mmY), dc.GetPPI().y);
+    printout.OnPreparePrinting();
+    int minPage = 0, maxPage = 0, from = 0, to = 0;
+    printout.GetPageInfo(&minPage, &maxPage, &from, &to);
+    ASSERT_GE(maxPage, 2) << printout.Layout()->LinesPerPage();
+    printout.OnBeginPrinting();
+    ASSERT_TRUE(printout.OnBeginDocument(minPage, maxPage));
+    for (int page = minPage; page <= maxPage; ++page) {
+        dc.StartPage();
+        EXPECT_TRUE(printout.OnPrintPage(page)) << page;
+        dc.EndPage();
+    }
+    printout.OnEndDocument();
+    printout.OnEndPrinting();
+
+    const std::string ps = vostrel::test::ReadFile(path);
+    for (int page = 1; page <= maxPage; ++page)
+        EXPECT_NE(ps.find(wxString::Format("%%%%Page: %d", page).utf8_string()), std::string::npos)
+            << page;
+    EXPECT_EQ(ps.find(wxString::Format("%%%%Page: %d", maxPage + 1).utf8_string()),
+              std::string::npos);
+    for (const char* text : {"Relation/Participant", "P-1", "P-2", "Garden hose, 20 m"})
+        EXPECT_NE(ps.find(text), std::string::npos) << text;
 }
 
 TEST_F(CTavoPrintTest, EmptyTreePrintsItsHeadersOrNothing) {
