@@ -424,11 +424,13 @@ void CParticipantsWindow::RemoveRow(CParticipantRow* row) {
             gone.Add(static_cast<int>(at + i));
         m_model->RowsDeleted(gone);
     }
-    auto& siblings = row->parent ? row->parent->children : m_roots;
+    // The row is freed by the erase: its parent is read first.
+    CParticipantRow* const parent = row->parent;
+    auto& siblings = parent ? parent->children : m_roots;
     siblings.erase(std::remove_if(siblings.begin(), siblings.end(),
                                   [row](const auto& r) { return r.get() == row; }),
                    siblings.end());
-    if (CParticipantRow* parent = row->parent) {
+    if (parent) {
         const long up = IndexOf(m_model->rows, parent);
         if (up >= 0)
             m_model->RowChanged(static_cast<unsigned>(up));
