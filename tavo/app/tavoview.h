@@ -100,6 +100,9 @@ public:
     // Participants on the selected role, with the list of instances holding deactivated
     // participants that the one Deactivated Participants window shows.
     bool IsActivityCommandEnabled(int command) const;
+    // The role the activity commands act on (the first selected item's label), once the save
+    // question let them go on; false when nothing is selected or the question was cancelled.
+    bool ActivityRole(wxString& role);
     void OnFilter();
     void OnCleanUpParticipants();
     void OnDeactivatedParticipants();

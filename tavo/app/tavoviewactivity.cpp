@@ -33,12 +33,18 @@ bool CTavoView::IsActivityCommandEnabled(int command) const {
     }
 }
 
-void CTavoView::OnFilter() {
+bool CTavoView::ActivityRole(wxString& role) {
     const std::vector<CRelInstItem*> selection = Selection();
     if (selection.empty() || !m_service)
-        return;
-    const wxString role = selection[0]->text[CRelTreeModel::COL_NAME];
-    if (AskSaveChanges() == 0)
+        return false;
+    // Read before the question: a save refills the tree and loses the selection.
+    role = selection[0]->text[CRelTreeModel::COL_NAME];
+    return AskSaveChanges() != 0;
+}
+
+void CTavoView::OnFilter() {
+    wxString role;
+    if (!ActivityRole(role))
         return;
     CDlgFilter dlg(this);
     if (dlg.ShowModal() != wxID_OK)
@@ -66,11 +72,8 @@ void CTavoView::OnFilter() {
 }
 
 void CTavoView::OnCleanUpParticipants() {
-    const std::vector<CRelInstItem*> selection = Selection();
-    if (selection.empty() || !m_service)
-        return;
-    const wxString role = selection[0]->text[CRelTreeModel::COL_NAME];
-    if (AskSaveChanges() == 0)
+    wxString role;
+    if (!ActivityRole(role))
         return;
     CDlgRollback dlg(this);
     if (dlg.ShowModal() != wxID_OK)
@@ -91,11 +94,8 @@ void CTavoView::OnCleanUpParticipants() {
 }
 
 void CTavoView::OnDeactivatedParticipants() {
-    const std::vector<CRelInstItem*> selection = Selection();
-    if (selection.empty() || !m_service)
-        return;
-    const wxString role = selection[0]->text[CRelTreeModel::COL_NAME];
-    if (AskSaveChanges() == 0)
+    wxString role;
+    if (!ActivityRole(role))
         return;
     // The new list is fetched before the old one goes, so that a failure leaves the open window
     // showing instances that still exist.

@@ -148,15 +148,7 @@ bool CTestDestGrid::AddDestRow(const wxString& name) {
 }
 
 bool CTestDestGrid::RemoveDestRow(const wxString& name) {
-    const int row = FindRowByPath(name);
-    if (row < 1 || GetRowLevel(row) != 0)
-        return false;
-    BeginBatch();
-    CollapseRow(row);
-    RemoveNodeRows(row, row);
-    UpdateParentRows();
-    EndBatch();
-    return true;
+    return RemoveRootRow(name);
 }
 
 // --- refreshing

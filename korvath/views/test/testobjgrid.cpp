@@ -52,6 +52,18 @@ BusObjContainer* CTestObjGrid::GetRowContainer(int row) const {
     return static_cast<BusObjContainer*>(GetRowData(row));
 }
 
+bool CTestObjGrid::RemoveRootRow(const wxString& name) {
+    const int row = FindRowByPath(name);
+    if (row < 1 || GetRowLevel(row) != 0)
+        return false;
+    BeginBatch();
+    CollapseRow(row);
+    RemoveNodeRows(row, row);
+    UpdateParentRows();
+    EndBatch();
+    return true;
+}
+
 void CTestObjGrid::SetCell(int row, int col, const wxString& text, bool readOnly) {
     if (col == COL_VALUE)
         SetCellControl(row, col, 0);

@@ -30,6 +30,9 @@ public:
     void ResetColumnWidths(std::initializer_list<double> fractions);
 
 protected:
+    // Removes the level-0 row labelled `name` with the rows under it; false when there is none.
+    bool RemoveRootRow(const wxString& name);
+
     // Whether simple values and verbs are edited in place (white cells).
     void SetValuesEditable(bool editable) { m_bEditable = editable; }
     // WM_RESET_COLUMN_WIDTHS, and a double click below or beside the cells, call

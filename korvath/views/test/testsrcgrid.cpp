@@ -235,13 +235,7 @@ bool CTestSrcGrid::AddSourceRow(const wxString& name) {
 }
 
 bool CTestSrcGrid::RemoveSourceRow(const wxString& name) {
-    const int row = FindRowByPath(name);
-    if (row < 1 || GetRowLevel(row) != 0)
-        return false;
-    CollapseRow(row);
-    RemoveNodeRows(row, row);
-    UpdateParentRows();
-    return true;
+    return RemoveRootRow(name);
 }
 
 void CTestSrcGrid::SetGenericType(const wxString& type) {

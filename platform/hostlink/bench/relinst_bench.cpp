@@ -118,16 +118,7 @@ int main(int argc, char** argv) {
     wxInitializer wx;
     long instances = 1000000;
     std::string keep;
-    int kept = 1;
-    for (int i = 1; i < argc; ++i) {
-        if (std::strncmp(argv[i], "--instances=", 12) == 0)
-            instances = std::atol(argv[i] + 12);
-        else if (std::strncmp(argv[i], "--repository=", 13) == 0)
-            keep = argv[i] + 13;
-        else
-            argv[kept++] = argv[i];
-    }
-    argc = kept;
+    relinstgen::TakeOptions(argc, argv, instances, keep);
     if (instances < 400000 + kRetrieved) {
         std::cerr << "At least " << 400000 + kRetrieved << " instances are needed.\n";
         return 2;

@@ -3,6 +3,8 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <cstring>
 #include <iostream>
 #include <vector>
 
@@ -38,6 +40,19 @@ wxString PartText(const RoleSpec& role, long n) {
 }
 
 }  // namespace
+
+void TakeOptions(int& argc, char** argv, long& instances, std::string& keep) {
+    int kept = 1;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strncmp(argv[i], "--instances=", 12) == 0)
+            instances = std::atol(argv[i] + 12);
+        else if (std::strncmp(argv[i], "--repository=", 13) == 0)
+            keep = argv[i] + 13;
+        else
+            argv[kept++] = argv[i];
+    }
+    argc = kept;
+}
 
 std::int64_t FileSize(const wxString& path) {
     struct stat st {};

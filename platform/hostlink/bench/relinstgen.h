@@ -5,6 +5,7 @@
 // generated instances, whose IDs run from 1 on.
 
 #include <cstdint>
+#include <string>
 
 #include <wx/string.h>
 
@@ -21,6 +22,10 @@ inline const char* const kRelation = "Orders";
 // with `error`.
 bool Generate(const wxString& definitions, long instances, double& valueBytes,
               std::int64_t& partBytes, wxString& error);
+
+// Takes the benchmarks' own options out of argv: --instances=N (into `instances`) and
+// --repository=DIR, a folder that keeps the generated repository for later runs (into `keep`).
+void TakeOptions(int& argc, char** argv, long& instances, std::string& keep);
 
 // The size of a file in bytes (0 when it cannot be read).
 std::int64_t FileSize(const wxString& path);

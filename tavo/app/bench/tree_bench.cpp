@@ -218,16 +218,7 @@ BENCHMARK(BM_SaveAll)->UseManualTime()->Unit(benchmark::kMillisecond)->Iteration
 int main(int argc, char** argv) {
     long instances = 1000000;
     std::string keep;
-    int kept = 1;
-    for (int i = 1; i < argc; ++i) {
-        if (std::strncmp(argv[i], "--instances=", 12) == 0)
-            instances = std::atol(argv[i] + 12);
-        else if (std::strncmp(argv[i], "--repository=", 13) == 0)
-            keep = argv[i] + 13;
-        else
-            argv[kept++] = argv[i];
-    }
-    argc = kept;
+    relinstgen::TakeOptions(argc, argv, instances, keep);
     if (instances < kFirst + kRetrieved) {
         std::fprintf(stderr, "At least %ld instances are needed.\n", kFirst + kRetrieved);
         return 2;
