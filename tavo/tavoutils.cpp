@@ -1,5 +1,6 @@
 #include "tavoutils.h"
 
+#include <charconv>
 #include <climits>
 #include <memory>
 
@@ -102,6 +103,13 @@ int CTavoUtils::GetAttrTypeNum(const wxString& path, const BusinessObject* objec
         step = CAttrPathStep::Split(step.rest);
     }
     return object->getAttrType(step.rest);
+}
+
+wxString CTavoUtils::BracketedNumber(long n) {
+    char text[24] = "[";
+    char* end = std::to_chars(text + 1, text + sizeof text - 1, n).ptr;
+    *end++ = ']';
+    return wxString::FromAscii(text, static_cast<size_t>(end - text));
 }
 
 wxString CTavoUtils::GetTypeName(int type) {

@@ -40,4 +40,6 @@ public:
     // "true", "false", "0" or "1" (any case); an Integer a whole number of 64 bits; a Float or
     // Double a decimal number; any text for the other types.
     static bool IsValueOfType(const wxString& value, int type);
+    // "[n]"; the label of a tree's instance and participant rows, made for many thousand rows.
+    static wxString BracketedNumber(long n);
 };

@@ -1,5 +1,8 @@
 #include "mainframe.h"
 
+#include <algorithm>
+#include <cstdlib>
+
 #include <wx/artprov.h>
 #include <wx/gauge.h>
 #include <wx/sizer.h>
@@ -123,8 +126,13 @@ void CMainFrame::BeginProgress(int count, const wxString& text) {
 
 void CMainFrame::StepProgress(int n) {
     m_progressPos += n;
-    if (m_gauge)
-        m_gauge->SetValue(std::min(m_progressPos, m_progressCount));
+    if (!m_gauge)
+        return;
+    // The gauge is redrawn when it moves by a two-hundredth of its range: a tree of many
+    // thousand rows steps it once per pair of rows.
+    const int shown = std::min(m_progressPos, m_progressCount);
+    if (shown == m_progressCount || std::abs(shown - m_gauge->GetValue()) * 200 >= m_progressCount)
+        m_gauge->SetValue(shown);
 }
 
 void CMainFrame::EndProgress() {

@@ -1,12 +1,8 @@
 #include "participantswindow.h"
 
 #include <algorithm>
-#include <string>
 #include <unordered_map>
 
-#include <wx/artprov.h>
-#include <wx/dc.h>
-#include <wx/renderer.h>
 #include <wx/sizer.h>
 
 #include <hostlink.h>
@@ -14,36 +10,23 @@
 #include "tavoutils.h"
 
 namespace {
-const int kIndent = 16;
-const int kImageSize = 16;
-
 CJDRoleBO* RoleBO(const CJDRole* role) {
     return role ? dynamic_cast<CJDRoleBO*>(role->getRoleType()) : nullptr;
 }
-
-// The images of the rows: 0 an instance, 1 a role or participant, 4 a key attribute, 5 another
-// attribute (2 and 3 are not used by these windows).
-void FillImages(wxImageList& images) {
-    images.Create(kImageSize, kImageSize, true, 6);
-    for (const char* art : {wxART_FOLDER, wxART_NORMAL_FILE, wxART_FOLDER_OPEN,
-                               wxART_EXECUTABLE_FILE, wxART_TICK_MARK, wxART_LIST_VIEW})
-        images.Add(wxArtProvider::GetBitmap(art, wxART_OTHER, wxSize(kImageSize, kImageSize)));
-}
-
 }  // namespace
 
 wxString CParticipantRow::Text(unsigned column) const {
     if (!parent) {
         if (column != COL_NAME)
             return wxString();
-        return number == -1 ? wxString("???") : CParticipantsWindow::BracketedNumber(number);
+        return number == -1 ? wxString("???") : CTavoUtils::BracketedNumber(number);
     }
     switch (kind) {
     case PARTICIPANT:
         if (!participant)
             return wxString();
         switch (column) {
-        case COL_NAME: return CParticipantsWindow::BracketedNumber(number);
+        case COL_NAME: return CTavoUtils::BracketedNumber(number);
         case COL_VALUE:
             return RoleBO(participant->getRole()) ? wxString() : participant->getPartData();
         case COL_MODIFIED: return participant->getModifiedDate();
@@ -102,64 +85,6 @@ public:
     bool SetValueByRow(const wxVariant&, unsigned int, unsigned int) override { return false; }
 };
 
-// Column 0: the indent of the row's depth, its expander, its image and its text.
-class CParticipantNameRenderer : public wxDataViewCustomRenderer {
-public:
-    CParticipantNameRenderer(CParticipantsWindow& window, const wxImageList& images)
-        : wxDataViewCustomRenderer("void*", wxDATAVIEW_CELL_ACTIVATABLE),
-          m_window(window), m_images(images) {}
-
-    bool SetValue(const wxVariant& value) override {
-        m_row = static_cast<CParticipantRow*>(value.GetVoidPtr());
-        return true;
-    }
-    bool GetValue(wxVariant& value) const override {
-        value = wxVariant(static_cast<void*>(m_row));
-        return true;
-    }
-    wxSize GetSize() const override {
-        const int depth = m_row ? m_row->Depth() : 0;
-        const wxSize text = m_row ? GetTextExtent(m_row->Text(0)) : wxSize(0, kImageSize);
-        return wxSize((depth + 1) * kIndent + kImageSize + 4 + text.x,
-                      std::max(kImageSize + 2, text.y));
-    }
-    bool Render(wxRect cell, wxDC* dc, int state) override {
-        if (!m_row)
-            return true;
-        int x = cell.x + m_row->Depth() * kIndent;
-        if (m_row->CanExpand()) {
-            wxRect button(x, cell.y + (cell.height - kIndent) / 2, kIndent, kIndent);
-            const int flags = m_row->expanded ? int(wxCONTROL_EXPANDED) : 0;
-            wxRendererNative::Get().DrawTreeItemButton(GetView(), *dc, button, flags);
-        }
-        x += kIndent;
-        if (m_row->image >= 0 && m_row->image < m_images.GetImageCount())
-            dc->DrawBitmap(m_images.GetBitmap(m_row->image), x,
-                           cell.y + (cell.height - kImageSize) / 2, true);
-        x += kImageSize + 4;
-        RenderText(m_row->Text(0), 0, wxRect(x, cell.y, cell.GetRight() - x, cell.height), dc,
-                   state);
-        return true;
-    }
-    // A click on the expander toggles the row; the keyboard's activation is the window's.
-    bool ActivateCell(const wxRect&, wxDataViewModel*, const wxDataViewItem& item, unsigned int,
-                      const wxMouseEvent* mouse) override {
-        CParticipantRow* row = m_window.RowOf(item);
-        if (!row || !mouse)
-            return false;
-        const int left = row->Depth() * kIndent;
-        if (mouse->GetX() < left || mouse->GetX() >= left + kIndent || !row->CanExpand())
-            return false;
-        m_window.Toggle(row);
-        return true;
-    }
-
-private:
-    CParticipantsWindow& m_window;
-    const wxImageList& m_images;
-    CParticipantRow* m_row = nullptr;
-};
-
 const double CParticipantsWindow::kColumnShares[CParticipantRow::COL_COUNT] = {0.3, 0.2, 0.2,
                                                                               0.15, 0.15};
 
@@ -178,13 +103,12 @@ bool CParticipantsWindow::CreateWindow(wxWindow* parent, const wxString& title) 
                           wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER | wxMINIMIZE_BOX))
         return false;
     SetTitle(title);
-    FillImages(m_images);
     m_model = new CParticipantRowsModel;
     m_tree = new wxDataViewCtrl(this, IDC_TREE, wxDefaultPosition, wxDefaultSize,
                                 wxDV_MULTIPLE | wxDV_VERT_RULES);
     m_tree->AssociateModel(m_model.get());
     const char* const titles[] = {"Relation/Participant", "Type", "Value", "Modified", "Action"};
-    auto* names = new CParticipantNameRenderer(*this, m_images);
+    auto* names = new CRowTreeRenderer(*this);
     m_tree->AppendColumn(
         new wxDataViewColumn(titles[0], names, 0, 150, wxALIGN_LEFT, wxDATAVIEW_COL_RESIZABLE));
     for (unsigned c = 1; c < CParticipantRow::COL_COUNT; ++c)
@@ -300,35 +224,35 @@ long IndexOf(const std::vector<CParticipantRow*>& rows, const CParticipantRow* r
 }  // namespace
 
 void CParticipantsWindow::OnKeyDown(wxKeyEvent& event) {
-    CParticipantRow* row = RowOf(m_tree->GetCurrentItem());
-    switch (event.GetKeyCode()) {
-    case WXK_RIGHT:
-    case WXK_NUMPAD_ADD:
-    case '+':
-        if (row && row->CanExpand()) {
-            Expand(row);
-            return;
-        }
-        break;
-    case WXK_LEFT:
-    case WXK_NUMPAD_SUBTRACT:
-    case '-':
-        if (row && row->expanded) {
-            Collapse(row);
-            return;
-        }
-        if (row && row->parent && event.GetKeyCode() == WXK_LEFT) {
-            Select({row->parent});
-            const long up = IndexOf(m_model->rows, row->parent);
-            if (up >= 0)
-                m_tree->SetCurrentItem(m_model->GetItem(static_cast<unsigned>(up)));
-            return;
-        }
-        break;
-    default:
-        break;
-    }
-    event.Skip();
+    if (!HandleRowTreeKey(*this, event.GetKeyCode(), RowOf(m_tree->GetCurrentItem())))
+        event.Skip();
+}
+
+CRowTreeOwner::Look CParticipantsWindow::LookOf(const void* record) const {
+    const auto* row = static_cast<const CParticipantRow*>(record);
+    Look look;
+    look.depth = row->Depth();
+    look.canExpand = row->CanExpand();
+    look.expanded = row->expanded;
+    look.image = row->image;
+    look.label = row->Text(CParticipantRow::COL_NAME);
+    return look;
+}
+
+void CParticipantsWindow::ToggleRecord(void* record) {
+    Toggle(static_cast<CParticipantRow*>(record));
+}
+
+void* CParticipantsWindow::ParentRecord(const void* record) const {
+    return static_cast<const CParticipantRow*>(record)->parent;
+}
+
+void CParticipantsWindow::MakeCurrent(void* record) {
+    auto* row = static_cast<CParticipantRow*>(record);
+    Select({row});
+    const long at = IndexOf(m_model->rows, row);
+    if (at >= 0)
+        m_tree->SetCurrentItem(m_model->GetItem(static_cast<unsigned>(at)));
 }
 
 void CParticipantsWindow::Expand(CParticipantRow* row) {
@@ -450,10 +374,6 @@ CParticipantRow* CParticipantsWindow::AddParticipantRow(CParticipantRow* roleRow
     row->parent = roleRow;
     roleRow->children.push_back(std::move(row));
     return roleRow->children.back().get();
-}
-
-wxString CParticipantsWindow::BracketedNumber(long n) {
-    return wxString::FromAscii(("[" + std::to_string(n) + "]").c_str());
 }
 
 wxString CParticipantsWindow::RoleTypeText(const CJDRole* role) {

@@ -9,7 +9,7 @@
 // with a deeper indent, and the attribute rows of a business-object participant are made when it
 // is first expanded. A click on a row's expander toggles it, as does the row's activation where
 // the toolkit reports one; Right (or +) opens the current row, Left (or -) closes it or moves to
-// the row above it. The window owns the records; it is modeless, not shown until its
+// the row above it (rowtree.h). The window owns the records; it is modeless, not shown until its
 // opener shows it, and deletes itself when closed. UI thread only.
 
 #include <functional>
@@ -18,7 +18,8 @@
 
 #include <wx/dataview.h>
 #include <wx/dialog.h>
-#include <wx/imaglist.h>
+
+#include "rowtree.h"
 
 class CJDParticipant;
 class CJDRelInst;
@@ -34,7 +35,7 @@ struct CParticipantRow {
     // A record keeps what its texts are made from, not the texts: a hundred thousand rows cost
     // little memory, and the texts are made for the rows in sight only.
     Kind kind = INSTANCE;
-    int image = 0;
+    int image = 0;                   // the number of its image (treeimages.h)
     bool expanded = false;
     bool attributesMade = true;  // false for a participant row whose attribute rows are to make
     long number = 0;             // the instance ID of a top row, the position of a participant row
@@ -56,7 +57,7 @@ struct CParticipantRow {
     bool CanExpand() const { return !children.empty() || !attributesMade; }
 };
 
-class CParticipantsWindow : public wxDialog {
+class CParticipantsWindow : public wxDialog, public CRowTreeOwner {
 public:
     enum { IDC_TREE = 1003 };
     // The fractions of the client width the columns take.
@@ -79,8 +80,8 @@ public:
     // The record of a row of the tree, or null.
     CParticipantRow* RowOf(const wxDataViewItem& item) const;
 
-    // "[n]".
-    static wxString BracketedNumber(long n);
+    Look LookOf(const void* record) const override;
+
     // "Data", or the business-object name of a business-object role.
     static wxString RoleTypeText(const CJDRole* role);
 
@@ -108,9 +109,11 @@ private:
     void OnClose(wxCloseEvent& event);
     void SizeColumns();
     static void MakeAttributeRows(CParticipantRow* row);
+    void ToggleRecord(void* record) override;
+    void* ParentRecord(const void* record) const override;
+    void MakeCurrent(void* record) override;
 
     wxDataViewCtrl* m_tree = nullptr;
     wxObjectDataPtr<CParticipantRowsModel> m_model;
-    wxImageList m_images;
     std::vector<std::unique_ptr<CParticipantRow>> m_roots;
 };

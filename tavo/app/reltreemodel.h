@@ -3,12 +3,16 @@
 // record of each row: instance nodes at the top, under each its role nodes, under those the
 // participant nodes, under a business-object participant one row per attribute. The four columns
 // are "Relation/Participant", "Type", "Value" and "Modified"; the texts are kept in the records.
-// An instance node is filled when it is first expanded (the filler the view installs); until then
-// it shows one empty stand-in row, so a retrieve of many instances costs one record per instance. The view owns the model (reference-counted, as wx models are) and changes it through
-// the calls below, which tell the control. UI thread only.
+//
+// The records form the tree; the control is given a list of the rows in sight (an expanded
+// record's children follow it), so that a retrieve of a hundred thousand instances shows at once
+// and scrolls without the control walking a tree. Column 0 hands the record to its renderer
+// (rowtree.h), which draws the indent, expander and image. An instance node is filled when it is
+// first expanded (the filler the view installs), so a retrieve costs one record per instance.
+// The view owns the model (reference-counted, as wx models are) and changes it through the calls
+// below, which tell the control. UI thread only.
 
 #include <array>
-#include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -32,12 +36,22 @@ struct CRelInstItem {
     wxString path;                         // attribute rows: the attribute path
     bool key = false;                      // attribute rows: a key attribute
     bool filled = false;                   // instance nodes: children made
+    bool expanded = false;                 // its children are in sight when it is
     std::array<wxString, 4> text;
     CRelInstItem* parent = nullptr;
     std::vector<std::unique_ptr<CRelInstItem>> children;
 
     // Whether the row stands for a participant (a participant node holding one).
     bool HoldsParticipant() const { return kind == PARTICIPANT && participant; }
+    // Whether the row shows an expander: it has children, or is an instance still to fill.
+    bool CanExpand() const { return (kind == INSTANCE && !filled) || !children.empty(); }
+    // 0 for an instance node, 1 for a role node and so on.
+    int Depth() const {
+        int depth = 0;
+        for (const CRelInstItem* up = parent; up; up = up->parent)
+            ++depth;
+        return depth;
+    }
     // The number of the row's image (treeimages.h): by kind, attribute rows by key.
     int Image() const {
         switch (kind) {
@@ -50,67 +64,67 @@ struct CRelInstItem {
     }
 };
 
-class CRelTreeModel : public wxDataViewModel {
+class CRelTreeModel : public wxDataViewVirtualListModel {
 public:
     enum { COL_NAME = 0, COL_TYPE = 1, COL_VALUE = 2, COL_MODIFIED = 3, COL_COUNT = 4 };
+
+    CRelTreeModel() : wxDataViewVirtualListModel(0) {}
 
     // Makes the children of an instance node (without telling the control).
     std::function<void(CRelInstItem& instanceNode)> filler;
     // An accepted edit of the Value column: answers whether the new text is taken.
     std::function<bool(CRelInstItem& item, const wxString& text)> onEdit;
 
-    // The record of a row; null for the top and for the stand-in row that an unfilled instance
-    // node shows until it is expanded.
-    static CRelInstItem* ItemOf(const wxDataViewItem& item) {
-        return IsStandIn(item) ? nullptr : static_cast<CRelInstItem*>(item.GetID());
-    }
-    static wxDataViewItem ItemFor(const CRelInstItem* record) {
-        return wxDataViewItem(const_cast<CRelInstItem*>(record));
-    }
-
     // The top-level records, in order.
     const std::vector<std::unique_ptr<CRelInstItem>>& Roots() const { return m_roots; }
-    // Replaces every row by one unfilled instance node per instance (labels given).
+    // The records of the rows in sight, from the top.
+    const std::vector<CRelInstItem*>& Rows() const { return m_rows; }
+    // The record of a row of the control, or null.
+    CRelInstItem* ItemOf(const wxDataViewItem& item) const;
+    // The control's row of a record; not ok when the record is not in sight.
+    wxDataViewItem ItemFor(const CRelInstItem* record) const;
+    // The index of a record among the rows in sight, or -1.
+    long RowOf(const CRelInstItem* record) const;
+    // Counts the changes of which rows are in sight (rows put in, taken out, all replaced).
+    unsigned long RowChanges() const { return m_rowChanges; }
+
+    // Replaces every row by the given top-level records (unfilled instance nodes).
     void Reset(std::vector<std::unique_ptr<CRelInstItem>> roots);
     // Removes every row.
     void Clear();
-    // Appends a record under `parent` (null: at the top) and answers it.
-    CRelInstItem* Append(CRelInstItem* parent, std::unique_ptr<CRelInstItem> record, bool notify);
+    // Appends a record under `parent` (null: at the top) and answers it; it comes in sight when
+    // its parent is expanded and in sight.
+    CRelInstItem* Append(CRelInstItem* parent, std::unique_ptr<CRelInstItem> record);
     // Removes a record with its children.
     void Remove(CRelInstItem* record);
     // Sets one column's text.
     void SetText(CRelInstItem* record, int column, const wxString& text);
-    // Fills an instance node now, when it is not yet; `notify` tells the control that the
-    // stand-in row gave way to the children.
-    void Fill(CRelInstItem* instanceNode, bool notify = true);
+    // Makes the children of an instance node when it has none yet.
+    void Fill(CRelInstItem* instanceNode);
+    // Expands a record (filled first) with every row above it, so that its children are in sight.
+    void Expand(CRelInstItem* record);
+    // Collapses a record: its children leave sight (and keep their own expansion).
+    void Collapse(CRelInstItem* record);
 
     unsigned int GetColumnCount() const override { return COL_COUNT; }
-    // The first column shows the row's image beside its text.
+    // Column 0 is the record itself, for the renderer of the tree's rows.
     wxString GetColumnType(unsigned int col) const override {
-        return col == COL_NAME ? "wxDataViewIconText" : "string";
+        return col == COL_NAME ? "void*" : "string";
     }
-    void GetValue(wxVariant& value, const wxDataViewItem& item, unsigned int col) const override;
-    bool SetValue(const wxVariant& value, const wxDataViewItem& item, unsigned int col) override;
-    wxDataViewItem GetParent(const wxDataViewItem& item) const override;
-    bool IsContainer(const wxDataViewItem& item) const override;
-    // Rows with children show all four columns too (role Type, participant dates).
-    bool HasContainerColumns(const wxDataViewItem&) const override { return true; }
-    unsigned int GetChildren(const wxDataViewItem& item,
-                             wxDataViewItemArray& children) const override;
+    void GetValueByRow(wxVariant& value, unsigned int row, unsigned int col) const override;
+    bool SetValueByRow(const wxVariant& value, unsigned int row, unsigned int col) override;
 
 private:
-    // An unfilled instance node has one child row until it is filled, so that the control shows
-    // it as expandable without asking for its children: the node's address plus one, which no
-    // record has (records are aligned).
-    static bool IsStandIn(const wxDataViewItem& item) {
-        return (reinterpret_cast<std::uintptr_t>(item.GetID()) & 1) != 0;
-    }
-    static wxDataViewItem StandInOf(const CRelInstItem* node) {
-        return wxDataViewItem(reinterpret_cast<void*>(reinterpret_cast<std::uintptr_t>(node) | 1));
-    }
-    static CRelInstItem* OwnerOfStandIn(const wxDataViewItem& item) {
-        return reinterpret_cast<CRelInstItem*>(reinterpret_cast<std::uintptr_t>(item.GetID()) & ~std::uintptr_t(1));
-    }
+    // Whether every record above `record` is expanded (an instance node always is in sight).
+    static bool InSight(const CRelInstItem* record);
+    // Appends the records in sight below an expanded record.
+    static void AppendInSight(const CRelInstItem& record, std::vector<CRelInstItem*>& out);
+    // Puts `records` in sight at row `at` and tells the control.
+    void InsertRows(long at, const std::vector<CRelInstItem*>& records);
+    // Takes `count` rows from row `at` out of sight and tells the control.
+    void EraseRows(long at, long count);
 
     std::vector<std::unique_ptr<CRelInstItem>> m_roots;
+    std::vector<CRelInstItem*> m_rows;
+    unsigned long m_rowChanges = 0;
 };

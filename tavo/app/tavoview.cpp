@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <unordered_map>
 
 #include <wx/clipbrd.h>
 #include <wx/dataobj.h>
@@ -52,8 +53,9 @@ CTavoView::CTavoView(wxWindow* parent, CMainFrame* frame)
     m_tree->AssociateModel(m_model.get());
     const auto& widths = m_settings.GetColumnWidths();
     const char* const titles[] = {"Relation/Participant", "Type", "Value", "Modified"};
-    m_tree->AppendIconTextColumn(titles[0], CRelTreeModel::COL_NAME, wxDATAVIEW_CELL_INERT,
-                                 widths[0], wxALIGN_LEFT, wxDATAVIEW_COL_RESIZABLE);
+    m_tree->AppendColumn(new wxDataViewColumn(titles[0], new CRowTreeRenderer(*this),
+                                              CRelTreeModel::COL_NAME, widths[0], wxALIGN_LEFT,
+                                              wxDATAVIEW_COL_RESIZABLE));
     for (int c = 1; c < CRelTreeModel::COL_COUNT; ++c)
         m_tree->AppendTextColumn(titles[c], c,
                                  c == CRelTreeModel::COL_VALUE ? wxDATAVIEW_CELL_EDITABLE
@@ -69,7 +71,9 @@ CTavoView::CTavoView(wxWindow* parent, CMainFrame* frame)
     };
     m_tree->Bind(wxEVT_DATAVIEW_ITEM_CONTEXT_MENU, &CTavoView::OnContextMenu, this);
     m_tree->Bind(wxEVT_DATAVIEW_ITEM_START_EDITING, &CTavoView::OnStartEditing, this);
-    m_tree->Bind(wxEVT_DATAVIEW_ITEM_EXPANDING, &CTavoView::OnExpanding, this);
+    m_tree->Bind(wxEVT_DATAVIEW_ITEM_ACTIVATED, &CTavoView::OnActivated, this);
+    m_tree->Bind(wxEVT_DATAVIEW_SELECTION_CHANGED, &CTavoView::OnSelectionChanged, this);
+    m_tree->Bind(wxEVT_KEY_DOWN, &CTavoView::OnKeyDown, this);
 }
 
 CTavoView::~CTavoView() {
@@ -77,6 +81,8 @@ CTavoView::~CTavoView() {
         m_deactivatedWindow->ForgetView();
     m_model->filler = nullptr;
     m_model->onEdit = nullptr;
+    // The control goes after this body: it must not find records that are gone.
+    m_model->Clear();
     for (int c = 0; c < CRelTreeModel::COL_COUNT; ++c)
         if (wxDataViewColumn* column = m_tree->GetColumn(c))
             m_settings.SetColumnWidth(c, column->GetWidth());
@@ -140,7 +146,7 @@ void CTavoView::RetrieveRelationships(int refresh) {
 }
 
 wxString CTavoView::InstanceLabel(long id) {
-    return id == -1 ? wxString("???") : wxString::Format("[%ld]", id);
+    return id == -1 ? wxString("???") : CTavoUtils::BracketedNumber(id);
 }
 
 void CTavoView::FillTree() {
@@ -186,53 +192,51 @@ void CTavoView::ExpandInstance(CRelInstItem& node) {
         record->role = role;
         record->text[CRelTreeModel::COL_NAME] = name;
         record->text[CRelTreeModel::COL_TYPE] = RoleTypeText(role);
-        CRelInstItem* roleNode = m_model->Append(&node, std::move(record), false);
+        CRelInstItem* roleNode = m_model->Append(&node, std::move(record));
         roleNodes[name] = roleNode;
         if (IsManagedIdentityRole(role)) {
             auto fixed = MakeRecord(CRelInstItem::PARTICIPANT, instance);
             fixed->role = role;
             fixed->text[CRelTreeModel::COL_NAME] = "[0]";
-            CRelInstItem* fixedNode = m_model->Append(roleNode, std::move(fixed), false);
+            CRelInstItem* fixedNode = m_model->Append(roleNode, std::move(fixed));
             auto id = MakeRecord(CRelInstItem::ID_ROW, instance);
             const long instanceId = instance->getInstanceID();
             id->text = {"ID", "String",
                         instanceId == -1 ? wxString("???") : wxString::Format("%ld", instanceId),
                         ""};
-            m_model->Append(fixedNode, std::move(id), false);
+            m_model->Append(fixedNode, std::move(id));
         }
     }
     for (CJDParticipant* part : instance->GetSetOfParts()) {
         auto it = roleNodes.find(part->getRole() ? part->getRole()->name(0) : part->name(0));
         if (it != roleNodes.end())
-            AddParticipantNode(part, it->second, false);
+            AddParticipantNode(part, it->second);
     }
 }
 
 void CTavoView::AddInstanceNode(CJDRelInst* instance) {
     auto record = MakeRecord(CRelInstItem::INSTANCE, instance);
     record->text[CRelTreeModel::COL_NAME] = InstanceLabel(instance->getInstanceID());
-    CRelInstItem* node = m_model->Append(nullptr, std::move(record), false);
-    m_model->Fill(node, false);
-    RebuildKeepingExpansion({node});
+    ExpandNode(m_model->Append(nullptr, std::move(record)));
 }
 
-CRelInstItem* CTavoView::AddParticipantNode(CJDParticipant* participant, CRelInstItem* roleNode,
-                                            bool notify) {
+CRelInstItem* CTavoView::AddParticipantNode(CJDParticipant* participant, CRelInstItem* roleNode) {
     auto record = MakeRecord(CRelInstItem::PARTICIPANT, roleNode->instance);
     record->role = participant->getRole();
     record->participant = participant;
-    record->text[CRelTreeModel::COL_NAME] = wxString::Format("[%zu]", roleNode->children.size());
+    record->text[CRelTreeModel::COL_NAME] =
+        CTavoUtils::BracketedNumber(static_cast<long>(roleNode->children.size()));
     record->text[CRelTreeModel::COL_MODIFIED] = participant->getModifiedDate();
     if (!RoleBO(participant->getRole()))
         record->text[CRelTreeModel::COL_VALUE] = participant->getPartData();
     CRelInstItem* node = record.get();
     if (RoleBO(participant->getRole()))
-        AddAttributeRows(participant, node, false);
-    m_model->Append(roleNode, std::move(record), notify);
+        AddAttributeRows(participant, node);
+    m_model->Append(roleNode, std::move(record));
     return node;
 }
 
-void CTavoView::AddAttributeRows(CJDParticipant* participant, CRelInstItem* node, bool notify) {
+void CTavoView::AddAttributeRows(CJDParticipant* participant, CRelInstItem* node) {
     CJDRoleBO* bo = RoleBO(participant->getRole());
     if (!bo)
         return;
@@ -249,7 +253,7 @@ void CTavoView::AddAttributeRows(CJDParticipant* participant, CRelInstItem* node
             row->text[CRelTreeModel::COL_TYPE] =
                 CTavoUtils::GetTypeName(CTavoUtils::GetAttrTypeNum(path, object));
             row->text[CRelTreeModel::COL_VALUE] = CTavoUtils::GetAttrValueText(path, object);
-            m_model->Append(node, std::move(row), notify);
+            m_model->Append(node, std::move(row));
         }
 }
 
@@ -267,37 +271,9 @@ void CTavoView::RefreshParticipantNode(CRelInstItem* node) {
     m_model->SetText(node, CRelTreeModel::COL_MODIFIED, node->participant->getModifiedDate());
 }
 
-void CTavoView::RebuildKeepingExpansion(const std::vector<CRelInstItem*>& alsoExpand) {
-    std::vector<CRelInstItem*> expanded;
-    const auto keep = [&](CRelInstItem* r) {
-        if (m_tree->IsExpanded(CRelTreeModel::ItemFor(r)))
-            expanded.push_back(r);
-    };
-    for (const auto& root : m_model->Roots()) {
-        if (!root->filled)
-            continue;
-        keep(root.get());
-        for (const auto& role : root->children) {
-            keep(role.get());
-            for (const auto& part : role->children)
-                keep(part.get());
-        }
-    }
-    const std::vector<CRelInstItem*> selected = Selection();
-    m_model->Cleared();
-    for (CRelInstItem* r : expanded)
-        m_tree->Expand(CRelTreeModel::ItemFor(r));
-    for (CRelInstItem* r : alsoExpand)
-        if (r && (r->kind == CRelInstItem::INSTANCE || !r->children.empty()))
-            ExpandNode(r);
-    Select(selected);
-}
+void CTavoView::ExpandNode(CRelInstItem* record) { m_model->Expand(record); }
 
-void CTavoView::ExpandNode(CRelInstItem* record) {
-    ExpandAncestors(record);
-    m_model->Fill(record);
-    m_tree->Expand(CRelTreeModel::ItemFor(record));
-}
+void CTavoView::CollapseNode(CRelInstItem* record) { m_model->Collapse(record); }
 
 // --- Closing and saving
 
@@ -333,32 +309,54 @@ void CTavoView::SaveAll() {
 // --- Selection and editing
 
 std::vector<CRelInstItem*> CTavoView::Selection() const {
+    if (m_selectionRead && m_selectionRows == m_model->RowChanges())
+        return m_selection;
     wxDataViewItemArray items;
     m_tree->GetSelections(items);
-    std::vector<CRelInstItem*> records;
+    std::vector<unsigned> rows;
     for (const wxDataViewItem& item : items)
-        if (CRelInstItem* record = CRelTreeModel::ItemOf(item))
-            records.push_back(record);
+        rows.push_back(m_model->GetRow(item));
+    std::sort(rows.begin(), rows.end());
+    std::vector<CRelInstItem*> records;
+    for (unsigned row : rows)
+        if (row < m_model->Rows().size())
+            records.push_back(m_model->Rows()[row]);
+    m_selection = records;
+    m_selectionRead = true;
+    m_selectionRows = m_model->RowChanges();
     return records;
 }
 
-void CTavoView::Select(const std::vector<CRelInstItem*>& records) {
-    wxDataViewItemArray items;
-    for (CRelInstItem* record : records) {
-        ExpandAncestors(record);
-        items.Add(CRelTreeModel::ItemFor(record));
-    }
-    m_tree->SetSelections(items);
+void CTavoView::OnSelectionChanged(wxDataViewEvent& event) {
+    ForgetSelection();
+    event.Skip();
 }
 
-// The control finds a row only through rows it has shown, so the ancestors open from the top.
+void CTavoView::Select(const std::vector<CRelInstItem*>& records) {
+    for (CRelInstItem* record : records)
+        ExpandAncestors(record);
+    std::unordered_map<const CRelInstItem*, unsigned> index;
+    const auto& rows = m_model->Rows();
+    if (records.size() > 1)
+        for (unsigned i = 0; i < rows.size(); ++i)
+            index.emplace(rows[i], i);
+    wxDataViewItemArray items;
+    for (CRelInstItem* record : records) {
+        if (records.size() > 1) {
+            auto it = index.find(record);
+            if (it != index.end())
+                items.Add(m_model->GetItem(it->second));
+        } else if (const wxDataViewItem item = m_model->ItemFor(record); item.IsOk()) {
+            items.Add(item);
+        }
+    }
+    m_tree->SetSelections(items);
+    ForgetSelection();
+}
+
 void CTavoView::ExpandAncestors(CRelInstItem* record) {
-    std::vector<CRelInstItem*> chain;
-    for (CRelInstItem* up = record->parent; up; up = up->parent)
-        chain.push_back(up);
-    for (auto it = chain.rbegin(); it != chain.rend(); ++it)
-        if (!m_tree->IsExpanded(CRelTreeModel::ItemFor(*it)))
-            ExpandNode(*it);
+    if (record && record->parent)
+        m_model->Expand(record->parent);
 }
 
 bool CTavoView::CanEditValue(const CRelInstItem& record) const {
@@ -404,14 +402,55 @@ void CTavoView::MarkChanged(CJDParticipant* participant) {
 }
 
 void CTavoView::OnStartEditing(wxDataViewEvent& event) {
-    const CRelInstItem* record = CRelTreeModel::ItemOf(event.GetItem());
+    const CRelInstItem* record = m_model->ItemOf(event.GetItem());
     if (!record || event.GetColumn() != CRelTreeModel::COL_VALUE || !CanEditValue(*record))
         event.Veto();
 }
 
-void CTavoView::OnExpanding(wxDataViewEvent& event) {
-    if (CRelInstItem* record = CRelTreeModel::ItemOf(event.GetItem()))
-        m_model->Fill(record);
+// --- The tree's rows
+
+CRowTreeOwner::Look CTavoView::LookOf(const void* record) const {
+    const auto* r = static_cast<const CRelInstItem*>(record);
+    Look look;
+    look.depth = r->Depth();
+    look.canExpand = r->CanExpand();
+    look.expanded = r->expanded;
+    look.image = r->Image();
+    look.label = r->text[CRelTreeModel::COL_NAME];
+    return look;
+}
+
+void CTavoView::ToggleRecord(void* record) {
+    auto* r = static_cast<CRelInstItem*>(record);
+    if (r->expanded)
+        CollapseNode(r);
+    else
+        ExpandNode(r);
+}
+
+void* CTavoView::ParentRecord(const void* record) const {
+    return static_cast<const CRelInstItem*>(record)->parent;
+}
+
+void CTavoView::MakeCurrent(void* record) {
+    const wxDataViewItem item = m_model->ItemFor(static_cast<CRelInstItem*>(record));
+    if (!item.IsOk())
+        return;
+    m_tree->UnselectAll();
+    m_tree->Select(item);
+    m_tree->SetCurrentItem(item);
+    m_tree->EnsureVisible(item);
+    ForgetSelection();
+}
+
+void CTavoView::OnActivated(wxDataViewEvent& event) {
+    if (CRelInstItem* record = m_model->ItemOf(event.GetItem()))
+        ToggleRecord(record);
+}
+
+void CTavoView::OnKeyDown(wxKeyEvent& event) {
+    if (!HandleRowTreeKey(*this, event.GetKeyCode(), m_model->ItemOf(m_tree->GetCurrentItem())))
+        event.Skip();
 }
 
 // --- Commands
@@ -611,7 +650,6 @@ void CTavoView::OnSaveRelationship() {
 }
 
 void CTavoView::OnAddParticipant() {
-    std::vector<CRelInstItem*> expand;
     for (CRelInstItem* record : Selection()) {
         if (record->kind != CRelInstItem::ROLE)
             break;
@@ -628,10 +666,9 @@ void CTavoView::OnAddParticipant() {
         part->m_nState = PART_NEW;
         CJDParticipant* added = part.get();
         instance->AddParticipant(std::move(part));
-        expand.push_back(record);
-        expand.push_back(AddParticipantNode(added, record, false));
+        ExpandNode(record);
+        ExpandNode(AddParticipantNode(added, record));
     }
-    RebuildKeepingExpansion(expand);
 }
 
 void CTavoView::RenumberFollowingSiblings(CRelInstItem* record) {
@@ -825,7 +862,8 @@ void CTavoView::PasteAsNewParticipant(CRelInstItem* roleNode, CJDParticipant* so
     part->m_nState = PART_NEW;
     CJDParticipant* added = part.get();
     instance->AddParticipant(std::move(part));
-    RebuildKeepingExpansion({roleNode, AddParticipantNode(added, roleNode, false)});
+    ExpandNode(roleNode);
+    ExpandNode(AddParticipantNode(added, roleNode));
 }
 
 void CTavoView::OnPasteParticipant() {
@@ -884,7 +922,7 @@ void CTavoView::OnExpand() {
 
 void CTavoView::OnCollapse() {
     for (CRelInstItem* record : Selection())
-        m_tree->Collapse(CRelTreeModel::ItemFor(record));
+        CollapseNode(record);
 }
 
 void CTavoView::OnContextMenu(wxDataViewEvent& event) {
@@ -894,7 +932,7 @@ void CTavoView::OnContextMenu(wxDataViewEvent& event) {
     bool expand = false, collapse = false, uniform = true;
     for (size_t i = 0; i < selection.size(); ++i) {
         const CRelInstItem* r = selection[i];
-        const bool expanded = m_tree->IsExpanded(CRelTreeModel::ItemFor(r));
+        const bool expanded = r->expanded;
         if (!expanded && (r->kind == CRelInstItem::INSTANCE || !r->children.empty()))
             expand = true;
         if (expanded)

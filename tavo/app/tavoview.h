@@ -2,7 +2,7 @@
 // CTavoView: Tavo's one view, the relationship tree of one relationship definition of one server.
 // It binds to the definition (its relationship service and the business-object specifications of
 // its roles), runs the Retrieve dialog, shows the service's instances in a multi-column tree whose
-// instance nodes are filled on first expansion, and carries out the editing and save commands on
+// instance nodes are filled on first expansion (a list of the rows in sight, rowtree.h), and carries out the editing and save commands on
 // the selected rows: the commands change the service's objects and their change states, and the
 // saves (CInstanceSaver) send them; the finds look for participants among the loaded instances
 // and go to an instance by its ID. Questions and messages go through the message service. The
@@ -16,6 +16,7 @@
 
 #include "instancesaver.h"
 #include "reltreemodel.h"
+#include "rowtree.h"
 #include "tavosettings.h"
 
 class BusinessObject;
@@ -30,6 +31,7 @@ class CMainFrame;
 class wxDataViewCtrl;
 class wxDataViewEvent;
 class wxDC;
+class wxKeyEvent;
 class CTavoPrintout;
 
 // What the last OK of the Retrieve dialog fetched, for Refresh to fetch again.
@@ -42,7 +44,7 @@ struct CRetrieveSelection {
     wxString value;
 };
 
-class CTavoView : public wxPanel {
+class CTavoView : public wxPanel, public CRowTreeOwner {
 public:
     // `frame` shows the progress of filling the tree; null for none.
     CTavoView(wxWindow* parent, CMainFrame* frame);
@@ -76,6 +78,9 @@ public:
     void ExpandNode(CRelInstItem* record);
     // Expands every row above the record.
     void ExpandAncestors(CRelInstItem* record);
+    void CollapseNode(CRelInstItem* record);
+    // How a record shows in the tree's first column.
+    Look LookOf(const void* record) const override;
     // Edits a Value cell as the in-place editor does: refused (false) unless the row may be
     // edited and the text fits the attribute's type.
     bool EditValue(CRelInstItem* record, const wxString& text);
@@ -159,13 +164,9 @@ private:
     // Tree filling.
     void ExpandInstance(CRelInstItem& instanceNode);
     void AddInstanceNode(CJDRelInst* instance);
-    CRelInstItem* AddParticipantNode(CJDParticipant* participant, CRelInstItem* roleNode,
-                                     bool notify);
-    void AddAttributeRows(CJDParticipant* participant, CRelInstItem* node, bool notify);
+    CRelInstItem* AddParticipantNode(CJDParticipant* participant, CRelInstItem* roleNode);
+    void AddAttributeRows(CJDParticipant* participant, CRelInstItem* node);
     void RefreshAttributeRows(CRelInstItem* node);
-    // Rows added where the control has shown their level are not expandable there: the control
-    // is rebuilt, the rows that were expanded are expanded again, then those of `alsoExpand`.
-    void RebuildKeepingExpansion(const std::vector<CRelInstItem*>& alsoExpand);
     static wxString InstanceLabel(long id);
     bool IsManagedIdentityRole(const CJDRole* role) const;
 
@@ -205,10 +206,22 @@ private:
 
     void OnContextMenu(wxDataViewEvent& event);
     void OnStartEditing(wxDataViewEvent& event);
-    void OnExpanding(wxDataViewEvent& event);
+    void OnActivated(wxDataViewEvent& event);
+    void OnKeyDown(wxKeyEvent& event);
+    void ToggleRecord(void* record) override;
+    void* ParentRecord(const void* record) const override;
+    void MakeCurrent(void* record) override;
+
+    // The selection as last read from the control, kept while neither it nor the rows in sight
+    // have changed: reading it walks every row, and the commands' states ask for it many times.
+    void ForgetSelection() { m_selectionRead = false; }
+    void OnSelectionChanged(wxDataViewEvent& event);
 
     CMainFrame* m_frame;
     wxDataViewCtrl* m_tree = nullptr;
+    mutable std::vector<CRelInstItem*> m_selection;
+    mutable bool m_selectionRead = false;
+    mutable unsigned long m_selectionRows = 0;  // the model's RowChanges() when it was read
     wxObjectDataPtr<CRelTreeModel> m_model;
     CJDServer* m_server = nullptr;
     CJDRelationDef* m_def = nullptr;

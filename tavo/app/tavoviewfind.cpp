@@ -150,14 +150,17 @@ size_t CTavoView::FindInstancesByBusinessObject(const BusinessObject* search,
 bool CTavoView::SelectInstanceById(const wxString& id) {
     const wxString label = "[" + id + "]";
     m_tree->UnselectAll();
-    for (const auto& root : m_model->Roots()) {
-        if (root->text[CRelTreeModel::COL_NAME] != label)
+    ForgetSelection();
+    const auto& rows = m_model->Rows();
+    for (unsigned row = 0; row < rows.size(); ++row) {
+        if (rows[row]->parent || rows[row]->text[CRelTreeModel::COL_NAME] != label)
             continue;
-        const wxDataViewItem item = CRelTreeModel::ItemFor(root.get());
+        const wxDataViewItem item = m_model->GetItem(row);
         m_tree->Select(item);
         m_tree->SetCurrentItem(item);
         m_tree->EnsureVisible(item);
         m_tree->SetFocus();
+        ForgetSelection();
         return true;
     }
     Message("No Relationships matching the Id", "Information", wxOK | wxICON_INFORMATION);

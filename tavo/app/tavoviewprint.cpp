@@ -68,38 +68,27 @@ void CTavoView::OnPrintPreview() {
 
 void CTavoView::EndPreview(CTavoPrintout& printout, int page) {
     if (m_settings.GetPageSetup().syncPreview && printout.Layout() && page >= 1) {
-        const auto rows = VisibleRows();
         const int index = printout.Layout()->RowAtPreviewPage(page);
-        if (index >= 0 && index < static_cast<int>(rows.size()))
-            m_tree->EnsureVisible(CRelTreeModel::ItemFor(rows[index].first));
+        if (index >= 0 && index < static_cast<int>(m_model->Rows().size()))
+            m_tree->EnsureVisible(m_model->GetItem(static_cast<unsigned>(index)));
     }
     printout.ApplyChangedWidths();
 }
 
 std::vector<std::pair<CRelInstItem*, int>> CTavoView::VisibleRows() const {
     std::vector<std::pair<CRelInstItem*, int>> rows;
-    // Depth-first in display order, into the children of expanded rows only.
-    std::vector<std::pair<CRelInstItem*, int>> stack;
-    const auto& roots = m_model->Roots();
-    for (auto it = roots.rbegin(); it != roots.rend(); ++it)
-        stack.emplace_back(it->get(), 0);
-    while (!stack.empty()) {
-        auto [record, depth] = stack.back();
-        stack.pop_back();
-        rows.emplace_back(record, depth);
-        if (!record->children.empty() && IsRowExpanded(*record))
-            for (auto it = record->children.rbegin(); it != record->children.rend(); ++it)
-                stack.emplace_back(it->get(), depth + 1);
-    }
+    rows.reserve(m_model->Rows().size());
+    for (CRelInstItem* record : m_model->Rows())
+        rows.emplace_back(record, record->Depth());
     return rows;
 }
 
 int CTavoView::GetVisibleItemCount() const {
-    return static_cast<int>(VisibleRows().size());
+    return static_cast<int>(m_model->Rows().size());
 }
 
 bool CTavoView::IsRowExpanded(const CRelInstItem& record) const {
-    return m_tree->IsExpanded(CRelTreeModel::ItemFor(&record));
+    return record.expanded;
 }
 
 int CTavoView::MeasureColumns(wxDC& dc, std::vector<int>& widths) const {
@@ -163,11 +152,8 @@ int CTavoView::TopRowIndex() const {
     const wxDataViewItem top = m_tree->GetTopItem();
     if (!top.IsOk())
         return 0;
-    const auto rows = VisibleRows();
-    for (std::size_t i = 0; i < rows.size(); ++i)
-        if (CRelTreeModel::ItemFor(rows[i].first) == top)
-            return static_cast<int>(i);
-    return 0;
+    const unsigned row = m_model->GetRow(top);
+    return row < m_model->Rows().size() ? static_cast<int>(row) : 0;
 }
 
 std::vector<int> CTavoView::ColumnWidths() const {

@@ -184,7 +184,7 @@ void BM_GoToById(benchmark::State& state) {
     for (auto _ : state) {
         g_view->Tree()->UnselectAll();
         g_view->Tree()->EnsureVisible(
-            CRelTreeModel::ItemFor(g_view->Model()->Roots().front().get()));
+            g_view->Model()->ItemFor(g_view->Model()->Roots().front().get()));
         vostrel::bench::LetWindowsSettle();
         bool found = false;
         const double ms = vostrel::bench::TimeMs([&] {

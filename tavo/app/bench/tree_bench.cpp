@@ -157,7 +157,7 @@ void BM_ExpandAndScroll(benchmark::State& state) {
         CRelInstItem* target = View()->Model()->Roots()[below].get();
         // The tree scrolls when it next lays its rows out: the time runs until it has.
         const double scrollMs = vostrel::bench::TimeMs([&] {
-            tree->EnsureVisible(CRelTreeModel::ItemFor(target));
+            tree->EnsureVisible(View()->Model()->ItemFor(target));
             for (int round = 0; round < 1000 && tree->GetTopItem() == top; ++round)
                 wxTheApp->Yield(true);
             tree->Update();

@@ -1,6 +1,6 @@
-// The rows of a participant activity window opened and closed with a click on a row's expander
-// and with the arrow keys. Clicks and keys go through the display's input, so these tests run
-// alone.
+// The rows of the relationship tree and of a participant activity window opened and closed with a
+// click on a row's expander and with the arrow keys, and the tree's selection as clicks change it.
+// Clicks and keys go through the display's input, so these tests run alone.
 #include "tavotest.h"
 
 #include <wx/dataview.h>
@@ -10,6 +10,8 @@
 #include <hostlink.h>
 
 #include "dlgdeactiveinsts.h"
+#include "mainframe.h"
+#include "tavoutils.h"
 #include "tavoids.h"
 #include "tavoview.h"
 
@@ -79,4 +81,101 @@ TEST_F(CTavoTest, TheExpanderAndTheArrowKeysOpenAndCloseRows) {
     EXPECT_EQ(window->VisibleRows().size(), 3u);
     vostrel::test::PressKeyIn(*tree, WXK_LEFT);
     EXPECT_EQ(window->VisibleRows().size(), 1u);
+}
+
+TEST_F(CTavoTest, TheTreesExpanderClicksAndArrowKeysOpenRowsAndClicksSelect) {
+    StartOn("Pricing", Cancel);
+    Command(ID_NEW_RELATIONSHIP);
+    Command(ID_NEW_RELATIONSHIP);
+    CRelTreeModel* model = View()->Model();
+    CRelInstItem* first = model->Roots()[0].get();
+    CRelInstItem* second = model->Roots()[1].get();
+    View()->CollapseNode(first);
+    View()->CollapseNode(second);
+    ASSERT_EQ(model->Rows(), (std::vector<CRelInstItem*>{first, second}));
+    Frame()->SetSize(wxRect(100, 100, 700, 400));
+    Frame()->Raise();
+    vostrel::test::WaitUntil([&] { return Frame()->IsShownOnScreen(); });
+    wxDataViewCtrl* tree = View()->Tree();
+    vostrel::test::FocusForTyping(*tree);
+    const auto rowRect = [&](unsigned row) {
+        wxRect rect = tree->GetItemRect(model->GetItem(row), tree->GetColumn(0));
+        return wxRect(tree->ClientToScreen(rect.GetPosition()), rect.GetSize());
+    };
+    wxUIActionSimulator mouse;
+    const auto click = [&](unsigned row, int x) {
+        const wxRect rect = rowRect(row);
+        mouse.MouseMove(rect.x + x, rect.y + rect.height / 2);
+        mouse.MouseClick();
+    };
+
+    // The expander of the first row opens it: its roles come between the two instances.
+    EXPECT_TRUE(View()->Selection().empty());
+    click(0, 8);
+    vostrel::test::WaitUntil([&] { return model->Rows().size() == 4; });
+    EXPECT_EQ(model->Rows()[1], Child(first, "Code"));
+    EXPECT_EQ(model->Rows()[3], second);
+
+    // A click on a row's text selects it, and the commands follow the selection.
+    using Records = std::vector<CRelInstItem*>;
+    click(2, 60);
+    vostrel::test::WaitUntil([&] { return View()->Selection() == Records{Child(first, "Item")}; });
+    EXPECT_EQ(View()->Selection(), Records{Child(first, "Item")});
+    EXPECT_FALSE(IsEnabled(ID_SAVE_RELATIONSHIP));
+    click(3, 60);
+    vostrel::test::WaitUntil([&] { return View()->Selection() == Records{second}; });
+    EXPECT_EQ(View()->Selection(), Records{second});
+    EXPECT_TRUE(IsEnabled(ID_SAVE_RELATIONSHIP));
+
+    // Right opens the current row and Left closes it; Left on a closed row goes to its parent.
+    vostrel::test::PressKeyIn(*tree, WXK_RIGHT);
+    EXPECT_TRUE(second->expanded);
+    EXPECT_EQ(model->Rows().size(), 6u);
+    vostrel::test::PressKeyIn(*tree, WXK_LEFT);
+    EXPECT_EQ(model->Rows().size(), 4u);
+    View()->Select({Child(first, "Code")});
+    tree->SetCurrentItem(model->ItemFor(Child(first, "Code")));
+    vostrel::test::PressKeyIn(*tree, WXK_LEFT);
+    EXPECT_EQ(View()->Selection(), Records{first});
+    EXPECT_EQ(model->ItemOf(tree->GetCurrentItem()), first);
+}
+
+TEST_F(CTavoTest, TheValueColumnIsEditedInPlaceWhereTheRowAllows) {
+    StartOn("Pricing", Cancel);
+    CRelInstItem* node = NewInstanceWithParticipant("Item");
+    ASSERT_NE(node, nullptr);
+    CRelInstItem* price = Row(node, "Price");
+    Frame()->SetSize(wxRect(100, 100, 700, 400));
+    Frame()->Raise();
+    vostrel::test::WaitUntil([&] { return Frame()->IsShownOnScreen(); });
+    wxDataViewCtrl* tree = View()->Tree();
+    vostrel::test::FocusForTyping(*tree);
+    CRelTreeModel* model = View()->Model();
+    wxDataViewColumn* value = tree->GetColumn(CRelTreeModel::COL_VALUE);
+
+    int started = 0, done = 0;
+    tree->Bind(wxEVT_DATAVIEW_ITEM_EDITING_STARTED, [&](wxDataViewEvent& e) {
+        ++started;
+        e.Skip();
+    });
+    tree->Bind(wxEVT_DATAVIEW_ITEM_EDITING_DONE, [&](wxDataViewEvent& e) {
+        ++done;
+        e.Skip();
+    });
+
+    // The role's row is not edited: no editor opens on it.
+    tree->EditItem(model->ItemFor(node->parent), value);
+    vostrel::test::PumpEvents();
+    EXPECT_EQ(started, 0);
+
+    // The price is typed into the editor and taken when Enter ends it.
+    View()->Select({price});
+    tree->EditItem(model->ItemFor(price), value);
+    vostrel::test::WaitUntil([&] { return started == 1; });
+    vostrel::test::TypeInto(*tree, "12.5");
+    vostrel::test::PressKeyIn(*tree, WXK_RETURN);
+    vostrel::test::WaitUntil([&] { return done == 1; });
+    EXPECT_EQ(price->text[CRelTreeModel::COL_VALUE], "12.5");
+    EXPECT_EQ(CTavoUtils::GetAttrValueText(price->path, node->participant->getPartDataObj()),
+              "12.5");
 }

@@ -137,11 +137,18 @@ TEST_F(CTavoTest, FillingTheTreeStepsTheProgressAndFillsInstancesOnExpansion) {
     CRelInstItem* third = View()->Model()->Roots()[2].get();
     EXPECT_FALSE(third->filled);
     View()->ExpandNode(third);
-    EXPECT_TRUE(View()->Tree()->IsExpanded(CRelTreeModel::ItemFor(third)));
+    EXPECT_TRUE(third->expanded);
     EXPECT_EQ(Labels(third), (std::vector<wxString>{"Code", "Item"}));
-    View()->Tree()->Collapse(CRelTreeModel::ItemFor(third));
+    // The rows in sight follow: the roles come right under their instance, and go with it.
+    const auto& rows = View()->Model()->Rows();
+    ASSERT_EQ(rows.size(), 9u);
+    EXPECT_EQ(rows[3], third->children[0].get());
+    EXPECT_EQ(rows[5], View()->Model()->Roots()[3].get());
+    View()->CollapseNode(third);
+    EXPECT_EQ(rows.size(), 7u);
     View()->ExpandNode(third);
     EXPECT_EQ(Labels(third).size(), 2u) << "roles are added once";
+    EXPECT_EQ(rows.size(), 9u);
     EXPECT_FALSE(View()->Model()->Roots()[3]->filled);
 }
 

@@ -217,7 +217,7 @@ TEST_F(CTavoFindTest, TheResultWindowListsIdsAsTextAndGoesToTheOneDoubleClicked)
     found.List()->ProcessWindowEvent(activated);
     CRelInstItem* target = Instance("K-01");
     EXPECT_EQ(Selected(), std::vector<CRelInstItem*>{target});
-    const wxDataViewItem item = CRelTreeModel::ItemFor(target);
+    const wxDataViewItem item = View()->Model()->ItemFor(target);
     EXPECT_EQ(View()->Tree()->GetCurrentItem(), item);
     vostrel::test::WaitUntil([&] {
         const wxRect rect = View()->Tree()->GetItemRect(item);

@@ -1,6 +1,8 @@
-// The tree's images by kind of row; closing the window with unsaved changes (Yes saves, No drops,
+// The tree's images by kind of row; the rows in sight; closing the window with unsaved changes (Yes saves, No drops,
 // Cancel keeps the window); and the start that `make run` gives, on relationship "Client".
 #include "tavotest.h"
+
+#include <functional>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -8,12 +10,14 @@
 #include <wx/dataview.h>
 #include <wx/filename.h>
 #include <wx/image.h>
+#include <wx/radiobut.h>
 #include <wx/tokenzr.h>
 #include <wx/utils.h>
 
 #include <hostlink.h>
 #include <repository.h>
 
+#include "dlgretrieverel.h"
 #include "instancesaver.h"
 #include "mainframe.h"
 #include "tavoids.h"
@@ -52,21 +56,120 @@ TEST_F(CTavoTest, EachKindOfRowShowsItsImageBesideItsLabel) {
     for (const Case& c : cases) {
         ASSERT_NE(c.row, nullptr) << c.what;
         EXPECT_EQ(c.row->Image(), c.image) << c.what;
+        // What the first column's renderer draws for the row.
         wxVariant value;
-        View()->Model()->GetValue(value, CRelTreeModel::ItemFor(c.row), CRelTreeModel::COL_NAME);
-        wxDataViewIconText shown;
-        shown << value;
-        EXPECT_EQ(shown.GetText(), c.row->text[CRelTreeModel::COL_NAME]) << c.what;
-        EXPECT_TRUE(shown.GetBitmapBundle().IsOk()) << c.what;
+        CRelTreeModel* model = View()->Model();
+        model->GetValue(value, model->ItemFor(c.row), CRelTreeModel::COL_NAME);
+        ASSERT_EQ(value.GetVoidPtr(), c.row) << c.what;
+        const CRowTreeOwner::Look look = View()->LookOf(c.row);
+        EXPECT_EQ(look.label, c.row->text[CRelTreeModel::COL_NAME]) << c.what;
+        EXPECT_EQ(look.image, c.image) << c.what;
+        EXPECT_TRUE(TreeImage(look.image).IsOk()) << c.what;
     }
     // The four images tell their kinds apart.
     const int drawn[] = {TREE_IMAGE_INSTANCE, TREE_IMAGE_PARTICIPANT, TREE_IMAGE_KEY_ATTRIBUTE,
                          TREE_IMAGE_ATTRIBUTE};
     for (int a : drawn)
         for (int b : drawn)
-            if (a < b)
+            if (a < b) {
                 EXPECT_NE(EdgeColour(a), EdgeColour(b)) << a << " and " << b;
+            }
     EXPECT_FALSE(TreeImage(TREE_IMAGE_COUNT).IsOk());
+}
+
+// The control is given the rows in sight as a list: after every change of the records it holds
+// exactly the rows that a walk through the expanded records meets, in the walk's order.
+TEST_F(CTavoTest, TheRowsInSightFollowEveryChangeOfTheTree) {
+    StartOn("Pricing", Cancel);
+    CRelInstItem* firstPart = NewInstanceWithParticipant("Item");
+    CRelInstItem* secondPart = NewInstanceWithParticipant("Item");
+    ASSERT_NE(firstPart, nullptr);
+    ASSERT_NE(secondPart, nullptr);
+    CRelInstItem* first = firstPart->parent->parent;
+    CRelInstItem* second = secondPart->parent->parent;
+    CRelTreeModel* model = View()->Model();
+    const auto walk = [&] {
+        std::vector<CRelInstItem*> rows;
+        const std::function<void(const CRelInstItem&)> below = [&](const CRelInstItem& r) {
+            for (const auto& child : r.children) {
+                rows.push_back(child.get());
+                if (child->expanded)
+                    below(*child);
+            }
+        };
+        for (const auto& root : model->Roots()) {
+            rows.push_back(root.get());
+            if (root->expanded)
+                below(*root);
+        }
+        return rows;
+    };
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+    };
+    const Step steps[] = {
+        {"the start", [] {}},
+        {"a second participant in sight",
+         [&] { CommandOn({Child(first, "Item")}, ID_ADD_PARTICIPANT); }},
+        {"a participant collapsed", [&] { View()->CollapseNode(firstPart); }},
+        {"a collapsed participant deleted", [&] { CommandOn({firstPart}, ID_DELETE_PARTICIPANT); }},
+        {"an expanded participant deleted",
+         [&] { CommandOn({secondPart}, ID_DELETE_PARTICIPANT); }},
+        {"an instance collapsed", [&] { View()->CollapseNode(first); }},
+        {"a participant added under a collapsed instance",
+         [&] { CommandOn({Child(first, "Code")}, ID_ADD_PARTICIPANT); }},
+        {"a third instance", [&] { Command(ID_NEW_RELATIONSHIP); }},
+        {"an instance between others deleted",
+         [&] { CommandOn({second}, ID_DELETE_RELATIONSHIP); }},
+        {"an instance expanded again", [&] { View()->ExpandNode(model->Roots().back().get()); }},
+    };
+    for (const Step& step : steps) {
+        step.act();
+        EXPECT_EQ(model->Rows(), walk()) << step.what;
+        EXPECT_EQ(model->GetCount(), model->Rows().size()) << step.what << ": the control's count";
+    }
+    EXPECT_EQ(Labels(Child(first, "Item")), std::vector<wxString>{"[0]"}) << "renumbered";
+    EXPECT_EQ(Labels(Child(first, "Code")), std::vector<wxString>{"[0]"});
+    EXPECT_TRUE(first->expanded) << "opened to show the added participant";
+    EXPECT_EQ(model->Roots().size(), 2u);
+}
+
+// Retrieve All on the demo relationship "Client": one closed row per instance; the first two
+// opened down to their customers' attributes, as the picture build/tavo-tree.png shows them.
+TEST_F(CTavoTest, RetrievedInstancesShowAsClosedRowsThatOpenInPlace) {
+    StartOn("Client", [](wxDialog& dlg) {
+        static_cast<CDlgRetrieveRel&>(dlg).m_all->SetValue(true);
+        Press(dlg, wxID_OK);
+    });
+    CRelTreeModel* model = View()->Model();
+    ASSERT_EQ(model->Roots().size(), 8u);
+    EXPECT_EQ(model->Rows().size(), 8u);
+    for (int i : {1, 0}) {
+        CRelInstItem* instance = model->Roots()[i].get();
+        View()->ExpandNode(instance);
+        EXPECT_EQ(Labels(instance), (std::vector<wxString>{"Crm", "Erp"}));
+        for (const auto& role : instance->children) {
+            EXPECT_EQ(Labels(role.get()), (std::vector<wxString>{"[0]", "[1]"}));
+            View()->ExpandNode(role->children.back().get());
+        }
+    }
+    CRelInstItem* first = model->Roots()[0].get();
+    CRelInstItem* name = Row(Child(Child(first, "Crm"), "[1]"), "Name");
+    ASSERT_NE(name, nullptr);
+    EXPECT_FALSE(name->text[CRelTreeModel::COL_VALUE].empty());
+    // Each open instance shows 2 roles, 2 participant rows under each and the 2 attributes of
+    // each stored participant: 10 rows under it.
+    EXPECT_EQ(model->Rows().size(), 8u + 2 * 10);
+    EXPECT_EQ(model->Rows()[11], model->Roots()[1].get());
+    View()->Select({name});
+
+    Frame()->SetSize(wxRect(0, 0, 900, 620));
+    Frame()->Raise();
+    vostrel::test::WaitUntil([&] { return Frame()->IsShownOnScreen(); });
+    vostrel::test::PumpEvents();
+    EXPECT_TRUE(vostrel::test::SaveWindowPicture(
+        *Frame(), wxString(VOSTREL_BINARY_DIR) + "/tavo-tree.png"));
 }
 
 TEST_F(CTavoTest, ClosingWithUnsavedChangesAsksAndFollowsTheAnswer) {
