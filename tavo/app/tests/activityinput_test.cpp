@@ -3,6 +3,8 @@
 // Clicks and keys go through the display's input, so these tests run alone.
 #include "tavotest.h"
 
+#include <memory>
+
 #include <wx/dataview.h>
 #include <wx/uiaction.h>
 
@@ -153,28 +155,30 @@ TEST_F(CTavoTest, TheValueColumnIsEditedInPlaceWhereTheRowAllows) {
     CRelTreeModel* model = View()->Model();
     wxDataViewColumn* value = tree->GetColumn(CRelTreeModel::COL_VALUE);
 
-    int started = 0, done = 0;
-    tree->Bind(wxEVT_DATAVIEW_ITEM_EDITING_STARTED, [&](wxDataViewEvent& e) {
-        ++started;
+    // The counts live as long as the tree: it reports an editing done as it goes, too.
+    auto started = std::make_shared<int>(0);
+    auto done = std::make_shared<int>(0);
+    tree->Bind(wxEVT_DATAVIEW_ITEM_EDITING_STARTED, [started](wxDataViewEvent& e) {
+        ++*started;
         e.Skip();
     });
-    tree->Bind(wxEVT_DATAVIEW_ITEM_EDITING_DONE, [&](wxDataViewEvent& e) {
-        ++done;
+    tree->Bind(wxEVT_DATAVIEW_ITEM_EDITING_DONE, [done](wxDataViewEvent& e) {
+        ++*done;
         e.Skip();
     });
 
     // The role's row is not edited: no editor opens on it.
     tree->EditItem(model->ItemFor(node->parent), value);
     vostrel::test::PumpEvents();
-    EXPECT_EQ(started, 0);
+    EXPECT_EQ(*started, 0);
 
     // The price is typed into the editor and taken when Enter ends it.
     View()->Select({price});
     tree->EditItem(model->ItemFor(price), value);
-    vostrel::test::WaitUntil([&] { return started == 1; });
+    vostrel::test::WaitUntil([&] { return *started == 1; });
     vostrel::test::TypeInto(*tree, "12.5");
     vostrel::test::PressKeyIn(*tree, WXK_RETURN);
-    vostrel::test::WaitUntil([&] { return done == 1; });
+    vostrel::test::WaitUntil([&] { return *done == 1; });
     EXPECT_EQ(price->text[CRelTreeModel::COL_VALUE], "12.5");
     EXPECT_EQ(CTavoUtils::GetAttrValueText(price->path, node->participant->getPartDataObj()),
               "12.5");
