@@ -78,6 +78,7 @@ public:
     void ExpandNode(CRelInstItem* record);
     // Expands every row above the record.
     void ExpandAncestors(CRelInstItem* record);
+    // Collapses a node: the rows below it leave sight and keep their own expansion.
     void CollapseNode(CRelInstItem* record);
     // How a record shows in the tree's first column.
     Look LookOf(const void* record) const override;
