@@ -116,13 +116,14 @@ TEST_F(CTavoTest, TheRowsInSightFollowEveryChangeOfTheTree) {
         {"a collapsed participant deleted", [&] { CommandOn({firstPart}, ID_DELETE_PARTICIPANT); }},
         {"an expanded participant deleted",
          [&] { CommandOn({secondPart}, ID_DELETE_PARTICIPANT); }},
-        {"an instance collapsed", [&] { View()->CollapseNode(first); }},
+        {"Collapse on an instance", [&] { CommandOn({first}, ID_COLLAPSE); }},
         {"a participant added under a collapsed instance",
          [&] { CommandOn({Child(first, "Code")}, ID_ADD_PARTICIPANT); }},
         {"a third instance", [&] { Command(ID_NEW_RELATIONSHIP); }},
         {"an instance between others deleted",
          [&] { CommandOn({second}, ID_DELETE_RELATIONSHIP); }},
-        {"an instance expanded again", [&] { View()->ExpandNode(model->Roots().back().get()); }},
+        {"an instance collapsed", [&] { View()->CollapseNode(model->Roots().back().get()); }},
+        {"Expand on it", [&] { CommandOn({model->Roots().back().get()}, ID_EXPAND); }},
     };
     for (const Step& step : steps) {
         step.act();
@@ -133,6 +134,7 @@ TEST_F(CTavoTest, TheRowsInSightFollowEveryChangeOfTheTree) {
     EXPECT_EQ(Labels(Child(first, "Code")), std::vector<wxString>{"[0]"});
     EXPECT_TRUE(first->expanded) << "opened to show the added participant";
     EXPECT_EQ(model->Roots().size(), 2u);
+    EXPECT_TRUE(model->Roots().back()->expanded) << "Expand opened it again";
 }
 
 // Retrieve All on the demo relationship "Client": one closed row per instance; the first two
