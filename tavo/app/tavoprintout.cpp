@@ -268,7 +268,7 @@ void CTavoPrintout::DrawRow(wxDC& dc, const Row& row, int y, bool first) {
         x += IndentWidth;
     }
     const bool hasChildren = record.kind == CRelInstItem::INSTANCE || !record.children.empty();
-    const bool expanded = hasChildren && m_view.IsRowExpanded(record);
+    const bool expanded = hasChildren && record.expanded;
     DrawGlyph(dc, RowGlyph(first, hasChildren, expanded, !HasFollowingSibling(record, roots)), x, y);
     x += IndentWidth;
     DrawIcon(dc, PrintIconOfRow(record), x, y);

@@ -156,7 +156,6 @@ public:
                        std::vector<int>& widths) const;
     // The index among the visible rows of the first row the tree shows.
     int TopRowIndex() const;
-    bool IsRowExpanded(const CRelInstItem& record) const;
     std::vector<int> ColumnWidths() const;
     void SetColumnWidths(const std::vector<int>& widths);
     wxString Title() const;

@@ -4,6 +4,7 @@
 #include "tavoview.h"
 
 #include <cctype>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -39,6 +40,33 @@ void AddPlainRuns(const wxString& value, std::vector<std::string>& runs) {
     if (!run.empty())
         runs.push_back(run);
 }
+
+// Appends the participants of `instance` that `matches` accepts to `found`. An instance whose
+// participant objects are not made yet has them made only when `mayMatch` lets one of its
+// participants through on its stored role and text.
+void CollectMatches(CJDRelInst& instance,
+                    const std::function<bool(const CJDRole*, std::string_view)>& mayMatch,
+                    const std::function<bool(const CJDParticipant&)>& matches,
+                    std::vector<CJDParticipant*>& found) {
+    if (!instance.PartsMade()) {
+        std::vector<size_t> hits;
+        instance.VisitPartValues([&](size_t index, CJDRole* role, std::string_view value) {
+            if (mayMatch(role, value))
+                hits.push_back(index);
+            return true;
+        });
+        if (hits.empty())
+            return;
+        const std::vector<CJDParticipant*>& parts = instance.GetSetOfParts();
+        for (size_t index : hits)
+            if (index < parts.size() && matches(*parts[index]))
+                found.push_back(parts[index]);
+        return;
+    }
+    for (CJDParticipant* participant : instance.GetSetOfParts())
+        if (matches(*participant))
+            found.push_back(participant);
+}
 }  // namespace
 
 bool CTavoView::IsFindEnabled(int command) const {
@@ -60,22 +88,13 @@ size_t CTavoView::FindInstancesByData(const wxString& text) {
     // The stored texts are compared first: only an instance with a participant of that text has
     // its participant objects made.
     const std::string wanted = text.utf8_string();
-    std::vector<size_t> hits;
-    for (CJDRelInst* instance : m_service->GetRelInsts()) {
-        hits.clear();
-        instance->VisitPartValues([&](size_t index, CJDRole*, std::string_view value) {
-            if (value == wanted)
-                hits.push_back(index);
-            return true;
-        });
-        if (hits.empty())
-            continue;
-        const std::vector<CJDParticipant*>& parts = instance->GetSetOfParts();
-        for (size_t index : hits)
-            if (index < parts.size() && parts[index]->IsDataParticipant() &&
-                parts[index]->getPartData() == text)
-                m_found.push_back(parts[index]);
-    }
+    for (CJDRelInst* instance : m_service->GetRelInsts())
+        CollectMatches(
+            *instance, [&wanted](const CJDRole*, std::string_view value) { return value == wanted; },
+            [&text](const CJDParticipant& p) {
+                return p.IsDataParticipant() && p.getPartData() == text;
+            },
+            m_found);
     return m_found.size();
 }
 
@@ -118,32 +137,19 @@ size_t CTavoView::FindInstancesByBusinessObject(const BusinessObject* search,
     };
     // Participants whose stored text lacks a searched text are passed over before their instance's
     // participant objects are made.
-    std::vector<size_t> hits;
-    for (CJDRelInst* instance : m_service->GetRelInsts()) {
-        if (!instance->PartsMade()) {
-            hits.clear();
-            instance->VisitPartValues([&](size_t index, CJDRole* role, std::string_view value) {
-                if (role && role->name() != roleName)
-                    return true;
-                for (const std::string& run : runs)
-                    if (value.find(run) == std::string_view::npos)
-                        return true;
-                hits.push_back(index);
-                return true;
-            });
-            if (hits.empty())
-                continue;
-            const std::vector<CJDParticipant*>& parts = instance->GetSetOfParts();
-            for (size_t index : hits)
-                if (index < parts.size() && parts[index]->name(0) == roleName &&
-                    matches(parts[index]))
-                    m_found.push_back(parts[index]);
-            continue;
-        }
-        for (CJDParticipant* participant : instance->GetSetOfParts())
-            if (participant->name(0) == roleName && matches(participant))
-                m_found.push_back(participant);
-    }
+    const auto mayMatch = [&roleName, &runs](const CJDRole* role, std::string_view value) {
+        if (role && role->name() != roleName)
+            return false;
+        for (const std::string& run : runs)
+            if (value.find(run) == std::string_view::npos)
+                return false;
+        return true;
+    };
+    for (CJDRelInst* instance : m_service->GetRelInsts())
+        CollectMatches(
+            *instance, mayMatch,
+            [&](const CJDParticipant& p) { return p.name(0) == roleName && matches(&p); },
+            m_found);
     return m_found.size();
 }
 

@@ -87,10 +87,6 @@ int CTavoView::GetVisibleItemCount() const {
     return static_cast<int>(m_model->Rows().size());
 }
 
-bool CTavoView::IsRowExpanded(const CRelInstItem& record) const {
-    return record.expanded;
-}
-
 int CTavoView::MeasureColumns(wxDC& dc, std::vector<int>& widths) const {
     return MeasureColumns(dc, VisibleRows(), widths);
 }

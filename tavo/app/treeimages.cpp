@@ -7,13 +7,7 @@
 #include <letterimage.h>
 
 namespace {
-struct SImageLook {
-    int index;
-    unsigned long colour;  // 0xRRGGBB
-    const char* letter;
-};
-
-const SImageLook kLooks[] = {
+const SLetterLook kLooks[] = {
     {TREE_IMAGE_INSTANCE, 0x2E6BB0, "R"},
     {TREE_IMAGE_PARTICIPANT, 0x3C8D3C, "P"},
     {TREE_IMAGE_KEY_ATTRIBUTE, 0xC9A227, "K"},
@@ -29,7 +23,7 @@ const wxBitmapBundle& TreeImage(int index) {
         return none;
     if (!drawn) {
         drawn = true;
-        for (const SImageLook& look : kLooks) {
+        for (const SLetterLook& look : kLooks) {
             wxBitmap bitmap = DrawLetterImage(look.colour, look.letter);
             bitmap.SetMask(new wxMask(bitmap, *wxWHITE));
             images[look.index] = wxBitmapBundle(bitmap);

@@ -8,13 +8,7 @@
 #include "nodetypes.h"
 
 namespace {
-struct SImageLook {
-    int index;
-    unsigned long colour;   // 0xRRGGBB
-    const char* letter;
-};
-
-const SImageLook kLooks[] = {
+const SLetterLook kLooks[] = {
     {IMG_RELATIONSHIP, 0x2E6BB0, "R"}, {IMG_PARTICIPANT, 0x3C8D3C, "P"},
     {IMG_PLACEHOLDER, 0xC0C0C0, ""},   {IMG_ROOT, 0x6A4C93, "S"},
     {IMG_KEY_ATTRIBUTE, 0xC9A227, "K"}, {IMG_ATTRIBUTE, 0x808080, "a"},
@@ -26,7 +20,7 @@ const SImageLook kLooks[] = {
 
 wxImageList* MakeTreeImages() {
     auto* images = new wxImageList(16, 15, true, IMG_COUNT);
-    for (const SImageLook& look : kLooks) {
+    for (const SLetterLook& look : kLooks) {
         wxBitmap bitmap = DrawLetterImage(look.colour, look.letter);
         images->Add(bitmap, *wxWHITE);
     }

@@ -327,15 +327,10 @@ bool CTestDestGrid::ExpandRow(int row) {
 }
 
 bool CTestDestGrid::CollapseRow(int row) {
-    int first = 0, last = 0;
-    if (!GetSubRows(row, first, last))
+    if (!CZMTreeGrid::CollapseRow(row))
         return false;
-    BeginBatch();
-    if (last >= first)
-        RemoveNodeRows(first, last);
-    UpdateParentRows();
+    // The closed row shows its breakpoint or stop mark where it has one.
     SetNameControl(row);
-    EndBatch();
     ForceRefresh();
     return true;
 }

@@ -59,18 +59,27 @@ std::int64_t FileSize(const wxString& path) {
     return stat(path.utf8_string().c_str(), &st) == 0 ? st.st_size : 0;
 }
 
-bool Generate(const wxString& definitions, long instances, double& valueBytes,
-              std::int64_t& partBytes, wxString& error) {
+bool CreateRepository(const wxString& definitions, const char* server, const CRepoRelDef& rel,
+                      CRepository& repo, wxString& error) {
     std::vector<CRepoDef> defs;
     if (!CBODefinitionFile::Load(definitions, defs, error))
         return false;
-    CRepository repo;
     std::vector<CRepoChange> changes;
-    if (!repo.Create(kServer) || !repo.AddUser(kUser, kPassword, false) ||
-        !repo.ImportDefinitions(defs, changes)) {
+    bool duplicate = false;
+    if (!repo.Create(server) || !repo.AddUser(kUser, kPassword, false) ||
+        !repo.ImportDefinitions(defs, changes) ||
+        !repo.SaveRelationship(rel, "", duplicate, changes)) {
         error = repo.Error();
         return false;
     }
+    for (const CRepoDef& def : defs)
+        if (!getTheBusObjSpecDirectory().find(def.name))
+            getTheBusObjSpecDirectory().insert(CJDServer::MakeSpec(def));
+    return true;
+}
+
+bool Generate(const wxString& definitions, long instances, double& valueBytes,
+              std::int64_t& partBytes, wxString& error) {
     CRepoRelDef rel;
     rel.name = kRelation;
     for (const RoleSpec& r : kRoles) {
@@ -82,14 +91,9 @@ bool Generate(const wxString& definitions, long instances, double& valueBytes,
         role.attrs = {{r.key, true, "", "", 0}, {r.other, false, "", "", 0}};
         rel.roles.push_back(role);
     }
-    bool duplicate = false;
-    if (!repo.SaveRelationship(rel, "", duplicate, changes)) {
-        error = repo.Error();
+    CRepository repo;
+    if (!CreateRepository(definitions, kServer, rel, repo, error))
         return false;
-    }
-    for (const CRepoDef& def : defs)
-        if (!getTheBusObjSpecDirectory().find(def.name))
-            getTheBusObjSpecDirectory().insert(CJDServer::MakeSpec(def));
     repo.Close();
     const std::int64_t before = FileSize(CRepository::PathFor(kServer));
     if (!repo.Open(kServer)) {

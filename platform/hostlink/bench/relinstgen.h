@@ -9,12 +9,22 @@
 
 #include <wx/string.h>
 
+class CRepository;
+struct CRepoRelDef;
+
 namespace relinstgen {
 
 inline const char* const kServer = "bench";
 inline const char* const kUser = "bencher";
 inline const char* const kPassword = "bench-password";
 inline const char* const kRelation = "Orders";
+
+// Creates the repository of `server` in the current repository folder with user kUser (password
+// kPassword), the business objects of the definition file `definitions` and the relationship
+// `rel`, and puts the objects' specifications in the directory; `repo` is left open on it. False
+// with `error`.
+bool CreateRepository(const wxString& definitions, const char* server, const CRepoRelDef& rel,
+                      CRepository& repo, wxString& error);
 
 // Makes the repository in the current repository folder from the definition file `definitions`
 // with `instances` instances of three participants. `valueBytes`: the mean length of a

@@ -18,6 +18,7 @@
 #include <hostlink.h>
 #include <repository.h>
 
+#include "datetimeformat.h"
 #include "dlgfilteroutput.h"
 #include "tavoview.h"
 
@@ -70,17 +71,6 @@ bool MakeRepository(wxString& error) {
     return ok;
 }
 
-DateDef DateAt(const wxDateTime& t) {
-    DateDef d;
-    d.year = t.GetYear();
-    d.month = t.GetMonth();
-    d.day = t.GetDay();
-    d.hour = t.GetHour();
-    d.minute = t.GetMinute();
-    d.second = t.GetSecond();
-    return d;
-}
-
 // The relationship service of the benchmark's relationship, logged on; null after a message.
 CJDRelService* LogOn(benchmark::State& state) {
     CDataManager* dm = CDataManager::InitInstance();
@@ -99,8 +89,10 @@ CJDRelService* LogOn(benchmark::State& state) {
     return service;
 }
 
-DateDef From() { return DateAt(wxDateTime(wxLongLong(g_start - 60000))); }
-DateDef To() { return DateAt(wxDateTime(wxLongLong(g_start + kChanges + 60000))); }
+DateDef From() { return CDateTimeFormat::ToDateDef(wxDateTime(wxLongLong(g_start - 60000))); }
+DateDef To() {
+    return CDateTimeFormat::ToDateDef(wxDateTime(wxLongLong(g_start + kChanges + 60000)));
+}
 
 // The service's answer alone.
 void BM_ActivityAnswer(benchmark::State& state) {

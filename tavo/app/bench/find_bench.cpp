@@ -16,16 +16,16 @@
 
 #include <benchwindows.h>
 #include <bodkit.h>
-#include <definitionfile.h>
 #include <hostlink.h>
 #include <repository.h>
 
+#include "relinstgen.h"
 #include "tavoview.h"
 
 namespace {
 const char* const kServer = "findbench";
-const char* const kUser = "bencher";
-const char* const kPassword = "bench-password";
+using relinstgen::kPassword;
+using relinstgen::kUser;
 const char* const kRelation = "Catalogue";
 constexpr long kInstances = 100000;
 
@@ -40,16 +40,6 @@ wxString Code(long n) { return wxString::Format("code %ld", n); }
 
 // The repository: the demo's business objects and the relationship over them with its instances.
 bool MakeRepository(wxString& error) {
-    std::vector<CRepoDef> defs;
-    if (!CBODefinitionFile::Load(VOSTREL_DEMO_DEFINITIONS, defs, error))
-        return false;
-    CRepository repo;
-    std::vector<CRepoChange> changes;
-    if (!repo.Create(kServer) || !repo.AddUser(kUser, kPassword, false) ||
-        !repo.ImportDefinitions(defs, changes)) {
-        error = repo.Error();
-        return false;
-    }
     CRepoRelDef rel;
     rel.name = kRelation;
     CRepoRole item;
@@ -62,14 +52,9 @@ bool MakeRepository(wxString& error) {
     code.name = "Code";
     code.kind = RepoRoleKind::Data;
     rel.roles = {item, code};
-    bool duplicate = false;
-    if (!repo.SaveRelationship(rel, "", duplicate, changes)) {
-        error = repo.Error();
+    CRepository repo;
+    if (!relinstgen::CreateRepository(VOSTREL_DEMO_DEFINITIONS, kServer, rel, repo, error))
         return false;
-    }
-    for (const CRepoDef& def : defs)
-        if (!getTheBusObjSpecDirectory().find(def.name))
-            getTheBusObjSpecDirectory().insert(CJDServer::MakeSpec(def));
     if (!repo.BeginInstanceBatch()) {
         error = repo.Error();
         return false;
