@@ -6,10 +6,12 @@ JOBS       ?= $(shell nproc)
 SUDO       := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 PACKAGES   := cmake ninja-build g++ pkg-config libwxgtk3.2-dev libxerces-c-dev libomniorb4-dev \
               omniidl omniorb-nameserver tcl8.6-dev zlib1g-dev libsqlite3-dev libsodium-dev \
-              default-jdk-headless libgtest-dev libgmock-dev xvfb xauth libbenchmark-dev
+              default-jdk-headless libgtest-dev libgmock-dev xvfb xauth libbenchmark-dev \
+              libgtk-3-dev libxtst-dev libxi-dev
 
-# Every test on a virtual display of its own, in the build folder the recipe has entered.
-RUN_TESTS  := $(CURDIR)/tools/with-display ctest --output-on-failure -j $(JOBS)
+# Every test, in the build folder the recipe has entered; each window test process starts a
+# virtual display of its own.
+RUN_TESTS  := ctest --output-on-failure -j $(JOBS)
 
 .PHONY: deps configure build test test-sanitize run bench clean
 

@@ -6,6 +6,7 @@
 #include <wx/app.h>
 
 #include <kitbag.h>
+#include <programstart.h>
 
 #include "cmdlineinfomap.h"
 #include "korvathapp.h"
@@ -45,5 +46,6 @@ int main(int argc, char** argv) {
     }
     // A password given with -p does not stay readable in the process's arguments.
     CCommandLine::ScrubOption(argc, argv, 'p');
+    ReportAssertionsOnStandardError();
     return wxEntry(argc, argv);
 }

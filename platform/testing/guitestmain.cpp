@@ -1,18 +1,33 @@
-// Main of the GUI tests: starts the wxWidgets GUI once so that a test can show a real frame or
-// dialog, drive it through its events and close it. Listing the tests needs no display.
+// Main of the GUI tests: starts a virtual display of the process's own and the wxWidgets GUI on
+// it once, so that a test can show a real frame or dialog, drive it through the display's input
+// and close it. Listing the tests needs no display.
+#include <cstdio>
+
 #include <gtest/gtest.h>
 #include <wx/app.h>
 #include <wx/init.h>
 
 #include "guitestsupport.h"
+#include "privatedisplay.h"
 
 namespace {
+// Set when a toolkit assertion fails while no test runs (as the toolkit ends): the run fails.
+bool g_assertOutsideTests = false;
+
 class CTestApp : public wxApp {
 public:
     bool OnInit() override { return true; }
-    // A test's failure must not be hidden by a dialog asking about an assertion.
+    // A toolkit assertion fails the running test with its text, and never shows a dialog.
     void OnAssertFailure(const wxChar* file, int line, const wxChar* func, const wxChar* cond,
                          const wxChar* msg) override {
+        if (!testing::UnitTest::GetInstance()->current_test_info()) {
+            std::fprintf(stderr, "%s:%d: wx assertion in %s: %s %s\n",
+                         wxString(file).utf8_string().c_str(), line,
+                         wxString(func).utf8_string().c_str(),
+                         wxString(cond).utf8_string().c_str(), wxString(msg).utf8_string().c_str());
+            g_assertOutsideTests = true;
+            return;
+        }
         ADD_FAILURE_AT(wxString(file).utf8_string().c_str(), line)
             << "wx assertion in " << wxString(func) << ": " << wxString(cond) << " "
             << wxString(msg);
@@ -31,6 +46,11 @@ int main(int argc, char** argv) {
     testing::InitGoogleTest(&argc, argv);
     if (GTEST_FLAG_GET(list_tests))
         return RUN_ALL_TESTS();
+    vostrel::test::CPrivateDisplay display;
+    if (!display.Ready()) {
+        std::fprintf(stderr, "No display for the window tests: %s\n", display.Error().c_str());
+        return 2;
+    }
     if (!wxEntryStart(argc, argv))
         return 2;
     if (!wxTheApp->CallOnInit())
@@ -39,5 +59,5 @@ int main(int argc, char** argv) {
     int rc = RUN_ALL_TESTS();
     wxTheApp->OnExit();
     wxEntryCleanup();
-    return rc;
+    return rc != 0 || g_assertOutsideTests ? 1 : 0;
 }

@@ -6,6 +6,10 @@
 
 #include <gtest/gtest.h>
 #include <wx/app.h>
+#include <wx/aui/auibar.h>
+#include <wx/frame.h>
+#include <wx/menu.h>
+#include <wx/toolbar.h>
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>
 #include <wx/image.h>
@@ -13,7 +17,6 @@
 #include <wx/modalhook.h>
 #include <wx/print.h>
 #include <wx/toplevel.h>
-#include <wx/uiaction.h>
 
 namespace vostrel::test {
 
@@ -63,28 +66,6 @@ private:
     std::deque<std::function<void(wxDialog&)>> m_waiting;
 };
 
-// Sends keys through `send` and waits until `target` has seen `keyCode` released. The watch
-// starts before the keys go out, so that it sees them however soon they are handled.
-void TypeAndWait(wxWindow& target, int keyCode,
-                 const std::function<void(wxUIActionSimulator&)>& send) {
-    struct CKeyUpWatch : wxEventFilter {
-        wxWindow* target;
-        int keyCode;
-        bool released = false;
-        CKeyUpWatch(wxWindow* t, int k) : target(t), keyCode(k) { wxEvtHandler::AddFilter(this); }
-        ~CKeyUpWatch() override { wxEvtHandler::RemoveFilter(this); }
-        int FilterEvent(wxEvent& event) override {
-            if (event.GetEventType() == wxEVT_KEY_UP && event.GetEventObject() == target &&
-                static_cast<wxKeyEvent&>(event).GetKeyCode() == keyCode)
-                released = true;
-            return Event_Skip;
-        }
-    } watch(&target, keyCode);
-    wxUIActionSimulator simulator;
-    send(simulator);
-    WaitUntil([&] { return watch.released; });
-}
-
 }  // namespace
 
 void OnNextModal(std::function<void(wxDialog&)> act) { CNextModal::Get().Add(std::move(act)); }
@@ -101,23 +82,14 @@ void ExpectNoModalActionLeft() {
 void FocusForTyping(wxWindow& target) {
     if (auto* top = wxDynamicCast(wxGetTopLevelParent(&target), wxTopLevelWindow))
         top->Raise();
-    const wxRect area = target.GetScreenRect();
-    wxUIActionSimulator().MouseMove(area.GetPosition() + area.GetSize() / 2);
+    MoveMouse(target, Middle(target));
     target.SetFocus();
     WaitUntil([&] { return target.HasFocus(); });
 }
 
-void TypeInto(wxWindow& target, const wxString& text) {
-    if (text.empty())
-        return;
-    const std::string keys = text.utf8_string();
-    TypeAndWait(target, wxToupper(text.Last()).GetValue(),
-                [&](wxUIActionSimulator& simulator) { simulator.Text(keys.c_str()); });
-}
+void TypeInto(wxWindow&, const wxString& text) { TypeText(text); }
 
-void PressKeyIn(wxWindow& target, int keyCode) {
-    TypeAndWait(target, keyCode, [&](wxUIActionSimulator& simulator) { simulator.Char(keyCode); });
-}
+void PressKeyIn(wxWindow&, int keyCode) { PressKey(keyCode); }
 
 void SetUpPrintoutPage(wxPrintout& printout, wxDC& dc, wxSize pixels, wxSize mm, int ppi) {
     printout.SetDC(&dc);
@@ -134,11 +106,78 @@ void SendCommand(wxWindow& window, int command) {
     window.ProcessWindowEvent(ev);
 }
 
+namespace {
+// The menu bar item of `command` in `frame` (under its folded id when the command is too large
+// for a menu id), and whether the menus on its way are enabled.
+wxMenuItem* MenuItemOf(wxFrame& frame, int command, bool* wayEnabled) {
+    wxMenuBar* bar = frame.GetMenuBar();
+    if (!bar)
+        return nullptr;
+    wxMenuItem* item = bar->FindItem(command);
+    if (!item && command >= 0x7fff)
+        item = bar->FindItem(command & 0x7fff);
+    if (!item)
+        return nullptr;
+    bool enabled = true;
+    wxMenu* menu = item->GetMenu();
+    while (menu && menu->GetParent()) {
+        wxMenu* parent = menu->GetParent();
+        for (wxMenuItem* owner : parent->GetMenuItems())
+            if (owner->GetSubMenu() == menu)
+                enabled = enabled && owner->IsEnabled();
+        menu = parent;
+    }
+    for (size_t i = 0; menu && i < bar->GetMenuCount(); ++i)
+        if (bar->GetMenu(i) == menu)
+            enabled = enabled && bar->IsEnabledTop(i);
+    *wayEnabled = enabled;
+    return item;
+}
+
+wxFrame* FrameOf(wxWindow& window) {
+    auto* frame = wxDynamicCast(wxGetTopLevelParent(&window), wxFrame);
+    if (frame)
+        frame->UpdateWindowUI(wxUPDATE_UI_RECURSE);
+    else
+        ADD_FAILURE() << "the window is in no frame: read its command where it shows";
+    return frame;
+}
+}  // namespace
+
 bool IsCommandEnabled(wxWindow& window, int command) {
-    wxUpdateUIEvent ev(command);
-    ev.SetEventObject(&window);
-    window.ProcessWindowEvent(ev);
-    return ev.GetSetEnabled() ? ev.GetEnabled() : true;
+    wxFrame* frame = FrameOf(window);
+    if (!frame)
+        return false;
+    bool wayEnabled = false;
+    if (wxMenuItem* item = MenuItemOf(*frame, command, &wayEnabled))
+        return wayEnabled && item->IsEnabled();
+    std::vector<wxWindow*> bars;
+    if (frame->GetToolBar())
+        bars.push_back(frame->GetToolBar());
+    for (wxWindow* child : frame->GetChildren())
+        if (wxDynamicCast(child, wxAuiToolBar))
+            bars.push_back(child);
+    for (wxWindow* bar : bars) {
+        auto* aui = wxDynamicCast(bar, wxAuiToolBar);
+        auto* tools = wxDynamicCast(bar, wxToolBar);
+        if ((aui && aui->FindTool(command)) || (tools && tools->FindById(command)))
+            return IsToolShownEnabled(*bar, command);
+    }
+    ADD_FAILURE() << "command " << command << " has no menu item or tool button in the frame";
+    return false;
+}
+
+bool IsCommandChecked(wxWindow& window, int command) {
+    wxFrame* frame = FrameOf(window);
+    if (!frame)
+        return false;
+    bool wayEnabled = false;
+    wxMenuItem* item = MenuItemOf(*frame, command, &wayEnabled);
+    if (!item) {
+        ADD_FAILURE() << "command " << command << " has no menu item in the frame";
+        return false;
+    }
+    return item->IsCheckable() && item->IsChecked();
 }
 
 bool SaveWindowPicture(wxWindow& window, const wxString& path) {

@@ -1,7 +1,8 @@
 #pragma once
-// Helpers for the tests of window code: driving modal dialogs of a real window, and typing through
-// the display's input. For the UI thread of a window-test program; a helper that waits for what
-// never comes leaves the test to its CTest timeout.
+// Helpers for the tests of window code: driving modal dialogs of a real window, typing through the
+// display's input, and what the menus and tool bars of a frame show. For the UI thread of a
+// window-test program; a helper that waits for what never comes leaves the test to its CTest
+// timeout. The input of a user (keys, clicks, menus, tabs, tool buttons) is in userinput.h.
 
 #include <functional>
 
@@ -11,6 +12,7 @@ class wxDC;
 class wxPrintout;
 
 #include "testsupport.h"
+#include "userinput.h"
 
 namespace vostrel::test {
 
@@ -28,13 +30,12 @@ void AnswerNextModal(int id);
 void ExpectNoModalActionLeft();
 
 // Gives `target` the keyboard focus of the display as a user would: raises its window, puts the
-// pointer over it, focuses it and returns once it has the focus. Only for tests that run alone
-// (SERIAL): keys typed through the display reach whichever window has its focus.
+// pointer over it, focuses it and returns once it has the focus.
 void FocusForTyping(wxWindow& target);
 
-// Types text (letters, digits, blanks) or presses one key (a WXK_ code) through the display's
-// input and returns once `target` has seen the last key released: every key typed has been
-// handled by then. `target` has the focus (FocusForTyping).
+// Types text (what a US keyboard types) or presses one key (a WXK_ code) through the display's
+// input and returns once every key typed has been handled. `target` has the focus
+// (FocusForTyping).
 void TypeInto(wxWindow& target, const wxString& text);
 void PressKeyIn(wxWindow& target, int keyCode);
 
@@ -42,10 +43,17 @@ void PressKeyIn(wxWindow& target, int keyCode);
 // `ppi` dots per inch, the whole page printable; the caller then prepares and prints its pages.
 void SetUpPrintoutPage(wxPrintout& printout, wxDC& dc, wxSize pixels, wxSize mm, int ppi);
 
-// Sends the menu command `command` to `window` as the menus do.
+// Sends the menu command `command` to `window` as the menus do: for setting up a state that the
+// test is not about. A test about a command chooses it as a user does (userinput.h).
 void SendCommand(wxWindow& window, int command);
-// Whether `window`'s update handlers enable `command`; true when none says.
+// What the menu bar or tool bar of `window`'s frame shows for `command` after the frame's
+// update pass, the one it makes before it shows a menu: an item that no handler enables stays
+// as the frame left it. A menu item that lies in a disabled submenu or menu shows disabled. A
+// command with neither a menu item nor a tool button in the frame fails the test.
 bool IsCommandEnabled(wxWindow& window, int command);
+// Whether the menu item of `command` shows checked after that pass; fails the test when the
+// frame's menu bar has no such item.
+bool IsCommandChecked(wxWindow& window, int command);
 
 // Raises `window`, paints it whole now and writes what its client area shows on the display to a
 // PNG file at `path`: the pictures of windows that a person looks at after a run. False when it

@@ -235,9 +235,34 @@ void CMainFrame::OnAgentWait(bool waiting) {
         SetStatusText(m_closePostponed ? kClosingText : "", 0);
         if (m_closePostponed)
             wxWakeUpIdle();
+        EnableAfterWait();
     }
     // The toolbar and the menus show the commands' state at once, not at the next idle time.
     UpdateWindowUI();
+}
+
+void CMainFrame::EnableAfterWait() {
+    // The wait disabled every item; those that no handler enables (a submenu, an item whose
+    // handler only sets its check mark) come back as the frame made them: enabled. The update
+    // that follows gives the others their state.
+    std::vector<wxMenu*> menus;
+    if (wxMenuBar* bar = GetMenuBar())
+        for (size_t i = 0; i < bar->GetMenuCount(); ++i)
+            menus.push_back(bar->GetMenu(i));
+    while (!menus.empty()) {
+        wxMenu* menu = menus.back();
+        menus.pop_back();
+        for (wxMenuItem* item : menu->GetMenuItems()) {
+            if (item->IsSeparator())
+                continue;
+            item->Enable(true);
+            if (wxMenu* sub = item->GetSubMenu())
+                menus.push_back(sub);
+        }
+    }
+    if (wxToolBar* bar = GetToolBar())
+        for (const STool& tool : kTools)
+            bar->EnableTool(MenuIdOf(tool.command), true);
 }
 
 bool CMainFrame::PostponeClose(wxCloseEvent& event) {

@@ -73,6 +73,8 @@ private:
     void OnChildFocus(wxChildFocusEvent& event);
     // A call to the agent began (true) or ended (false) to wait, the windows taking input.
     void OnAgentWait(bool waiting);
+    // Gives back the items and tools that a wait for the agent disabled.
+    void EnableAfterWait();
     // Closes the window when a close waits and nothing is under way any more.
     void OnIdle(wxIdleEvent& event);
     // The commands a call that waits leaves enabled.

@@ -9,6 +9,7 @@
 class CScrollmereApp : public wxApp {
 public:
     bool Initialize(int& count, wxChar** values) override {
+        ReportAssertionsOnStandardError();
         SkipOpenGLUnlessAsked();
         return wxApp::Initialize(count, values);
     }

@@ -18,6 +18,7 @@ std::vector<wxString> g_args;
 class CTesselinWxApp : public wxApp {
 public:
     bool Initialize(int& count, wxChar** values) override {
+        ReportAssertionsOnStandardError();
         SkipOpenGLUnlessAsked();
         return wxApp::Initialize(count, values);
     }

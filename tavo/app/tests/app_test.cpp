@@ -109,7 +109,7 @@ TEST_F(CTavoTest, ManagedRolesOfAnIdentityRelationshipShowTheFixedParticipant) {
     }
     // A role of an identity relationship takes a participant only while it has no child.
     View()->Select({crm});
-    EXPECT_FALSE(IsEnabled(ID_ADD_PARTICIPANT));
+    EXPECT_FALSE(View()->IsCommandEnabled(ID_ADD_PARTICIPANT));
     View()->Select({instance});
     EXPECT_TRUE(IsEnabled(ID_SAVE_RELATIONSHIP));
     EXPECT_TRUE(IsEnabled(ID_DELETE_RELATIONSHIP));

@@ -312,7 +312,10 @@ TEST_F(TestSrcView, TheEditCommandsActOnTheValueCellsAndCopyOnAnyCell) {
     ASSERT_NE(text, nullptr);
     text->SetValue("C-42x");
     text->SetInsertionPoint(4);
-    EXPECT_TRUE(IsCommandEnabled(*m_grid, ID_EDIT_DELETE_SELECTION));
+    wxUpdateUIEvent update(ID_EDIT_DELETE_SELECTION);
+    update.Enable(false);
+    m_view->ProcessEvent(update);
+    EXPECT_TRUE(update.GetEnabled());
     wxCommandEvent del(wxEVT_MENU, ID_EDIT_DELETE_SELECTION);
     m_view->ProcessEvent(del);
     EXPECT_EQ(text->GetValue(), "C-42");

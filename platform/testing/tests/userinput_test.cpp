@@ -1,0 +1,169 @@
+// The window tests' own support: input through the display reaches a real frame as a user's
+// does, menus are read as shown, and what the frame shows for a command is what a user sees.
+#include <wx/artprov.h>
+#include <wx/frame.h>
+#include <wx/menu.h>
+#include <wx/notebook.h>
+#include <wx/panel.h>
+#include <wx/sizer.h>
+#include <wx/textctrl.h>
+#include <wx/toolbar.h>
+
+#include <gtest/gtest-spi.h>
+#include <gtest/gtest.h>
+
+#include "guitestsupport.h"
+
+using namespace vostrel::test;
+
+namespace {
+enum {
+    ID_OPEN = wxID_HIGHEST + 1,
+    ID_LOCKED,    // disabled by the frame at start; no handler enables it
+    ID_GRID,      // a check item its handler checks
+    ID_SUB_ONE,
+    ID_SUB_TWO,
+    ID_POPUP_A,
+    ID_POPUP_B,
+    ID_TOOL,
+};
+
+// A frame with a menu bar, a tool bar, a notebook of two pages and a pane with a context menu.
+class CTestFrame : public wxFrame {
+public:
+    CTestFrame() : wxFrame(nullptr, wxID_ANY, "input", wxPoint(50, 50), wxSize(640, 480)) {
+        auto* file = new wxMenu;
+        file->Append(ID_OPEN, "&Open...\tCtrl+O");
+        file->Append(ID_LOCKED, "&Locked");
+        auto* sub = new wxMenu;
+        sub->Append(ID_SUB_ONE, "One");
+        sub->Append(ID_SUB_TWO, "Two");
+        file->AppendSubMenu(sub, "&More");
+        file->AppendSeparator();
+        file->Append(wxID_EXIT, "E&xit\tAlt+F4");
+        auto* view = new wxMenu;
+        view->AppendCheckItem(ID_GRID, "&Grid");
+        auto* bar = new wxMenuBar;
+        bar->Append(file, "&File");
+        bar->Append(view, "&View");
+        SetMenuBar(bar);
+        bar->Enable(ID_LOCKED, false);
+        wxToolBar* tools = CreateToolBar();
+        tools->AddTool(ID_TOOL, "Tool", wxArtProvider::GetBitmap(wxART_NEW, wxART_TOOLBAR));
+        tools->Realize();
+
+        auto* sizer = new wxBoxSizer(wxVERTICAL);
+        book = new wxNotebook(this, wxID_ANY);
+        book->AddPage(new wxPanel(book), "First");
+        book->AddPage(new wxPanel(book), "Second");
+        sizer->Add(book, 1, wxEXPAND);
+        pane = new wxPanel(this, wxID_ANY, wxDefaultPosition, wxSize(200, 150));
+        sizer->Add(pane, 1, wxEXPAND);
+        text = new wxTextCtrl(this, wxID_ANY);
+        sizer->Add(text, 0, wxEXPAND);
+        SetSizer(sizer);
+
+        Bind(wxEVT_MENU, [this](wxCommandEvent& e) { chosen.push_back(e.GetId()); });
+        Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& e) { e.Check(grid); }, ID_GRID);
+        Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& e) { e.Enable(toolOn); }, ID_TOOL);
+        pane->Bind(wxEVT_CONTEXT_MENU, [this](wxContextMenuEvent&) {
+            wxMenu menu;
+            menu.Append(ID_POPUP_A, "Alpha");
+            menu.Append(ID_POPUP_B, "Beta");
+            menu.Enable(ID_POPUP_B, false);
+            auto* sub = new wxMenu;
+            sub->AppendCheckItem(ID_SUB_ONE, "Inner");
+            sub->Check(ID_SUB_ONE, true);
+            menu.AppendSubMenu(sub, "Nested");
+            const int id = pane->GetPopupMenuSelectionFromUser(menu);
+            if (id != wxID_NONE)
+                chosen.push_back(id);
+        });
+        Show();
+        WaitUntil([this] { return IsShownOnScreen() && pane->GetSize().y > 0; });
+    }
+
+    wxNotebook* book;
+    wxPanel* pane;
+    wxTextCtrl* text;
+    std::vector<int> chosen;
+    bool grid = true;
+    bool toolOn = false;
+};
+
+struct CFrameTest : testing::Test {
+    CTestFrame* frame = new CTestFrame;
+    ~CFrameTest() override { frame->Destroy(); PumpEvents(); }
+};
+}  // namespace
+
+TEST_F(CFrameTest, MenuBarIsReadAsShownAndItsItemsChosenByClicks) {
+    const ShownMenu file = ReadMenuBarMenu(*frame, "File");
+    EXPECT_EQ(Describe(file).ToStdString(),
+              "Open...\tCtrl+O\nLocked [disabled]\nMore\n  One\n  Two\n----\nExit\tAlt+F4\n");
+    EXPECT_FALSE(IsMenuOpen());
+    const ShownMenu view = ReadMenuBarMenu(*frame, "View");
+    ASSERT_NE(FindShown(view, "Grid"), nullptr);
+    EXPECT_TRUE(FindShown(view, "Grid")->checked);
+
+    ChooseMenuItem(*frame, "File/More/Two");
+    ChooseMenuItem(*frame, "File/Open...");
+    EXPECT_EQ(frame->chosen, (std::vector<int>{ID_SUB_TWO, ID_OPEN}));
+    EXPECT_FALSE(IsMenuOpen());
+
+    // A user cannot choose a disabled item: the menu closes and the test is told.
+    EXPECT_NONFATAL_FAILURE(ChooseMenuItem(*frame, "File/Locked"), "is disabled");
+    EXPECT_NONFATAL_FAILURE(ChooseMenuItem(*frame, "File/Missing"), "no item \"Missing\"");
+    EXPECT_FALSE(IsMenuOpen());
+    EXPECT_EQ(frame->chosen.size(), 2u);
+}
+
+TEST_F(CFrameTest, ContextMenuIsReadAndChosenInItsOwnLoop) {
+    const ShownMenu shown = ReadContextMenu(*frame->pane, Middle(*frame->pane));
+    EXPECT_EQ(Describe(shown).ToStdString(), "Alpha\nBeta [disabled]\nNested\n  Inner [checked]\n");
+    EXPECT_FALSE(IsMenuOpen());
+    EXPECT_TRUE(frame->chosen.empty());
+
+    ChooseContextMenuItem(*frame->pane, Middle(*frame->pane), "Alpha");
+    ChooseContextMenuItem(*frame->pane, Middle(*frame->pane), "Nested/Inner");
+    EXPECT_EQ(frame->chosen, (std::vector<int>{ID_POPUP_A, ID_SUB_ONE}));
+    EXPECT_NONFATAL_FAILURE(
+        ChooseContextMenuItem(*frame->pane, Middle(*frame->pane), "Beta"), "is disabled");
+}
+
+TEST_F(CFrameTest, KeysTabsAndToolsGoThroughTheDisplay) {
+    FocusForTyping(*frame->text);
+    TypeText("Hello, World 42!");
+    EXPECT_EQ(frame->text->GetValue(), "Hello, World 42!");
+    PressKey(WXK_BACK);
+    EXPECT_EQ(frame->text->GetValue(), "Hello, World 42");
+    PressKey('O', wxMOD_CONTROL);
+    EXPECT_EQ(frame->chosen, std::vector<int>{ID_OPEN}) << "the accelerator chooses Open";
+
+    ClickTab(*frame->book, 1);
+    EXPECT_EQ(frame->book->GetSelection(), 1);
+    ClickTab(*frame->book, 0);
+    EXPECT_EQ(frame->book->GetSelection(), 0);
+
+    frame->toolOn = true;
+    EXPECT_TRUE(IsCommandEnabled(*frame, ID_TOOL));
+    ClickTool(*frame->GetToolBar(), ID_TOOL);
+    EXPECT_EQ(frame->chosen.back(), ID_TOOL);
+    frame->toolOn = false;
+    EXPECT_FALSE(IsCommandEnabled(*frame, ID_TOOL));
+}
+
+TEST_F(CFrameTest, CommandStateIsWhatTheFrameShows) {
+    EXPECT_TRUE(IsCommandEnabled(*frame->pane, ID_OPEN));
+    EXPECT_FALSE(IsCommandEnabled(*frame->pane, ID_LOCKED)) << "no handler enables it again";
+    EXPECT_TRUE(IsCommandChecked(*frame, ID_GRID));
+    frame->grid = false;
+    EXPECT_FALSE(IsCommandChecked(*frame, ID_GRID));
+    frame->GetMenuBar()->EnableTop(0, false);
+    EXPECT_FALSE(IsCommandEnabled(*frame, ID_OPEN)) << "its menu is disabled";
+    EXPECT_NONFATAL_FAILURE(IsCommandEnabled(*frame, ID_POPUP_A), "no menu item or tool");
+}
+
+TEST(ToolkitAssertion, FailsTheRunningTestWithItsText) {
+    EXPECT_NONFATAL_FAILURE(wxFAIL_MSG("the toolkit refuses this"), "the toolkit refuses this");
+}

@@ -1,0 +1,615 @@
+#include "userinput.h"
+
+#include <algorithm>
+#include <memory>
+
+#include <gtest/gtest.h>
+#include <wx/app.h>
+#include <wx/aui/auibar.h>
+#include <wx/eventfilter.h>
+#include <wx/frame.h>
+#include <wx/menu.h>
+#include <wx/notebook.h>
+#include <wx/toolbar.h>
+
+#include "testsupport.h"
+
+// The toolkit and X headers last: their macros (None, Bool, Status) clash with names above.
+#include <gdk/gdkkeysyms.h>
+#include <gdk/gdkx.h>
+#include <gtk/gtk.h>
+#include <X11/XKBlib.h>
+#include <X11/Xlib.h>
+#include <X11/extensions/XInput2.h>
+#include <X11/extensions/XTest.h>
+
+namespace vostrel::test {
+
+namespace {
+
+Display* XDisplayOfProgram() { return GDK_DISPLAY_XDISPLAY(gdk_display_get_default()); }
+
+// What the program's input has come to: how many key and button releases the display has sent
+// (its raw input events, which reach the root window whatever has the focus or a grab, before
+// the events they cause), and which menus are open, the oldest first.
+class CInputWatch : public wxEventFilter {
+public:
+    static CInputWatch& Get() {
+        static CInputWatch watch;
+        return watch;
+    }
+
+    unsigned long Releases() const { return m_releases; }
+    const std::vector<wxMenu*>& OpenMenus() const { return m_open; }
+    bool IsOpen(const wxMenu* menu) const {
+        return std::find(m_open.begin(), m_open.end(), menu) != m_open.end();
+    }
+    // Runs `act` with the next menu that opens, at the first idle time after it opened, inside
+    // the loop that shows it (a pop-up menu's own loop included).
+    void OnNextOpen(std::function<void(wxMenu&)> act) { m_onOpen = std::move(act); }
+    bool Waiting() const { return bool(m_onOpen); }
+    void DropWaiting() { m_onOpen = nullptr; }
+
+    int FilterEvent(wxEvent& event) override {
+        const wxEventType type = event.GetEventType();
+        if (type == wxEVT_MENU_OPEN) {
+            wxMenu* menu = static_cast<wxMenuEvent&>(event).GetMenu();
+            if (menu && !IsOpen(menu)) {
+                m_open.push_back(menu);
+                if (m_onOpen) {
+                    auto act = std::make_shared<std::function<void(wxMenu&)>>(std::move(m_onOpen));
+                    m_onOpen = nullptr;
+                    wxTheApp->CallAfter([act, menu] { (*act)(*menu); });
+                }
+            }
+        } else if (type == wxEVT_MENU_CLOSE) {
+            wxMenu* menu = static_cast<wxMenuEvent&>(event).GetMenu();
+            m_open.erase(std::remove(m_open.begin(), m_open.end(), menu), m_open.end());
+        }
+        return Event_Skip;
+    }
+
+private:
+    CInputWatch() {
+        Display* display = XDisplayOfProgram();
+        int event = 0, error = 0;
+        if (!XQueryExtension(display, "XInputExtension", &m_xi, &event, &error))
+            ADD_FAILURE() << "the display has no XInput extension";
+        unsigned char bits[XIMaskLen(XI_LASTEVENT)] = {};
+        XISetMask(bits, XI_RawKeyRelease);
+        XISetMask(bits, XI_RawButtonRelease);
+        XIEventMask mask;
+        mask.deviceid = XIAllMasterDevices;
+        mask.mask_len = sizeof bits;
+        mask.mask = bits;
+        XISelectEvents(display, DefaultRootWindow(display), &mask, 1);
+        XSync(display, False);
+        gdk_window_add_filter(nullptr, &CInputWatch::Filter, this);
+        wxEvtHandler::AddFilter(this);
+    }
+
+    static GdkFilterReturn Filter(GdkXEvent* native, GdkEvent*, gpointer self) {
+        auto* watch = static_cast<CInputWatch*>(self);
+        const XEvent* event = static_cast<const XEvent*>(native);
+        if (event->type == GenericEvent && event->xcookie.extension == watch->m_xi &&
+            (event->xcookie.evtype == XI_RawKeyRelease ||
+             event->xcookie.evtype == XI_RawButtonRelease))
+            ++watch->m_releases;
+        return GDK_FILTER_CONTINUE;
+    }
+
+    int m_xi = 0;
+    unsigned long m_releases = 0;
+    std::vector<wxMenu*> m_open;
+    std::function<void(wxMenu&)> m_onOpen;
+};
+
+// Sends what `send` writes to the display and returns once the program has handled it: the
+// display has sent `releases` more releases and nothing they queued is left.
+void SendAndWait(int releases, const std::function<void(Display*)>& send) {
+    CInputWatch& watch = CInputWatch::Get();
+    const unsigned long until = watch.Releases() + releases;
+    Display* display = XDisplayOfProgram();
+    send(display);
+    XSync(display, False);
+    WaitUntil([&] { return watch.Releases() >= until && !wxTheApp->HasPendingEvents(); });
+}
+
+// The X key code of a key symbol, and whether Shift gives that symbol on it.
+struct SKey {
+    KeyCode code = 0;
+    bool shifted = false;
+};
+SKey KeyOf(Display* display, KeySym symbol) {
+    SKey key;
+    key.code = XKeysymToKeycode(display, symbol);
+    if (key.code)
+        key.shifted = XkbKeycodeToKeysym(display, key.code, 0, 0) != symbol &&
+                      XkbKeycodeToKeysym(display, key.code, 0, 1) == symbol;
+    return key;
+}
+
+// The key symbol of a WXK_ code, a letter or digit (its key, unshifted) or another character.
+KeySym SymbolOf(int key) {
+    static const std::pair<int, unsigned> special[] = {
+        {WXK_BACK, GDK_KEY_BackSpace}, {WXK_TAB, GDK_KEY_Tab},
+        {WXK_RETURN, GDK_KEY_Return}, {WXK_ESCAPE, GDK_KEY_Escape},
+        {WXK_SPACE, GDK_KEY_space}, {WXK_DELETE, GDK_KEY_Delete},
+        {WXK_INSERT, GDK_KEY_Insert}, {WXK_HOME, GDK_KEY_Home},
+        {WXK_END, GDK_KEY_End}, {WXK_PAGEUP, GDK_KEY_Page_Up},
+        {WXK_PAGEDOWN, GDK_KEY_Page_Down}, {WXK_LEFT, GDK_KEY_Left},
+        {WXK_RIGHT, GDK_KEY_Right}, {WXK_UP, GDK_KEY_Up},
+        {WXK_DOWN, GDK_KEY_Down}, {WXK_NUMPAD_ENTER, GDK_KEY_KP_Enter},
+        {WXK_MENU, GDK_KEY_Menu}, {WXK_F1, GDK_KEY_F1}, {WXK_F2, GDK_KEY_F2},
+        {WXK_F3, GDK_KEY_F3}, {WXK_F4, GDK_KEY_F4}, {WXK_F5, GDK_KEY_F5},
+        {WXK_F6, GDK_KEY_F6}, {WXK_F7, GDK_KEY_F7}, {WXK_F8, GDK_KEY_F8},
+        {WXK_F9, GDK_KEY_F9}, {WXK_F10, GDK_KEY_F10}, {WXK_F11, GDK_KEY_F11},
+        {WXK_F12, GDK_KEY_F12},
+    };
+    for (const auto& [code, symbol] : special)
+        if (code == key)
+            return symbol;
+    if (key >= 'A' && key <= 'Z')
+        return GDK_KEY_a + (key - 'A');
+    return gdk_unicode_to_keyval(static_cast<guint32>(key));
+}
+
+// Presses the keys in order and releases them in reverse order.
+void PressChord(const std::vector<KeySym>& symbols) {
+    Display* display = XDisplayOfProgram();
+    std::vector<KeyCode> codes;
+    for (KeySym symbol : symbols) {
+        const SKey key = KeyOf(display, symbol);
+        if (!key.code) {
+            ADD_FAILURE() << "no key on the display's keyboard gives the symbol " << symbol;
+            return;
+        }
+        codes.push_back(key.code);
+    }
+    SendAndWait(int(codes.size()), [&](Display* d) {
+        for (KeyCode code : codes)
+            XTestFakeKeyEvent(d, code, True, CurrentTime);
+        for (auto it = codes.rbegin(); it != codes.rend(); ++it)
+            XTestFakeKeyEvent(d, *it, False, CurrentTime);
+    });
+}
+
+std::vector<KeySym> ModifierSymbols(int modifiers) {
+    std::vector<KeySym> symbols;
+    if (modifiers & wxMOD_CONTROL)
+        symbols.push_back(GDK_KEY_Control_L);
+    if (modifiers & wxMOD_ALT)
+        symbols.push_back(GDK_KEY_Alt_L);
+    if (modifiers & wxMOD_SHIFT)
+        symbols.push_back(GDK_KEY_Shift_L);
+    return symbols;
+}
+
+// Where a widget is on the screen.
+wxRect ScreenRect(GtkWidget* widget) {
+    GtkAllocation area;
+    gtk_widget_get_allocation(widget, &area);
+    int x = 0, y = 0;
+    if (GdkWindow* window = gtk_widget_get_window(widget))
+        gdk_window_get_origin(window, &x, &y);
+    if (gtk_widget_get_has_window(widget))
+        area.x = area.y = 0;
+    return wxRect(x + area.x, y + area.y, area.width, area.height);
+}
+
+// Runs the toolkit's loop until `placed` holds: for what the toolkit lays out by itself,
+// without an event of its own (a menu's items once the menu is mapped).
+void RunUntil(const std::function<bool()>& placed) {
+    while (!placed())
+        g_main_context_iteration(nullptr, TRUE);
+}
+
+bool IsPlaced(GtkWidget* widget) {
+    if (!widget || !gtk_widget_get_mapped(widget))
+        return false;
+    GtkAllocation area;
+    gtk_widget_get_allocation(widget, &area);
+    GdkWindow* window = gtk_widget_get_window(widget);
+    return area.width > 1 && area.height > 1 && window && gdk_window_is_viewable(window);
+}
+
+void ClickScreen(const wxPoint& at, int button, int modifiers = wxMOD_NONE, int clicks = 1) {
+    Display* display = XDisplayOfProgram();
+    std::vector<KeyCode> held;
+    for (KeySym symbol : ModifierSymbols(modifiers))
+        held.push_back(KeyOf(display, symbol).code);
+    const unsigned xbutton = button == wxMOUSE_BTN_RIGHT ? 3 : button == wxMOUSE_BTN_MIDDLE ? 2 : 1;
+    SendAndWait(clicks + int(held.size()), [&](Display* d) {
+        XTestFakeMotionEvent(d, -1, at.x, at.y, CurrentTime);
+        for (KeyCode code : held)
+            XTestFakeKeyEvent(d, code, True, CurrentTime);
+        for (int i = 0; i < clicks; ++i) {
+            XTestFakeButtonEvent(d, xbutton, True, CurrentTime);
+            XTestFakeButtonEvent(d, xbutton, False, CurrentTime);
+        }
+        for (auto it = held.rbegin(); it != held.rend(); ++it)
+            XTestFakeKeyEvent(d, *it, False, CurrentTime);
+    });
+}
+
+wxPoint Centre(const wxRect& rect) { return rect.GetPosition() + rect.GetSize() / 2; }
+
+// The accelerator that an item shows beside its label, as the toolkit writes it: the visible
+// key of the accelerator groups that activate the item.
+wxString ShownKey(GtkWidget* item) {
+    wxString shown;
+    GList* closures = gtk_widget_list_accel_closures(item);
+    for (GList* node = closures; node && shown.empty(); node = node->next) {
+        auto* closure = static_cast<GClosure*>(node->data);
+        GtkAccelGroup* group = gtk_accel_group_from_accel_closure(closure);
+        if (!group)
+            continue;
+        GtkAccelKey* key = gtk_accel_group_find(
+            group, [](GtkAccelKey*, GClosure* c, gpointer data) -> gboolean { return c == data; },
+            closure);
+        if (key && key->accel_key && (key->accel_flags & GTK_ACCEL_VISIBLE)) {
+            gchar* text = gtk_accelerator_get_label(key->accel_key, key->accel_mods);
+            shown = wxString::FromUTF8(text);
+            g_free(text);
+        }
+    }
+    g_list_free(closures);
+    return shown;
+}
+
+// The toolkit's tool bar inside a wxToolBar's widget.
+GtkToolbar* NativeToolBar(GtkWidget* widget) {
+    while (widget && !GTK_IS_TOOLBAR(widget))
+        widget = GTK_IS_BIN(widget) ? gtk_bin_get_child(GTK_BIN(widget)) : nullptr;
+    return widget ? GTK_TOOLBAR(widget) : nullptr;
+}
+
+std::vector<wxString> PathParts(const wxString& path) {
+    std::vector<wxString> parts;
+    wxString rest = path;
+    while (!rest.empty()) {
+        parts.push_back(rest.BeforeFirst('/'));
+        rest = rest.AfterFirst('/');
+    }
+    return parts;
+}
+
+wxMenuItem* FindItem(wxMenu& menu, const wxString& label) {
+    for (wxMenuItem* item : menu.GetMenuItems())
+        if (!item->IsSeparator() && item->GetItemLabelText() == label)
+            return item;
+    return nullptr;
+}
+
+wxString Labels(wxMenu& menu) {
+    wxString labels;
+    for (wxMenuItem* item : menu.GetMenuItems())
+        if (!item->IsSeparator())
+            labels += (labels.empty() ? "" : ", ") + item->GetItemLabelText();
+    return labels;
+}
+
+// Closes every open menu with Escape, one level a key.
+void CloseMenus() {
+    CInputWatch& watch = CInputWatch::Get();
+    while (!watch.OpenMenus().empty()) {
+        const size_t open = watch.OpenMenus().size();
+        PressChord({GDK_KEY_Escape});
+        if (watch.OpenMenus().size() >= open) {
+            ADD_FAILURE() << "Escape did not close the open menu";
+            return;
+        }
+    }
+}
+
+ShownMenu ReadOpenMenu(wxMenu& menu);
+
+// Opens the submenu of `item` of an open menu by a click on the item and, where the click
+// only selects it, the Right key.
+bool OpenSubmenu(wxMenuItem& item) {
+    wxMenu* submenu = item.GetSubMenu();
+    CInputWatch& watch = CInputWatch::Get();
+    if (!watch.IsOpen(submenu)) {
+        RunUntil([&] { return IsPlaced(item.GetMenuItem()); });
+        ClickScreen(Centre(ScreenRect(item.GetMenuItem())), wxMOUSE_BTN_LEFT);
+        // The click selects the item; the toolkit opens a submenu of a selected item on Right.
+        if (!watch.IsOpen(submenu))
+            PressChord({GDK_KEY_Right});
+        WaitUntil([&] { return watch.IsOpen(submenu); });
+    }
+    RunUntil([&] { return IsPlaced(submenu->m_menu); });
+    return true;
+}
+
+ShownMenu ReadOpenMenu(wxMenu& menu) {
+    RunUntil([&] { return IsPlaced(menu.m_menu); });
+    ShownMenu shown;
+    for (wxMenuItem* item : menu.GetMenuItems()) {
+        GtkWidget* widget = item->GetMenuItem();
+        if (!widget || !gtk_widget_get_visible(widget))
+            continue;
+        SShownItem s;
+        s.separator = item->IsSeparator();
+        if (!s.separator) {
+            s.label = item->GetItemLabelText();
+            s.key = ShownKey(widget);
+            s.enabled = gtk_widget_is_sensitive(widget);
+            s.checkable = GTK_IS_CHECK_MENU_ITEM(widget);
+            s.checked = s.checkable && gtk_check_menu_item_get_active(GTK_CHECK_MENU_ITEM(widget));
+            s.submenu = item->IsSubMenu();
+            if (s.submenu && s.enabled && OpenSubmenu(*item))
+                s.items = ReadOpenMenu(*item->GetSubMenu());
+        }
+        shown.push_back(s);
+    }
+    return shown;
+}
+
+// In an open menu, opens the submenus on `path` and clicks its last item. A step a user could
+// not take fails the test and closes the menus.
+void ChooseInOpenMenu(wxMenu& menu, const wxString& path) {
+    wxMenu* current = &menu;
+    const std::vector<wxString> parts = PathParts(path);
+    for (size_t i = 0; i < parts.size(); ++i) {
+        wxMenuItem* item = FindItem(*current, parts[i]);
+        if (!item) {
+            ADD_FAILURE() << "the menu has no item \"" << parts[i] << "\" (it has "
+                          << Labels(*current) << ")";
+            CloseMenus();
+            return;
+        }
+        RunUntil([&] { return IsPlaced(item->GetMenuItem()); });
+        if (!gtk_widget_is_sensitive(item->GetMenuItem())) {
+            ADD_FAILURE() << "the item \"" << parts[i] << "\" of " << path
+                          << " is disabled: a user cannot choose it";
+            CloseMenus();
+            return;
+        }
+        if (i + 1 < parts.size()) {
+            if (!item->IsSubMenu()) {
+                ADD_FAILURE() << "\"" << parts[i] << "\" of " << path << " opens no submenu";
+                CloseMenus();
+                return;
+            }
+            OpenSubmenu(*item);
+            current = item->GetSubMenu();
+        } else {
+            ClickScreen(Centre(ScreenRect(item->GetMenuItem())), wxMOUSE_BTN_LEFT);
+        }
+    }
+}
+
+// Sends `open` (a click that opens a menu), runs `act` on the menu that opens, inside the loop
+// that shows it, and returns once all is handled; false when no menu opened.
+bool WithMenuOpenedBy(const std::function<void()>& open, const std::function<void(wxMenu&)>& act) {
+    CInputWatch& watch = CInputWatch::Get();
+    bool done = false;
+    watch.OnNextOpen([&](wxMenu& menu) {
+        act(menu);
+        done = true;
+    });
+    open();
+    if (watch.Waiting()) {
+        watch.DropWaiting();
+        return false;
+    }
+    WaitUntil([&] { return done; });
+    return true;
+}
+
+wxMenu* MenuBarMenu(wxFrame& frame, const wxString& title) {
+    wxMenuBar* bar = frame.GetMenuBar();
+    if (!bar) {
+        ADD_FAILURE() << "the frame has no menu bar";
+        return nullptr;
+    }
+    for (size_t i = 0; i < bar->GetMenuCount(); ++i)
+        if (bar->GetMenuLabelText(i) == title)
+            return bar->GetMenu(i);
+    ADD_FAILURE() << "the menu bar has no menu \"" << title << "\"";
+    return nullptr;
+}
+
+// Opens a menu of the menu bar by a click on its title and runs `act` on it.
+void WithMenuBarMenu(wxFrame& frame, const wxString& title,
+                     const std::function<void(wxMenu&)>& act) {
+    wxMenu* menu = MenuBarMenu(frame, title);
+    if (!menu)
+        return;
+    RunUntil([&] { return IsPlaced(menu->m_owner); });
+    if (!gtk_widget_is_sensitive(menu->m_owner)) {
+        ADD_FAILURE() << "the menu \"" << title << "\" is disabled";
+        return;
+    }
+    const bool opened = WithMenuOpenedBy(
+        [&] { ClickScreen(Centre(ScreenRect(menu->m_owner)), wxMOUSE_BTN_LEFT); },
+        [&](wxMenu& open) {
+            if (&open != menu)
+                ADD_FAILURE() << "a click on \"" << title << "\" opened another menu";
+            act(open);
+        });
+    if (!opened)
+        ADD_FAILURE() << "a click on the title \"" << title << "\" opened no menu";
+}
+
+void Describe(const ShownMenu& menu, int level, wxString& out) {
+    for (const SShownItem& item : menu) {
+        out += wxString(' ', 2 * level);
+        if (item.separator) {
+            out += "----\n";
+            continue;
+        }
+        out += item.label;
+        if (!item.key.empty())
+            out += "\t" + item.key;
+        out += item.enabled ? "" : " [disabled]";
+        out += item.checkable ? (item.checked ? " [checked]" : " [unchecked]") : "";
+        out += "\n";
+        Describe(item.items, level + 1, out);
+    }
+}
+
+}  // namespace
+
+void PressKey(int key, int modifiers) {
+    std::vector<KeySym> chord = ModifierSymbols(modifiers);
+    chord.push_back(SymbolOf(key));
+    PressChord(chord);
+}
+
+void TypeText(const wxString& text) {
+    Display* display = XDisplayOfProgram();
+    for (wxUniChar c : text) {
+        const KeySym symbol = gdk_unicode_to_keyval(c.GetValue());
+        const SKey key = KeyOf(display, symbol);
+        if (key.shifted)
+            PressChord({GDK_KEY_Shift_L, symbol});
+        else
+            PressChord({symbol});
+    }
+}
+
+void MoveMouse(wxWindow& window, const wxPoint& at) {
+    const wxPoint screen = window.ClientToScreen(at);
+    Display* display = XDisplayOfProgram();
+    XTestFakeMotionEvent(display, -1, screen.x, screen.y, CurrentTime);
+    XSync(display, False);
+    // A motion sends no release to wait for: the program has handled it once the display's
+    // queue is empty, which the loop's next idle time shows.
+    bool idle = false;
+    wxTheApp->CallAfter([&] { idle = true; });
+    WaitUntil([&] { return idle && !wxTheApp->HasPendingEvents(); });
+}
+
+void Click(wxWindow& window, const wxPoint& at, int button, int modifiers) {
+    ClickScreen(window.ClientToScreen(at), button, modifiers);
+}
+
+void DoubleClick(wxWindow& window, const wxPoint& at) {
+    ClickScreen(window.ClientToScreen(at), wxMOUSE_BTN_LEFT, wxMOD_NONE, 2);
+}
+
+wxPoint Middle(wxWindow& window) {
+    const wxSize size = window.GetClientSize();
+    return wxPoint(size.x / 2, size.y / 2);
+}
+
+void ClickTab(wxNotebook& book, size_t page) {
+    GtkNotebook* notebook = GTK_NOTEBOOK(book.GetHandle());
+    GtkWidget* child = gtk_notebook_get_nth_page(notebook, int(page));
+    GtkWidget* tab = child ? gtk_notebook_get_tab_label(notebook, child) : nullptr;
+    if (!tab) {
+        ADD_FAILURE() << "the notebook has no tab " << page;
+        return;
+    }
+    RunUntil([&] { return IsPlaced(tab); });
+    ClickScreen(Centre(ScreenRect(tab)), wxMOUSE_BTN_LEFT);
+}
+
+void ClickTool(wxWindow& bar, int command) {
+    if (auto* aui = wxDynamicCast(&bar, wxAuiToolBar)) {
+        const wxRect rect = aui->GetToolRect(command);
+        if (rect.IsEmpty()) {
+            ADD_FAILURE() << "the tool bar shows no button " << command;
+            return;
+        }
+        Click(bar, Centre(rect));
+        return;
+    }
+    auto* tools = wxDynamicCast(&bar, wxToolBar);
+    const int pos = tools ? tools->GetToolPos(command) : wxNOT_FOUND;
+    GtkToolbar* native = NativeToolBar(bar.GetHandle());
+    if (pos == wxNOT_FOUND || !native) {
+        ADD_FAILURE() << "the tool bar has no button " << command;
+        return;
+    }
+    GtkToolItem* item = gtk_toolbar_get_nth_item(native, pos);
+    RunUntil([&] { return IsPlaced(GTK_WIDGET(item)); });
+    ClickScreen(Centre(ScreenRect(GTK_WIDGET(item))), wxMOUSE_BTN_LEFT);
+}
+
+bool IsToolShownEnabled(wxWindow& bar, int command) {
+    if (auto* aui = wxDynamicCast(&bar, wxAuiToolBar)) {
+        if (!aui->FindTool(command)) {
+            ADD_FAILURE() << "the tool bar has no button " << command;
+            return false;
+        }
+        return aui->GetToolEnabled(command);
+    }
+    auto* tools = wxDynamicCast(&bar, wxToolBar);
+    const int pos = tools ? tools->GetToolPos(command) : wxNOT_FOUND;
+    GtkToolbar* native = NativeToolBar(bar.GetHandle());
+    if (pos == wxNOT_FOUND || !native) {
+        ADD_FAILURE() << "the tool bar has no button " << command;
+        return false;
+    }
+    return gtk_widget_is_sensitive(GTK_WIDGET(gtk_toolbar_get_nth_item(native, pos)));
+}
+
+const SShownItem* FindShown(const ShownMenu& menu, const wxString& path) {
+    const ShownMenu* level = &menu;
+    const SShownItem* found = nullptr;
+    for (const wxString& part : PathParts(path)) {
+        if (!level)
+            return nullptr;
+        auto it = std::find_if(level->begin(), level->end(), [&](const SShownItem& item) {
+            return !item.separator && item.label == part;
+        });
+        if (it == level->end())
+            return nullptr;
+        found = &*it;
+        level = &it->items;
+    }
+    return found;
+}
+
+wxString Describe(const ShownMenu& menu) {
+    wxString out;
+    Describe(menu, 0, out);
+    return out;
+}
+
+ShownMenu ReadMenuBarMenu(wxFrame& frame, const wxString& title) {
+    ShownMenu shown;
+    WithMenuBarMenu(frame, title, [&](wxMenu& menu) {
+        shown = ReadOpenMenu(menu);
+        CloseMenus();
+    });
+    return shown;
+}
+
+std::vector<std::pair<wxString, ShownMenu>> ReadMenuBar(wxFrame& frame) {
+    std::vector<std::pair<wxString, ShownMenu>> menus;
+    if (wxMenuBar* bar = frame.GetMenuBar())
+        for (size_t i = 0; i < bar->GetMenuCount(); ++i) {
+            const wxString title = bar->GetMenuLabelText(i);
+            menus.emplace_back(title, ReadMenuBarMenu(frame, title));
+        }
+    return menus;
+}
+
+void ChooseMenuItem(wxFrame& frame, const wxString& path) {
+    WithMenuBarMenu(frame, path.BeforeFirst('/'),
+                    [&](wxMenu& menu) { ChooseInOpenMenu(menu, path.AfterFirst('/')); });
+}
+
+ShownMenu ReadContextMenu(wxWindow& window, const wxPoint& at) {
+    ShownMenu shown;
+    WithMenuOpenedBy([&] { Click(window, at, wxMOUSE_BTN_RIGHT); },
+                     [&](wxMenu& menu) {
+                         shown = ReadOpenMenu(menu);
+                         CloseMenus();
+                     });
+    return shown;
+}
+
+void ChooseContextMenuItem(wxWindow& window, const wxPoint& at, const wxString& path) {
+    const bool opened = WithMenuOpenedBy([&] { Click(window, at, wxMOUSE_BTN_RIGHT); },
+                                         [&](wxMenu& menu) { ChooseInOpenMenu(menu, path); });
+    if (!opened)
+        ADD_FAILURE() << "the right click opened no menu to choose " << path << " in";
+}
+
+bool IsMenuOpen() { return !CInputWatch::Get().OpenMenus().empty(); }
+
+}  // namespace vostrel::test

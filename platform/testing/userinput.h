@@ -1,0 +1,90 @@
+#pragma once
+// Input as a user gives it: keys, clicks, tabs, tool buttons and menu choices sent through the
+// display's input (the X server's test extension), never as events handed to a window, so that
+// they take the road a user's input takes: the focus, grabs, accelerators and the toolkit's own
+// handling. Menus are read as they are shown while they are open. Every helper returns once the
+// program has handled all that its input caused (the events it raised and those they queued),
+// with no clock involved. For the UI thread of a window-test program on a display of its own
+// (privatedisplay.h); a helper that waits for what never comes (a key typed while no window of
+// the program has the focus) leaves the test to its CTest timeout. A step a user could not take
+// (a disabled item chosen, an item or tab that is not there) fails the running test.
+
+#include <functional>
+#include <utility>
+#include <vector>
+
+#include <wx/defs.h>
+#include <wx/gdicmn.h>
+#include <wx/mousestate.h>
+#include <wx/string.h>
+
+class wxFrame;
+class wxMenu;
+class wxNotebook;
+class wxWindow;
+
+namespace vostrel::test {
+
+// Presses `key` (a WXK_ code, or a letter or digit for its key) with `modifiers` (wxMOD_CONTROL,
+// wxMOD_SHIFT, wxMOD_ALT) where the keyboard focus is, and releases it: Ctrl+Q is
+// PressKey('Q', wxMOD_CONTROL).
+void PressKey(int key, int modifiers = wxMOD_NONE);
+// Types the text (what a US keyboard can type) where the keyboard focus is.
+void TypeText(const wxString& text);
+
+// Moves the pointer to `at` of `window` (client coordinates).
+void MoveMouse(wxWindow& window, const wxPoint& at);
+// Clicks `at` of `window` (client coordinates) with `button` (wxMOUSE_BTN_LEFT, ...), holding
+// `modifiers` down meanwhile. The window must be shown and on top there.
+void Click(wxWindow& window, const wxPoint& at, int button = wxMOUSE_BTN_LEFT,
+           int modifiers = wxMOD_NONE);
+void DoubleClick(wxWindow& window, const wxPoint& at);
+// The middle of a window's client area, where a click lands by default.
+wxPoint Middle(wxWindow& window);
+
+// Clicks the tab of page `page` of `book`, as a user chooses a tab.
+void ClickTab(wxNotebook& book, size_t page);
+
+// Clicks the button of `command` on `bar` (a wxToolBar or wxAuiToolBar).
+void ClickTool(wxWindow& bar, int command);
+// Whether the button of `command` on `bar` shows enabled; fails the test when it has none.
+bool IsToolShownEnabled(wxWindow& bar, int command);
+
+// An item of a menu as the menu shows it while it is open.
+struct SShownItem {
+    wxString label;  // without its mnemonic mark
+    wxString key;    // the accelerator shown beside it ("Ctrl+Q"); empty when none
+    bool separator = false;
+    bool enabled = false;
+    bool checkable = false;  // a check or radio item
+    bool checked = false;
+    bool submenu = false;
+    std::vector<SShownItem> items;  // a submenu's items as it showed them (none when disabled)
+};
+using ShownMenu = std::vector<SShownItem>;
+
+// The item at `path` ("Diagram/Show Attributes": labels of submenu items, then of the item),
+// null when there is none.
+const SShownItem* FindShown(const ShownMenu& menu, const wxString& path);
+// The menu's items, one per line, each with its state: what a failure shows.
+wxString Describe(const ShownMenu& menu);
+
+// Opens the menu `title` of `frame`'s menu bar by a click on its title, reads its items and those
+// of each enabled submenu (opened by a click on its item) as shown, and closes it with Escape.
+ShownMenu ReadMenuBarMenu(wxFrame& frame, const wxString& title);
+// Every menu of the menu bar so, in order, with its title.
+std::vector<std::pair<wxString, ShownMenu>> ReadMenuBar(wxFrame& frame);
+// Chooses the item at `path` ("View/Diagram/Show Attributes") by clicks on the menu bar's title,
+// the submenus' items and the item, and returns once its command has been handled.
+void ChooseMenuItem(wxFrame& frame, const wxString& path);
+
+// Right-clicks `at` of `window` and reads the context menu that opens (with its submenus, as
+// ReadMenuBarMenu), then closes it with Escape. Empty when the click opened no menu.
+ShownMenu ReadContextMenu(wxWindow& window, const wxPoint& at);
+// Right-clicks `at` of `window` and chooses the item at `path` of the menu that opens.
+void ChooseContextMenuItem(wxWindow& window, const wxPoint& at, const wxString& path);
+
+// Whether a menu of the program is open now.
+bool IsMenuOpen();
+
+}  // namespace vostrel::test
