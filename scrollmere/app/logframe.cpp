@@ -67,7 +67,7 @@ CLogFrame::CLogFrame(wxDocManager* manager, CConfig& config)
     Bind(wxEVT_TIMER, [this](wxTimerEvent&) { UpdateIndicators(); });
     m_indicatorTimer->Start(500);
     SetDropTarget(new CLogDropTarget(this));
-    // Menu items and tools of commands above 0x7FFE pass their command on under its own number.
+    // Menu items and tools of commands from 0x7FFF up pass their command on under its own number.
     for (int command : {int(ID_LOG_SORT), int(ID_LOG_SHOWALL), int(ID_LOG_USEFILTER), int(ID_LOG_REFRESH),
                         int(ID_LOG_TOGGLEFILTER), int(ID_LOG_PROPERTIES), int(ID_LOG_SEND),
                         int(ID_LOG_PREFERENCES_CMD), int(ID_LOG_PAGESETUP), int(ID_LOG_HEADERFOOTER),
