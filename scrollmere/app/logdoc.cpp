@@ -4,6 +4,7 @@
 
 #include <wx/app.h>
 #include <wx/filedlg.h>
+#include <wx/filefn.h>
 #include <wx/log.h>
 #include <wx/filehistory.h>
 #include <wx/filename.h>
@@ -42,6 +43,8 @@ CLogDoc::CLogDoc() : m_ownConfig(CurrentDisplayLook()) {
     Bind(wxEVT_UPDATE_UI, &CLogDoc::OnUpdateShowAll, this, ID_LOG_SHOWALL);
     Bind(wxEVT_UPDATE_UI, &CLogDoc::OnUpdateUseFilter, this, ID_LOG_USEFILTER);
     Bind(wxEVT_UPDATE_UI, &CLogDoc::OnUpdateToggleFilter, this, ID_LOG_TOGGLEFILTER);
+    Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& e) { e.Enable(!m_busy && !MailProgram().empty()); },
+         ID_LOG_SEND);
     for (int id : {int(wxID_NEW), int(wxID_OPEN), int(ID_LOG_REFRESH), int(ID_LOG_SORT),
                    int(ID_LOG_USEFILTER), int(ID_LOG_TOGGLEFILTER), int(ID_LOG_SHOWALL)})
         Bind(wxEVT_UPDATE_UI, &CLogDoc::OnUpdateNotBusy, this, id);
@@ -413,8 +416,32 @@ void CLogDoc::OnFileProperties() {
     dlg.ShowModal();
 }
 
+wxString CLogDoc::MailProgram() {
+    // Looked up again only when the search path changes: the menus ask at every update.
+    static bool looked = false;
+    static wxString searched, found;
+    wxString pathVar;
+    wxGetEnv("PATH", &pathVar);
+    if (!looked || pathVar != searched) {
+        looked = true;
+        searched = pathVar;
+        wxPathList dirs;
+        dirs.AddEnvList("PATH");
+        found = dirs.FindAbsoluteValidPath("xdg-email");
+        if (!found.empty() && !wxFileName::IsFileExecutable(found))
+            found.clear();
+    }
+    return found;
+}
+
 void CLogDoc::OnFileSendMail() {
     // The shown records go as a tagged file attached to a new mail of the desktop's mail program.
+    const wxString mailer = MailProgram();
+    if (mailer.empty()) {
+        CMessageService::Get().MessageBox("No mail program could be started.", Title(),
+                                          wxOK | wxICON_ERROR, MainWindow());
+        return;
+    }
     wxString path = wxFileName::CreateTempFileName(wxFileName::GetTempDir() + "/scrollmere");
     if (path.empty())
         return;
@@ -428,9 +455,8 @@ void CLogDoc::OnFileSendMail() {
         CMessageService::Get().MessageBox(error, Title(), wxOK | wxICON_ERROR, MainWindow());
         return;
     }
-    const char* argv[] = {"xdg-email", "--attach", nullptr, nullptr};
-    std::string attachUtf8 = attach.utf8_string();
-    argv[2] = attachUtf8.c_str();
+    const std::string mailerUtf8 = mailer.utf8_string(), attachUtf8 = attach.utf8_string();
+    const char* argv[] = {mailerUtf8.c_str(), "--attach", attachUtf8.c_str(), nullptr};
     if (wxExecute(argv, wxEXEC_ASYNC) <= 0)
         CMessageService::Get().MessageBox("No mail program could be started.", Title(),
                                           wxOK | wxICON_ERROR, MainWindow());

@@ -80,6 +80,9 @@ public:
     wxString GetExplanation(long msgId, wxString* problem = nullptr) const;
     // Path of the message file: the product folder and "MeshportSystem.txt".
     wxString GetMessageFilePath() const;
+    // The desktop's mail program that Send hands its attachment to (xdg-email on the search
+    // path); empty when there is none, and Send is disabled then.
+    static wxString MailProgram();
 
     // ---- Filter, sort, display mode ------------------------------------------------------------
     CFilter& GetFilter() { return m_filter; }

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include <wx/artprov.h>
+#include <wx/dialog.h>
 #include <wx/display.h>
 #include <wx/dnd.h>
 #include <wx/gauge.h>
@@ -67,7 +68,7 @@ CLogFrame::CLogFrame(wxDocManager* manager, CConfig& config)
     Bind(wxEVT_TIMER, [this](wxTimerEvent&) { UpdateIndicators(); });
     m_indicatorTimer->Start(500);
     SetDropTarget(new CLogDropTarget(this));
-    // Menu items and tools of commands above 0x7FFE pass their command on under its own number.
+    // Menu items and tools of commands from 0x7FFF up pass their command on under its own number.
     for (int command : {int(ID_LOG_SORT), int(ID_LOG_SHOWALL), int(ID_LOG_USEFILTER), int(ID_LOG_REFRESH),
                         int(ID_LOG_TOGGLEFILTER), int(ID_LOG_PROPERTIES), int(ID_LOG_SEND),
                         int(ID_LOG_PREFERENCES_CMD), int(ID_LOG_PAGESETUP), int(ID_LOG_HEADERFOOTER),
@@ -91,6 +92,7 @@ CLogFrame::CLogFrame(wxDocManager* manager, CConfig& config)
         }, MenuId(command));
     }
     Bind(wxEVT_CLOSE_WINDOW, &CLogFrame::OnClose, this);
+    Bind(wxEVT_IDLE, &CLogFrame::OnIdle, this);
 }
 
 CLogFrame::~CLogFrame() {
@@ -188,6 +190,24 @@ void CLogFrame::OnClose(wxCloseEvent& e) {
     if (!IsIconized() && !IsMaximized() && !IsFullScreen())
         m_config.SaveFramePlacement(GetRect(), WorkArea());
     e.Skip();  // the document frame closes the document and destroys the window
+}
+
+void CLogFrame::OnIdle(wxIdleEvent& e) {
+    e.Skip();
+    // A window that disabled this one while it was open (the print preview, the window of a
+    // long sort) leaves the keyboard focus nowhere: it goes back to the view, so that keys reach
+    // the grid again.
+    if (!IsActive() || !IsEnabled() || wxWindow::FindFocus())
+        return;
+    for (wxWindow* top : wxTopLevelWindows)
+        if (auto* dialog = wxDynamicCast(top, wxDialog); dialog && dialog->IsModal())
+            return;
+    for (wxWindow* child : GetChildren())
+        if (child != GetToolBar() && child != GetStatusBar() && child->IsShown() &&
+            child->AcceptsFocus()) {
+            child->SetFocus();
+            return;
+        }
 }
 
 void CLogFrame::PlaceGauge() {

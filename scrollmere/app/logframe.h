@@ -1,7 +1,8 @@
 #pragma once
 // Scrollmere's main frame: menus, toolbar, status bar with the reading progress, the waiting for a
 // read on a worker thread and the window with which a long sort can be stopped, the window's
-// placement kept in the preferences, and files dropped on it.
+// placement kept in the preferences, files dropped on it, and the keyboard focus kept on the view
+// while the frame is active.
 
 #include <functional>
 
@@ -44,6 +45,7 @@ private:
     void CreateMenus();
     void CreateToolbar();
     void OnClose(wxCloseEvent& e);
+    void OnIdle(wxIdleEvent& e);
     void PlaceGauge();
     void UpdateIndicators();
 

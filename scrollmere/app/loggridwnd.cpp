@@ -45,7 +45,7 @@ CLogGridWnd::CLogGridWnd(wxWindow* parent, wxWindowID id)
                           wxEVT_SCROLLWIN_THUMBTRACK, wxEVT_SCROLLWIN_THUMBRELEASE})
         Bind(t, &CLogGridWnd::OnScroll, this);
     for (const auto& t : {wxEVT_LEFT_DOWN, wxEVT_LEFT_UP, wxEVT_RIGHT_DOWN, wxEVT_RIGHT_UP,
-                          wxEVT_MOTION, wxEVT_LEFT_DCLICK, wxEVT_LEAVE_WINDOW})
+                          wxEVT_MOTION, wxEVT_LEFT_DCLICK, wxEVT_RIGHT_DCLICK, wxEVT_LEAVE_WINDOW})
         Bind(t, &CLogGridWnd::OnMouse, this);
     Bind(wxEVT_MOUSEWHEEL, &CLogGridWnd::OnWheel, this);
     Bind(wxEVT_KEY_DOWN, &CLogGridWnd::OnKey, this);
@@ -721,11 +721,13 @@ void CLogGridWnd::OnMouse(wxMouseEvent& e) {
     HitTest(pt, row, col);
     const wxEventType t = e.GetEventType();
 
-    if (t == wxEVT_LEFT_DOWN || t == wxEVT_RIGHT_DOWN || t == wxEVT_LEFT_DCLICK) {
+    // The second press of a double click comes as a double click alone: it presses too.
+    const bool right = t == wxEVT_RIGHT_DOWN || t == wxEVT_RIGHT_DCLICK;
+    if (t == wxEVT_LEFT_DOWN || t == wxEVT_LEFT_DCLICK || right) {
         SetFocus();
         if (m_drag != DRAG_NONE)
             EndDrag();
-        const int border = t == wxEVT_RIGHT_DOWN ? 0 : ResizeBorderAt(pt);
+        const int border = right ? 0 : ResizeBorderAt(pt);
         if (border) {
             m_drag = DRAG_RESIZE;
             m_dragCol = border;
@@ -736,7 +738,7 @@ void CLogGridWnd::OnMouse(wxMouseEvent& e) {
             m_dragRow = 0;
             m_dragCol = col;
             m_pressed = true;
-        } else if (row >= 1 && t != wxEVT_RIGHT_DOWN) {
+        } else if (row >= 1 && !right) {
             if (col == 0) {
                 // The row number selects the whole row.
                 if (e.ShiftDown() && m_curRow >= 1)

@@ -14,11 +14,11 @@ enum {
     ID_LOG_MRU_COUNT = 10,
 };
 
-// Menu items and tools can't carry identifiers above 0x7FFE, so the commands above that stand in
-// the menus under a number 30000 lower; the main frame passes each on under its command number.
-constexpr int kMenuIdOffset = 30000;
-constexpr int MenuId(int command) { return command > 0x7FFE ? command - kMenuIdOffset : command; }
+// Menu items and tools can't carry identifiers from 0x7FFF up, so such a command stands in the
+// menus under its number folded below 0x7FFF, as in every program of the suite
+// (CMenuTable::MenuIdOf); the main frame passes each on under its command number.
+constexpr int MenuId(int command) { return command >= 0x7FFF ? (command & 0x7FFF) : command; }
 
 enum {
-    ID_LOG_MRU_FIRST = 57616 - kMenuIdOffset,  // the recent files (menu items only)
+    ID_LOG_MRU_FIRST = MenuId(57616),  // the recent files (menu items only)
 };

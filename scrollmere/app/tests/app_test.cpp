@@ -15,6 +15,7 @@
 #include <wx/listbox.h>
 #include <wx/progdlg.h>
 #include <wx/textctrl.h>
+#include <wx/toolbar.h>
 #include <wx/treelist.h>
 #include <wx/choice.h>
 #include <wx/radiobut.h>
@@ -236,11 +237,7 @@ TEST(ScrollmereApp, HeaderClicksSort) {
                                      "2002/04/23 11:22:36.000"}));
     // A press that leaves the header before the release does not sort.
     const wxRect r = grid.GetCellRect(0, msgId);
-    wxMouseEvent down(wxEVT_LEFT_DOWN), up(wxEVT_LEFT_UP);
-    down.SetPosition(r.GetPosition() + wxPoint(5, 5));
-    up.SetPosition(wxPoint(r.x + 5, r.GetBottom() + 40));
-    grid.ProcessWindowEvent(down);
-    grid.ProcessWindowEvent(up);
+    Drag(grid, r.GetPosition() + wxPoint(5, 5), wxPoint(r.x + 5, r.GetBottom() + 40));
     EXPECT_EQ(grid.GetSortColumn(), time);
 }
 
@@ -347,14 +344,9 @@ TEST(ScrollmereApp, PreferencesSetTheColumnsUpAgainAndWidthsAreKept) {
     EXPECT_STREQ(app.Grid().GetColumn(1).header, "Message");
     EXPECT_EQ(app.Grid().GetCellText(2, 1), "Disk low");
     // Dragging the right border of the "Message" header stores its width.
+    app.OnScreen();
     const wxRect r = app.Grid().GetCellRect(0, 1);
-    wxMouseEvent down(wxEVT_LEFT_DOWN), move(wxEVT_MOTION), up(wxEVT_LEFT_UP);
-    down.SetPosition(wxPoint(r.GetRight() + 1, r.y + 5));
-    move.SetPosition(wxPoint(r.GetRight() + 61, r.y + 5));
-    move.SetLeftDown(true);
-    up.SetPosition(move.GetPosition());
-    for (wxMouseEvent* e : {&down, &move, &up})
-        app.Grid().ProcessWindowEvent(*e);
+    Drag(app.Grid(), wxPoint(r.GetRight() + 1, r.y + 5), wxPoint(r.GetRight() + 61, r.y + 5));
     EXPECT_EQ(app.Grid().GetColWidth(1), r.width + 60);
     EXPECT_EQ(CZMUtilWinRegistry("Scrollmere", "Config").GetInt("Message", 0), r.width + 60);
 }
@@ -409,7 +401,7 @@ TEST(ScrollmereApp, DroppedAndRecentFilesOpen) {
     EXPECT_EQ(history->GetHistoryFile(0), Data("format1.log"));
     // The recent-file entry opens the file again (replacing, as answered).
     AnswerNextModal(wxID_OK);
-    app.Command(ID_LOG_MRU_FIRST);
+    app.Choose("File/1 format1.log");
     EXPECT_EQ(app.Grid().GetRowCount(), 3);
     // A vanished recent file is reported and leaves the grid as it was.
     TempDir dir;
@@ -417,37 +409,71 @@ TEST(ScrollmereApp, DroppedAndRecentFilesOpen) {
     history->AddFileToHistory(gone);
     wxRemoveFile(gone);
     app.msgs->shown.clear();
-    app.Command(ID_LOG_MRU_FIRST);
+    app.Choose("File/1 gone.log");
     EXPECT_EQ(app.msgs->shown.size(), 1u);
     EXPECT_EQ(app.Grid().GetRowCount(), 3);
 }
 
-TEST(ScrollmereApp, HelpContentsOpensItsPage) {
-    struct CFakeLauncher : CHelpLauncher {
-        std::vector<wxString>* opened;
-        explicit CFakeLauncher(std::vector<wxString>* o) : opened(o) {}
+namespace {
+// Records the pages that help opens, in place of the browser and the editor, while it lives.
+struct CRecordedHelp {
+    struct CLauncher : CHelpLauncher {
+        CRecordedHelp* to = nullptr;
         bool OpenInBrowser(const wxString& url) override {
-            opened->push_back(url);
+            to->browsed.push_back(url);
+            return true;
+        }
+        bool OpenForEditing(const wxString& path) override {
+            to->edited.push_back(path);
             return true;
         }
     };
-    std::vector<wxString> opened;
-    auto previous = QvHelp::SetLauncher(std::make_unique<CFakeLauncher>(&opened));
-    {
-        CApp app;
-        app.Command(ID_LOG_HELPCONTENTS);
-        EXPECT_TRUE(app.msgs->shown.empty());
-        ASSERT_EQ(opened.size(), 1u);
-        EXPECT_TRUE(opened[0].EndsWith("/help/operational-admin6.html")) << opened[0];
-        // F1 anywhere in the window opens the program's help page.
-        wxKeyEvent f1(wxEVT_CHAR_HOOK);
-        f1.m_keyCode = WXK_F1;
-        f1.SetEventObject(&app.Grid());
-        app.Grid().ProcessWindowEvent(f1);
-        ASSERT_EQ(opened.size(), 2u);
-        EXPECT_TRUE(opened[1].EndsWith("/help/Scrollmere.html")) << opened[1];
+    std::vector<wxString> browsed, edited;
+    std::unique_ptr<CHelpLauncher> previous;
+    CRecordedHelp() {
+        auto launcher = std::make_unique<CLauncher>();
+        launcher->to = this;
+        previous = QvHelp::SetLauncher(std::move(launcher));
     }
-    QvHelp::SetLauncher(std::move(previous));
+    ~CRecordedHelp() { QvHelp::SetLauncher(std::move(previous)); }
+};
+}  // namespace
+
+TEST(ScrollmereApp, HelpContentsOpensItsPage) {
+    CRecordedHelp help;
+    CApp app;
+    app.Choose("Help/Contents");
+    EXPECT_TRUE(app.msgs->shown.empty());
+    ASSERT_EQ(help.browsed.size(), 1u);
+    EXPECT_TRUE(help.browsed[0].EndsWith("/help/operational-admin6.html")) << help.browsed[0];
+    ClickTool(*app.shell.GetFrame()->GetToolBar(), MenuId(ID_LOG_HELPCONTENTS));
+    ASSERT_EQ(help.browsed.size(), 2u);
+    EXPECT_EQ(help.browsed[1], help.browsed[0]);
+    // F1 in the window opens the program's help page; F11 does nothing but in help-author mode.
+    Click(app.Grid(), Middle(app.Grid()));
+    PressKey(WXK_F1);
+    ASSERT_EQ(help.browsed.size(), 3u);
+    EXPECT_TRUE(help.browsed[2].EndsWith("/help/Scrollmere.html")) << help.browsed[2];
+    PressKey(WXK_F11);
+    EXPECT_EQ(help.browsed.size(), 3u);
+    EXPECT_TRUE(help.edited.empty());
+}
+
+TEST(ScrollmereApp, F11EditsTheHelpPageInHelpAuthorMode) {
+    CRecordedHelp help;
+    // The user of the "Common" settings is the help author (the name without regard to case).
+    CApp app({Data("tagged.log")}, [] {
+        CZMUtilWinRegistry::CUserInfo author;
+        author.m_strUserName = "dodeza";
+        CZMUtilWinRegistry("Common").SetUserInfo("admin", author);
+    });
+    app.Click(1, 1);
+    PressKey(WXK_F11);
+    ASSERT_EQ(help.edited.size(), 1u);
+    EXPECT_TRUE(help.edited[0].EndsWith("/help/Scrollmere.html")) << help.edited[0];
+    PressKey(WXK_F1);
+    EXPECT_EQ(help.browsed.size(), 1u) << "F1 opens the help in help-author mode too";
+    EXPECT_TRUE(app.msgs->shown.empty());
 }
 
 TEST(ScrollmereApp, PrintoutPagesAndPlaceholders) {
@@ -510,15 +536,8 @@ TEST(ScrollmereApp, LargeLogScrollsSelectsAndCopies) {
     CApp app({path});
     CLogGridWnd& grid = app.Grid();
     ASSERT_EQ(grid.GetRowCount(), count);
-    grid.SetFocus();
-    auto key = [&](int code, bool ctrl = false, bool shift = false) {
-        wxKeyEvent e(wxEVT_KEY_DOWN);
-        e.m_keyCode = code;
-        e.SetControlDown(ctrl);
-        e.SetShiftDown(shift);
-        grid.ProcessWindowEvent(e);
-    };
-    key(WXK_END, true);
+    app.Click(1, 1);
+    PressKey(WXK_END, wxMOD_CONTROL);
     int row = 0, col = 0;
     ASSERT_TRUE(grid.GetCurrentCell(row, col));
     EXPECT_EQ(row, count);
@@ -535,20 +554,14 @@ TEST(ScrollmereApp, LargeLogScrollsSelectsAndCopies) {
     // Selecting two rows by their numbers (Shift for the second) and copying them.
     grid.ScrollToRow(1);
     app.Click(1, 0);
-    wxMouseEvent down(wxEVT_LEFT_DOWN), up(wxEVT_LEFT_UP);
-    const wxRect second = grid.GetCellRect(2, 0);
-    down.SetPosition(second.GetPosition() + wxPoint(2, 2));
-    down.SetShiftDown(true);
-    up.SetPosition(down.GetPosition());
-    grid.ProcessWindowEvent(down);
-    grid.ProcessWindowEvent(up);
+    app.Click(2, 0, 0, wxMOD_SHIFT);
     int top, left, bottom, right;
     ASSERT_TRUE(grid.GetSelection(top, left, bottom, right));
     EXPECT_EQ(top, 1);
     EXPECT_EQ(bottom, 2);
     EXPECT_EQ(left, 1);
     EXPECT_EQ(right, grid.GetColCount());
-    key('C', true);
+    PressKey('C', wxMOD_CONTROL);
     wxTextDataObject data;
     if (wxTheClipboard->Open()) {
         wxTheClipboard->GetData(data);
@@ -558,7 +571,7 @@ TEST(ScrollmereApp, LargeLogScrollsSelectsAndCopies) {
     }
 }
 
-TEST(ScrollmereApp, WrappedMessagesMakeTallerRowsAndMenusReachTheDocument) {
+TEST(ScrollmereApp, WrappedMessagesMakeTallerRows) {
     CApp app({Data("tagged.log")});
     const int msg = app.Col("Message");
     app.shell.GetConfig().SetWrapMessage(false);
@@ -569,18 +582,6 @@ TEST(ScrollmereApp, WrappedMessagesMakeTallerRowsAndMenusReachTheDocument) {
     app.Doc().SendHint(HINT_SETUP);
     app.Grid().SetColWidth(msg, 40);
     EXPECT_GT(app.Grid().GetRowHeight(1), single);  // "Lost connection" on two lines
-    // Commands above 0x7FFE stand in the menus under a lower number and still reach the document.
-    app.Doc().GetFilter().SetActive(FIELD_TYPE, true);
-    app.Doc().GetFilter().SetValues(FIELD_TYPE, {"Error"});
-    app.Doc().GetFilter().m_setUp = 1;
-    app.Command(MenuId(ID_LOG_TOGGLEFILTER));
-    EXPECT_EQ(app.Grid().GetRowCount(), 1);
-    wxUpdateUIEvent state(MenuId(ID_LOG_SHOWALL));
-    app.shell.GetFrame()->ProcessWindowEvent(state);
-    EXPECT_TRUE(state.GetSetChecked());
-    EXPECT_FALSE(state.GetChecked());
-    app.Command(MenuId(ID_LOG_SHOWALL));
-    EXPECT_EQ(app.Grid().GetRowCount(), 5);
 }
 
 TEST(ScrollmereApp, SortCommandHeaderFooterAndAbout) {
@@ -629,7 +630,7 @@ TEST(ScrollmereApp, FilesThatAreNoRegularFilesAreRefusedHoweverTheyAreOpened) {
         {"File > Open",
          [](CApp& app, const wxString& path) {
              app.msgs->files.push_back({path});
-             app.Command(wxID_OPEN);
+             app.Choose("File/Open...");
          }},
         {"a drop",
          [](CApp& app, const wxString& path) {
@@ -642,7 +643,7 @@ TEST(ScrollmereApp, FilesThatAreNoRegularFilesAreRefusedHoweverTheyAreOpened) {
         {"the recent-file list",
          [](CApp& app, const wxString& path) {
              app.shell.GetDocManager()->GetFileHistory()->AddFileToHistory(path);
-             app.Command(ID_LOG_MRU_FIRST);
+             app.Choose("File/1 " + wxFileName(path).GetFullName());
          }},
     };
     // One message that names the file and says what it is; the rows stay as they were.

@@ -1,8 +1,10 @@
 #pragma once
 // The started program that Scrollmere's window tests drive: an isolated home, the message file of
 // the fixtures, a scripted message service, and what a user does and sees (commands, clicks, cell
-// texts, the colours drawn and those on the screen). UI thread only.
+// texts, the colours drawn and those on the screen), given through the display's input. UI thread
+// only.
 
+#include <functional>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -10,6 +12,7 @@
 #include <wx/dcmemory.h>
 
 #include "duzodido.h"
+#include "guitestsupport.h"
 #include "logframe.h"
 #include "loggridwnd.h"
 #include "logview.h"
@@ -19,6 +22,11 @@
 // A fixture file of Scrollmere's window tests.
 inline wxString Data(const char* name) { return wxString(VOSTREL_TEST_DATA) + "/" + name; }
 
+// Presses the left button at `from` of `window` (client coordinates), moves the pointer to `to`
+// with the button down and releases it there, through the display's input; returns once the
+// window has handled the release (it has the mouse meanwhile, as a window that tracks a press).
+void Drag(wxWindow& window, const wxPoint& from, const wxPoint& to);
+
 // A started program in an isolated home, with the message file of the fixtures and a scripted
 // message service.
 struct CApp {
@@ -27,7 +35,12 @@ struct CApp {
     CScopedScriptedMessages msgs;
     CScrollmereShell shell;
 
-    explicit CApp(const std::vector<wxString>& args = {}) { Start(args); }
+    // `prepare` runs in the isolated home before the program starts (settings it reads there).
+    explicit CApp(const std::vector<wxString>& args = {}, const std::function<void()>& prepare = {}) {
+        if (prepare)
+            prepare();
+        Start(args);
+    }
     ~CApp() { Stop(); }
     void Start(const std::vector<wxString>& args) {
         EXPECT_TRUE(shell.Start(args));
@@ -43,7 +56,8 @@ struct CApp {
     }
     CLogGridWnd& Grid() { return *shell.GetView()->GetGrid(); }
     CLogDoc& Doc() { return *shell.GetDocument(); }
-    // Sends a menu or toolbar command to the main frame as the menu does.
+    // Sends a menu or toolbar command to the main frame as the menu does: for setting up what a
+    // test is not about (a test about reaching a command chooses it).
     void Command(int id) {
         wxCommandEvent e(wxEVT_MENU, id);
         e.SetEventObject(shell.GetFrame());
@@ -63,18 +77,31 @@ struct CApp {
             out.push_back(Cell(r, header));
         return out;
     }
-    // A mouse click on a cell, as the grid receives it.
-    void Click(int row, int col, int dx = 0) {
+    // The main window on the display, on top and laid out, as a user finds it once the splash
+    // screen has gone: input through the display reaches it from then on.
+    void OnScreen() {
+        QvSplash::HideSplashScreen();
+        CLogFrame* frame = shell.GetFrame();
+        frame->Raise();
+        vostrel::test::WaitUntil([&] {
+            return frame->IsShownOnScreen() && Grid().GetClientSize().y > Grid().GetHeaderHeight();
+        });
+    }
+    // The middle of a cell (`dx` pixels right of it), in the grid's client coordinates.
+    wxPoint Middle(int row, int col, int dx = 0) {
         const wxRect r = Grid().GetCellRect(row, col);
-        ASSERT_FALSE(r.IsEmpty()) << row << "," << col;
-        const wxPoint pt(r.x + r.width / 2 + dx, r.y + r.height / 2);
-        for (wxEventType t : {wxEVT_LEFT_DOWN, wxEVT_LEFT_UP}) {
-            wxMouseEvent e(t);
-            e.SetPosition(pt);
-            e.SetEventObject(&Grid());
-            Grid().ProcessWindowEvent(e);
-        }
-        vostrel::test::PumpEvents();
+        EXPECT_FALSE(r.IsEmpty()) << row << "," << col << " is not in sight";
+        return wxPoint(r.x + r.width / 2 + dx, r.y + r.height / 2);
+    }
+    // A click on a cell through the display, holding `modifiers` (wxMOD_SHIFT ...).
+    void Click(int row, int col, int dx = 0, int modifiers = wxMOD_NONE) {
+        OnScreen();
+        vostrel::test::Click(Grid(), Middle(row, col, dx), wxMOUSE_BTN_LEFT, modifiers);
+    }
+    // Chooses a menu item of the main window ("View/Filter/Show All") with clicks.
+    void Choose(const wxString& path) {
+        OnScreen();
+        vostrel::test::ChooseMenuItem(*shell.GetFrame(), path);
     }
     // A point inside a cell, away from its text (in the grid's client coordinates).
     wxPoint Inside(int row, int col) {
