@@ -157,12 +157,14 @@ bool IsCommandEnabled(wxWindow& window, int command) {
     for (wxWindow* child : frame->GetChildren())
         if (wxDynamicCast(child, wxAuiToolBar))
             bars.push_back(child);
-    for (wxWindow* bar : bars) {
-        auto* aui = wxDynamicCast(bar, wxAuiToolBar);
-        auto* tools = wxDynamicCast(bar, wxToolBar);
-        if ((aui && aui->FindTool(command)) || (tools && tools->FindById(command)))
-            return IsToolShownEnabled(*bar, command);
-    }
+    // A tool carries its command, or the command folded below 0x7FFF as a menu item does.
+    for (const int id : {command, command >= 0x7fff ? command & 0x7fff : command})
+        for (wxWindow* bar : bars) {
+            auto* aui = wxDynamicCast(bar, wxAuiToolBar);
+            auto* tools = wxDynamicCast(bar, wxToolBar);
+            if ((aui && aui->FindTool(id)) || (tools && tools->FindById(id)))
+                return IsToolShownEnabled(*bar, id);
+        }
     ADD_FAILURE() << "command " << command << " has no menu item or tool button in the frame";
     return false;
 }

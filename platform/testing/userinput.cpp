@@ -29,9 +29,9 @@ namespace {
 
 Display* XDisplayOfProgram() { return GDK_DISPLAY_XDISPLAY(gdk_display_get_default()); }
 
-// What the program's input has come to: how many key and button releases the display has sent
-// (its raw input events, which reach the root window whatever has the focus or a grab, before
-// the events they cause), and which menus are open, the oldest first.
+// What the program's input has come to: how many key and button presses and releases and pointer
+// motions the display has sent (its raw input events, which reach the root window whatever has
+// the focus or a grab, before the events they cause), and which menus are open, the oldest first.
 class CInputWatch : public wxEventFilter {
 public:
     static CInputWatch& Get() {
@@ -39,7 +39,7 @@ public:
         return watch;
     }
 
-    unsigned long Releases() const { return m_releases; }
+    unsigned long RawEvents() const { return m_raw; }
     const std::vector<wxMenu*>& OpenMenus() const { return m_open; }
     bool IsOpen(const wxMenu* menu) const {
         return std::find(m_open.begin(), m_open.end(), menu) != m_open.end();
@@ -76,8 +76,9 @@ private:
         if (!XQueryExtension(display, "XInputExtension", &m_xi, &event, &error))
             ADD_FAILURE() << "the display has no XInput extension";
         unsigned char bits[XIMaskLen(XI_LASTEVENT)] = {};
-        XISetMask(bits, XI_RawKeyRelease);
-        XISetMask(bits, XI_RawButtonRelease);
+        for (int type : {XI_RawKeyPress, XI_RawKeyRelease, XI_RawButtonPress, XI_RawButtonRelease,
+                         XI_RawMotion})
+            XISetMask(bits, type);
         XIEventMask mask;
         mask.deviceid = XIAllMasterDevices;
         mask.mask_len = sizeof bits;
@@ -92,27 +93,27 @@ private:
         auto* watch = static_cast<CInputWatch*>(self);
         const XEvent* event = static_cast<const XEvent*>(native);
         if (event->type == GenericEvent && event->xcookie.extension == watch->m_xi &&
-            (event->xcookie.evtype == XI_RawKeyRelease ||
-             event->xcookie.evtype == XI_RawButtonRelease))
-            ++watch->m_releases;
+            event->xcookie.evtype >= XI_RawKeyPress && event->xcookie.evtype <= XI_RawMotion)
+            ++watch->m_raw;
         return GDK_FILTER_CONTINUE;
     }
 
     int m_xi = 0;
-    unsigned long m_releases = 0;
+    unsigned long m_raw = 0;
     std::vector<wxMenu*> m_open;
     std::function<void(wxMenu&)> m_onOpen;
 };
 
 // Sends what `send` writes to the display and returns once the program has handled it: the
-// display has sent `releases` more releases and nothing they queued is left.
-void SendAndWait(int releases, const std::function<void(Display*)>& send) {
+// display has sent `events` more raw input events (one a press, a release or a motion that moves
+// the pointer) and nothing they queued is left.
+void SendAndWait(int events, const std::function<void(Display*)>& send) {
     CInputWatch& watch = CInputWatch::Get();
-    const unsigned long until = watch.Releases() + releases;
+    const unsigned long until = watch.RawEvents() + events;
     Display* display = XDisplayOfProgram();
     send(display);
     XSync(display, False);
-    WaitUntil([&] { return watch.Releases() >= until && !wxTheApp->HasPendingEvents(); });
+    WaitUntil([&] { return watch.RawEvents() >= until && !wxTheApp->HasPendingEvents(); });
 }
 
 // The X key code of a key symbol, and whether Shift gives that symbol on it.
@@ -166,7 +167,7 @@ void PressChord(const std::vector<KeySym>& symbols) {
         }
         codes.push_back(key.code);
     }
-    SendAndWait(int(codes.size()), [&](Display* d) {
+    SendAndWait(2 * int(codes.size()), [&](Display* d) {
         for (KeyCode code : codes)
             XTestFakeKeyEvent(d, code, True, CurrentTime);
         for (auto it = codes.rbegin(); it != codes.rend(); ++it)
@@ -213,13 +214,33 @@ bool IsPlaced(GtkWidget* widget) {
     return area.width > 1 && area.height > 1 && window && gdk_window_is_viewable(window);
 }
 
+// The raw motion events a move of the pointer to `at` makes: none where it is already.
+int MotionsTo(Display* display, const wxPoint& at) {
+    Window root, child;
+    int x = 0, y = 0, wx = 0, wy = 0;
+    unsigned mask = 0;
+    XQueryPointer(display, DefaultRootWindow(display), &root, &child, &x, &y, &wx, &wy, &mask);
+    return x == at.x && y == at.y ? 0 : 1;
+}
+
+// Moves the pointer to `at` of the screen and returns once the program has handled the motion.
+void MoveScreen(const wxPoint& at) {
+    Display* display = XDisplayOfProgram();
+    SendAndWait(MotionsTo(display, at),
+                [&](Display* d) { XTestFakeMotionEvent(d, -1, at.x, at.y, CurrentTime); });
+}
+
+unsigned XButton(int button) {
+    return button == wxMOUSE_BTN_RIGHT ? 3 : button == wxMOUSE_BTN_MIDDLE ? 2 : 1;
+}
+
 void ClickScreen(const wxPoint& at, int button, int modifiers = wxMOD_NONE, int clicks = 1) {
     Display* display = XDisplayOfProgram();
     std::vector<KeyCode> held;
     for (KeySym symbol : ModifierSymbols(modifiers))
         held.push_back(KeyOf(display, symbol).code);
-    const unsigned xbutton = button == wxMOUSE_BTN_RIGHT ? 3 : button == wxMOUSE_BTN_MIDDLE ? 2 : 1;
-    SendAndWait(clicks + int(held.size()), [&](Display* d) {
+    const unsigned xbutton = XButton(button);
+    SendAndWait(MotionsTo(display, at) + 2 * (clicks + int(held.size())), [&](Display* d) {
         XTestFakeMotionEvent(d, -1, at.x, at.y, CurrentTime);
         for (KeyCode code : held)
             XTestFakeKeyEvent(d, code, True, CurrentTime);
@@ -264,12 +285,28 @@ GtkToolbar* NativeToolBar(GtkWidget* widget) {
     return widget ? GTK_TOOLBAR(widget) : nullptr;
 }
 
+// The native tool item of `command` on a wxToolBar, null (and the test failed) when none.
+GtkWidget* NativeTool(wxWindow& bar, int command) {
+    auto* tools = wxDynamicCast(&bar, wxToolBar);
+    const int pos = tools ? tools->GetToolPos(command) : wxNOT_FOUND;
+    GtkToolbar* native = NativeToolBar(bar.GetHandle());
+    if (pos == wxNOT_FOUND || !native) {
+        ADD_FAILURE() << "the tool bar has no button " << command;
+        return nullptr;
+    }
+    return GTK_WIDGET(gtk_toolbar_get_nth_item(native, pos));
+}
+
+// The labels of a path: '/' parts them, "\\/" is a '/' of a label.
 std::vector<wxString> PathParts(const wxString& path) {
-    std::vector<wxString> parts;
-    wxString rest = path;
-    while (!rest.empty()) {
-        parts.push_back(rest.BeforeFirst('/'));
-        rest = rest.AfterFirst('/');
+    std::vector<wxString> parts(1);
+    for (size_t i = 0; i < path.size(); ++i) {
+        if (path[i] == '\\' && i + 1 < path.size() && path[i + 1] == '/')
+            parts.back() += path[++i];
+        else if (path[i] == '/')
+            parts.emplace_back();
+        else
+            parts.back() += path[i];
     }
     return parts;
 }
@@ -469,16 +506,16 @@ void TypeText(const wxString& text) {
     }
 }
 
-void MoveMouse(wxWindow& window, const wxPoint& at) {
-    const wxPoint screen = window.ClientToScreen(at);
-    Display* display = XDisplayOfProgram();
-    XTestFakeMotionEvent(display, -1, screen.x, screen.y, CurrentTime);
-    XSync(display, False);
-    // A motion sends no release to wait for: the program has handled it once the display's
-    // queue is empty, which the loop's next idle time shows.
-    bool idle = false;
-    wxTheApp->CallAfter([&] { idle = true; });
-    WaitUntil([&] { return idle && !wxTheApp->HasPendingEvents(); });
+void MoveMouse(wxWindow& window, const wxPoint& at) { MoveScreen(window.ClientToScreen(at)); }
+
+void Drag(wxWindow& window, const wxPoint& from, const wxPoint& to, int button) {
+    // One step at a time, each handled before the next: the press, the pointer moving with the
+    // button down, the release.
+    const unsigned xbutton = XButton(button);
+    MoveScreen(window.ClientToScreen(from));
+    SendAndWait(1, [&](Display* d) { XTestFakeButtonEvent(d, xbutton, True, CurrentTime); });
+    MoveScreen(window.ClientToScreen(to));
+    SendAndWait(1, [&](Display* d) { XTestFakeButtonEvent(d, xbutton, False, CurrentTime); });
 }
 
 void Click(wxWindow& window, const wxPoint& at, int button, int modifiers) {
@@ -516,16 +553,11 @@ void ClickTool(wxWindow& bar, int command) {
         Click(bar, Centre(rect));
         return;
     }
-    auto* tools = wxDynamicCast(&bar, wxToolBar);
-    const int pos = tools ? tools->GetToolPos(command) : wxNOT_FOUND;
-    GtkToolbar* native = NativeToolBar(bar.GetHandle());
-    if (pos == wxNOT_FOUND || !native) {
-        ADD_FAILURE() << "the tool bar has no button " << command;
+    GtkWidget* tool = NativeTool(bar, command);
+    if (!tool)
         return;
-    }
-    GtkToolItem* item = gtk_toolbar_get_nth_item(native, pos);
-    RunUntil([&] { return IsPlaced(GTK_WIDGET(item)); });
-    ClickScreen(Centre(ScreenRect(GTK_WIDGET(item))), wxMOUSE_BTN_LEFT);
+    RunUntil([&] { return IsPlaced(tool); });
+    ClickScreen(Centre(ScreenRect(tool)), wxMOUSE_BTN_LEFT);
 }
 
 bool IsToolShownEnabled(wxWindow& bar, int command) {
@@ -536,14 +568,21 @@ bool IsToolShownEnabled(wxWindow& bar, int command) {
         }
         return aui->GetToolEnabled(command);
     }
-    auto* tools = wxDynamicCast(&bar, wxToolBar);
-    const int pos = tools ? tools->GetToolPos(command) : wxNOT_FOUND;
-    GtkToolbar* native = NativeToolBar(bar.GetHandle());
-    if (pos == wxNOT_FOUND || !native) {
-        ADD_FAILURE() << "the tool bar has no button " << command;
-        return false;
+    GtkWidget* tool = NativeTool(bar, command);
+    return tool && gtk_widget_is_sensitive(tool);
+}
+
+bool IsToolShownPressed(wxWindow& bar, int command) {
+    if (auto* aui = wxDynamicCast(&bar, wxAuiToolBar)) {
+        if (!aui->FindTool(command)) {
+            ADD_FAILURE() << "the tool bar has no button " << command;
+            return false;
+        }
+        return aui->GetToolToggled(command);
     }
-    return gtk_widget_is_sensitive(GTK_WIDGET(gtk_toolbar_get_nth_item(native, pos)));
+    GtkWidget* tool = NativeTool(bar, command);
+    return tool && GTK_IS_TOGGLE_TOOL_BUTTON(tool) &&
+           gtk_toggle_tool_button_get_active(GTK_TOGGLE_TOOL_BUTTON(tool));
 }
 
 const SShownItem* FindShown(const ShownMenu& menu, const wxString& path) {

@@ -39,6 +39,10 @@ void MoveMouse(wxWindow& window, const wxPoint& at);
 void Click(wxWindow& window, const wxPoint& at, int button = wxMOUSE_BTN_LEFT,
            int modifiers = wxMOD_NONE);
 void DoubleClick(wxWindow& window, const wxPoint& at);
+// Presses `button` at `from` of `window`, moves the pointer to `to` with it held down and releases
+// it there (client coordinates), each step handled before the next.
+void Drag(wxWindow& window, const wxPoint& from, const wxPoint& to,
+          int button = wxMOUSE_BTN_LEFT);
 // The middle of a window's client area, where a click lands by default.
 wxPoint Middle(wxWindow& window);
 
@@ -47,8 +51,10 @@ void ClickTab(wxNotebook& book, size_t page);
 
 // Clicks the button of `command` on `bar` (a wxToolBar or wxAuiToolBar).
 void ClickTool(wxWindow& bar, int command);
-// Whether the button of `command` on `bar` shows enabled; fails the test when it has none.
+// Whether the button of `command` on `bar` shows enabled, or pressed (a check button); fails the
+// test when it has none.
 bool IsToolShownEnabled(wxWindow& bar, int command);
+bool IsToolShownPressed(wxWindow& bar, int command);
 
 // An item of a menu as the menu shows it while it is open.
 struct SShownItem {
@@ -63,8 +69,8 @@ struct SShownItem {
 };
 using ShownMenu = std::vector<SShownItem>;
 
-// The item at `path` ("Diagram/Show Attributes": labels of submenu items, then of the item),
-// null when there is none.
+// The item at `path` ("Diagram/Show Attributes": labels of submenu items, then of the item; a '/'
+// of a label is written "\\/"), null when there is none. The paths of the helpers below read so.
 const SShownItem* FindShown(const ShownMenu& menu, const wxString& path);
 // The menu's items, one per line, each with its state: what a failure shows.
 wxString Describe(const ShownMenu& menu);

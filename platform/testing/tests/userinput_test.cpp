@@ -26,6 +26,9 @@ enum {
     ID_POPUP_A,
     ID_POPUP_B,
     ID_TOOL,
+    ID_PIN,       // a check tool
+    ID_HEADER,    // an item whose label holds a '/'
+    ID_FAR = 0x8005,  // a command too large for a menu id: its tool carries it folded
 };
 
 // A frame with a menu bar, a tool bar, a notebook of two pages and a pane with a context menu.
@@ -35,6 +38,7 @@ public:
         auto* file = new wxMenu;
         file->Append(ID_OPEN, "&Open...\tCtrl+O");
         file->Append(ID_LOCKED, "&Locked");
+        file->Append(ID_HEADER, "Header/Footer...");
         auto* sub = new wxMenu;
         sub->Append(ID_SUB_ONE, "One");
         sub->Append(ID_SUB_TWO, "Two");
@@ -50,6 +54,9 @@ public:
         bar->Enable(ID_LOCKED, false);
         wxToolBar* tools = CreateToolBar();
         tools->AddTool(ID_TOOL, "Tool", wxArtProvider::GetBitmap(wxART_NEW, wxART_TOOLBAR));
+        tools->AddCheckTool(ID_PIN, "Pin",
+                            wxArtProvider::GetBitmap(wxART_TICK_MARK, wxART_TOOLBAR));
+        tools->AddTool(ID_FAR & 0x7fff, "Far", wxArtProvider::GetBitmap(wxART_QUIT, wxART_TOOLBAR));
         tools->Realize();
 
         auto* sizer = new wxBoxSizer(wxVERTICAL);
@@ -79,6 +86,14 @@ public:
             if (id != wxID_NONE)
                 chosen.push_back(id);
         });
+        pane->Bind(wxEVT_LEFT_DOWN,
+                   [this](wxMouseEvent& e) { strokes.push_back(e.GetPosition()); });
+        pane->Bind(wxEVT_MOTION, [this](wxMouseEvent& e) {
+            if (e.LeftIsDown())
+                strokes.push_back(e.GetPosition());
+        });
+        pane->Bind(wxEVT_LEFT_UP,
+                   [this](wxMouseEvent& e) { strokes.push_back(e.GetPosition()); });
         Show();
         WaitUntil([this] { return IsShownOnScreen() && pane->GetSize().y > 0; });
     }
@@ -87,6 +102,7 @@ public:
     wxPanel* pane;
     wxTextCtrl* text;
     std::vector<int> chosen;
+    std::vector<wxPoint> strokes;  // where the pane saw the button go down, move and go up
     bool grid = true;
     bool toolOn = false;
 };
@@ -100,7 +116,8 @@ struct CFrameTest : testing::Test {
 TEST_F(CFrameTest, MenuBarIsReadAsShownAndItsItemsChosenByClicks) {
     const ShownMenu file = ReadMenuBarMenu(*frame, "File");
     EXPECT_EQ(Describe(file).ToStdString(),
-              "Open...\tCtrl+O\nLocked [disabled]\nMore\n  One\n  Two\n----\nExit\tAlt+F4\n");
+              "Open...\tCtrl+O\nLocked [disabled]\nHeader/Footer...\nMore\n  One\n  Two\n----\n"
+              "Exit\tAlt+F4\n");
     EXPECT_FALSE(IsMenuOpen());
     const ShownMenu view = ReadMenuBarMenu(*frame, "View");
     ASSERT_NE(FindShown(view, "Grid"), nullptr);
@@ -108,14 +125,15 @@ TEST_F(CFrameTest, MenuBarIsReadAsShownAndItsItemsChosenByClicks) {
 
     ChooseMenuItem(*frame, "File/More/Two");
     ChooseMenuItem(*frame, "File/Open...");
-    EXPECT_EQ(frame->chosen, (std::vector<int>{ID_SUB_TWO, ID_OPEN}));
+    ChooseMenuItem(*frame, "File/Header\\/Footer...");
+    EXPECT_EQ(frame->chosen, (std::vector<int>{ID_SUB_TWO, ID_OPEN, ID_HEADER}));
     EXPECT_FALSE(IsMenuOpen());
 
     // A user cannot choose a disabled item: the menu closes and the test is told.
     EXPECT_NONFATAL_FAILURE(ChooseMenuItem(*frame, "File/Locked"), "is disabled");
     EXPECT_NONFATAL_FAILURE(ChooseMenuItem(*frame, "File/Missing"), "no item \"Missing\"");
     EXPECT_FALSE(IsMenuOpen());
-    EXPECT_EQ(frame->chosen.size(), 2u);
+    EXPECT_EQ(frame->chosen.size(), 3u);
 }
 
 TEST_F(CFrameTest, ContextMenuIsReadAndChosenInItsOwnLoop) {
@@ -151,6 +169,17 @@ TEST_F(CFrameTest, KeysTabsAndToolsGoThroughTheDisplay) {
     EXPECT_EQ(frame->chosen.back(), ID_TOOL);
     frame->toolOn = false;
     EXPECT_FALSE(IsCommandEnabled(*frame, ID_TOOL));
+
+    wxToolBar& bar = *frame->GetToolBar();
+    EXPECT_FALSE(IsToolShownPressed(bar, ID_PIN));
+    ClickTool(bar, ID_PIN);
+    EXPECT_TRUE(IsToolShownPressed(bar, ID_PIN));
+    EXPECT_TRUE(IsCommandEnabled(*frame, ID_FAR)) << "a tool found under its folded id";
+
+    Drag(*frame->pane, wxPoint(10, 10), wxPoint(60, 40));
+    ASSERT_GE(frame->strokes.size(), 3u);
+    EXPECT_EQ(frame->strokes.front(), wxPoint(10, 10));
+    EXPECT_EQ(frame->strokes.back(), wxPoint(60, 40));
 }
 
 TEST_F(CFrameTest, CommandStateIsWhatTheFrameShows) {

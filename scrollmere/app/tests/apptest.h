@@ -22,11 +22,6 @@
 // A fixture file of Scrollmere's window tests.
 inline wxString Data(const char* name) { return wxString(VOSTREL_TEST_DATA) + "/" + name; }
 
-// Presses the left button at `from` of `window` (client coordinates), moves the pointer to `to`
-// with the button down and releases it there, through the display's input; returns once the
-// window has handled the release (it has the mouse meanwhile, as a window that tracks a press).
-void Drag(wxWindow& window, const wxPoint& from, const wxPoint& to);
-
 // A started program in an isolated home, with the message file of the fixtures and a scripted
 // message service.
 struct CApp {

@@ -54,46 +54,6 @@ struct CShownApp {
     wxToolBar& Tools() { return *Frame().GetToolBar(); }
 };
 
-// The item at `path` (labels of the submenus, then of the item) of a shown menu; labels may
-// hold a '/', which a path of FindShown can't.
-const SShownItem* ItemAt(const ShownMenu& menu, const std::vector<wxString>& path) {
-    const ShownMenu* level = &menu;
-    const SShownItem* found = nullptr;
-    for (const wxString& label : path) {
-        found = nullptr;
-        for (const SShownItem& item : *level)
-            if (!item.separator && item.label == label)
-                found = &item;
-        if (!found)
-            return nullptr;
-        level = &found->items;
-    }
-    return found;
-}
-
-// Chooses an item of a menu of the menu bar with the keyboard, as a user reaches an item whose
-// label holds a '/' (that ChooseMenuItem takes for a submenu): Alt and the title's mnemonic open
-// the menu, Down goes over the enabled items before it, Return chooses it.
-void ChooseWithKeys(wxFrame& frame, const wxString& title, int mnemonic, const wxString& label) {
-    const ShownMenu menu = ReadMenuBarMenu(frame, title);
-    int downs = 0;
-    bool found = false;
-    for (const SShownItem& item : menu) {
-        if (item.separator || !item.enabled)
-            continue;
-        if (item.label == label) {
-            found = true;
-            break;
-        }
-        ++downs;
-    }
-    ASSERT_TRUE(found) << label << " is not an enabled item of " << title << ":\n" << Describe(menu);
-    PressKey(mnemonic, wxMOD_ALT);
-    for (int i = 0; i < downs; ++i)
-        PressKey(WXK_DOWN);
-    PressKey(WXK_RETURN);
-}
-
 // The filter dialog confirmed with the types Error and Info ticked.
 void FilterErrorsAndInfo(wxDialog& dlg) {
     static_cast<wxCheckBox*>(dlg.FindWindow(CFilterDlg::ID_CHK_TYPE))->SetValue(true);
@@ -236,18 +196,23 @@ TEST(MenuWalk, EveryMenuShowsItsItemsAsTheStateSays) {
             std::vector<wxString> labels = Labels(menus[title]);
             if (title == "File" && state.logOpen) {
                 EXPECT_EQ(labels.back(), "1 tagged.log") << Describe(menus[title]);
-                EXPECT_TRUE(ItemAt(menus[title], {"1 tagged.log"})->enabled);
+                EXPECT_TRUE(FindShown(menus[title], "1 tagged.log")->enabled);
                 labels.resize(labels.size() - 2);  // the file and the separator before it
             }
             EXPECT_EQ(labels, layout) << title << ":\n" << Describe(menus[title]);
         }
-        EXPECT_EQ(Labels(ItemAt(menus["View"], {"Filter"})->items),
+        EXPECT_EQ(Labels(FindShown(menus["View"], "Filter")->items),
                   (std::vector<wxString>{"Show All", "Use Filter ..."}));
 
         for (const SItemRule& rule : kItems) {
             const wxString where = wxJoin(wxArrayString(rule.path.size(), rule.path.data()), '/', 0);
-            const std::vector<wxString> inMenu(rule.path.begin() + 1, rule.path.end());
-            const SShownItem* item = ItemAt(menus[rule.path[0]], inMenu);
+            wxString inMenu;
+            for (size_t i = 1; i < rule.path.size(); ++i) {
+                wxString label = rule.path[i];
+                label.Replace("/", "\\/");
+                inMenu += (i > 1 ? "/" : "") + label;
+            }
+            const SShownItem* item = FindShown(menus[rule.path[0]], inMenu);
             ASSERT_NE(item, nullptr) << where << " is not shown";
             const char want = rule.states[s];
             EXPECT_EQ(item->enabled, want != 'D') << where;
@@ -332,7 +297,7 @@ TEST(MenuWalk, ItemsOnlyAMenuReachesRunTheirCommands) {
         static_cast<wxTextCtrl*>(dlg.FindWindow(CHeaderFooterDlg::IDC_HEADER))->SetValue("Log $F");
         dlg.EndModal(wxID_OK);
     });
-    ChooseWithKeys(shown.Frame(), "File", 'F', "Header/Footer ....");
+    ChooseMenuItem(shown.Frame(), "File/Header\\/Footer ....");
     EXPECT_EQ(app.shell.GetView()->GetPrintSettings().m_header, "Log $F");
 
     wxString about;
@@ -479,7 +444,7 @@ TEST(MenuWalk, SendHandsTheShownRecordsToTheMailProgramAndNeedsOne) {
 
     TempDir empty;
     ScopedEnv noMail("PATH", empty.Path());
-    EXPECT_FALSE(ItemAt(ReadMenuBarMenu(shown.Frame(), "File"), {"Send ..."})->enabled);
+    EXPECT_FALSE(FindShown(ReadMenuBarMenu(shown.Frame(), "File"), "Send ...")->enabled);
     PumpEvents();
     EXPECT_FALSE(IsToolShownEnabled(shown.Tools(), MenuId(ID_LOG_SEND)));
     EXPECT_TRUE(app.msgs->shown.empty());
