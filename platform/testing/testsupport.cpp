@@ -8,6 +8,8 @@
 #include <fstream>
 #include <memory>
 #include <sstream>
+#include <utility>
+#include <vector>
 
 #include <gtest/gtest.h>
 #include <wx/app.h>
@@ -107,30 +109,51 @@ void WaitUntil(const std::function<bool()>& done) {
         ADD_FAILURE() << "WaitUntil needs the application object and its event loop";
         return;
     }
+    // The waits running now, innermost last: only the innermost asks its question.
+    static std::vector<const void*> waits;
+    std::unique_ptr<wxEventLoopBase> loop(wxTheApp->GetTraits()->CreateEventLoop());
+    // The loop that runs around this wait (a modal dialog's, when the wait is inside an action on
+    // the dialog) stays the active loop while this one runs: a dialog ends its own loop only
+    // while that loop is the active one, so a click inside the wait that closes the dialog would
+    // otherwise leave the dialog's loop running for ever.
+    wxEventLoopBase* const outer = wxEventLoopBase::GetActive();
+    auto keepOuterActive = [&] {
+        if (outer && wxEventLoopBase::GetActive() == loop.get())
+            wxEventLoopBase::SetActive(outer);
+    };
     // Every event handled asks for an idle round, where `done` is asked again: the loop sleeps
     // only while nothing happens. The events that an idle round sends itself ask for none (else
     // the rounds would never end): idle events and the windows' update-UI events, whose class
     // belongs to the window library and is found by its name.
     struct CAskAfterEachEvent : wxEventFilter {
         const wxClassInfo* updateUi = wxClassInfo::FindClass("wxUpdateUIEvent");
-        CAskAfterEachEvent() { wxEvtHandler::AddFilter(this); }
+        std::function<void()> beforeEach;
+        explicit CAskAfterEachEvent(std::function<void()> before) : beforeEach(std::move(before)) {
+            wxEvtHandler::AddFilter(this);
+        }
         ~CAskAfterEachEvent() override { wxEvtHandler::RemoveFilter(this); }
         int FilterEvent(wxEvent& event) override {
+            beforeEach();
             if (event.GetEventType() != wxEVT_IDLE && !(updateUi && event.IsKindOf(updateUi)))
                 wxWakeUpIdle();
             return Event_Skip;
         }
-    } askAfterEachEvent;
-    std::unique_ptr<wxEventLoopBase> loop(wxTheApp->GetTraits()->CreateEventLoop());
+    } askAfterEachEvent(keepOuterActive);
+    bool exiting = false;
     auto ask = [&](wxIdleEvent& event) {
         event.Skip();
-        if (loop->IsRunning() && done())
-            loop->Exit();
+        keepOuterActive();
+        if (exiting || waits.empty() || waits.back() != loop.get() || !done())
+            return;
+        exiting = true;
+        loop->ScheduleExit();
     };
+    waits.push_back(loop.get());
     wxTheApp->Bind(wxEVT_IDLE, ask);
     wxWakeUpIdle();
     loop->Run();
     wxTheApp->Unbind(wxEVT_IDLE, ask);
+    waits.pop_back();
 }
 
 }  // namespace vostrel::test

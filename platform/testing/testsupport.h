@@ -72,6 +72,8 @@ void PumpEvents(int rounds = 10);
 
 // Runs the event loop until `done` holds, asking it again after every event handled (timers,
 // events queued by other threads, the display's events); returns at once when it holds already.
+// The loop that ran around it stays the active one meanwhile, so that a modal dialog that the
+// wait is inside of (an action of OnNextModal) can end during the wait.
 // There is no time limit: a test that waits for what never comes is ended by its CTest timeout.
 // `done` must turn true through events of this process.
 void WaitUntil(const std::function<bool()>& done);

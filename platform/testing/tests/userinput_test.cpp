@@ -1,6 +1,7 @@
 // The window tests' own support: input through the display reaches a real frame as a user's
 // does, menus are read as shown, and what the frame shows for a command is what a user sees.
 #include <wx/artprov.h>
+#include <wx/dialog.h>
 #include <wx/frame.h>
 #include <wx/menu.h>
 #include <wx/notebook.h>
@@ -191,6 +192,27 @@ TEST_F(CFrameTest, CommandStateIsWhatTheFrameShows) {
     frame->GetMenuBar()->EnableTop(0, false);
     EXPECT_FALSE(IsCommandEnabled(*frame, ID_OPEN)) << "its menu is disabled";
     EXPECT_NONFATAL_FAILURE(IsCommandEnabled(*frame, ID_POPUP_A), "no menu item or tool");
+}
+
+// A dialog ends when a click inside an action on it presses its closing button; what the action
+// typed before reached it.
+TEST_F(CFrameTest, AClickInsideADialogsActionEndsTheDialog) {
+    wxString typed;
+    OnNextModal([&](wxDialog& dialog) {
+        auto* edit = static_cast<wxTextCtrl*>(dialog.FindWindow(wxID_EDIT));
+        FocusForTyping(*edit);
+        TypeText("abc");
+        typed = edit->GetValue();
+        wxWindow* ok = dialog.FindWindow(wxID_OK);
+        Click(*ok, Middle(*ok));
+    });
+    wxDialog dialog(frame, wxID_ANY, "Ask");
+    auto* sizer = new wxBoxSizer(wxVERTICAL);
+    sizer->Add(new wxTextCtrl(&dialog, wxID_EDIT), 0, wxEXPAND);
+    sizer->Add(dialog.CreateButtonSizer(wxOK | wxCANCEL));
+    dialog.SetSizerAndFit(sizer);
+    EXPECT_EQ(dialog.ShowModal(), wxID_OK);
+    EXPECT_EQ(typed, "abc");
 }
 
 TEST(ToolkitAssertion, FailsTheRunningTestWithItsText) {
