@@ -1,9 +1,17 @@
-// The menu walk: Tesselin on the demo repository, driven as a user drives it. The context menu
-// of every kind of node is opened by a right click and read, and every one of its items is
-// chosen. A toolkit assertion on the way fails the test.
+// The menu walk: Tesselin on the demo repository, driven as a user drives it. Every menu of the
+// menu bar is opened and read as shown in each state a user brings about (connection, the kind
+// of node selected, a copy held, a label being edited, a node of the Participant Types window
+// chosen), with the tool bar beside it; the context menu of every kind of node is opened by a
+// right click and read, and every one of its items is chosen. A toolkit assertion on the way
+// fails the test.
 #include "tesselintest.h"
 
+#include <set>
+
+#include <wx/toolbar.h>
+
 #include <hostlink.h>
+#include <menutable.h>
 
 #include "botree.h"
 #include "dlgchangeindex.h"
@@ -16,6 +24,177 @@
 #include "tesselinids.h"
 
 using namespace vostrel::test;
+
+namespace {
+// The items of the menu bar in order, with the keys they show and their commands' tool buttons
+// (0: none).
+struct SMainItem {
+    const char* path;
+    const char* key = "";
+    int tool = 0;
+};
+const SMainItem kMainMenu[] = {
+    {"File/New", "Ctrl+N", ID_FILE_NEW_RELATIONSHIP},
+    {"File/Save", "Ctrl+S", ID_FILE_SAVE},
+    {"File/Save All"},
+    {"File/Add Participant Definition", "", ID_ADD_PARTICIPANT},
+    {"File/Exit"},
+    {"Edit/Rename"},
+    {"Edit/Copy", "Ctrl+C", ID_EDIT_COPY},
+    {"Edit/Paste", "Ctrl+V", ID_EDIT_PASTE},
+    {"Edit/Delete", "Ctrl+X"},
+    {"Edit/Advanced Settings..."},
+    {"View/Toolbar"},
+    {"View/Status Bar"},
+    {"View/Participant Types"},
+    {"View/Expand Tree"},
+    {"View/Collapse Tree"},
+    {"Server/Connect...", "", ID_SERVER_CONNECT},
+    {"Server/Disconnect", "", ID_SERVER_DISCONNECT},
+    {"Server/Refresh"},
+    {"Tools/Vostrel Helmdeck"},
+    {"Tools/Flowloom"},
+    {"Tools/Korvath"},
+    {"Tools/Shapeforge"},
+    {"Help/Help Topics", "F1", ID_HELP_TOPICS},
+    {"Help/Vostrel Documentation"},
+    {"Help/About..."},
+};
+
+using Paths = std::set<wxString>;
+Paths operator+(Paths a, const Paths& b) {
+    a.insert(b.begin(), b.end());
+    return a;
+}
+
+// What the rules enable, by the conditions they name.
+const Paths kAlways = {"View/Toolbar", "View/Status Bar", "Help/Help Topics"};
+const Paths kTools = {"Tools/Vostrel Helmdeck", "Tools/Flowloom", "Tools/Korvath", "Tools/Shapeforge"};
+const Paths kNoLabelEdit = {"File/Exit", "Help/About..."};
+const Paths kConnected = kAlways + kTools + kNoLabelEdit +
+                         Paths{"File/New", "File/Save All", "Edit/Advanced Settings...",
+                               "View/Participant Types", "View/Expand Tree", "View/Collapse Tree",
+                               "Server/Disconnect", "Server/Refresh"};
+const Paths kRelationship = kConnected + Paths{"File/Save", "File/Add Participant Definition",
+                                               "Edit/Delete"};
+
+// Reads every menu of the frame's menu bar as shown and checks it against the table: the items
+// in order with their keys, the bars' items checked, exactly the items of `enabled` enabled;
+// then the tool bar's buttons, which follow their menu items.
+void ExpectMenuBar(wxFrame& frame, const wxString& state, const Paths& enabled) {
+    SCOPED_TRACE(state.ToStdString());
+    std::vector<wxString> shownPaths, tablePaths;
+    std::vector<SShownItem> shownItems;
+    wxString shownText;
+    for (const auto& [title, menu] : ReadMenuBar(frame)) {
+        shownText += "== " + title + "\n" + Describe(menu);
+        for (const SShownItem& item : menu)
+            if (!item.separator) {
+                shownPaths.push_back(title + "/" + item.label);
+                shownItems.push_back(item);
+            }
+    }
+    for (const SMainItem& item : kMainMenu)
+        tablePaths.push_back(item.path);
+    ASSERT_EQ(shownPaths, tablePaths) << shownText;
+    wxToolBar* tools = frame.GetToolBar();
+    ASSERT_NE(tools, nullptr);
+    for (size_t i = 0; i < shownItems.size(); ++i) {
+        const SMainItem& item = kMainMenu[i];
+        const SShownItem& shown = shownItems[i];
+        const wxString path = item.path;
+        const bool on = enabled.count(path) > 0;
+        EXPECT_EQ(shown.enabled, on) << path << "\n" << shownText;
+        EXPECT_EQ(shown.key, item.key) << path;
+        const bool bar = path == "View/Toolbar" || path == "View/Status Bar";
+        EXPECT_EQ(shown.checkable, bar) << path;
+        EXPECT_EQ(shown.checked, bar) << path;
+        if (item.tool) {
+            EXPECT_EQ(IsToolShownEnabled(*tools, CMenuTable::MenuIdOf(item.tool)), on)
+                << "the tool button of " << path;
+        }
+    }
+}
+}  // namespace
+
+TEST_F(CTesselinTest, MenuWalkTheMenuBarFollowsConnectionSelectionCopyAndLabelEdit) {
+    StartOnDemo();
+    CRelTree* tree = Tree();
+    auto click = [&](const wxString& path) { Click(*tree, NodePoint(*tree, Node(path))); };
+    auto selected = [&] { return tree->GetItemText(tree->GetSelection()); };
+
+    ExpectMenuBar(*Frame(), "logged on, the root selected", kConnected);
+    // The bars' items show whether the bars are shown.
+    for (const wxString item : {"Toolbar", "Status Bar"}) {
+        ChooseMenuItem(*Frame(), "View/" + item);
+        const ShownMenu view = ReadMenuBarMenu(*Frame(), "View");
+        ASSERT_NE(FindShown(view, item), nullptr) << Describe(view);
+        EXPECT_FALSE(FindShown(view, item)->checked) << item;
+        ChooseMenuItem(*Frame(), "View/" + item);
+    }
+    EXPECT_TRUE(Frame()->GetToolBar()->IsShown() && Frame()->GetStatusBar()->IsShown());
+
+    struct Case { const char* node; Paths enabled; };
+    for (const Case& c : {
+             Case{"Client", kRelationship + Paths{"Edit/Copy"}},
+             Case{"Client/Crm", kConnected + Paths{"Edit/Copy", "Edit/Delete"}},
+             Case{"Client/Crm/Customer", kConnected},
+             Case{"Client/Crm/Customer/CustomerId", kConnected + Paths{"Edit/Delete"}},
+             Case{"Client/Crm/Customer/Name", kConnected + Paths{"Edit/Delete"}},
+             Case{"Product/Sku/Data", kConnected}}) {
+        click(c.node);
+        ASSERT_EQ(tree->GetSelection(), Node(c.node));
+        ExpectMenuBar(*Frame(), c.node, c.enabled);
+    }
+
+    // A copy held: Paste where it fits, a participant into a relationship, a relationship into
+    // the root.
+    click("Client/Crm");
+    PressKey('C', wxMOD_CONTROL);
+    click("Product");
+    ExpectMenuBar(*Frame(), "Product with a participant copied",
+                  kRelationship + Paths{"Edit/Copy", "Edit/Paste"});
+    click("");
+    ExpectMenuBar(*Frame(), "the root with a participant copied", kConnected);
+    click("Client");
+    PressKey('C', wxMOD_CONTROL);
+    click("");
+    ExpectMenuBar(*Frame(), "the root with a relationship copied", kConnected + Paths{"Edit/Paste"});
+
+    // A relationship made here: its name is edited first, then it can be renamed, not copied.
+    PressKey('N', wxMOD_CONTROL);
+    ASSERT_TRUE(tree->IsEditingLabel());
+    ExpectMenuBar(*Frame(), "a new relationship's name being edited", kAlways + kTools);
+    ASSERT_TRUE(tree->IsEditingLabel()) << "reading the menus leaves the edit open";
+    TypeText("Fresh");
+    PressKey(WXK_RETURN);
+    ASSERT_EQ(selected(), "Fresh");
+    ExpectMenuBar(*Frame(), "a new relationship", kRelationship + Paths{"Edit/Rename"});
+    ChooseMenuItem(*Frame(), "File/Add Participant Definition");
+    ASSERT_TRUE(tree->IsEditingLabel());
+    TypeText("Guest");
+    PressKey(WXK_RETURN);
+    ASSERT_EQ(selected(), "Guest");
+    ExpectMenuBar(*Frame(), "a new participant",
+                  kConnected + Paths{"Edit/Rename", "Edit/Delete"});
+
+    // A node of the Participant Types window chosen: the main menu still follows the
+    // relationship tree's node.
+    click("Client");
+    CBOTree* bo = OpenParticipantTypes()->Tree();
+    Click(*bo, NodePoint(*bo, Child(*bo, bo->DefinitionsNode(), "Customer")));
+    ASSERT_EQ(bo->GetItemText(bo->GetSelection()), "Customer");
+    ExpectMenuBar(*Frame(), "a definition of the Participant Types window chosen",
+                  kRelationship + Paths{"Edit/Copy"});
+
+    // Logged off, nothing is selected: the unsaved relationship is offered for saving first.
+    OnNextModal([](wxDialog& d) { d.EndModal(CRelDefSave::ANSWER_NO); });
+    ChooseMenuItem(*Frame(), "Server/Disconnect");
+    ASSERT_FALSE(app->IsConnected());
+    ASSERT_FALSE(tree->GetSelection().IsOk());
+    ExpectMenuBar(*Frame(), "logged off", kAlways + kNoLabelEdit + Paths{"Server/Connect..."});
+    EXPECT_TRUE(messages->shown.empty());
+}
 
 TEST_F(CTesselinTest, MenuWalkEveryKindOfNodeHasItsContextMenu) {
     StartOnDemo();
