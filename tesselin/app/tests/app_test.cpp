@@ -1,12 +1,14 @@
 // Tesselin started as a user starts it: the log-on from the command line and from the Connect
-// dialog, Disconnect, the programs it starts from the Tools menu and with Show Tavo, and the
-// command keys while a label is edited.
+// dialog, Disconnect, the programs it starts from the Tools menu and with Show Tavo, the command
+// keys while a label is edited, and the help page.
 #include "tesselintest.h"
 
+#include <wx/filename.h>
 #include <wx/textctrl.h>
 
 #include <hostlink.h>
-#include <login.h>
+#include <help.h>
+#include <menutable.h>
 #include <program.h>
 
 #include "mainframe.h"
@@ -55,25 +57,14 @@ TEST_F(CTesselinTest, AnIncompleteOrRefusedCommandLineStartsQuietlyNotConnected)
 TEST_F(CTesselinTest, ConnectWritesUserAndPasswordIntoTheServerObject) {
     password = MakeDemoRepository();
     Start({});
-    auto answerLogin = [](const wxString& pw) {
-        OnNextModal([pw](wxDialog& d) {
-            auto& login = dynamic_cast<CLogin&>(d);
-            login.ServerCtrl()->SetValue("demo");
-            login.UserCtrl()->SetValue("demo");
-            login.PasswordCtrl()->SetValue(pw);
-            wxCommandEvent ok(wxEVT_BUTTON, wxID_OK);
-            ok.SetEventObject(login.OkButton());
-            login.OkButton()->ProcessWindowEvent(ok);
-        });
-    };
-    answerLogin("wrong");
+    AnswerNextLogin("wrong");
     ChooseMenuItem(*Frame(), "Server/Connect...");
     EXPECT_FALSE(app->IsConnected());
     ASSERT_EQ(messages->shown.size(), 1u);
     EXPECT_EQ(messages->shown[0].text, "Connection to server \"demo\" failed.");
     EXPECT_EQ(messages->shown[0].caption, "Connect to server");
 
-    answerLogin(wxString::FromUTF8(password));
+    AnswerNextLogin(wxString::FromUTF8(password));
     ChooseMenuItem(*Frame(), "Server/Connect...");
     ASSERT_TRUE(app->IsConnected());
     EXPECT_EQ(app->GetServer()->m_strUser, "demo");
@@ -164,4 +155,38 @@ TEST_F(CTesselinTest, ShowTavoSaysSoWhenTavoCannotBeStarted) {
         << messages->shown[0].text;
     EXPECT_TRUE(messages->shown[0].text.Contains("tavo")) << messages->shown[0].text;
     EXPECT_TRUE(app->IsConnected());
+}
+
+namespace {
+// Stands in for the browser while it lives: records the pages the help opens.
+struct SRecordedHelp {
+    struct CRecorder : CHelpLauncher {
+        explicit CRecorder(std::vector<wxString>& pages) : m_pages(pages) {}
+        bool OpenInBrowser(const wxString& url) override {
+            m_pages.push_back(url);
+            return true;
+        }
+        std::vector<wxString>& m_pages;
+    };
+    SRecordedHelp() : previous(QvHelp::SetLauncher(std::make_unique<CRecorder>(pages))) {}
+    ~SRecordedHelp() { QvHelp::SetLauncher(std::move(previous)); }
+
+    std::vector<wxString> pages;
+    std::unique_ptr<CHelpLauncher> previous;
+};
+}  // namespace
+
+TEST_F(CTesselinTest, HelpTopicsOpensTheHelpPageOnceByKeyMenuAndToolButton) {
+    SRecordedHelp browser;
+    StartOnDemo();
+    const wxString page = wxFileName::FileNameToURL(
+        wxFileName(wxString(VOSTREL_BINARY_DIR) + "/bin/help/Tesselin.html"));
+    FocusForTyping(*Tree());
+    PressKey(WXK_F1);
+    EXPECT_EQ(browser.pages, std::vector<wxString>{page});
+    ChooseMenuItem(*Frame(), "Help/Help Topics");
+    EXPECT_EQ(browser.pages.size(), 2u);
+    ClickTool(*Frame()->GetToolBar(), CMenuTable::MenuIdOf(ID_HELP_TOPICS));
+    EXPECT_EQ(browser.pages, std::vector<wxString>(3, page));
+    EXPECT_TRUE(messages->shown.empty());
 }

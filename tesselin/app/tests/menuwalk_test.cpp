@@ -356,3 +356,51 @@ TEST_F(CTesselinTest, MenuWalkEveryContextMenuItemRunsItsCommand) {
     }
     EXPECT_EQ(messages->shown.size(), 1u) << "only the question before deleting a relationship";
 }
+
+TEST_F(CTesselinTest, MenuWalkEveryToolButtonRunsItsCommand) {
+    StartOnDemo();
+    CRelTree* tree = Tree();
+    wxToolBar& tools = *Frame()->GetToolBar();
+    auto click = [&](int command) { ClickTool(tools, CMenuTable::MenuIdOf(command)); };
+    auto name = [&](const wxString& edited, const wxString& text) {
+        ASSERT_TRUE(tree->IsEditingLabel());
+        EXPECT_EQ(tree->GetItemText(tree->GetSelection()), edited);
+        TypeText(text);
+        PressKey(WXK_RETURN);
+    };
+    Click(*tree, NodePoint(*tree, Node("Client/Crm")));
+    click(ID_EDIT_COPY);
+    Click(*tree, NodePoint(*tree, Node("Product")));
+    click(ID_EDIT_PASTE);
+    name("Copy", "Shop");
+    EXPECT_EQ(Labels(*tree, Node("Product")), (std::vector<wxString>{"Catalog", "Shop", "Sku"}));
+    click(ID_FILE_NEW_RELATIONSHIP);
+    name("NewRlt", "Fresh");
+    click(ID_ADD_PARTICIPANT);
+    name("NewPrt", "Guest");
+    EXPECT_EQ(Labels(*tree, Node("Fresh")), std::vector<wxString>{"Guest"});
+
+    std::vector<wxString> prompts;
+    auto answerNo = [&] {
+        OnNextModal([&](wxDialog& d) {
+            prompts.push_back(dynamic_cast<CRelDefSave&>(d).PromptText()->GetLabel());
+            d.EndModal(CRelDefSave::ANSWER_NO);
+        });
+    };
+    Click(*tree, NodePoint(*tree, Node("Fresh")));
+    answerNo();
+    click(ID_FILE_SAVE);
+    EXPECT_EQ(prompts, std::vector<wxString>{"Relationship definition :Fresh"});
+
+    // Disconnect offers the two changed definitions first.
+    answerNo();
+    answerNo();
+    click(ID_SERVER_DISCONNECT);
+    EXPECT_EQ(prompts, (std::vector<wxString>{"Relationship definition :Fresh", "Save Fresh?",
+                                              "Save Product?"}));
+    EXPECT_FALSE(app->IsConnected());
+    AnswerNextLogin(wxString::FromUTF8(password));
+    click(ID_SERVER_CONNECT);
+    EXPECT_TRUE(app->IsConnected());
+    EXPECT_TRUE(messages->shown.empty());
+}

@@ -4,6 +4,7 @@
 #include <wx/textctrl.h>
 
 #include <hostlink.h>
+#include <login.h>
 #include <program.h>
 #include <repository.h>
 
@@ -138,6 +139,18 @@ wxPoint CTesselinTest::NodePoint(wxTreeCtrl& tree, const wxTreeItemId& item) {
 
 void CTesselinTest::ChooseInNodeMenu(const wxTreeItemId& item, const wxString& path) {
     vostrel::test::ChooseContextMenuItem(*Tree(), NodePoint(*Tree(), item), path);
+}
+
+void CTesselinTest::AnswerNextLogin(const wxString& pw) {
+    vostrel::test::OnNextModal([pw](wxDialog& d) {
+        auto& login = dynamic_cast<CLogin&>(d);
+        login.ServerCtrl()->SetValue("demo");
+        login.UserCtrl()->SetValue("demo");
+        login.PasswordCtrl()->SetValue(pw);
+        wxCommandEvent ok(wxEVT_BUTTON, wxID_OK);
+        ok.SetEventObject(login.OkButton());
+        login.OkButton()->ProcessWindowEvent(ok);
+    });
 }
 
 CRoleTypes* CTesselinTest::OpenParticipantTypes() {

@@ -1,7 +1,7 @@
 #pragma once
 // The fixture of Tesselin's window tests: an isolated home, scripted message boxes, the demo
 // repository made by the repository tool, a program starter that records instead of starting,
-// and a running application object.
+// a running application object, and the places a user clicks to reach its nodes and windows.
 
 #include <memory>
 #include <string>
@@ -68,6 +68,8 @@ protected:
     static wxPoint NodePoint(wxTreeCtrl& tree, const wxTreeItemId& item);
     // Right-clicks `item` of the relationship tree and chooses `path` in the menu that opens.
     void ChooseInNodeMenu(const wxTreeItemId& item, const wxString& path);
+    // Logs on as the demo user with `pw` in the login dialog that opens next, with its OK button.
+    void AnswerNextLogin(const wxString& pw);
     // Opens the Participant Types window from the View menu and puts it beside the main window,
     // where it covers none of it.
     CRoleTypes* OpenParticipantTypes();
