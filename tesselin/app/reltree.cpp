@@ -10,6 +10,7 @@
 #include <wx/wupdlock.h>
 
 #include <hostlink.h>
+#include <menutable.h>
 #include <messageservice.h>
 #include <program.h>
 #include <repository.h>
@@ -395,21 +396,24 @@ void CRelTree::OnRightDown(wxMouseEvent& event) {
                                    wxTREE_HITTEST_ONITEMSTATEICON)))
         return;
     SelectItem(item);
+    // Most commands lie above the highest id a menu item can carry: their items get folded ids,
+    // which the table turns back into the commands.
+    CMenuTable ids;
     wxMenu menu;
     for (const SMenuEntry& e : ContextMenu(item)) {
         if (e.command == 0) {
             menu.AppendSeparator();
             continue;
         }
-        wxMenuItem* mi = e.checked ? menu.AppendCheckItem(e.command, e.label)
-                                   : menu.Append(e.command, e.label);
+        const int id = ids.MenuId(e.command);
+        wxMenuItem* mi = e.checked ? menu.AppendCheckItem(id, e.label) : menu.Append(id, e.label);
         if (e.checked)
             mi->Check(true);
         mi->Enable(e.enabled);
     }
     const int chosen = GetPopupMenuSelectionFromUser(menu, event.GetPosition());
     if (chosen != wxID_NONE)
-        OnContextCommand(chosen);
+        OnContextCommand(ids.CommandOf(chosen));
 }
 
 void CRelTree::OnContextCommand(int command) {

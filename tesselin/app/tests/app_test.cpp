@@ -1,9 +1,14 @@
 // Tesselin started as a user starts it: the log-on from the command line and from the Connect
-// dialog, Disconnect, and the programs it starts from the Tools menu and with Show Tavo.
+// dialog, Disconnect, the programs it starts from the Tools menu and with Show Tavo, the command
+// keys while a label is edited, and the help page.
 #include "tesselintest.h"
 
+#include <wx/filename.h>
+#include <wx/textctrl.h>
+
 #include <hostlink.h>
-#include <login.h>
+#include <help.h>
+#include <menutable.h>
 #include <program.h>
 
 #include "mainframe.h"
@@ -11,8 +16,7 @@
 #include "reltree.h"
 #include "tesselinids.h"
 
-using vostrel::test::OnNextModal;
-using vostrel::test::ScopedEnv;
+using namespace vostrel::test;
 
 TEST_F(CTesselinTest, TheCommandLineLogsOnAndOpensTheRelationshipItNames) {
     StoreRelationship("Orders", {{"Buyer", "Customer"}});
@@ -53,33 +57,22 @@ TEST_F(CTesselinTest, AnIncompleteOrRefusedCommandLineStartsQuietlyNotConnected)
 TEST_F(CTesselinTest, ConnectWritesUserAndPasswordIntoTheServerObject) {
     password = MakeDemoRepository();
     Start({});
-    auto answerLogin = [](const wxString& pw) {
-        OnNextModal([pw](wxDialog& d) {
-            auto& login = dynamic_cast<CLogin&>(d);
-            login.ServerCtrl()->SetValue("demo");
-            login.UserCtrl()->SetValue("demo");
-            login.PasswordCtrl()->SetValue(pw);
-            wxCommandEvent ok(wxEVT_BUTTON, wxID_OK);
-            ok.SetEventObject(login.OkButton());
-            login.OkButton()->ProcessWindowEvent(ok);
-        });
-    };
-    answerLogin("wrong");
-    Command(ID_SERVER_CONNECT);
+    AnswerNextLogin("wrong");
+    ChooseMenuItem(*Frame(), "Server/Connect...");
     EXPECT_FALSE(app->IsConnected());
     ASSERT_EQ(messages->shown.size(), 1u);
     EXPECT_EQ(messages->shown[0].text, "Connection to server \"demo\" failed.");
     EXPECT_EQ(messages->shown[0].caption, "Connect to server");
 
-    answerLogin(wxString::FromUTF8(password));
-    Command(ID_SERVER_CONNECT);
+    AnswerNextLogin(wxString::FromUTF8(password));
+    ChooseMenuItem(*Frame(), "Server/Connect...");
     ASSERT_TRUE(app->IsConnected());
     EXPECT_EQ(app->GetServer()->m_strUser, "demo");
     EXPECT_EQ(app->GetServer()->m_strPassword, wxString::FromUTF8(password));
     EXPECT_EQ(Tree()->GetItemText(Tree()->GetRootItem()), "demo : Relationship Definitions");
     EXPECT_FALSE(IsEnabled(ID_SERVER_CONNECT));
 
-    Command(ID_SERVER_DISCONNECT);
+    ChooseMenuItem(*Frame(), "Server/Disconnect");
     EXPECT_FALSE(app->IsConnected());
     EXPECT_EQ(app->GetServer(), nullptr);
     EXPECT_EQ(Tree()->GetCount(), 0u);
@@ -89,12 +82,11 @@ TEST_F(CTesselinTest, LaunchesPassServerAndUserAndThePasswordOnlyInTheEnvironmen
     StoreRelationship("Orders", {{"Buyer", "Customer"}});
     StartOnDemo();
     const wxString pw = wxString::FromUTF8(password);
-    struct Case { int command; const char* program; std::vector<wxString> args; };
-    for (const Case& c : {Case{ID_TOOLS_KORVATH, "korvath", {"-sdemo", "-udemo", "-o"}},
-                          Case{ID_TOOLS_FLOWLOOM, "flowloom", {"-sdemo", "-udemo", "-o"}}}) {
+    struct Case { const char* item; const char* program; std::vector<wxString> args; };
+    for (const Case& c : {Case{"Tools/Korvath", "korvath", {"-sdemo", "-udemo", "-o"}},
+                          Case{"Tools/Flowloom", "flowloom", {"-sdemo", "-udemo", "-o"}}}) {
         started.clear();
-        ASSERT_TRUE(IsEnabled(c.command));
-        Command(c.command);
+        ChooseMenuItem(*Frame(), c.item);
         ASSERT_EQ(started.size(), 1u);
         EXPECT_TRUE(started[0].argv[0].EndsWith(c.program)) << started[0].argv[0];
         EXPECT_EQ(std::vector<wxString>(started[0].argv.begin() + 1, started[0].argv.end()), c.args);
@@ -102,12 +94,11 @@ TEST_F(CTesselinTest, LaunchesPassServerAndUserAndThePasswordOnlyInTheEnvironmen
     }
     // Korvath is ours: it is the one beside the running program.
     started.clear();
-    Command(ID_TOOLS_KORVATH);
+    ChooseMenuItem(*Frame(), "Tools/Korvath");
     EXPECT_EQ(started.at(0).argv[0], wxString(VOSTREL_BINARY_DIR) + "/bin/korvath");
 
     started.clear();
-    Tree()->SelectItem(RelNode("Orders"));
-    Tree()->OnContextCommand(ID_SHOW_TAVO);
+    ChooseInNodeMenu(RelNode("Orders"), "Show Tavo...");
     ASSERT_EQ(started.size(), 1u);
     EXPECT_EQ(std::vector<wxString>(started[0].argv.begin() + 1, started[0].argv.end()),
               (std::vector<wxString>{"-rOrders", "-sdemo", "-udemo"}));
@@ -116,25 +107,37 @@ TEST_F(CTesselinTest, LaunchesPassServerAndUserAndThePasswordOnlyInTheEnvironmen
         for (const wxString& a : s.argv)
             EXPECT_FALSE(a.Contains(pw)) << a;
 
-    // Without a bound server nothing starts.
-    Command(ID_SERVER_DISCONNECT);
-    started.clear();
-    EXPECT_FALSE(IsEnabled(ID_TOOLS_KORVATH));
-    Frame()->LaunchTool(ID_TOOLS_KORVATH);
-    EXPECT_TRUE(started.empty());
+    // Without a bound server nothing can be started.
+    ChooseMenuItem(*Frame(), "Server/Disconnect");
+    const ShownMenu tools = ReadMenuBarMenu(*Frame(), "Tools");
+    EXPECT_EQ(tools.size(), 4u);
+    for (const SShownItem& item : tools)
+        EXPECT_FALSE(item.enabled) << item.label;
 }
 
-TEST_F(CTesselinTest, WhileALabelIsEditedOnlyHelpTheBarsAndToolsStayEnabled) {
+TEST_F(CTesselinTest, WhileALabelIsEditedTheCommandKeysEditTheLabel) {
     StartOnDemo();
-    Command(ID_FILE_NEW_RELATIONSHIP);
-    ASSERT_TRUE(Tree()->IsEditingLabel());
-    for (int id : {ID_FILE_NEW_RELATIONSHIP, ID_FILE_SAVE_ALL, ID_EDIT_DELETE, ID_SERVER_REFRESH,
-                   ID_SERVER_DISCONNECT, ID_ADVANCED_SETTINGS, ID_APP_ABOUT, ID_EXPAND_TREE})
-        EXPECT_FALSE(IsEnabled(id)) << id;
-    for (int id : {ID_HELP_TOPICS, ID_VIEW_TOOLBAR, ID_VIEW_STATUS_BAR, ID_TOOLS_KORVATH})
-        EXPECT_TRUE(IsEnabled(id)) << id;
-    Tree()->EndEditLabel(Tree()->GetSelection(), true);
-    vostrel::test::PumpEvents();
+    CRelTree* tree = Tree();
+    Click(*tree, NodePoint(*tree, RelNode("Client")));
+    PressKey('N', wxMOD_CONTROL);
+    ASSERT_TRUE(tree->IsEditingLabel());
+    wxTextCtrl* edit = tree->GetEditControl();
+    const size_t relationships = tree->GetChildrenCount(tree->GetRootItem(), false);
+    // New, Save and Delete are off: their keys start nothing, ask nothing and delete nothing.
+    PressKey('N', wxMOD_CONTROL);
+    PressKey('S', wxMOD_CONTROL);
+    EXPECT_EQ(tree->GetChildrenCount(tree->GetRootItem(), false), relationships);
+    TypeText("Abc");
+    PressKey(WXK_HOME);
+    PressKey(WXK_END, wxMOD_SHIFT);
+    PressKey('X', wxMOD_CONTROL);
+    ASSERT_TRUE(tree->IsEditingLabel());
+    EXPECT_EQ(edit->GetValue(), "") << "Ctrl+X cuts the edited text";
+    EXPECT_EQ(tree->GetChildrenCount(tree->GetRootItem(), false), relationships);
+    TypeText("Orders");
+    PressKey(WXK_RETURN);
+    EXPECT_EQ(tree->GetItemText(tree->GetSelection()), "Orders");
+    EXPECT_TRUE(messages->shown.empty());
 }
 
 TEST_F(CTesselinTest, ShowTavoSaysSoWhenTavoCannotBeStarted) {
@@ -145,12 +148,45 @@ TEST_F(CTesselinTest, ShowTavoSaysSoWhenTavoCannotBeStarted) {
         started.push_back({argv, env});
         return 0L;
     });
-    Tree()->SelectItem(RelNode("Orders"));
-    Tree()->OnContextCommand(ID_SHOW_TAVO);
+    ChooseInNodeMenu(RelNode("Orders"), "Show Tavo...");
     ASSERT_EQ(started.size(), 1u);
     ASSERT_EQ(messages->shown.size(), 1u);
     EXPECT_TRUE(messages->shown[0].text.StartsWith("Tavo cannot be started: the program "))
         << messages->shown[0].text;
     EXPECT_TRUE(messages->shown[0].text.Contains("tavo")) << messages->shown[0].text;
     EXPECT_TRUE(app->IsConnected());
+}
+
+namespace {
+// Stands in for the browser while it lives: records the pages the help opens.
+struct SRecordedHelp {
+    struct CRecorder : CHelpLauncher {
+        explicit CRecorder(std::vector<wxString>& pages) : m_pages(pages) {}
+        bool OpenInBrowser(const wxString& url) override {
+            m_pages.push_back(url);
+            return true;
+        }
+        std::vector<wxString>& m_pages;
+    };
+    SRecordedHelp() : previous(QvHelp::SetLauncher(std::make_unique<CRecorder>(pages))) {}
+    ~SRecordedHelp() { QvHelp::SetLauncher(std::move(previous)); }
+
+    std::vector<wxString> pages;
+    std::unique_ptr<CHelpLauncher> previous;
+};
+}  // namespace
+
+TEST_F(CTesselinTest, HelpTopicsOpensTheHelpPageOnceByKeyMenuAndToolButton) {
+    SRecordedHelp browser;
+    StartOnDemo();
+    const wxString page = wxFileName::FileNameToURL(
+        wxFileName(wxString(VOSTREL_BINARY_DIR) + "/bin/help/Tesselin.html"));
+    FocusForTyping(*Tree());
+    PressKey(WXK_F1);
+    EXPECT_EQ(browser.pages, std::vector<wxString>{page});
+    ChooseMenuItem(*Frame(), "Help/Help Topics");
+    EXPECT_EQ(browser.pages.size(), 2u);
+    ClickTool(*Frame()->GetToolBar(), CMenuTable::MenuIdOf(ID_HELP_TOPICS));
+    EXPECT_EQ(browser.pages, std::vector<wxString>(3, page));
+    EXPECT_TRUE(messages->shown.empty());
 }

@@ -33,7 +33,7 @@ TEST_F(CTesselinTest, ARelationshipIsBuiltByDragAndDropSavedAndSeenAgain) {
     const wxTreeItemId buyer = Child(*tree, orders, "Buyer");
     const wxTreeItemId note = Child(*tree, orders, "Note");
 
-    CBOTree* bo = Frame()->ShowRoleTypes()->Tree();
+    CBOTree* bo = OpenParticipantTypes()->Tree();
     const wxTreeItemId customer = Child(*bo, bo->DefinitionsNode(), "Customer");
     const CRelDragPayload customerDrag = bo->DragPayload(customer);
     EXPECT_EQ(customerDrag.m_strPath, "Customer");
@@ -77,13 +77,11 @@ TEST_F(CTesselinTest, ARelationshipIsBuiltByDragAndDropSavedAndSeenAgain) {
 
     // A dropped attribute identifies the participant's instance; the menu entry turns that off
     // and on again.
-    tree->SelectItem(Child(*tree, roleBO, "Name"));
-    tree->OnContextCommand(ID_REL_INSTANCE_IDENTIFIER);
+    ChooseInNodeMenu(Child(*tree, roleBO, "Name"), "Participant Instance Identifier");
     EXPECT_EQ(tree->GetItemImage(Child(*tree, roleBO, "Name")), IMG_ATTRIBUTE);
-    tree->OnContextCommand(ID_REL_INSTANCE_IDENTIFIER);
+    ChooseInNodeMenu(Child(*tree, roleBO, "Name"), "Participant Instance Identifier");
     EXPECT_EQ(tree->GetItemImage(Child(*tree, roleBO, "Name")), IMG_KEY_ATTRIBUTE);
-    tree->SelectItem(Child(*tree, roleBO, "Status"));
-    tree->OnContextCommand(ID_REL_INSTANCE_IDENTIFIER);
+    ChooseInNodeMenu(Child(*tree, roleBO, "Status"), "Participant Instance Identifier");
     EXPECT_EQ(tree->GetItemImage(Child(*tree, roleBO, "Status")), IMG_ATTRIBUTE);
 
     EXPECT_EQ(DropOn(note, bo->DragPayload(bo->DataNode())), wxDragCopy);

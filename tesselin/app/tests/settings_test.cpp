@@ -18,8 +18,7 @@
 #include "settingsdialog.h"
 #include "tesselinids.h"
 
-using vostrel::test::OnNextModal;
-using vostrel::test::PumpEvents;
+using namespace vostrel::test;
 
 namespace {
 CJDRelationDef* Def(const wxString& name) {
@@ -31,7 +30,6 @@ TEST_F(CTesselinTest, AdvancedSettingsHoldChangesUntilOkAndCancelDropsThem) {
     StartOnDemo();
     CRelTree* tree = Tree();
     // From a participant's menu: that participant and its page.
-    tree->SelectItem(Child(*tree, RelNode("Client"), "Crm"));
     OnNextModal([&](wxDialog& d) {
         auto& dlg = dynamic_cast<CSettingsDialog&>(d);
         EXPECT_EQ(dlg.ShownPage(), dlg.RolePage());
@@ -52,7 +50,7 @@ TEST_F(CTesselinTest, AdvancedSettingsHoldChangesUntilOkAndCancelDropsThem) {
         wxCommandEvent cancel(wxEVT_BUTTON, wxID_CANCEL);
         dlg.ProcessWindowEvent(cancel);
     });
-    tree->OnContextCommand(ID_REL_ADVANCED_SETTINGS);
+    ChooseInNodeMenu(Child(*tree, RelNode("Client"), "Crm"), "Advanced Settings...");
     ASSERT_EQ(messages->shown.size(), 1u);
     EXPECT_EQ(messages->shown[0].text,
               "The table name can not exceed 26 characters.\n So no changes will be made.");
@@ -136,17 +134,22 @@ TEST_F(CTesselinTest, ChangeIndexRenamesOnlyWhenBothCallsSucceed) {
     CRelTree* tree = Tree();
     const wxTreeItemId bo = Child(*tree, Child(*tree, RelNode("SalesOrd"), "Web"), "SalesOrder");
     const wxTreeItemId line = Child(*tree, bo, "Lines[0].LineNumber");
-    EXPECT_TRUE(tree->CanChangeIndex(line));
-    EXPECT_FALSE(tree->CanChangeIndex(Child(*tree, bo, "OrderId")));
+    // Offered for an attribute that holds several values only.
+    auto offered = [&](const wxTreeItemId& item) {
+        const ShownMenu menu = ReadContextMenu(*tree, NodePoint(*tree, item));
+        const SShownItem* change = FindShown(menu, "Change Index");
+        return change && change->enabled;
+    };
+    EXPECT_TRUE(offered(line));
+    EXPECT_FALSE(offered(Child(*tree, bo, "OrderId")));
     auto answer = [](const wxString& index) {
         OnNextModal([index](wxDialog& d) {
             dynamic_cast<CDlgChangeIndex&>(d).IndexCtrl()->SetValue(index);
             d.EndModal(wxID_OK);
         });
     };
-    tree->SelectItem(line);
     answer("3");
-    tree->OnContextCommand(ID_REL_CHANGE_INDEX);
+    ChooseInNodeMenu(line, "Change Index");
     EXPECT_EQ(tree->GetItemText(line), "Lines[3].LineNumber");
     auto* roleBO = static_cast<CJDRoleBO*>(tree->Info(bo)->m_pObject);
     EXPECT_TRUE(roleBO->FindAttr("Lines[3].LineNumber"));
@@ -155,7 +158,7 @@ TEST_F(CTesselinTest, ChangeIndexRenamesOnlyWhenBothCallsSucceed) {
     // The old attribute went meanwhile: the removal fails, the addition is undone, the label stays.
     roleBO->removeBOAttr(static_cast<CJDRoleBOAttr*>(tree->Info(line)->m_pObject));
     answer("4");
-    tree->OnContextCommand(ID_REL_CHANGE_INDEX);
+    ChooseInNodeMenu(line, "Change Index");
     EXPECT_EQ(tree->GetItemText(line), "Lines[3].LineNumber");
     EXPECT_FALSE(roleBO->FindAttr("Lines[4].LineNumber"));
     EXPECT_EQ(messages->shown.size(), 1u);

@@ -4,12 +4,14 @@
 #include <wx/textctrl.h>
 
 #include <hostlink.h>
+#include <login.h>
 #include <program.h>
 #include <repository.h>
 
 #include "mainframe.h"
 #include "reldroptarget.h"
 #include "reltree.h"
+#include "roletypes.h"
 
 using vostrel::test::PumpEvents;
 using vostrel::test::ReadFile;
@@ -118,6 +120,48 @@ std::vector<wxString> CTesselinTest::Labels(const wxTreeCtrl& tree, const wxTree
 
 wxTreeItemId CTesselinTest::RelNode(const wxString& name) const {
     return Child(*Tree(), Tree()->GetRootItem(), name);
+}
+
+wxTreeItemId CTesselinTest::Node(const wxString& path) const {
+    wxTreeItemId item = Tree()->GetRootItem();
+    for (wxString rest = path; item.IsOk() && !rest.empty(); rest = rest.AfterFirst('/'))
+        item = Child(*Tree(), item, rest.BeforeFirst('/'));
+    return item;
+}
+
+wxPoint CTesselinTest::NodePoint(wxTreeCtrl& tree, const wxTreeItemId& item) {
+    tree.EnsureVisible(item);
+    PumpEvents();
+    wxRect rect;
+    EXPECT_TRUE(tree.GetBoundingRect(item, rect, true)) << tree.GetItemText(item);
+    return rect.GetPosition() + rect.GetSize() / 2;
+}
+
+void CTesselinTest::ChooseInNodeMenu(const wxTreeItemId& item, const wxString& path) {
+    vostrel::test::ChooseContextMenuItem(*Tree(), NodePoint(*Tree(), item), path);
+}
+
+void CTesselinTest::AnswerNextLogin(const wxString& pw) {
+    vostrel::test::OnNextModal([pw](wxDialog& d) {
+        auto& login = dynamic_cast<CLogin&>(d);
+        login.ServerCtrl()->SetValue("demo");
+        login.UserCtrl()->SetValue("demo");
+        login.PasswordCtrl()->SetValue(pw);
+        wxCommandEvent ok(wxEVT_BUTTON, wxID_OK);
+        ok.SetEventObject(login.OkButton());
+        login.OkButton()->ProcessWindowEvent(ok);
+    });
+}
+
+CRoleTypes* CTesselinTest::OpenParticipantTypes() {
+    vostrel::test::ChooseMenuItem(*Frame(), "View/Participant Types");
+    CRoleTypes* types = Frame()->GetRoleTypes();
+    EXPECT_NE(types, nullptr);
+    if (!types)
+        return nullptr;
+    types->Move(Frame()->GetScreenRect().GetTopRight() + wxPoint(20, 0));
+    vostrel::test::WaitUntil([&] { return types->IsShownOnScreen() && types->Tree()->GetSize().y > 0; });
+    return types;
 }
 
 void CTesselinTest::EditLabel(const wxTreeItemId& item, const wxString& text) {

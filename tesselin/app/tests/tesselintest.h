@@ -1,7 +1,7 @@
 #pragma once
 // The fixture of Tesselin's window tests: an isolated home, scripted message boxes, the demo
 // repository made by the repository tool, a program starter that records instead of starting,
-// and a running application object.
+// a running application object, and the places a user clicks to reach its nodes and windows.
 
 #include <memory>
 #include <string>
@@ -24,6 +24,7 @@
 class CBOTree;
 class CMainFrame;
 class CRelTree;
+class CRoleTypes;
 
 // What a started program would have been given.
 struct SStarted {
@@ -60,6 +61,18 @@ protected:
     std::vector<wxString> Labels(const wxTreeCtrl& tree, const wxTreeItemId& parent) const;
     // The relationship node of that name.
     wxTreeItemId RelNode(const wxString& name) const;
+    // The node at `path` below the relationship tree's root ("Client/Crm/Customer").
+    wxTreeItemId Node(const wxString& path) const;
+    // Where a user points at `item`: the middle of its label, scrolled into sight with the
+    // branches above it opened.
+    static wxPoint NodePoint(wxTreeCtrl& tree, const wxTreeItemId& item);
+    // Right-clicks `item` of the relationship tree and chooses `path` in the menu that opens.
+    void ChooseInNodeMenu(const wxTreeItemId& item, const wxString& path);
+    // Logs on as the demo user with `pw` in the login dialog that opens next, with its OK button.
+    void AnswerNextLogin(const wxString& pw);
+    // Opens the Participant Types window from the View menu and puts it beside the main window,
+    // where it covers none of it.
+    CRoleTypes* OpenParticipantTypes();
     // Names a node through the tree's label edit as a user does: the edit box gets `text`, Enter.
     void EditLabel(const wxTreeItemId& item, const wxString& text);
     // Drops `payload` onto `target` through the relationship tree's drop target; its result.
