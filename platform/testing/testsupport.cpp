@@ -139,11 +139,14 @@ void WaitUntil(const std::function<bool()>& done) {
             return Event_Skip;
         }
     } askAfterEachEvent(keepOuterActive);
+    // This wait asks only while it is the innermost loop: not while a modal dialog's loop runs
+    // inside it (the active loop is then the dialog's), nor while an inner wait runs.
     bool exiting = false;
     auto ask = [&](wxIdleEvent& event) {
         event.Skip();
         keepOuterActive();
-        if (exiting || waits.empty() || waits.back() != loop.get() || !done())
+        if (exiting || wxEventLoopBase::GetActive() != (outer ? outer : loop.get()) ||
+            waits.empty() || waits.back() != loop.get() || !done())
             return;
         exiting = true;
         loop->ScheduleExit();
