@@ -80,7 +80,7 @@ void ExpectNoModalActionLeft() {
 }
 
 void FocusForTyping(wxWindow& target) {
-    if (auto* top = wxDynamicCast(wxGetTopLevelParent(&target), wxTopLevelWindow))
+    if (auto* top = dynamic_cast<wxTopLevelWindow*>(wxGetTopLevelParent(&target)))
         top->Raise();
     MoveMouse(target, Middle(target));
     target.SetFocus();
@@ -135,7 +135,7 @@ wxMenuItem* MenuItemOf(wxFrame& frame, int command, bool* wayEnabled) {
 }
 
 wxFrame* FrameOf(wxWindow& window) {
-    auto* frame = wxDynamicCast(wxGetTopLevelParent(&window), wxFrame);
+    auto* frame = dynamic_cast<wxFrame*>(wxGetTopLevelParent(&window));
     if (frame)
         frame->UpdateWindowUI(wxUPDATE_UI_RECURSE);
     else
@@ -155,13 +155,13 @@ bool IsCommandEnabled(wxWindow& window, int command) {
     if (frame->GetToolBar())
         bars.push_back(frame->GetToolBar());
     for (wxWindow* child : frame->GetChildren())
-        if (wxDynamicCast(child, wxAuiToolBar))
+        if (dynamic_cast<wxAuiToolBar*>(child))
             bars.push_back(child);
     // A tool carries its command, or the command folded below 0x7FFF as a menu item does.
     for (const int id : {command, command >= 0x7fff ? command & 0x7fff : command})
         for (wxWindow* bar : bars) {
-            auto* aui = wxDynamicCast(bar, wxAuiToolBar);
-            auto* tools = wxDynamicCast(bar, wxToolBar);
+            auto* aui = dynamic_cast<wxAuiToolBar*>(bar);
+            auto* tools = dynamic_cast<wxToolBar*>(bar);
             if ((aui && aui->FindTool(id)) || (tools && tools->FindById(id)))
                 return IsToolShownEnabled(*bar, id);
         }

@@ -287,7 +287,7 @@ GtkToolbar* NativeToolBar(GtkWidget* widget) {
 
 // The native tool item of `command` on a wxToolBar, null (and the test failed) when none.
 GtkWidget* NativeTool(wxWindow& bar, int command) {
-    auto* tools = wxDynamicCast(&bar, wxToolBar);
+    auto* tools = dynamic_cast<wxToolBar*>(&bar);
     const int pos = tools ? tools->GetToolPos(command) : wxNOT_FOUND;
     GtkToolbar* native = NativeToolBar(bar.GetHandle());
     if (pos == wxNOT_FOUND || !native) {
@@ -544,7 +544,7 @@ void ClickTab(wxNotebook& book, size_t page) {
 }
 
 void ClickTool(wxWindow& bar, int command) {
-    if (auto* aui = wxDynamicCast(&bar, wxAuiToolBar)) {
+    if (auto* aui = dynamic_cast<wxAuiToolBar*>(&bar)) {
         const wxRect rect = aui->GetToolRect(command);
         if (rect.IsEmpty()) {
             ADD_FAILURE() << "the tool bar shows no button " << command;
@@ -561,7 +561,7 @@ void ClickTool(wxWindow& bar, int command) {
 }
 
 bool IsToolShownEnabled(wxWindow& bar, int command) {
-    if (auto* aui = wxDynamicCast(&bar, wxAuiToolBar)) {
+    if (auto* aui = dynamic_cast<wxAuiToolBar*>(&bar)) {
         if (!aui->FindTool(command)) {
             ADD_FAILURE() << "the tool bar has no button " << command;
             return false;
@@ -573,7 +573,7 @@ bool IsToolShownEnabled(wxWindow& bar, int command) {
 }
 
 bool IsToolShownPressed(wxWindow& bar, int command) {
-    if (auto* aui = wxDynamicCast(&bar, wxAuiToolBar)) {
+    if (auto* aui = dynamic_cast<wxAuiToolBar*>(&bar)) {
         if (!aui->FindTool(command)) {
             ADD_FAILURE() << "the tool bar has no button " << command;
             return false;

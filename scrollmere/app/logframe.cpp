@@ -200,7 +200,7 @@ void CLogFrame::OnIdle(wxIdleEvent& e) {
     if (!IsActive() || !IsEnabled() || wxWindow::FindFocus())
         return;
     for (wxWindow* top : wxTopLevelWindows)
-        if (auto* dialog = wxDynamicCast(top, wxDialog); dialog && dialog->IsModal())
+        if (auto* dialog = dynamic_cast<wxDialog*>(top); dialog && dialog->IsModal())
             return;
     for (wxWindow* child : GetChildren())
         if (child != GetToolBar() && child != GetStatusBar() && child->IsShown() &&

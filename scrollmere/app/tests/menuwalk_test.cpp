@@ -391,7 +391,7 @@ TEST(MenuWalk, KeysReachTheGridAgainAfterAWindowThatHeldTheMainOne) {
              s.app.Choose("File/Print Preview");
              wxWindow* preview = nullptr;
              for (wxWindow* top : wxTopLevelWindows)
-                 if (wxDynamicCast(top, wxPreviewFrame))
+                 if (dynamic_cast<wxPreviewFrame*>(top))
                      preview = top;
              ASSERT_NE(preview, nullptr) << "no print preview opened";
              WaitUntil([&] { return preview->IsShownOnScreen(); });
