@@ -1,5 +1,5 @@
 // What a user sees of Scrollmere's grid after each way its rows change: the colours its window
-// holds on the display, as last painted. The test runs alone, so that no other window covers it.
+// holds on the display, as last painted. The test has a display of its own, so nothing covers it.
 #include <functional>
 
 #include <gtest/gtest.h>
