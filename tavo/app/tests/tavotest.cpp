@@ -3,6 +3,8 @@
 #include <wx/dataview.h>
 #include <wx/utils.h>
 
+#include <glib.h>
+
 #include <hostlink.h>
 #include <repository.h>
 
@@ -128,6 +130,49 @@ CRelInstItem* CTavoTest::Row(CRelInstItem* node, const wxString& label) {
         if (row->text[CRelTreeModel::COL_NAME] == label)
             return row.get();
     return nullptr;
+}
+
+wxPoint RowCellPoint(wxDataViewCtrl& tree, const wxDataViewItem& item, unsigned column) {
+    // The toolkit measures rows it was given in its own idle time, which raises no event of the
+    // program's: its loop runs until the row has its height.
+    wxRect cell;
+    for (;;) {
+        cell = tree.GetItemRect(item, tree.GetColumn(column));
+        if (!cell.IsEmpty())
+            break;
+        g_main_context_iteration(nullptr, TRUE);
+    }
+    if (cell.y < 0 || cell.GetBottom() >= tree.GetClientSize().y)
+        ADD_FAILURE() << "the row at " << cell.y << " lies outside the tree's "
+                      << tree.GetClientSize().y << " pixels";
+    return cell.GetPosition() + wxPoint(cell.width / 2, cell.height / 2);
+}
+
+void CTavoTest::ShowFrame() {
+    Frame()->SetSize(wxRect(40, 40, 1000, 1000));
+    Frame()->Raise();
+    vostrel::test::WaitUntil([&] { return Frame()->IsShownOnScreen(); });
+}
+
+wxPoint CTavoTest::RowPoint(const CRelInstItem* record) const {
+    const wxDataViewItem item = View()->Model()->ItemFor(record);
+    if (!item.IsOk()) {
+        ADD_FAILURE() << "the row " << record->text[CRelTreeModel::COL_NAME] << " is not in sight";
+        return wxPoint();
+    }
+    return RowCellPoint(*View()->Tree(), item, CRelTreeModel::COL_TYPE);
+}
+
+void CTavoTest::ClickRow(const CRelInstItem* record, int modifiers) {
+    vostrel::test::Click(*View()->Tree(), RowPoint(record), wxMOUSE_BTN_LEFT, modifiers);
+}
+
+vostrel::test::ShownMenu CTavoTest::RowMenu(const CRelInstItem* record) {
+    return vostrel::test::ReadContextMenu(*View()->Tree(), RowPoint(record));
+}
+
+void CTavoTest::ChooseOnRow(const CRelInstItem* record, const wxString& path) {
+    vostrel::test::ChooseContextMenuItem(*View()->Tree(), RowPoint(record), path);
 }
 
 void CTavoTest::Press(wxDialog& dlg, int id) {
