@@ -334,15 +334,18 @@ TEST_F(CTavoActivityTest, DeactivatedParticipantsAreListedAndActivated) {
     EXPECT_EQ(window->Roots()[0]->children[0]->kind, CParticipantRow::ROLE);
     EXPECT_EQ(window->Roots()[0]->children[0]->owner, Role("Code"));
 
-    // The menu opens on participant rows only.
+    // A right click opens the menu on participant rows only.
+    ShowAt(*window, wxRect(80, 80, 900, 600));
     const auto& parts = window->Roots()[0]->children[0]->children;
-    struct MenuCase { std::vector<CParticipantRow*> rows; bool menu; };
-    for (const MenuCase& c : {MenuCase{{parts[0].get(), parts[2].get()}, true},
-                              MenuCase{{window->Roots()[0].get()}, false},
+    struct MenuCase { std::vector<CParticipantRow*> rows; const char* menu; };
+    for (const MenuCase& c : {MenuCase{{parts[0].get(), parts[2].get()}, "Activate\n"},
+                              MenuCase{{window->Roots()[0].get()}, ""},
                               MenuCase{{window->Roots()[0]->children[0].get(), parts[0].get()},
-                                       false}}) {
-        window->Select(c.rows);
-        EXPECT_EQ(window->HasParticipantMenu(), c.menu) << c.rows.size();
+                                       ""}}) {
+        ClickRows(*window, c.rows);
+        ASSERT_EQ(window->Selection(), c.rows);
+        EXPECT_EQ(vostrel::test::Describe(RowMenu(*window, c.rows.back())), c.menu)
+            << c.rows.size();
     }
 
     // Three participants activated where the second is no longer on the server: the first and
@@ -354,8 +357,9 @@ TEST_F(CTavoActivityTest, DeactivatedParticipantsAreListedAndActivated) {
     part.id = gone->GetServerId();
     part.instId = first;
     ASSERT_TRUE(repo.DeleteParticipant("Pricing", part, false)) << repo.Error();
-    window->Select({parts[0].get(), parts[1].get(), parts[2].get()});
-    vostrel::test::SendCommand(*window, ID_ACTIVATE_PARTICIPANT);
+    ClickRows(*window, {parts[0].get(), parts[1].get(), parts[2].get()});
+    vostrel::test::ChooseContextMenuItem(*window->Tree(), RowPoint(*window, parts[2].get()),
+                                         "Activate");
     ASSERT_EQ(messages->shown.size(), 1u);
     EXPECT_EQ(messages->shown[0].caption, "Tavo");
     EXPECT_EQ(Describe(*window), (std::vector<wxString>{a + "|||", "  Code|Data||",

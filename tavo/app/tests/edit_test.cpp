@@ -15,9 +15,6 @@
 #include "tavoids.h"
 #include "tavoview.h"
 
-namespace {
-}  // namespace
-
 TEST_F(CTavoTest, ANewParticipantShowsItsRowsAndTakesValuesOfItsTypes) {
     StartOn("Pricing", Cancel);
     CRelInstItem* node = NewInstanceWithParticipant("Item");
@@ -105,19 +102,28 @@ TEST_F(CTavoTest, ClearNonKeyEmptiesTheOtherValuesOnly) {
     for (const char* row : {"ProductId", "Description", "Price"})
         ASSERT_TRUE(View()->EditValue(Row(node, row), "7"));
     node->participant->m_nState = PART_STORED;
-    CommandOn({node}, ID_CLEAR_NON_KEY);
+    ShowFrame();
+    ClickRow(node);
+    ChooseOnRow(node, "Clear Non-key Attribute Value");
     const BusinessObject* object = node->participant->getPartDataObj();
     EXPECT_EQ(object->getAttrText("ProductId"), "7");
     EXPECT_EQ(object->getAttrText("Description"), "");
     EXPECT_EQ(object->getAttrText("Price"), "");
     EXPECT_EQ(Row(node, "Price")->text[CRelTreeModel::COL_VALUE], "");
     EXPECT_EQ(node->participant->m_nState, PART_CHANGED);
-    // A data participant takes no Clear Non-key.
+    // A data participant takes no Clear Non-key, alone or beside another.
     CRelInstItem* code = NewInstanceWithParticipant("Code");
-    View()->Select({code});
-    EXPECT_FALSE(View()->IsCommandEnabled(ID_CLEAR_NON_KEY));
-    View()->Select({code, node});
-    EXPECT_FALSE(View()->IsCommandEnabled(ID_CLEAR_NON_KEY));
+    const auto clearShown = [&](CRelInstItem* row) {
+        const vostrel::test::ShownMenu menu = RowMenu(row);
+        const vostrel::test::SShownItem* clear =
+            vostrel::test::FindShown(menu, "Clear Non-key Attribute Value");
+        EXPECT_NE(clear, nullptr) << vostrel::test::Describe(menu);
+        return clear && clear->enabled;
+    };
+    ClickRow(code);
+    EXPECT_FALSE(clearShown(code));
+    ClickRow(node, wxMOD_CONTROL);
+    EXPECT_FALSE(clearShown(node));
 }
 
 TEST_F(CTavoTest, PasteTakesOnlyTheOwnCopyAndKeepsStoredKeys) {
@@ -131,7 +137,7 @@ TEST_F(CTavoTest, PasteTakesOnlyTheOwnCopyAndKeepsStoredKeys) {
     CRelInstItem* role = source->parent;
     CRelInstItem* codeRole = Child(role->parent, "Code");
     View()->Select({codeRole});
-    EXPECT_FALSE(View()->IsCommandEnabled(ID_PASTE_PARTICIPANT)) << "another type";
+    EXPECT_FALSE(IsEnabled(ID_PASTE_PARTICIPANT)) << "another type";
     CommandOn({role}, ID_PASTE_PARTICIPANT);
     ASSERT_EQ(role->children.size(), 2u);
     CRelInstItem* pasted = role->children[1].get();
@@ -160,11 +166,12 @@ TEST_F(CTavoTest, PasteTakesOnlyTheOwnCopyAndKeepsStoredKeys) {
         wxTheClipboard->SetData(data);
     }
     const size_t before = role->children.size();
-    View()->Select({role});
-    View()->DoCommand(ID_PASTE_PARTICIPANT);
+    ShowFrame();
+    ClickRow(role);
+    vostrel::test::ChooseMenuItem(*Frame(), "Edit/Paste Participant");
     EXPECT_EQ(role->children.size(), before);
-    // Several targets: refused with the message.
-    View()->Select({role, target});
-    View()->DoCommand(ID_PASTE_PARTICIPANT);
-    EXPECT_EQ(Shown().back(), "Cannot Paste to Multiple Instances");
+    // Several targets take no paste.
+    ClickRow(target, wxMOD_CONTROL);
+    EXPECT_EQ(View()->Selection().size(), 2u);
+    EXPECT_FALSE(IsEnabled(ID_PASTE_PARTICIPANT));
 }

@@ -211,10 +211,14 @@ TEST_F(CTavoFindTest, TheResultWindowListsIdsAsTextAndGoesToTheOneDoubleClicked)
     const int last = found.FindEntry(wxString::Format("%ld", ids.at("K-01")));
     ASSERT_NE(last, -1);
     // A double click on the entry.
-    wxListEvent activated(wxEVT_LIST_ITEM_ACTIVATED, CDlgInstsFound::IDC_IDS);
-    activated.SetEventObject(found.List());
-    activated.m_itemIndex = last;
-    found.List()->ProcessWindowEvent(activated);
+    ShowAt(found, wxRect(500, 100, 300, 600));
+    wxRect entry;
+    ASSERT_TRUE(found.List()->GetItemRect(last, entry));
+    // The list lays its rows out again after the resize when the program is next idle, and
+    // takes no click before: the pointer comes over it first, as a user's does.
+    const wxPoint middle = entry.GetPosition() + entry.GetSize() / 2;
+    vostrel::test::MoveMouse(*found.List(), middle);
+    vostrel::test::DoubleClick(*found.List(), middle);
     CRelInstItem* target = Instance("K-01");
     EXPECT_EQ(Selected(), std::vector<CRelInstItem*>{target});
     const wxDataViewItem item = View()->Model()->ItemFor(target);

@@ -126,8 +126,7 @@ protected:
     // Selects the state's rows by clicks and checks the menu bar, the tool bar and the context
     // menu against it.
     void Walk(const SState& s, const Paths& base) {
-        for (size_t i = 0; i < s.rows.size(); ++i)
-            ClickRow(s.rows[i], i == 0 ? wxMOD_NONE : wxMOD_CONTROL);
+        ClickRows(s.rows);
         ASSERT_EQ(View()->Selection(), s.rows) << s.what;
         const Paths enabled = EnabledItems(*Frame());
         EXPECT_EQ(enabled, Union({base, s.enabled})) << s.what;
@@ -154,31 +153,15 @@ protected:
         return ReadContextMenu(*tree, wxPoint(size.x / 2, size.y - 8));
     }
 
-    // The point of an activity window's row `row` of those in sight, in the tree's client
-    // coordinates: the middle of its Type cell.
-    static wxPoint WindowRow(CParticipantsWindow& window, CParticipantRow* row) {
-        wxDataViewCtrl* tree = window.Tree();
-        const auto& rows = window.VisibleRows();
-        const auto at = std::find(rows.begin(), rows.end(), row);
-        if (at == rows.end()) {
-            ADD_FAILURE() << "the row is not in sight";
-            return wxPoint();
-        }
-        auto* model = static_cast<wxDataViewVirtualListModel*>(tree->GetModel());
-        return RowCellPoint(*tree, model->GetItem(unsigned(at - rows.begin())),
-                            CParticipantRow::COL_TYPE);
-    }
     // Shows an activity window over the frame and opens every row of it with clicks and the
     // Right key, from the top.
     static void ShowAndOpenAll(CParticipantsWindow& window) {
-        window.SetSize(wxRect(80, 80, 900, 900));
-        window.Raise();
-        WaitUntil([&] { return window.IsShownOnScreen(); });
+        ShowAt(window, wxRect(80, 80, 900, 900));
         for (size_t i = 0; i < window.VisibleRows().size(); ++i) {
             CParticipantRow* row = window.VisibleRows()[i];
             if (!row->CanExpand() || row->expanded)
                 continue;
-            Click(*window.Tree(), WindowRow(window, row));
+            Click(*window.Tree(), RowPoint(window, row));
             PressKey(WXK_RIGHT);
             EXPECT_TRUE(row->expanded);
         }
@@ -384,8 +367,7 @@ TEST_F(CTavoMenuWalk, ActivityWindowsOfferActivateOnParticipantRowsOnly) {
     ShowAndOpenAll(*results);
     ASSERT_GE(results->VisibleRows().size(), 3u);
     for (CParticipantRow* row : results->VisibleRows())
-        EXPECT_TRUE(ReadContextMenu(*results->Tree(), WindowRow(*results, row)).empty())
-            << "kind " << row->kind;
+        EXPECT_TRUE(RowMenu(*results, row).empty()) << "kind " << row->kind;
     results->Close();
     WaitUntil([] { return Windows<CDlgFIlterOutput>().empty(); });
 
@@ -417,18 +399,14 @@ TEST_F(CTavoMenuWalk, ActivityWindowsOfferActivateOnParticipantRowsOnly) {
     for (const Case& c : {Case{"the instance row", {top}, ""}, Case{"the role row", {role}, ""},
                           Case{"the participant row", {gone}, "Activate\n"},
                           Case{"the role and the participant", {role, gone}, ""}}) {
-        for (size_t i = 0; i < c.rows.size(); ++i)
-            Click(*tree, WindowRow(*window, c.rows[i]), wxMOUSE_BTN_LEFT,
-                  i == 0 ? wxMOD_NONE : wxMOD_CONTROL);
+        ClickRows(*window, c.rows);
         ASSERT_EQ(window->Selection(), c.rows) << c.what;
-        EXPECT_EQ(Describe(ReadContextMenu(*tree, WindowRow(*window, c.rows.back()))).ToStdString(),
-                  c.menu)
-            << c.what;
+        EXPECT_EQ(Describe(RowMenu(*window, c.rows.back())).ToStdString(), c.menu) << c.what;
     }
     // Ctrl and a click take the role row out of the selection.
-    Click(*tree, WindowRow(*window, role), wxMOUSE_BTN_LEFT, wxMOD_CONTROL);
+    Click(*tree, RowPoint(*window, role), wxMOUSE_BTN_LEFT, wxMOD_CONTROL);
     ASSERT_EQ(window->Selection(), std::vector<CParticipantRow*>{gone});
-    ChooseContextMenuItem(*tree, WindowRow(*window, gone), "Activate");
+    ChooseContextMenuItem(*tree, RowPoint(*window, gone), "Activate");
     EXPECT_EQ(window->VisibleRows().size(), 2u) << "the activated row goes";
     EXPECT_TRUE(Shown().empty());
     window->Close();
