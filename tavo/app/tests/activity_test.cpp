@@ -30,15 +30,6 @@ using vostrel::test::PumpEvents;
 namespace {
 const std::int64_t kHour = 3600 * 1000;
 
-// The open top-level windows of one class, in the order they were made.
-template <class W>
-std::vector<W*> Windows() {
-    std::vector<W*> found;
-    for (wxWindow* window : wxTopLevelWindows)
-        if (auto* w = dynamic_cast<W*>(window); w && !w->IsBeingDeleted())
-            found.push_back(w);
-    return found;
-}
 
 // Every row of a result window, expanded, one line each: the label indented by depth, then the
 // Type, Value and Action texts.

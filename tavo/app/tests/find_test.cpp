@@ -32,13 +32,7 @@ using vostrel::test::PumpEvents;
 
 namespace {
 // The open "Relationship IDs" windows.
-std::vector<CDlgInstsFound*> ResultWindows() {
-    std::vector<CDlgInstsFound*> found;
-    for (wxWindow* window : wxTopLevelWindows)
-        if (auto* dlg = dynamic_cast<CDlgInstsFound*>(window); dlg && !dlg->IsBeingDeleted())
-            found.push_back(dlg);
-    return found;
-}
+std::vector<CDlgInstsFound*> ResultWindows() { return Windows<CDlgInstsFound>(); }
 
 // The entries as the list shows them.
 std::vector<wxString> Entries(const CDlgInstsFound& dlg) {

@@ -14,6 +14,7 @@
 #include <wx/radiobut.h>
 #include <wx/toolbar.h>
 
+#include <aboutdlg.h>
 #include <hostlink.h>
 #include <menutable.h>
 
@@ -59,15 +60,6 @@ Paths Union(std::initializer_list<Paths> sets) {
     return all;
 }
 
-// The open top-level windows of one class.
-template <class W>
-std::vector<W*> Windows() {
-    std::vector<W*> found;
-    for (wxWindow* window : wxTopLevelWindows)
-        if (auto* w = dynamic_cast<W*>(window); w && !w->IsBeingDeleted())
-            found.push_back(w);
-    return found;
-}
 
 // The participant menu as it shows on one participant node; `states` holds one letter per entry
 // in order, 'e' enabled and 'd' disabled, and `marks` the Expand and Collapse entries that follow.
@@ -115,6 +107,20 @@ protected:
         ClickRow(record);
         PressKey(WXK_RIGHT);
         ASSERT_TRUE(record->expanded) << record->text[CRelTreeModel::COL_NAME];
+    }
+
+    // Opens an instance and its roles `a` and `b` with clicks and keys; the roles' rows, null
+    // after a failure.
+    std::pair<CRelInstItem*, CRelInstItem*> OpenRoles(CRelInstItem* instance, const char* a,
+                                                      const char* b) {
+        Open(instance);
+        CRelInstItem* roles[] = {Child(instance, a), Child(instance, b)};
+        for (CRelInstItem* role : roles)
+            if (role)
+                Open(role);
+        if (HasFailure())
+            return {nullptr, nullptr};
+        return {roles[0], roles[1]};
     }
 
     // What the tool bar's button of `command` shows after the frame's update pass.
@@ -199,12 +205,8 @@ TEST_F(CTavoMenuWalk, ClientMenusFollowTheSelection) {
     ASSERT_GE(model->Roots().size(), 2u);
     CRelInstItem* first = model->Roots()[0].get();
     CRelInstItem* second = model->Roots()[1].get();
-    Open(first);
-    CRelInstItem* crm = Child(first, "Crm");
-    CRelInstItem* erp = Child(first, "Erp");
+    const auto [crm, erp] = OpenRoles(first, "Crm", "Erp");
     ASSERT_TRUE(crm && erp);
-    Open(crm);
-    Open(erp);
     CRelInstItem* fixed = Child(crm, "[0]");
     CRelInstItem* part = Child(crm, "[1]");
     CRelInstItem* erpPart = Child(erp, "[1]");
@@ -255,12 +257,8 @@ TEST_F(CTavoMenuWalk, ProductMenusFollowTheSelectionAndTheCopiedParticipant) {
     CRelTreeModel* model = View()->Model();
     ASSERT_FALSE(model->Roots().empty());
     CRelInstItem* first = model->Roots()[0].get();
-    Open(first);
-    CRelInstItem* catalog = Child(first, "Catalog");
-    CRelInstItem* sku = Child(first, "Sku");
+    const auto [catalog, sku] = OpenRoles(first, "Catalog", "Sku");
     ASSERT_TRUE(catalog && sku);
-    Open(catalog);
-    Open(sku);
     CRelInstItem* item = Child(catalog, "[0]");
     CRelInstItem* code = Child(sku, "[0]");
     ASSERT_TRUE(item && code);
@@ -312,6 +310,21 @@ TEST_F(CTavoMenuWalk, ProductMenusFollowTheSelectionAndTheCopiedParticipant) {
     };
     for (const SState& s : pasted)
         Walk(s, base);
+
+    // The tool bar's buttons and the marks of the context menu reach their commands too.
+    ClickRow(sku);
+    ClickTool(*Frame()->GetToolBar(), CMenuTable::MenuIdOf(ID_ADD_PARTICIPANT));
+    EXPECT_EQ(Labels(sku).back(), wxString::Format("[%zu]", sku->children.size() - 1));
+    EXPECT_EQ(sku->children.back()->participant->m_nState, PART_NEW) << "added by the button";
+    ClickRow(catalog);
+    ClickTool(*Frame()->GetToolBar(), CMenuTable::MenuIdOf(ID_PASTE_PARTICIPANT));
+    EXPECT_EQ(catalog->children.back()->participant->m_nState, PART_NEW) << "pasted by the button";
+    CRelInstItem* second = model->Roots()[1].get();
+    ASSERT_FALSE(second->expanded);
+    ChooseOnRow(second, "Expand");
+    EXPECT_TRUE(second->expanded);
+    ChooseOnRow(second, "Collapse");
+    EXPECT_FALSE(second->expanded);
 }
 
 // Before a relationship is bound the commands that need one stay disabled.
@@ -450,6 +463,14 @@ TEST_F(CTavoMenuWalk, TheMenuKeysReachTheirCommands) {
     ASSERT_EQ(previews.size(), 1u) << "Ctrl+Alt+P: Print Preview";
     previews[0]->Close(true);
     WaitUntil([] { return Windows<CTavoPreviewFrame>().empty(); });
+
+    bool about = false;
+    OnNextModal([&](wxDialog& dlg) {
+        about = dynamic_cast<CAboutDlgBase*>(&dlg) != nullptr;
+        dlg.EndModal(wxID_OK);
+    });
+    ChooseMenuItem(*Frame(), "Help/About...");
+    EXPECT_TRUE(about);
 
     // The help folder of the test build holds no page: F1 reaches the help, which says so.
     messages->shown.clear();

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <wx/string.h>
+#include <wx/toplevel.h>
 
 #include <guitestsupport.h>
 #include <messageservice.h>
@@ -28,6 +29,16 @@ struct CParticipantRow;
 // Where a click on a row of a tree lands: about the middle of the row's cell in `column`, in the
 // tree's client coordinates, once the toolkit has laid the row out and scrolled it into sight.
 wxPoint RowCellPoint(wxDataViewCtrl& tree, const wxDataViewItem& item, unsigned column);
+
+// The open top-level windows of one class, in the order they were made.
+template <class W>
+std::vector<W*> Windows() {
+    std::vector<W*> found;
+    for (wxWindow* window : wxTopLevelWindows)
+        if (auto* w = dynamic_cast<W*>(window); w && !w->IsBeingDeleted())
+            found.push_back(w);
+    return found;
+}
 
 class CTavoTest : public ::testing::Test {
 protected:
