@@ -9,8 +9,8 @@
 #include <algorithm>
 #include <set>
 
-#include <wx/dataview.h>
 #include <wx/checkbox.h>
+#include <wx/dataview.h>
 #include <wx/radiobut.h>
 #include <wx/toolbar.h>
 
@@ -60,7 +60,6 @@ Paths Union(std::initializer_list<Paths> sets) {
     return all;
 }
 
-
 // The participant menu as it shows on one participant node; `states` holds one letter per entry
 // in order, 'e' enabled and 'd' disabled, and `marks` the Expand and Collapse entries that follow.
 std::string ParticipantMenu(const char* states, const char* marks = "") {
@@ -82,8 +81,8 @@ std::string ParticipantMenu(const char* states, const char* marks = "") {
 
 class CTavoMenuWalk : public CTavoTest {
 protected:
-    // One state of the walk: the clicks that select its rows, the menu bar's items beyond
-    // `base` that then show enabled, the context menu that a right click on `menuRow` opens (as
+    // One state of the walk: the rows that clicks select, the menu bar's items beyond `base`
+    // that then show enabled, the context menu that a right click on the last row opens (as
     // Describe writes it; empty for none), and whether the Add Participant button shows enabled.
     struct SState {
         const char* what;

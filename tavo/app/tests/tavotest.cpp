@@ -5,8 +5,6 @@
 #include <wx/dataview.h>
 #include <wx/utils.h>
 
-#include <gtk/gtk.h>
-
 #include <hostlink.h>
 #include <repository.h>
 
@@ -14,6 +12,9 @@
 #include "participantswindow.h"
 #include "tavoids.h"
 #include "tavoview.h"
+
+// The toolkit's header last: the display's macros (None, Bool) clash with names above.
+#include <gtk/gtk.h>
 
 using vostrel::test::PumpEvents;
 using vostrel::test::ReadFile;
