@@ -132,13 +132,20 @@ TEST_F(CTavoTest, PasteTakesOnlyTheOwnCopyAndKeepsStoredKeys) {
     ASSERT_NE(source, nullptr);
     ASSERT_TRUE(View()->EditValue(Row(source, "ProductId"), "P-1"));
     ASSERT_TRUE(View()->EditValue(Row(source, "Price"), "2.5"));
-    CommandOn({source}, ID_COPY_PARTICIPANT);
+    ShowFrame();
+    ClickRow(source);
+    ChooseOnRow(source, "Copy Participant");
 
     CRelInstItem* role = source->parent;
     CRelInstItem* codeRole = Child(role->parent, "Code");
-    View()->Select({codeRole});
-    EXPECT_FALSE(IsEnabled(ID_PASTE_PARTICIPANT)) << "another type";
-    CommandOn({role}, ID_PASTE_PARTICIPANT);
+    ClickRow(codeRole);
+    const vostrel::test::ShownMenu codeMenu = RowMenu(codeRole);
+    const vostrel::test::SShownItem* refused =
+        vostrel::test::FindShown(codeMenu, "Paste Participant");
+    ASSERT_NE(refused, nullptr) << vostrel::test::Describe(codeMenu);
+    EXPECT_FALSE(refused->enabled) << "another type";
+    ClickRow(role);
+    ChooseOnRow(role, "Paste Participant");
     ASSERT_EQ(role->children.size(), 2u);
     CRelInstItem* pasted = role->children[1].get();
     EXPECT_EQ(pasted->participant->m_nState, PART_NEW);
@@ -149,7 +156,8 @@ TEST_F(CTavoTest, PasteTakesOnlyTheOwnCopyAndKeepsStoredKeys) {
     CRelInstItem* target = NewInstanceWithParticipant("Item");
     ASSERT_TRUE(View()->EditValue(Row(target, "ProductId"), "P-2"));
     target->participant->m_nState = PART_STORED;
-    CommandOn({target}, ID_PASTE_PARTICIPANT);
+    ClickRow(target);
+    ChooseOnRow(target, "Paste Participant");
     EXPECT_EQ(target->participant->getPartDataObj()->getAttrText("ProductId"), "P-2");
     EXPECT_EQ(target->participant->getPartDataObj()->getAttrText("Price"), "2.5");
     EXPECT_EQ(target->participant->m_nState, PART_CHANGED);
@@ -166,7 +174,6 @@ TEST_F(CTavoTest, PasteTakesOnlyTheOwnCopyAndKeepsStoredKeys) {
         wxTheClipboard->SetData(data);
     }
     const size_t before = role->children.size();
-    ShowFrame();
     ClickRow(role);
     vostrel::test::ChooseMenuItem(*Frame(), "Edit/Paste Participant");
     EXPECT_EQ(role->children.size(), before);
