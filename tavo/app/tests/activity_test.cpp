@@ -385,10 +385,13 @@ TEST_F(CTavoActivityTest, TheCommandsAreEnabledOnTheirRoleNodes) {
     CRelInstItem* code = RoleNode(id, "Code");
     CRelInstItem* item = RoleNode(id, "Item");
     CRelInstItem* instance = Child(nullptr, wxString::Format("[%ld]", id));
+    View()->ExpandNode(code);
     CRelInstItem* part = code->children[0].get();
+    ShowFrame();
+    ASSERT_TRUE(View()->Selection().empty());
     struct Case {
         const char* what;
-        std::vector<CRelInstItem*> rows;
+        std::vector<CRelInstItem*> rows;  // clicked in order, the later ones with Ctrl
         bool filter, cleanUp, deactivated;
     };
     for (const Case& c : {Case{"nothing", {}, false, false, false},
@@ -397,7 +400,8 @@ TEST_F(CTavoActivityTest, TheCommandsAreEnabledOnTheirRoleNodes) {
                           Case{"role, then instance", {instance, code}, false, false, false},
                           Case{"instance", {instance}, false, false, false},
                           Case{"participant", {part}, false, false, false}}) {
-        View()->Select(c.rows);
+        ClickRows(c.rows);
+        ASSERT_EQ(View()->Selection(), c.rows) << c.what;
         EXPECT_EQ(IsEnabled(ID_FILTER), c.filter) << c.what;
         EXPECT_EQ(IsEnabled(ID_CLEAN_UP_PARTICIPANTS), c.cleanUp) << c.what;
         EXPECT_EQ(IsEnabled(ID_DEACTIVATED_PARTICIPANTS), c.deactivated) << c.what;
@@ -409,7 +413,8 @@ TEST_F(CTavoActivityTest, AManagedRoleOfAnIdentityRelationshipListsNoDeactivated
     ASSERT_FALSE(View()->Model()->Roots().empty());
     CRelInstItem* inst = View()->Model()->Roots()[0].get();
     View()->ExpandNode(inst);
-    View()->Select({Child(inst, "Crm")});
+    ShowFrame();
+    ClickRow(Child(inst, "Crm"));
     EXPECT_TRUE(IsEnabled(ID_FILTER));
     EXPECT_FALSE(IsEnabled(ID_DEACTIVATED_PARTICIPANTS));
 }

@@ -343,9 +343,11 @@ TEST_F(CTavoFindTest, FindsAreEnabledOnOneParticipantNodeOfTheirKind) {
     CRelInstItem* codes = Child(instance, "Code");
     CommandOn({codes}, ID_ADD_PARTICIPANT);
     CRelInstItem* code = codes->children[0].get();
+    View()->ExpandNode(item);
+    ShowFrame();
     struct Case {
         const char* what;
-        std::vector<CRelInstItem*> selection;
+        std::vector<CRelInstItem*> selection;  // clicked in order, the later ones with Ctrl
         bool byData;
         bool byObject;
     };
@@ -356,7 +358,10 @@ TEST_F(CTavoFindTest, FindsAreEnabledOnOneParticipantNodeOfTheirKind) {
                           Case{"instance", {instance}, false, false},
                           Case{"attribute row", {Row(item, "Price")}, false, false},
                           Case{"nothing", {}, false, false}}) {
-        View()->Select(c.selection);
+        if (c.selection.empty())  // a Ctrl click takes the one selected row out
+            ClickRow(View()->Selection().at(0), wxMOD_CONTROL);
+        ClickRows(c.selection);
+        ASSERT_EQ(View()->Selection(), c.selection) << c.what;
         EXPECT_EQ(IsEnabled(ID_FIND_BY_DATA), c.byData) << c.what;
         EXPECT_EQ(IsEnabled(ID_FIND_BY_BUSINESS_OBJECT), c.byObject) << c.what;
         EXPECT_TRUE(IsEnabled(ID_GO_TO_RELATIONSHIP)) << c.what;
