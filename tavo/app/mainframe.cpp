@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <memory>
+#include <vector>
 
+#include <wx/accel.h>
 #include <wx/artprov.h>
 #include <wx/gauge.h>
 #include <wx/sizer.h>
@@ -53,6 +56,21 @@ const SMenuLine kMenuBar[] = {
     {MENU_END},
 };
 
+// The keys that the menu bar's items show, for the frame's accelerator table: the frame
+// consults it before the focused control, where the menus' own keys come after it, and the tree
+// takes Ctrl+N and Ctrl+P to move its cursor.
+wxAcceleratorTable MenuKeys(CMenuTable& table) {
+    std::vector<wxAcceleratorEntry> entries;
+    for (const SMenuLine& line : kMenuBar) {
+        if (line.kind != MENU_ITEM)
+            continue;
+        const std::unique_ptr<wxAcceleratorEntry> key(wxAcceleratorEntry::Create(line.label));
+        if (key)
+            entries.emplace_back(key->GetFlags(), key->GetKeyCode(), table.MenuId(line.command));
+    }
+    return wxAcceleratorTable(static_cast<int>(entries.size()), entries.data());
+}
+
 bool IsFrameCommand(int command) {
     for (const SMenuLine& line : kMenuBar)
         if (line.kind == MENU_ITEM && line.command == command)
@@ -64,6 +82,7 @@ bool IsFrameCommand(int command) {
 CMainFrame::CMainFrame(CTavoApp& app)
     : wxFrame(nullptr, wxID_ANY, "Tavo", wxDefaultPosition, wxSize(720, 520)), m_app(app) {
     SetMenuBar(m_menuTable.BuildMenuBar(kMenuBar));
+    SetAcceleratorTable(MenuKeys(m_menuTable));
     CreateToolBarAndStatus();
     m_view = new CTavoView(this, this);
     auto* sizer = new wxBoxSizer(wxVERTICAL);

@@ -937,12 +937,18 @@ void CTavoView::OnContextMenu(wxDataViewEvent& event) {
             expand = true;
         if (expanded)
             collapse = true;
-        if (i > 0 && r->kind != selection[i - 1]->kind)
-            uniform = false;
-        if ((r->kind == CRelInstItem::ROLE || r->kind == CRelInstItem::PARTICIPANT) &&
-            IsManagedIdentityRole(r->role) && r->kind != CRelInstItem::ROLE)
-            uniform = false;
         if (r->kind == CRelInstItem::ID_ROW || r->kind == CRelInstItem::ATTRIBUTE)
+            uniform = false;
+        if (i == 0)
+            continue;
+        // Each row is compared with the one before it: a participant alone always has its
+        // menu, two participants share it unless one of their roles is a managed one of an
+        // identity relationship.
+        const CRelInstItem* before = selection[i - 1];
+        if (r->kind != before->kind)
+            uniform = false;
+        else if (r->kind == CRelInstItem::PARTICIPANT &&
+                 (IsManagedIdentityRole(r->role) || IsManagedIdentityRole(before->role)))
             uniform = false;
     }
     std::vector<CMenuTable::SPopupItem> items;

@@ -30,15 +30,6 @@ using vostrel::test::PumpEvents;
 namespace {
 const std::int64_t kHour = 3600 * 1000;
 
-// The open top-level windows of one class, in the order they were made.
-template <class W>
-std::vector<W*> Windows() {
-    std::vector<W*> found;
-    for (wxWindow* window : wxTopLevelWindows)
-        if (auto* w = dynamic_cast<W*>(window); w && !w->IsBeingDeleted())
-            found.push_back(w);
-    return found;
-}
 
 // Every row of a result window, expanded, one line each: the label indented by depth, then the
 // Type, Value and Action texts.
@@ -334,15 +325,18 @@ TEST_F(CTavoActivityTest, DeactivatedParticipantsAreListedAndActivated) {
     EXPECT_EQ(window->Roots()[0]->children[0]->kind, CParticipantRow::ROLE);
     EXPECT_EQ(window->Roots()[0]->children[0]->owner, Role("Code"));
 
-    // The menu opens on participant rows only.
+    // A right click opens the menu on participant rows only.
+    ShowAt(*window, wxRect(80, 80, 900, 600));
     const auto& parts = window->Roots()[0]->children[0]->children;
-    struct MenuCase { std::vector<CParticipantRow*> rows; bool menu; };
-    for (const MenuCase& c : {MenuCase{{parts[0].get(), parts[2].get()}, true},
-                              MenuCase{{window->Roots()[0].get()}, false},
+    struct MenuCase { std::vector<CParticipantRow*> rows; const char* menu; };
+    for (const MenuCase& c : {MenuCase{{parts[0].get(), parts[2].get()}, "Activate\n"},
+                              MenuCase{{window->Roots()[0].get()}, ""},
                               MenuCase{{window->Roots()[0]->children[0].get(), parts[0].get()},
-                                       false}}) {
-        window->Select(c.rows);
-        EXPECT_EQ(window->HasParticipantMenu(), c.menu) << c.rows.size();
+                                       ""}}) {
+        ClickRows(*window, c.rows);
+        ASSERT_EQ(window->Selection(), c.rows);
+        EXPECT_EQ(vostrel::test::Describe(RowMenu(*window, c.rows.back())), c.menu)
+            << c.rows.size();
     }
 
     // Three participants activated where the second is no longer on the server: the first and
@@ -354,8 +348,9 @@ TEST_F(CTavoActivityTest, DeactivatedParticipantsAreListedAndActivated) {
     part.id = gone->GetServerId();
     part.instId = first;
     ASSERT_TRUE(repo.DeleteParticipant("Pricing", part, false)) << repo.Error();
-    window->Select({parts[0].get(), parts[1].get(), parts[2].get()});
-    vostrel::test::SendCommand(*window, ID_ACTIVATE_PARTICIPANT);
+    ClickRows(*window, {parts[0].get(), parts[1].get(), parts[2].get()});
+    vostrel::test::ChooseContextMenuItem(*window->Tree(), RowPoint(*window, parts[2].get()),
+                                         "Activate");
     ASSERT_EQ(messages->shown.size(), 1u);
     EXPECT_EQ(messages->shown[0].caption, "Tavo");
     EXPECT_EQ(Describe(*window), (std::vector<wxString>{a + "|||", "  Code|Data||",
@@ -390,10 +385,13 @@ TEST_F(CTavoActivityTest, TheCommandsAreEnabledOnTheirRoleNodes) {
     CRelInstItem* code = RoleNode(id, "Code");
     CRelInstItem* item = RoleNode(id, "Item");
     CRelInstItem* instance = Child(nullptr, wxString::Format("[%ld]", id));
+    View()->ExpandNode(code);
     CRelInstItem* part = code->children[0].get();
+    ShowFrame();
+    ASSERT_TRUE(View()->Selection().empty());
     struct Case {
         const char* what;
-        std::vector<CRelInstItem*> rows;
+        std::vector<CRelInstItem*> rows;  // clicked in order, the later ones with Ctrl
         bool filter, cleanUp, deactivated;
     };
     for (const Case& c : {Case{"nothing", {}, false, false, false},
@@ -402,7 +400,8 @@ TEST_F(CTavoActivityTest, TheCommandsAreEnabledOnTheirRoleNodes) {
                           Case{"role, then instance", {instance, code}, false, false, false},
                           Case{"instance", {instance}, false, false, false},
                           Case{"participant", {part}, false, false, false}}) {
-        View()->Select(c.rows);
+        ClickRows(c.rows);
+        ASSERT_EQ(View()->Selection(), c.rows) << c.what;
         EXPECT_EQ(IsEnabled(ID_FILTER), c.filter) << c.what;
         EXPECT_EQ(IsEnabled(ID_CLEAN_UP_PARTICIPANTS), c.cleanUp) << c.what;
         EXPECT_EQ(IsEnabled(ID_DEACTIVATED_PARTICIPANTS), c.deactivated) << c.what;
@@ -414,7 +413,8 @@ TEST_F(CTavoActivityTest, AManagedRoleOfAnIdentityRelationshipListsNoDeactivated
     ASSERT_FALSE(View()->Model()->Roots().empty());
     CRelInstItem* inst = View()->Model()->Roots()[0].get();
     View()->ExpandNode(inst);
-    View()->Select({Child(inst, "Crm")});
+    ShowFrame();
+    ClickRow(Child(inst, "Crm"));
     EXPECT_TRUE(IsEnabled(ID_FILTER));
     EXPECT_FALSE(IsEnabled(ID_DEACTIVATED_PARTICIPANTS));
 }

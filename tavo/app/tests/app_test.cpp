@@ -88,7 +88,8 @@ TEST_F(CTavoTest, ARetrieveOfADeletedRelationshipShowsTheErrorAndAnEmptyTree) {
 
 TEST_F(CTavoTest, ManagedRolesOfAnIdentityRelationshipShowTheFixedParticipant) {
     StartOn("Client", Cancel);
-    Command(ID_NEW_RELATIONSHIP);
+    ShowFrame();
+    vostrel::test::ChooseMenuItem(*Frame(), "File/New");
     ASSERT_EQ(Labels(nullptr), std::vector<wxString>{"???"});
     CRelInstItem* instance = View()->Model()->Roots()[0].get();
     EXPECT_EQ(Labels(instance), (std::vector<wxString>{"Crm", "Erp"}));
@@ -100,25 +101,38 @@ TEST_F(CTavoTest, ManagedRolesOfAnIdentityRelationshipShowTheFixedParticipant) {
     ASSERT_EQ(fixed->children.size(), 1u);
     EXPECT_EQ(fixed->children[0]->text, (std::array<wxString, 4>{"ID", "String", "???", ""}));
 
-    // Items that hold no participant take none of the participant commands.
-    for (CRelInstItem* only : {fixed, fixed->children[0].get()}) {
-        View()->Select({only});
-        for (int command : {ID_DELETE_PARTICIPANT, ID_SAVE_PARTICIPANT, ID_DEACTIVATE_PARTICIPANT,
-                            ID_CLEAR_NON_KEY, ID_LOAD_PARTICIPANT_FROM_BO, ID_COPY_PARTICIPANT})
-            EXPECT_FALSE(View()->IsCommandEnabled(command)) << command << " on " << only->text[0];
+    // Rows that hold no participant take none of the participant commands: the fixed
+    // participant's menu shows them all disabled, its identifier row has no menu.
+    for (CRelInstItem* open : {crm, fixed}) {
+        ClickRow(open);
+        vostrel::test::PressKey(WXK_RIGHT);
     }
+    ClickRow(fixed);
+    const vostrel::test::ShownMenu menu = RowMenu(fixed);
+    ASSERT_EQ(menu.size(), 9u) << vostrel::test::Describe(menu);
+    for (const char* item :
+         {"Save Participant", "Delete Participant", "Deactivate Participant",
+          "Clear Non-key Attribute Value", "Load Participant with Business Object...",
+          "Copy Participant", "Paste Participant"}) {
+        const vostrel::test::SShownItem* shown = vostrel::test::FindShown(menu, item);
+        ASSERT_NE(shown, nullptr) << item;
+        EXPECT_FALSE(shown->enabled) << item;
+    }
+    EXPECT_TRUE(RowMenu(fixed->children[0].get()).empty());
     // A role of an identity relationship takes a participant only while it has no child.
-    View()->Select({crm});
-    EXPECT_FALSE(View()->IsCommandEnabled(ID_ADD_PARTICIPANT));
-    View()->Select({instance});
+    const vostrel::test::ShownMenu roleMenu = RowMenu(crm);
+    ASSERT_NE(vostrel::test::FindShown(roleMenu, "Add Particpant"), nullptr);
+    EXPECT_FALSE(vostrel::test::FindShown(roleMenu, "Add Particpant")->enabled);
+    ClickRow(instance);
     EXPECT_TRUE(IsEnabled(ID_SAVE_RELATIONSHIP));
     EXPECT_TRUE(IsEnabled(ID_DELETE_RELATIONSHIP));
-    View()->Select({instance, crm});
+    ClickRow(crm, wxMOD_CONTROL);
     EXPECT_EQ(View()->Selection().size(), 2u);
     EXPECT_FALSE(IsEnabled(ID_DELETE_RELATIONSHIP));
 
     // New followed by Delete leaves no trace.
-    CommandOn({instance}, ID_DELETE_RELATIONSHIP);
+    ClickRow(instance);
+    ChooseOnRow(instance, "Delete Relationship");
     EXPECT_TRUE(View()->Model()->Roots().empty());
     EXPECT_TRUE(View()->Service()->GetRelInsts().empty());
 }

@@ -15,9 +15,6 @@
 #include "tavoids.h"
 #include "tavoview.h"
 
-namespace {
-}  // namespace
-
 TEST_F(CTavoTest, ANewParticipantShowsItsRowsAndTakesValuesOfItsTypes) {
     StartOn("Pricing", Cancel);
     CRelInstItem* node = NewInstanceWithParticipant("Item");
@@ -105,19 +102,28 @@ TEST_F(CTavoTest, ClearNonKeyEmptiesTheOtherValuesOnly) {
     for (const char* row : {"ProductId", "Description", "Price"})
         ASSERT_TRUE(View()->EditValue(Row(node, row), "7"));
     node->participant->m_nState = PART_STORED;
-    CommandOn({node}, ID_CLEAR_NON_KEY);
+    ShowFrame();
+    ClickRow(node);
+    ChooseOnRow(node, "Clear Non-key Attribute Value");
     const BusinessObject* object = node->participant->getPartDataObj();
     EXPECT_EQ(object->getAttrText("ProductId"), "7");
     EXPECT_EQ(object->getAttrText("Description"), "");
     EXPECT_EQ(object->getAttrText("Price"), "");
     EXPECT_EQ(Row(node, "Price")->text[CRelTreeModel::COL_VALUE], "");
     EXPECT_EQ(node->participant->m_nState, PART_CHANGED);
-    // A data participant takes no Clear Non-key.
+    // A data participant takes no Clear Non-key, alone or beside another.
     CRelInstItem* code = NewInstanceWithParticipant("Code");
-    View()->Select({code});
-    EXPECT_FALSE(View()->IsCommandEnabled(ID_CLEAR_NON_KEY));
-    View()->Select({code, node});
-    EXPECT_FALSE(View()->IsCommandEnabled(ID_CLEAR_NON_KEY));
+    const auto clearShown = [&](CRelInstItem* row) {
+        const vostrel::test::ShownMenu menu = RowMenu(row);
+        const vostrel::test::SShownItem* clear =
+            vostrel::test::FindShown(menu, "Clear Non-key Attribute Value");
+        EXPECT_NE(clear, nullptr) << vostrel::test::Describe(menu);
+        return clear && clear->enabled;
+    };
+    ClickRow(code);
+    EXPECT_FALSE(clearShown(code));
+    ClickRow(node, wxMOD_CONTROL);
+    EXPECT_FALSE(clearShown(node));
 }
 
 TEST_F(CTavoTest, PasteTakesOnlyTheOwnCopyAndKeepsStoredKeys) {
@@ -126,13 +132,20 @@ TEST_F(CTavoTest, PasteTakesOnlyTheOwnCopyAndKeepsStoredKeys) {
     ASSERT_NE(source, nullptr);
     ASSERT_TRUE(View()->EditValue(Row(source, "ProductId"), "P-1"));
     ASSERT_TRUE(View()->EditValue(Row(source, "Price"), "2.5"));
-    CommandOn({source}, ID_COPY_PARTICIPANT);
+    ShowFrame();
+    ClickRow(source);
+    ChooseOnRow(source, "Copy Participant");
 
     CRelInstItem* role = source->parent;
     CRelInstItem* codeRole = Child(role->parent, "Code");
-    View()->Select({codeRole});
-    EXPECT_FALSE(View()->IsCommandEnabled(ID_PASTE_PARTICIPANT)) << "another type";
-    CommandOn({role}, ID_PASTE_PARTICIPANT);
+    ClickRow(codeRole);
+    const vostrel::test::ShownMenu codeMenu = RowMenu(codeRole);
+    const vostrel::test::SShownItem* refused =
+        vostrel::test::FindShown(codeMenu, "Paste Participant");
+    ASSERT_NE(refused, nullptr) << vostrel::test::Describe(codeMenu);
+    EXPECT_FALSE(refused->enabled) << "another type";
+    ClickRow(role);
+    ChooseOnRow(role, "Paste Participant");
     ASSERT_EQ(role->children.size(), 2u);
     CRelInstItem* pasted = role->children[1].get();
     EXPECT_EQ(pasted->participant->m_nState, PART_NEW);
@@ -143,7 +156,8 @@ TEST_F(CTavoTest, PasteTakesOnlyTheOwnCopyAndKeepsStoredKeys) {
     CRelInstItem* target = NewInstanceWithParticipant("Item");
     ASSERT_TRUE(View()->EditValue(Row(target, "ProductId"), "P-2"));
     target->participant->m_nState = PART_STORED;
-    CommandOn({target}, ID_PASTE_PARTICIPANT);
+    ClickRow(target);
+    ChooseOnRow(target, "Paste Participant");
     EXPECT_EQ(target->participant->getPartDataObj()->getAttrText("ProductId"), "P-2");
     EXPECT_EQ(target->participant->getPartDataObj()->getAttrText("Price"), "2.5");
     EXPECT_EQ(target->participant->m_nState, PART_CHANGED);
@@ -160,11 +174,11 @@ TEST_F(CTavoTest, PasteTakesOnlyTheOwnCopyAndKeepsStoredKeys) {
         wxTheClipboard->SetData(data);
     }
     const size_t before = role->children.size();
-    View()->Select({role});
-    View()->DoCommand(ID_PASTE_PARTICIPANT);
+    ClickRow(role);
+    vostrel::test::ChooseMenuItem(*Frame(), "Edit/Paste Participant");
     EXPECT_EQ(role->children.size(), before);
-    // Several targets: refused with the message.
-    View()->Select({role, target});
-    View()->DoCommand(ID_PASTE_PARTICIPANT);
-    EXPECT_EQ(Shown().back(), "Cannot Paste to Multiple Instances");
+    // Several targets take no paste.
+    ClickRow(target, wxMOD_CONTROL);
+    EXPECT_EQ(View()->Selection().size(), 2u);
+    EXPECT_FALSE(IsEnabled(ID_PASTE_PARTICIPANT));
 }

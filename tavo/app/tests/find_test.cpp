@@ -32,13 +32,7 @@ using vostrel::test::PumpEvents;
 
 namespace {
 // The open "Relationship IDs" windows.
-std::vector<CDlgInstsFound*> ResultWindows() {
-    std::vector<CDlgInstsFound*> found;
-    for (wxWindow* window : wxTopLevelWindows)
-        if (auto* dlg = dynamic_cast<CDlgInstsFound*>(window); dlg && !dlg->IsBeingDeleted())
-            found.push_back(dlg);
-    return found;
-}
+std::vector<CDlgInstsFound*> ResultWindows() { return Windows<CDlgInstsFound>(); }
 
 // The entries as the list shows them.
 std::vector<wxString> Entries(const CDlgInstsFound& dlg) {
@@ -211,10 +205,14 @@ TEST_F(CTavoFindTest, TheResultWindowListsIdsAsTextAndGoesToTheOneDoubleClicked)
     const int last = found.FindEntry(wxString::Format("%ld", ids.at("K-01")));
     ASSERT_NE(last, -1);
     // A double click on the entry.
-    wxListEvent activated(wxEVT_LIST_ITEM_ACTIVATED, CDlgInstsFound::IDC_IDS);
-    activated.SetEventObject(found.List());
-    activated.m_itemIndex = last;
-    found.List()->ProcessWindowEvent(activated);
+    ShowAt(found, wxRect(500, 100, 300, 600));
+    wxRect entry;
+    ASSERT_TRUE(found.List()->GetItemRect(last, entry));
+    // The list lays its rows out again after the resize when the program is next idle, and
+    // takes no click before: the pointer comes over it first, as a user's does.
+    const wxPoint middle = entry.GetPosition() + entry.GetSize() / 2;
+    vostrel::test::MoveMouse(*found.List(), middle);
+    vostrel::test::DoubleClick(*found.List(), middle);
     CRelInstItem* target = Instance("K-01");
     EXPECT_EQ(Selected(), std::vector<CRelInstItem*>{target});
     const wxDataViewItem item = View()->Model()->ItemFor(target);
@@ -345,9 +343,11 @@ TEST_F(CTavoFindTest, FindsAreEnabledOnOneParticipantNodeOfTheirKind) {
     CRelInstItem* codes = Child(instance, "Code");
     CommandOn({codes}, ID_ADD_PARTICIPANT);
     CRelInstItem* code = codes->children[0].get();
+    View()->ExpandNode(item);
+    ShowFrame();
     struct Case {
         const char* what;
-        std::vector<CRelInstItem*> selection;
+        std::vector<CRelInstItem*> selection;  // clicked in order, the later ones with Ctrl
         bool byData;
         bool byObject;
     };
@@ -358,7 +358,10 @@ TEST_F(CTavoFindTest, FindsAreEnabledOnOneParticipantNodeOfTheirKind) {
                           Case{"instance", {instance}, false, false},
                           Case{"attribute row", {Row(item, "Price")}, false, false},
                           Case{"nothing", {}, false, false}}) {
-        View()->Select(c.selection);
+        if (c.selection.empty())  // a Ctrl click takes the one selected row out
+            ClickRow(View()->Selection().at(0), wxMOD_CONTROL);
+        ClickRows(c.selection);
+        ASSERT_EQ(View()->Selection(), c.selection) << c.what;
         EXPECT_EQ(IsEnabled(ID_FIND_BY_DATA), c.byData) << c.what;
         EXPECT_EQ(IsEnabled(ID_FIND_BY_BUSINESS_OBJECT), c.byObject) << c.what;
         EXPECT_TRUE(IsEnabled(ID_GO_TO_RELATIONSHIP)) << c.what;

@@ -1,5 +1,7 @@
 #include "tavotest.h"
 
+#include <algorithm>
+
 #include <wx/dataview.h>
 #include <wx/utils.h>
 
@@ -7,8 +9,12 @@
 #include <repository.h>
 
 #include "mainframe.h"
+#include "participantswindow.h"
 #include "tavoids.h"
 #include "tavoview.h"
+
+// The toolkit's header last: the display's macros (None, Bool) clash with names above.
+#include <gtk/gtk.h>
 
 using vostrel::test::PumpEvents;
 using vostrel::test::ReadFile;
@@ -128,6 +134,100 @@ CRelInstItem* CTavoTest::Row(CRelInstItem* node, const wxString& label) {
         if (row->text[CRelTreeModel::COL_NAME] == label)
             return row.get();
     return nullptr;
+}
+
+wxPoint RowCellPoint(wxDataViewCtrl& tree, const wxDataViewItem& item, unsigned column) {
+    // The toolkit measures the rows it was given, and scrolls, in its own idle time, which
+    // raises no event of the program's: its loop runs until the row lies where a click finds it.
+    // Clicks follow each other faster than a user's: two on one spot would make a double click,
+    // so each lands a little beside the one before.
+    static int turn = 0;
+    const int beside = (turn++ % 3 - 1) * 12;
+    bool scrolled = false;
+    for (;;) {
+        const wxRect cell = tree.GetItemRect(item, tree.GetColumn(column));
+        const wxPoint middle =
+            cell.GetPosition() + wxPoint(cell.width / 2 + beside, cell.height / 2);
+        wxDataViewItem hit;
+        wxDataViewColumn* hitColumn = nullptr;
+        if (!cell.IsEmpty())
+            tree.HitTest(middle, hit, hitColumn);
+        if (hit == item)
+            return middle;
+        if (!cell.IsEmpty() && !scrolled) {
+            tree.EnsureVisible(item);
+            scrolled = true;
+        }
+        g_main_context_iteration(nullptr, TRUE);
+    }
+}
+
+void CTavoTest::ShowFrame() { ShowAt(*Frame(), wxRect(40, 40, 1000, 1000)); }
+
+void CTavoTest::ShowAt(wxWindow& window, const wxRect& rect) {
+    window.SetSize(rect);
+    window.Raise();
+    vostrel::test::WaitUntil([&] { return window.IsShownOnScreen(); });
+    // The toolkit moves and sizes the window on the display in its own idle time: its loop runs
+    // until the display has the window where it was put, so that clicks land where they aim.
+    GdkWindow* shown = gtk_widget_get_window(window.GetHandle());
+    for (;;) {
+        int x = 0, y = 0, width = 0, height = 0;
+        gdk_window_get_geometry(shown, nullptr, nullptr, &width, &height);
+        gdk_window_get_origin(shown, &x, &y);
+        if (wxRect(x, y, width, height) == rect)
+            break;
+        g_main_context_iteration(nullptr, TRUE);
+    }
+}
+
+wxPoint CTavoTest::RowPoint(const CRelInstItem* record) const {
+    const wxDataViewItem item = View()->Model()->ItemFor(record);
+    if (!item.IsOk()) {
+        ADD_FAILURE() << "the row " << record->text[CRelTreeModel::COL_NAME] << " is not in sight";
+        return wxPoint();
+    }
+    return RowCellPoint(*View()->Tree(), item, CRelTreeModel::COL_TYPE);
+}
+
+wxPoint CTavoTest::RowPoint(CParticipantsWindow& window, const CParticipantRow* row) {
+    const auto& rows = window.VisibleRows();
+    const auto at = std::find(rows.begin(), rows.end(), row);
+    if (at == rows.end()) {
+        ADD_FAILURE() << "the row is not in sight";
+        return wxPoint();
+    }
+    auto* model = static_cast<wxDataViewVirtualListModel*>(window.Tree()->GetModel());
+    return RowCellPoint(*window.Tree(), model->GetItem(unsigned(at - rows.begin())),
+                        CParticipantRow::COL_TYPE);
+}
+
+void CTavoTest::ClickRow(const CRelInstItem* record, int modifiers) {
+    vostrel::test::Click(*View()->Tree(), RowPoint(record), wxMOUSE_BTN_LEFT, modifiers);
+}
+
+void CTavoTest::ClickRows(const std::vector<CRelInstItem*>& records) {
+    for (size_t i = 0; i < records.size(); ++i)
+        ClickRow(records[i], i == 0 ? wxMOD_NONE : wxMOD_CONTROL);
+}
+
+void CTavoTest::ClickRows(CParticipantsWindow& window, const std::vector<CParticipantRow*>& rows) {
+    for (size_t i = 0; i < rows.size(); ++i)
+        vostrel::test::Click(*window.Tree(), RowPoint(window, rows[i]), wxMOUSE_BTN_LEFT,
+                             i == 0 ? wxMOD_NONE : wxMOD_CONTROL);
+}
+
+vostrel::test::ShownMenu CTavoTest::RowMenu(CParticipantsWindow& window,
+                                            const CParticipantRow* row) {
+    return vostrel::test::ReadContextMenu(*window.Tree(), RowPoint(window, row));
+}
+
+vostrel::test::ShownMenu CTavoTest::RowMenu(const CRelInstItem* record) {
+    return vostrel::test::ReadContextMenu(*View()->Tree(), RowPoint(record));
+}
+
+void CTavoTest::ChooseOnRow(const CRelInstItem* record, const wxString& path) {
+    vostrel::test::ChooseContextMenuItem(*View()->Tree(), RowPoint(record), path);
 }
 
 void CTavoTest::Press(wxDialog& dlg, int id) {

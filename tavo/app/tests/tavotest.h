@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <wx/string.h>
+#include <wx/toplevel.h>
 
 #include <guitestsupport.h>
 #include <messageservice.h>
@@ -19,7 +20,25 @@
 #include "tavoapp.h"
 
 class CMainFrame;
+class CParticipantsWindow;
 class CTavoView;
+class wxDataViewCtrl;
+class wxDataViewItem;
+struct CParticipantRow;
+
+// Where a click on a row of a tree lands: about the middle of the row's cell in `column`, in the
+// tree's client coordinates, once the toolkit has laid the row out and scrolled it into sight.
+wxPoint RowCellPoint(wxDataViewCtrl& tree, const wxDataViewItem& item, unsigned column);
+
+// The open top-level windows of one class, in the order they were made.
+template <class W>
+std::vector<W*> Windows() {
+    std::vector<W*> found;
+    for (wxWindow* window : wxTopLevelWindows)
+        if (auto* w = dynamic_cast<W*>(window); w && !w->IsBeingDeleted())
+            found.push_back(w);
+    return found;
+}
 
 class CTavoTest : public ::testing::Test {
 protected:
@@ -52,6 +71,28 @@ protected:
     CRelInstItem* NewInstanceWithParticipant(const wxString& role);
     // The attribute row of `label` under a participant node, or null.
     static CRelInstItem* Row(CRelInstItem* node, const wxString& label);
+    // Shows the frame at a fixed place and size, on top, and waits until it is on the screen;
+    // ShowAt does so for another window.
+    void ShowFrame();
+    static void ShowAt(wxWindow& window, const wxRect& rect);
+    // Where a click on the record's row lands: the middle of its Type cell, in the tree's client
+    // coordinates.
+    wxPoint RowPoint(const CRelInstItem* record) const;
+    // A click on the record's row; Ctrl adds the row to the selection or takes it out.
+    void ClickRow(const CRelInstItem* record, int modifiers = wxMOD_NONE);
+    // Selects the rows as a user does: a click on the first, Ctrl and a click on each other.
+    void ClickRows(const std::vector<CRelInstItem*>& records);
+    // The context menu that a right click on the record's row opens, as it shows; empty when
+    // none opens.
+    vostrel::test::ShownMenu RowMenu(const CRelInstItem* record);
+    // Chooses the item at `path` of the context menu of the record's row.
+    void ChooseOnRow(const CRelInstItem* record, const wxString& path);
+    // Where a click on a row of an activity window lands: the middle of its Type cell; the
+    // clicks that select its rows; the context menu of a row as it shows.
+    static wxPoint RowPoint(CParticipantsWindow& window, const CParticipantRow* row);
+    static void ClickRows(CParticipantsWindow& window, const std::vector<CParticipantRow*>& rows);
+    static vostrel::test::ShownMenu RowMenu(CParticipantsWindow& window,
+                                            const CParticipantRow* row);
     // Presses a dialog's button as a click does.
     static void Press(wxDialog& dlg, int id);
     // Answers the Retrieve dialog with Cancel.
