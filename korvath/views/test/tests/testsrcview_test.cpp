@@ -36,8 +36,36 @@ protected:
         m_view = m_doc.AddViewOf<CTestSrcView>();
         m_window = m_view->Create(m_frame, &m_doc.doc());
         m_grid = m_view->GetGrid();
+        AddEditMenu();
         m_frame->Show();
         WaitUntil([&] { return m_grid->GetGridWindow()->GetClientSize().x > 300; });
+    }
+
+    // The main window's Edit items, whose commands reach the view as the main window routes
+    // them to its active view.
+    void AddEditMenu() {
+        static const SMenuLine kEdit[] = {
+            {MENU_POPUP, 0, "&Edit"},
+                {MENU_ITEM, ID_EDIT_CUT_CMD, "Cu&t"},
+                {MENU_ITEM, ID_EDIT_COPY_CMD, "&Copy"},
+                {MENU_ITEM, ID_EDIT_PASTE_CMD, "&Paste"},
+                {MENU_ITEM, ID_EDIT_DELETE_SELECTION, "Delete Current Selection"},
+            {MENU_END},
+        };
+        m_frame->SetMenuBar(m_menus.BuildMenuBar(kEdit));
+        auto toView = [this](wxCommandEvent& e) {
+            m_menus.RestoreCommand(e);
+            if (!m_view->ProcessEvent(e))
+                e.Skip();
+        };
+        m_frame->Bind(wxEVT_MENU, toView);
+        m_frame->Bind(wxEVT_UPDATE_UI, toView);
+    }
+    // Whether the Edit menu shows the item enabled.
+    bool IsShownEnabled(const wxString& item) {
+        const SShownItem* shown = FindShown(ReadMenuBarMenu(*m_frame, "Edit"), item);
+        EXPECT_NE(shown, nullptr) << item;
+        return shown && shown->enabled;
     }
 
     // Chooses an entry of one of the pane's lists as the user does.
@@ -83,6 +111,7 @@ protected:
         return out;
     }
 
+    CMenuTable m_menus;
     CTestSrcView* m_view = nullptr;
     wxWindow* m_window = nullptr;
     CTestSrcGrid* m_grid = nullptr;
@@ -289,14 +318,11 @@ TEST_F(TestSrcView, TheEditCommandsActOnTheValueCellsAndCopyOnAnyCell) {
                           Case{"Order.ShipTo", CTestSrcGrid::COL_VALUE, "copy"}}) {
         Current(c.path, c.col);
         wxString enabled;
-        struct Command { int id; const char* name; };
+        struct Command { const char* item; const char* name; };
         for (const Command& command :
-             {Command{ID_EDIT_DELETE_SELECTION, "delete"}, Command{ID_EDIT_CUT_CMD, "cut"},
-              Command{ID_EDIT_COPY_CMD, "copy"}, Command{ID_EDIT_PASTE_CMD, "paste"}}) {
-            wxUpdateUIEvent update(command.id);
-            update.Enable(false);
-            m_view->ProcessEvent(update);
-            if (update.GetEnabled())
+             {Command{"Delete Current Selection", "delete"}, Command{"Cut", "cut"},
+              Command{"Copy", "copy"}, Command{"Paste", "paste"}}) {
+            if (IsShownEnabled(command.item))
                 enabled += (enabled.empty() ? "" : " ") + wxString(command.name);
         }
         EXPECT_EQ(enabled, c.enabled) << c.path << " " << c.col;
@@ -312,12 +338,8 @@ TEST_F(TestSrcView, TheEditCommandsActOnTheValueCellsAndCopyOnAnyCell) {
     ASSERT_NE(text, nullptr);
     text->SetValue("C-42x");
     text->SetInsertionPoint(4);
-    wxUpdateUIEvent update(ID_EDIT_DELETE_SELECTION);
-    update.Enable(false);
-    m_view->ProcessEvent(update);
-    EXPECT_TRUE(update.GetEnabled());
-    wxCommandEvent del(wxEVT_MENU, ID_EDIT_DELETE_SELECTION);
-    m_view->ProcessEvent(del);
+    EXPECT_TRUE(IsShownEnabled("Delete Current Selection"));
+    ChooseMenuItem(*m_frame, "Edit/Delete Current Selection");
     EXPECT_EQ(text->GetValue(), "C-42");
     m_view->CommitCellEdit();
     EXPECT_FALSE(m_grid->IsCellEditControlShown());
