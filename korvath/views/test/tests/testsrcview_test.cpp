@@ -19,6 +19,7 @@
 #include "korvathmsgs.h"
 #include "maphint.h"
 #include "testsrcview.h"
+#include "viewmenus.h"
 
 using namespace vostrel::test;
 
@@ -36,36 +37,9 @@ protected:
         m_view = m_doc.AddViewOf<CTestSrcView>();
         m_window = m_view->Create(m_frame, &m_doc.doc());
         m_grid = m_view->GetGrid();
-        AddEditMenu();
+        m_menus.Attach(*m_frame, *m_view);
         m_frame->Show();
         WaitUntil([&] { return m_grid->GetGridWindow()->GetClientSize().x > 300; });
-    }
-
-    // The main window's Edit items, whose commands reach the view as the main window routes
-    // them to its active view.
-    void AddEditMenu() {
-        static const SMenuLine kEdit[] = {
-            {MENU_POPUP, 0, "&Edit"},
-                {MENU_ITEM, ID_EDIT_CUT_CMD, "Cu&t"},
-                {MENU_ITEM, ID_EDIT_COPY_CMD, "&Copy"},
-                {MENU_ITEM, ID_EDIT_PASTE_CMD, "&Paste"},
-                {MENU_ITEM, ID_EDIT_DELETE_SELECTION, "Delete Current Selection"},
-            {MENU_END},
-        };
-        m_frame->SetMenuBar(m_menus.BuildMenuBar(kEdit));
-        auto toView = [this](wxCommandEvent& e) {
-            m_menus.RestoreCommand(e);
-            if (!m_view->ProcessEvent(e))
-                e.Skip();
-        };
-        m_frame->Bind(wxEVT_MENU, toView);
-        m_frame->Bind(wxEVT_UPDATE_UI, toView);
-    }
-    // Whether the Edit menu shows the item enabled.
-    bool IsShownEnabled(const wxString& item) {
-        const SShownItem* shown = FindShown(ReadMenuBarMenu(*m_frame, "Edit"), item);
-        EXPECT_NE(shown, nullptr) << item;
-        return shown && shown->enabled;
     }
 
     // Chooses an entry of one of the pane's lists as the user does.
@@ -111,7 +85,7 @@ protected:
         return out;
     }
 
-    CMenuTable m_menus;
+    CViewMenus m_menus;
     CTestSrcView* m_view = nullptr;
     wxWindow* m_window = nullptr;
     CTestSrcGrid* m_grid = nullptr;
@@ -320,9 +294,9 @@ TEST_F(TestSrcView, TheEditCommandsActOnTheValueCellsAndCopyOnAnyCell) {
         wxString enabled;
         struct Command { const char* item; const char* name; };
         for (const Command& command :
-             {Command{"Delete Current Selection", "delete"}, Command{"Cut", "cut"},
-              Command{"Copy", "copy"}, Command{"Paste", "paste"}}) {
-            if (IsShownEnabled(command.item))
+             {Command{"Edit/Delete Current Selection", "delete"}, Command{"Edit/Cut", "cut"},
+              Command{"Edit/Copy", "copy"}, Command{"Edit/Paste", "paste"}}) {
+            if (m_menus.IsShownEnabled(command.item))
                 enabled += (enabled.empty() ? "" : " ") + wxString(command.name);
         }
         EXPECT_EQ(enabled, c.enabled) << c.path << " " << c.col;
@@ -338,8 +312,8 @@ TEST_F(TestSrcView, TheEditCommandsActOnTheValueCellsAndCopyOnAnyCell) {
     ASSERT_NE(text, nullptr);
     text->SetValue("C-42x");
     text->SetInsertionPoint(4);
-    EXPECT_TRUE(IsShownEnabled("Delete Current Selection"));
-    ChooseMenuItem(*m_frame, "Edit/Delete Current Selection");
+    EXPECT_TRUE(m_menus.IsShownEnabled("Edit/Delete Current Selection"));
+    m_menus.Choose("Edit/Delete Current Selection");
     EXPECT_EQ(text->GetValue(), "C-42");
     m_view->CommitCellEdit();
     EXPECT_FALSE(m_grid->IsCellEditControlShown());
