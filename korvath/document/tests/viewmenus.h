@@ -36,14 +36,19 @@ public:
         };
         m_frame = &frame;
         frame.SetMenuBar(m_menus.BuildMenuBar(kMenus));
+        // Only the menus' items are the view's: other commands reach the frame too, and the
+        // frame and its menu bar ask for their own state as windows.
         frame.Bind(wxEVT_MENU, [this, &view](wxCommandEvent& e) {
+            if (!IsMenuItem(e)) {
+                e.Skip();
+                return;
+            }
             m_menus.RestoreCommand(e);
             if (!view.ProcessEvent(e))
                 e.Skip();
         });
         frame.Bind(wxEVT_UPDATE_UI, [this, &view](wxUpdateUIEvent& e) {
-            // The frame and its menu bar ask too, as windows: only the items are the view's.
-            if (!m_frame->GetMenuBar()->FindItem(e.GetId())) {
+            if (!IsMenuItem(e)) {
                 e.Skip();
                 return;
             }
@@ -66,6 +71,8 @@ public:
     void Choose(const wxString& path) { vostrel::test::ChooseMenuItem(*m_frame, path); }
 
 private:
+    bool IsMenuItem(const wxEvent& e) const { return m_frame->GetMenuBar()->FindItem(e.GetId()); }
+
     wxFrame* m_frame = nullptr;
     CMenuTable m_menus;
 };
