@@ -10,6 +10,7 @@
 #include "dropsourcebusobj.h"
 #include "korvathapp.h"
 #include "korvathcmds.h"
+#include "popupitem.h"
 #include "korvathdoc.h"
 #include "maphint.h"
 #include "menutable.h"
@@ -170,8 +171,10 @@ void CBusObjTreeView::OnBeginDrag(wxTreeEvent& event) {
 void CBusObjTreeView::OnContextMenu(wxTreeEvent& event) {
     if (event.GetItem().IsOk())
         m_tree->SelectItem(event.GetItem());
+    // Copy needs a business object selected, Refresh All the session.
     const int command = CMenuTable::PopupCommand(*m_tree, {
-        {ID_EDIT_COPY_CMD, "Copy"}, {ID_REFRESH_ALL, "&Refresh All"}});
+        UpdatedPopupItem(*m_tree, ID_EDIT_COPY_CMD, "Copy"),
+        UpdatedPopupItem(*m_tree, ID_REFRESH_ALL, "&Refresh All")});
     if (command == 0)
         return;
     wxCommandEvent chosen(wxEVT_MENU, command);

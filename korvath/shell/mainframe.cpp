@@ -99,9 +99,9 @@ const SMenuLine kMenuBar[] = {
         {MENU_CHECK, ID_VIEW_BUSOBJ_PANE, "Business Objects Pane"},
         {MENU_SEPARATOR},
         {MENU_POPUP, 0, "&Diagram"},
-            {MENU_ITEM, ID_VIEW_ALL_ATTRIBUTES, "All Attributes"},
-            {MENU_ITEM, ID_VIEW_LINKED_ATTRIBUTES, "Linked Attributes"},
-            {MENU_ITEM, ID_VIEW_UNLINKED_ATTRIBUTES, "Unlinked Attributes"},
+            {MENU_CHECK, ID_VIEW_ALL_ATTRIBUTES, "All Attributes"},
+            {MENU_CHECK, ID_VIEW_LINKED_ATTRIBUTES, "Linked Attributes"},
+            {MENU_CHECK, ID_VIEW_UNLINKED_ATTRIBUTES, "Unlinked Attributes"},
         {MENU_END},
         {MENU_CHECK, ID_VIEW_SERVER_PANE, "Server &Pane"},
         {MENU_SEPARATOR},
@@ -378,11 +378,15 @@ wxAuiToolBar* CMainFrame::MakeToolBar(const wxString& name, const std::vector<in
     tb->SetName(name);
     tb->SetToolBitmapSize(wxSize(16, 16));
     for (int id : buttons) {
-        if (id == TOOL_SEPARATOR)
+        if (id == TOOL_SEPARATOR) {
             tb->AddSeparator();
-        else
-            tb->AddTool(id, ShortHelp(GetMenuBar(), id), ButtonBitmap(id),
-                        ShortHelp(GetMenuBar(), id));
+            continue;
+        }
+        // The buttons of the diagram's attribute filters show the chosen filter pressed.
+        const bool filter = id == ID_VIEW_ALL_ATTRIBUTES || id == ID_VIEW_LINKED_ATTRIBUTES ||
+                            id == ID_VIEW_UNLINKED_ATTRIBUTES;
+        tb->AddTool(id, ShortHelp(GetMenuBar(), id), ButtonBitmap(id), ShortHelp(GetMenuBar(), id),
+                    filter ? wxITEM_CHECK : wxITEM_NORMAL);
     }
     tb->Realize();
     return tb;
@@ -459,6 +463,9 @@ void CMainFrame::CreateClient(CKorvathDoc* doc, wxView* placeholder) {
     m_client->GetSizer()->Add(m_tabs, 1, wxEXPAND);
     m_client->Layout();
     EnableServerTabs(shellsession::IsConnected());
+    // Adding the first page gave the hidden tab window's table the focus; the keys a user types
+    // before a map is shown go to the placeholder instead.
+    m_placeholder->SetFocus();
 }
 
 // --- map tabs
@@ -524,14 +531,55 @@ void CMainFrame::OnTabChanged(wxBookCtrlEvent& event) {
         SendToDescendants(m_tabs->GetPage(tab), on);
     }
     m_nActiveTab = tab;
-    if (tab == TAB_DIAGRAM)
+    ActivateTabView(tab);
+    // The toolkit moves the keyboard focus into the page after the change, which may make
+    // another of its panes the active view (the Server Pane): the tab's view takes the focus
+    // then, as an activated view does.
+    CallAfter([this, tab] {
+        if (m_nActiveTab == tab)
+            FocusTabView(tab);
+    });
+}
+
+wxWindow* CMainFrame::GetTabViewWindow(int tab) const {
+    switch (tab) {
+    case TAB_TABLE: return m_tableView ? m_tableView->GetGrid() : nullptr;
+    case TAB_DIAGRAM: return m_diagView ? m_diagView->GetCanvas() : nullptr;
+    case TAB_VERBS: return m_verbView ? m_verbView->GetGrid() : nullptr;
+    case TAB_MESSAGES: return m_msgView ? m_msgView->GetEditor() : nullptr;
+    case TAB_TEST: return m_testSrcView ? m_testSrcView->GetGrid() : nullptr;
+    default: return nullptr;
+    }
+}
+
+void CMainFrame::FocusTabView(int tab) {
+    wxWindow* window = GetTabViewWindow(tab);
+    if (window && window->IsShownOnScreen() && !window->HasFocus())
+        window->SetFocus();
+    ActivateTabView(tab);
+}
+
+wxView* CMainFrame::GetTabView(int tab) const {
+    switch (tab) {
+    case TAB_TABLE: return m_tableView;
+    case TAB_DIAGRAM: return m_diagView;
+    case TAB_VERBS: return m_verbView;
+    case TAB_MESSAGES: return m_msgView;
+    case TAB_TEST: return m_testSrcView;
+    default: return nullptr;
+    }
+}
+
+void CMainFrame::ActivateTabView(int tab) {
+    if (tab == TAB_DIAGRAM && m_diagView) {
         ActivateDiagramView();
+        return;
+    }
+    wxView* view = GetTabView(tab);
+    if (view && m_docManager)
+        m_docManager->ActivateView(view, true);
     else
         DeactivateDiagramView();
-    if (tab == TAB_MESSAGES && m_msgView && m_docManager)
-        m_docManager->ActivateView(m_msgView, true);
-    if (tab == TAB_TABLE && m_tableView && m_docManager)
-        m_docManager->ActivateView(m_tableView, true);
 }
 
 void CMainFrame::ActivateDiagramView() {
@@ -634,8 +682,7 @@ void CMainFrame::ShowMapTabs(bool show) {
         m_client->Layout();
         if (m_tabs->GetSelection() == TAB_TABLE) {
             m_nActiveTab = TAB_TABLE;
-            if (m_tableView && m_docManager)
-                m_docManager->ActivateView(m_tableView, true);
+            ActivateTabView(TAB_TABLE);
         } else {
             ActivateTab(TAB_TABLE);
         }

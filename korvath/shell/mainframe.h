@@ -59,6 +59,10 @@ public:
     int GetActiveTab() const;
     // Makes `tab` the active tab; refused (false) for a disabled server tab.
     bool ActivateTab(int tab);
+    // The view that choosing `tab` makes the active view: the rule table, the diagram, the verbs,
+    // the messages, and on the Test tab the source pane, where the test's input is edited. Null
+    // for the Diagram tab while no map is laid out.
+    wxView* GetTabView(int tab) const;
     void ActivateDiagramView();
     bool AreMapTabsShown() const;
 
@@ -135,6 +139,12 @@ private:
     void RemoveDiagramView();
     // Leaves the command routing to the document when the active view is the diagram view.
     void DeactivateDiagramView();
+    // Makes the view of `tab` the active view, so that the menus and toolbars reach it.
+    void ActivateTabView(int tab);
+    // The window of the view of `tab` that takes the keyboard focus; null when there is none.
+    wxWindow* GetTabViewWindow(int tab) const;
+    // Gives the window of the view of `tab` the focus and makes the view the active view.
+    void FocusTabView(int tab);
 
     void OnClose(wxCloseEvent& event);
     void OnSize(wxSizeEvent& event);

@@ -2,6 +2,7 @@
 
 #include "korvathcmds.h"
 #include "maphint.h"
+#include "texteditcommands.h"
 
 wxIMPLEMENT_DYNAMIC_CLASS(CMsgView, wxView);
 
@@ -13,6 +14,17 @@ wxTextCtrl* CMsgView::Create(wxWindow* parent, CKorvathDoc* doc) {
     Bind(wxEVT_MENU, &CMsgView::OnDelete, this, ID_EDIT_DELETE_SELECTION);
     Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& e) { e.Enable(IsEditorShown()); },
          ID_EDIT_DELETE_SELECTION);
+    // Cut, Copy, Paste and Select All of the editor, as its framework view gives them.
+    for (int id : {+ID_EDIT_CUT_CMD, +ID_EDIT_COPY_CMD, +ID_EDIT_PASTE_CMD,
+                   +ID_EDIT_SELECT_ALL_CMD}) {
+        Bind(wxEVT_MENU, [this](wxCommandEvent& e) {
+            if (!IsEditorShown() || !texteditcommands::Run(*m_text, e.GetId()))
+                e.Skip();
+        }, id);
+        Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& e) {
+            e.Enable(IsEditorShown() && texteditcommands::IsEnabled(*m_text, e.GetId()));
+        }, id);
+    }
     SetDocument(doc);
     return m_text.get();
 }

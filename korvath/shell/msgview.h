@@ -1,7 +1,8 @@
 #pragma once
 // The page of the "Messages" tab: a text editor over the open map's message block. It loads the
 // text when a map is loaded and writes it back into the document when the document asks for
-// pending edits or closes the map; the document asks it whether its text was changed.
+// pending edits or closes the map; the document asks it whether its text was changed. While it is
+// the active view it takes Delete, Cut, Copy, Paste and Select All.
 
 #include <wx/docview.h>
 #include <wx/textctrl.h>

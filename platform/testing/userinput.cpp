@@ -349,9 +349,15 @@ bool OpenSubmenu(wxMenuItem& item) {
     if (!watch.IsOpen(submenu)) {
         RunUntil([&] { return IsPlaced(item.GetMenuItem()); });
         ClickScreen(Centre(ScreenRect(item.GetMenuItem())), wxMOUSE_BTN_LEFT);
-        // The click selects the item; the toolkit opens a submenu of a selected item on Right.
+        // The click selects the item; the toolkit opens a submenu of a selected item on Right,
+        // which goes on to the next menu of the menu bar when none of the submenu's items can be
+        // selected. Return opens such a submenu and keeps it open.
+        const wxMenuItemList& inner = submenu->GetMenuItems();
+        const bool selectable = std::any_of(inner.begin(), inner.end(), [](wxMenuItem* i) {
+            return !i->IsSeparator() && i->IsEnabled();
+        });
         if (!watch.IsOpen(submenu))
-            PressChord({GDK_KEY_Right});
+            PressChord({KeySym(selectable ? GDK_KEY_Right : GDK_KEY_Return)});
         WaitUntil([&] { return watch.IsOpen(submenu); });
     }
     RunUntil([&] { return IsPlaced(submenu->m_menu); });

@@ -10,6 +10,7 @@
 #include "korvathdoc.h"
 #include "maphint.h"
 #include "maputils.h"
+#include "texteditcommands.h"
 #include "unmatcheddelimiters.h"
 #include "vwcode.h"
 #include "vwcomment.h"
@@ -63,6 +64,16 @@ const SMenuLine kContextMenu[] = {
     {MENU_END},
 };
 
+// The comment pane's context menu: the editing items of the code pane's.
+const SMenuLine kCommentMenu[] = {
+    {MENU_POPUP, 0, "_Comment_"},
+        {MENU_ITEM, ID_EDIT_CUT_CMD, "Cu&t"},
+        {MENU_ITEM, ID_EDIT_COPY_CMD, "&Copy"},
+        {MENU_ITEM, ID_EDIT_PASTE_CMD, "&Paste"},
+        {MENU_ITEM, ID_EDIT_SELECT_ALL_CMD, "&Select All"},
+    {MENU_END},
+};
+
 // The printer settings of every code window, for the program's run.
 wxPrintDialogData& PrintData() {
     static wxPrintDialogData data;
@@ -106,6 +117,10 @@ CFrmCode::CFrmCode(wxWindow* parent, const wxString& key, int notifyKind,
                            m_menus.MenuId(ID_EDIT_DELETE_SELECTION));
     SetAcceleratorTable(wxAcceleratorTable(1, &del));
     m_code->Bind(wxEVT_CONTEXT_MENU, &CFrmCode::OnContextMenu, this);
+    m_comment->Bind(wxEVT_CONTEXT_MENU, &CFrmCode::OnContextMenu, this);
+    // The pane that last had the focus stays the active one while the menus are open.
+    m_comment->Bind(wxEVT_SET_FOCUS, [this](wxFocusEvent& e) { m_bCommentActive = true; e.Skip(); });
+    m_code->Bind(wxEVT_SET_FOCUS, [this](wxFocusEvent& e) { m_bCommentActive = false; e.Skip(); });
     m_code->Bind(wxEVT_STC_UPDATEUI, &CFrmCode::OnCodeUpdated, this);
     for (const auto& type : {wxEVT_FIND, wxEVT_FIND_NEXT, wxEVT_FIND_REPLACE,
                               wxEVT_FIND_REPLACE_ALL, wxEVT_FIND_CLOSE})
@@ -120,6 +135,7 @@ CFrmCode::~CFrmCode() {
 void CFrmCode::CreateMenus() {
     SetMenuBar(m_menus.BuildMenuBar(kMenuBar));
     m_contextMenu.reset(m_menus.Build(kContextMenu).front().first);
+    m_commentMenu.reset(m_menus.Build(kCommentMenu).front().first);
 }
 
 bool CFrmCode::TryBefore(wxEvent& event) {
@@ -250,12 +266,16 @@ void CFrmCode::OnClose(wxCloseEvent& event) {
 }
 
 bool CFrmCode::IsCommentActive() const {
-    return wxWindow::FindFocus() == m_comment;
+    return m_bCommentActive;
+}
+
+wxTextEntryBase& CFrmCode::ActivePane() const {
+    return IsCommentActive() ? static_cast<wxTextEntryBase&>(*m_comment)
+                             : static_cast<wxTextEntryBase&>(*m_code);
 }
 
 void CFrmCode::OnCommand(wxCommandEvent& event) {
-    wxTextEntryBase* pane = IsCommentActive() ? static_cast<wxTextEntryBase*>(m_comment)
-                                              : static_cast<wxTextEntryBase*>(m_code);
+    wxTextEntryBase* pane = &ActivePane();
     switch (event.GetId()) {
     case ID_CODE_SAVE: {
         bool cancelled = false;
@@ -267,11 +287,11 @@ void CFrmCode::OnCommand(wxCommandEvent& event) {
     case ID_FILE_PRINT_CMD: PrintCode(); break;
     case ID_FILE_PRINT_PREVIEW_CMD: PreviewCode(); break;
     case ID_FILE_PRINT_SETUP_CMD: SetUpPrinting(); break;
-    case ID_EDIT_UNDO_CMD: pane->Undo(); break;
-    case ID_EDIT_CUT_CMD: pane->Cut(); break;
-    case ID_EDIT_COPY_CMD: pane->Copy(); break;
-    case ID_EDIT_PASTE_CMD: pane->Paste(); break;
-    case ID_EDIT_SELECT_ALL_CMD: pane->SelectAll(); break;
+    case ID_EDIT_UNDO_CMD:
+    case ID_EDIT_CUT_CMD:
+    case ID_EDIT_COPY_CMD:
+    case ID_EDIT_PASTE_CMD:
+    case ID_EDIT_SELECT_ALL_CMD: texteditcommands::Run(*pane, event.GetId()); break;
     case ID_EDIT_FIND_CMD: ShowFindDialog(false); break;
     case ID_EDIT_REPLACE_CMD: ShowFindDialog(true); break;
     case ID_CODE_GOTO_LINE: m_code->OnGotoLine(); break;
@@ -289,6 +309,8 @@ void CFrmCode::OnCommand(wxCommandEvent& event) {
 void CFrmCode::OnUpdateCommand(wxUpdateUIEvent& event) {
     if (event.GetId() == ID_CODE_SAVE)
         event.Enable(IsModified());
+    else if (texteditcommands::IsEditCommand(event.GetId()))
+        event.Enable(texteditcommands::IsEnabled(ActivePane(), event.GetId()));
     else
         event.Skip();
 }
@@ -336,8 +358,17 @@ void CFrmCode::OnIdle(wxIdleEvent& event) {
 void CFrmCode::OnContextMenu(wxContextMenuEvent& event) {
     wxPoint at = event.GetPosition();
     at = at == wxDefaultPosition ? wxDefaultPosition : ScreenToClient(at);
-    // Shown by the frame, so that its commands come here and not to the editor's own handlers.
-    PopupMenu(m_contextMenu.get(), at);
+    // The pane clicked becomes the active one, which the commands act on.
+    const bool comment = event.GetEventObject() == m_comment;
+    wxWindow* pane = comment ? static_cast<wxWindow*>(m_comment) : static_cast<wxWindow*>(m_code);
+    m_bCommentActive = comment;
+    if (!pane->HasFocus())
+        pane->SetFocus();
+    wxMenu* menu = comment ? m_commentMenu.get() : m_contextMenu.get();
+    // Shown by the frame, so that its commands come here and not to the editor's own handlers;
+    // its items show what the commands allow now.
+    menu->UpdateUI(this);
+    PopupMenu(menu, at);
 }
 
 void CFrmCode::OnCodeUpdated(wxEvent& event) {

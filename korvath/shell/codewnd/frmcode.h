@@ -92,8 +92,12 @@ private:
     void OnIdle(wxIdleEvent& event);
     void OnCodeUpdated(wxEvent& event);
     bool TryBefore(wxEvent& event) override;
-    // The pane with the focus, the code pane when neither has it.
+    // Whether the comment pane is the active pane: it had the focus last, or was right-clicked;
+    // the code pane is the active pane otherwise.
     bool IsCommentActive() const;
+    // The pane that the editing commands act on: the comment pane while it has the focus, else
+    // the code pane.
+    wxTextEntryBase& ActivePane() const;
     void CheckDelimiters();
     void CompileNode();
     // Printing of the code pane, with settings shared by the code windows.
@@ -108,11 +112,13 @@ private:
     const int m_nNotifyKind;
     const SDelimiterTexts m_delimiterTexts;
     CMenuTable m_menus;
-    std::unique_ptr<wxMenu> m_contextMenu;
+    std::unique_ptr<wxMenu> m_contextMenu;  // the code pane's
+    std::unique_ptr<wxMenu> m_commentMenu;  // the comment pane's
     wxFindReplaceData m_findData{wxFR_DOWN};
     wxFindReplaceDialog* m_findDialog = nullptr;
     wxSplitterWindow* m_splitter = nullptr;
     CVwComment* m_comment = nullptr;
     CVwCode* m_code = nullptr;
     bool m_bUnregistered = false;
+    bool m_bCommentActive = false;
 };

@@ -95,12 +95,13 @@ TEST_F(CShellTest, StartWithoutArgumentsShowsSplashAndAnEmptyFrameThenStoresSett
     EXPECT_EQ(frame->GetActiveTab(), -1);
     EXPECT_EQ(frame->GetStatusMessage(), "Ready");
     EXPECT_FALSE(app->IsConnected());
-    EXPECT_TRUE(IsEnabled(ID_SERVER_CONNECT));
-    EXPECT_FALSE(IsEnabled(ID_SERVER_DISCONNECT));
-    EXPECT_FALSE(IsEnabled(ID_MAP_DELETE));
-    EXPECT_FALSE(IsEnabled(ID_SERVER_REFRESH));
-    EXPECT_TRUE(IsEnabled(ID_TOOLS_TESSELIN));
-    EXPECT_EQ(frame->GetMenuBar()->FindItem(CMainFrame::MenuIdOf(ID_TOOLS_TESSELIN))->GetItemLabel(), "&Tesselin\tCtrl+5");
+    // Without a session the menus offer Connect and none of the server's commands.
+    struct Case { const char* item; bool enabled; };
+    for (const Case& c : {Case{"Server/Connect...", true}, Case{"Server/Disconnect", false},
+                          Case{"File/Delete...", false}, Case{"Server/Refresh", false},
+                          Case{"Tools/Tesselin", true}})
+        EXPECT_EQ(Shown(c.item).enabled, c.enabled) << c.item;
+    EXPECT_EQ(Shown("Tools/Tesselin").key, "Ctrl+5");
     EXPECT_EQ(app->m_strHelpDir, app->m_strProgramDir + "help");
     EXPECT_FALSE(app->m_bHelpAuthor);
     EXPECT_TRUE(frame->IsMaximized()) << "an empty profile opens maximized";
@@ -132,14 +133,15 @@ TEST_F(CShellTest, WindowPlacementComesBackAtTheNextStart) {
 
 TEST_F(CShellTest, HiddenToolbarStaysHiddenAtTheNextStart) {
     Start({"-x"});
-    EXPECT_TRUE(IsChecked(ID_VIEW_PROGRAMS_TOOLBAR));
-    Command(ID_VIEW_PROGRAMS_TOOLBAR);
-    EXPECT_FALSE(IsChecked(ID_VIEW_PROGRAMS_TOOLBAR));
+    EXPECT_TRUE(Shown("View/Toolbars/Programs").checked);
+    Choose("View/Toolbars/Programs");
+    EXPECT_FALSE(Shown("View/Toolbars/Programs").checked);
+    EXPECT_FALSE(app->GetMainFrame()->GetToolBar(2)->IsShown());
     app->GetMainFrame()->AddOutput("shown at close");
     Close();
     Start({"-x"});
-    EXPECT_FALSE(IsChecked(ID_VIEW_PROGRAMS_TOOLBAR));
-    EXPECT_TRUE(IsChecked(ID_VIEW_DESIGNER_TOOLBAR));
+    EXPECT_FALSE(Shown("View/Toolbars/Programs").checked);
+    EXPECT_TRUE(Shown("View/Toolbars/Designer").checked);
     EXPECT_FALSE(app->GetMainFrame()->IsOutputWindowShown()) << "the Output bar starts hidden";
 }
 
@@ -159,9 +161,10 @@ TEST_F(CShellTest, CommandLineLogsOnWithThePasswordFromTheEnvironment) {
     ASSERT_TRUE(app->IsConnected()) << (messages->shown.empty() ? wxString() : messages->shown[0].text);
     EXPECT_EQ(app->GetServer()->GetServerName(), "demo");
     EXPECT_TRUE(messages->shown.empty());
-    EXPECT_FALSE(IsEnabled(ID_SERVER_CONNECT));
-    EXPECT_TRUE(IsEnabled(ID_SERVER_DISCONNECT));
-    EXPECT_TRUE(IsEnabled(ID_SERVER_REFRESH));
+    for (const auto& [item, enabled] : {std::pair{"Server/Connect...", false},
+                                        std::pair{"Server/Disconnect", true},
+                                        std::pair{"Server/Refresh", true}})
+        EXPECT_EQ(Shown(item).enabled, enabled) << item;
 
     // A server-down notice: the message, then the Disconnect command.
     CJDNoticeEvent down(wxEVT_JD_SERVER_DOWN, 0, wxString(), 0);
@@ -185,31 +188,21 @@ TEST_F(CShellTest, RefusedLogOnAtStartShowsTheFailureAndRunsOn) {
 TEST_F(CShellTest, ConnectAndDisconnectCommands) {
     std::string password = MakeDemoRepository();
     Start({"-x"});
-    auto fill = [](const wxString& server, const wxString& user, const std::string& pw) {
-        OnNextModal([=](wxDialog& dlg) {
-            auto* login = dynamic_cast<CLogin*>(&dlg);
-            ASSERT_NE(login, nullptr);
-            login->ServerCtrl()->SetValue(server);
-            login->UserCtrl()->SetValue(user);
-            login->PasswordCtrl()->SetValue(wxString::FromUTF8(pw));
-            wxCommandEvent ok(wxEVT_BUTTON, wxID_OK);
-            ok.SetEventObject(login->OkButton());
-            login->OkButton()->ProcessWindowEvent(ok);
-        });
-    };
-    fill("demo", "demo", "not-it");
-    Command(ID_SERVER_CONNECT);
+    AnswerLogin("demo", "demo", "not-it");
+    Choose("Server/Connect...");
     EXPECT_FALSE(app->IsConnected());
     ASSERT_EQ(messages->shown.size(), 1u);
     EXPECT_EQ(messages->shown[0].text, "Connection to server 'demo' failed!");
     EXPECT_FALSE(app->GetMainFrame()->IsServerTabsEnabled());
 
-    fill(" demo ", "demo", password);
-    Command(ID_SERVER_CONNECT);
+    // Ctrl+K is Connect too.
+    AnswerLogin(" demo ", "demo", password);
+    vostrel::test::FocusForTyping(*app->GetMainFrame()->GetPlaceholderWindow());
+    vostrel::test::PressKey('K', wxMOD_CONTROL);
     EXPECT_TRUE(app->IsConnected());
     EXPECT_EQ(app->m_cmdInfo.m_strServer, "demo") << "the dialog's login is the current login";
     EXPECT_TRUE(app->GetMainFrame()->IsServerTabsEnabled());
-    Command(ID_SERVER_DISCONNECT);
+    Choose("Server/Disconnect");
     EXPECT_FALSE(app->IsConnected());
     EXPECT_FALSE(app->GetMainFrame()->IsServerTabsEnabled());
 }
@@ -229,10 +222,12 @@ TEST_F(CShellTest, ToolsStartTheProgramsWithTheLoginAndReportAMissingOne) {
     ScopedEnv env("VOSTREL_PASSWORD", wxString::FromUTF8(password));
     Start({"-sdemo", "-udemo"});
     ASSERT_TRUE(app->IsConnected());
-    Command(ID_TOOLS_TESSELIN);
+    // Ctrl+5 is Tesselin's key.
+    vostrel::test::FocusForTyping(*app->GetMainFrame()->GetPlaceholderWindow());
+    vostrel::test::PressKey('5', wxMOD_CONTROL);
     EXPECT_EQ(ReadFile(out), "[-sdemo]\n[-udemo]\nenv=" + password + "\n");
 
-    Command(ID_TOOLS_SHAPEFORGE);
+    Choose("Tools/Shapeforge");
     ASSERT_EQ(messages->shown.size(), 1u);
     EXPECT_NE(messages->shown[0].text.Find("Shapeforge cannot be found"), wxNOT_FOUND);
 }
@@ -246,7 +241,7 @@ TEST_F(CShellTest, AboutBoxShowsTheVersion) {
         version = about->VersionCtrl()->GetValue();
         d.EndModal(wxID_OK);
     });
-    Command(ID_APP_ABOUT);
+    Choose("Help/About Korvath...");
     EXPECT_EQ(version, "Version 4.0.0.0 (Build 199)");
 }
 

@@ -1,9 +1,8 @@
 // Copy in the Server Pane puts the selected business object on the clipboard as the "CF_JDOBJ"
-// record, and Paste on the diagram adds it to the map. These tests run alone: the display's
-// clipboard and pointer are shared by every program on it.
+// record, and Paste on the diagram adds it to the map: chosen from the pane's context menu and
+// the Edit menu, on the items and the diagram as the user clicks them.
 #include <wx/clipbrd.h>
-#include <wx/uiaction.h>
-#include <wx/utils.h>
+#include <wx/notebook.h>
 
 #include "busobjtreeview.h"
 #include "diagview.h"
@@ -13,7 +12,16 @@
 #include "shellservices.h"
 #include "shelltest.h"
 
+using namespace vostrel::test;
+
 namespace {
+
+// The middle of a tree's item, in the tree's coordinates.
+wxPoint ItemMiddle(wxTreeCtrl& tree, const wxTreeItemId& item) {
+    wxRect rect;
+    EXPECT_TRUE(tree.GetBoundingRect(item, rect, true));
+    return rect.GetPosition() + rect.GetSize() / 2;
+}
 
 // The business object on the clipboard, "" when it holds no readable "CF_JDOBJ" record.
 wxString ClipboardBusObj(const wxDataFormat& format) {
@@ -32,35 +40,41 @@ wxString ClipboardBusObj(const wxDataFormat& format) {
 TEST_F(CShellTest, CopyPutsTheSelectedBusinessObjectOnTheClipboard) {
     const std::string password = MakeDemoRepository();
     {
-        vostrel::test::ScopedEnv env("VOSTREL_PASSWORD", wxString::FromUTF8(password));
+        ScopedEnv env("VOSTREL_PASSWORD", wxString::FromUTF8(password));
         Start({"-sdemo", "-udemo"});
     }
     ASSERT_TRUE(app->IsConnected());
     CMainFrame* frame = app->GetMainFrame();
     ShowMap(*app, "Orders", wxString());
-    ASSERT_TRUE(frame->ActivateTab(TAB_DIAGRAM));
-    Command(ID_SERVER_REFRESH);
-    CBusObjTreeView* view = frame->GetBusObjTreeView();
-    wxTreeCtrl* tree = view->GetTree();
-    app->GetDocManager()->ActivateView(view, true);
+    ClickTab(*frame->GetTabWindow(), TAB_DIAGRAM);
+    Choose("Server/Refresh");
+    wxTreeCtrl* tree = frame->GetBusObjTreeView()->GetTree();
     {
         wxClipboardLocker lock;
         wxTheClipboard->Clear();
     }
 
-    // Selected item -> Copy enabled, what the clipboard then holds; the context menu's Copy
-    // reaches the tree, the menu bar's the active view.
+    // The item clicked -> Copy enabled, and what the clipboard holds after Copy from the pane's
+    // context menu or from the Edit menu, which reaches the pane once a click made it active.
     wxTreeItemIdValue cookie;
     const wxTreeItemId first = tree->GetFirstChild(tree->GetRootItem(), cookie);
-    struct Case { wxTreeItemId item; bool enabled; wxEvtHandler* target; const char* held; };
-    for (const Case& c : {Case{tree->GetRootItem(), false, tree, ""},
-                          Case{first, true, tree, "demo/Address"},
-                          Case{tree->GetNextChild(tree->GetRootItem(), cookie), true, frame,
+    struct Case { wxTreeItemId item; bool enabled; bool contextMenu; const char* held; };
+    for (const Case& c : {Case{tree->GetRootItem(), false, true, ""},
+                          Case{first, true, true, "demo/Address"},
+                          Case{tree->GetNextChild(tree->GetRootItem(), cookie), true, false,
                                "demo/ContactInfo"}}) {
-        tree->SelectItem(c.item);
-        EXPECT_EQ(IsEnabled(ID_EDIT_COPY_CMD), c.enabled) << c.held;
-        wxCommandEvent copy(wxEVT_MENU, ID_EDIT_COPY_CMD);
-        c.target->ProcessEvent(copy);
+        Click(*tree, ItemMiddle(*tree, c.item));
+        ASSERT_EQ(tree->GetSelection(), c.item) << c.held;
+        EXPECT_EQ(Shown("Edit/Copy").enabled, c.enabled) << c.held;
+        if (!c.enabled) {
+            const ShownMenu menu = ReadContextMenu(*tree, ItemMiddle(*tree, c.item));
+            ASSERT_NE(FindShown(menu, "Copy"), nullptr) << Describe(menu);
+            EXPECT_FALSE(FindShown(menu, "Copy")->enabled) << c.held;
+        } else if (c.contextMenu) {
+            ChooseContextMenuItem(*tree, ItemMiddle(*tree, c.item), "Copy");
+        } else {
+            Choose("Edit/Copy");
+        }
         EXPECT_EQ(ClipboardBusObj(app->m_cfJdObj), c.held);
     }
 }
@@ -70,51 +84,49 @@ TEST_F(CShellTest, CopyInThePaneThenPasteOnTheDiagramAddsTheBusinessObject) {
     CMainFrame* frame = app->GetMainFrame();
     CKorvathDoc* doc = app->GetDocument();
     AnswerPicker("CustomerAddressLabel");
-    Command(ID_MAP_OPEN_FROM_SERVER);
-    ASSERT_TRUE(frame->ActivateTab(TAB_DIAGRAM));
-    frame->Raise();
+    Choose("File/Open/From Server...");
+    ClickTab(*frame->GetTabWindow(), TAB_DIAGRAM);
     CDiagView* diagram = frame->GetDiagView();
     ASSERT_NE(diagram, nullptr);
     wxWindow* canvas = diagram->GetCanvas();
-    CBusObjTreeView* pane = frame->GetBusObjTreeView();
-    wxTreeCtrl* tree = pane->GetTree();
+    wxTreeCtrl* tree = frame->GetBusObjTreeView()->GetTree();
     {
         wxClipboardLocker lock;
         wxTheClipboard->Clear();
     }
-    EXPECT_FALSE(IsEnabled(ID_EDIT_PASTE_AS_INPUT)) << "nothing to paste";
+    EXPECT_FALSE(Shown("Edit/Paste As Input Object").enabled) << "nothing to paste";
 
     // Each item copied from the pane's context menu, then the diagram clicked at `at` and the
-    // paste chosen from the Edit menu: Paste puts it on the side of the pointer.
+    // paste chosen from the Edit menu, or pasted with Ctrl+V, which puts it on the side of the
+    // pointer (the Edit menu's Paste, with the pointer on the menu, makes it a source).
     const wxSize size = canvas->GetClientSize();
-    struct Case { const char* item; int command; wxPoint at; const char* added; bool destination; };
-    for (const Case& c : {Case{"Product", ID_EDIT_PASTE_AS_INPUT, {size.x * 3 / 4, 30}, "ObjProduct", false},
-                          Case{"Discount", ID_EDIT_PASTE_AS_OUTPUT, {size.x / 4, 30}, "ObjDiscount", true},
-                          Case{"Invoice", ID_EDIT_PASTE_CMD, {size.x * 3 / 4, 30}, "ObjInvoice", true},
-                          Case{"SalesOrder", ID_EDIT_PASTE_CMD, {size.x / 4, 30}, "ObjSalesOrder", false}}) {
+    struct Case { const char* item; const char* paste; wxPoint at; const char* added; bool destination; };
+    for (const Case& c : {Case{"Product", "Edit/Paste As Input Object", {size.x * 3 / 4, 30}, "ObjProduct", false},
+                          Case{"Discount", "Edit/Paste As Output Object", {size.x / 4, 30}, "ObjDiscount", true},
+                          Case{"Invoice", "Ctrl+V", {size.x * 3 / 4, 30}, "ObjInvoice", true},
+                          Case{"SalesOrder", "Ctrl+V", {size.x / 4, 30}, "ObjSalesOrder", false},
+                          Case{"OrderLine", "Edit/Paste", {size.x * 3 / 4, 30}, "ObjOrderLine", false}}) {
         wxTreeItemIdValue cookie;
+        wxTreeItemId item;
         for (wxTreeItemId child = tree->GetFirstChild(tree->GetRootItem(), cookie); child.IsOk();
              child = tree->GetNextChild(tree->GetRootItem(), cookie))
             if (tree->GetItemText(child) == c.item)
-                tree->SelectItem(child);
-        wxCommandEvent copy(wxEVT_MENU, ID_EDIT_COPY_CMD);
-        tree->ProcessWindowEvent(copy);
+                item = child;
+        ASSERT_TRUE(item.IsOk()) << c.item;
+        ChooseContextMenuItem(*tree, ItemMiddle(*tree, item), "Copy");
         ASSERT_EQ(ClipboardBusObj(app->m_cfJdObj), wxString("demo/") + c.item);
 
-        wxUIActionSimulator sim;
-        const wxPoint at = canvas->ClientToScreen(c.at);
-        sim.MouseMove(at);
-        vostrel::test::WaitUntil([&] { return wxGetMousePosition() == at; });
-        sim.MouseClick();
-        vostrel::test::WaitUntil(
-            [&] { return app->GetDocManager()->GetCurrentView() == diagram; });
-        ASSERT_TRUE(IsEnabled(c.command)) << c.item;
-        Command(c.command);
+        Click(*canvas, c.at);
+        ASSERT_EQ(app->GetDocManager()->GetCurrentView(), diagram) << c.item;
+        if (wxString(c.paste) == "Ctrl+V") {
+            PressKey('V', wxMOD_CONTROL);
+        } else {
+            ASSERT_TRUE(Shown(c.paste).enabled) << c.item;
+            Choose(c.paste);
+        }
         CBusObjBase* obj = doc->Indexes().FindBusObj(c.added);
         ASSERT_NE(obj, nullptr) << c.item;
         EXPECT_EQ(obj->m_strBOType, c.item);
         EXPECT_EQ(dynamic_cast<CBusObjOut*>(obj) != nullptr, c.destination) << c.item;
-        // The pane is the active view again for the next Copy, as a click on it makes it.
-        app->GetDocManager()->ActivateView(pane, true);
     }
 }

@@ -2,6 +2,7 @@
 // the server and its business objects, follows the connection, the opened map, Refresh All and
 // definitions added by another program, and hands a dragged item over as the "CF_JDOBJ" record.
 #include <wx/ffile.h>
+#include <wx/notebook.h>
 #include <wx/utils.h>
 
 #include "busobjtreeview.h"
@@ -12,8 +13,7 @@
 #include "shellsession.h"
 #include "shelltest.h"
 
-using vostrel::test::PumpEvents;
-using vostrel::test::WaitUntil;
+using namespace vostrel::test;
 
 namespace {
 
@@ -56,12 +56,14 @@ protected:
         ASSERT_NE(view, nullptr);
         tree = view->GetTree();
     }
-    // Whether the tree enables the command (its context menu asks the tree).
-    bool TreeEnables(int id) {
-        wxUpdateUIEvent ev(id);
-        ev.SetEventObject(tree);
-        tree->ProcessWindowEvent(ev);
-        return ev.GetSetEnabled() && ev.GetEnabled();
+    // Whether the tree's context menu, opened on its server item, shows the item enabled.
+    bool ContextItemEnabled(const wxString& label) {
+        wxRect rect;
+        EXPECT_TRUE(tree->GetBoundingRect(tree->GetRootItem(), rect, true));
+        const ShownMenu menu = ReadContextMenu(*tree, rect.GetPosition() + rect.GetSize() / 2);
+        const SShownItem* item = FindShown(menu, label);
+        EXPECT_NE(item, nullptr) << Describe(menu);
+        return item && item->enabled;
     }
 
     std::string password;
@@ -84,13 +86,14 @@ TEST_F(CBusObjTreeTest, FillsOnMapOpenAndFollowsTheConnection) {
     EXPECT_TRUE(tree->IsExpanded(root));
     EXPECT_EQ(tree->GetItemImage(root), IMG_SERVER);
     EXPECT_EQ(tree->GetItemImage(FindChild(tree, "Customer")), IMG_BUSOBJ);
-    EXPECT_TRUE(TreeEnables(ID_REFRESH_ALL));
+    ClickTab(*app->GetMainFrame()->GetTabWindow(), TAB_DIAGRAM);
+    EXPECT_TRUE(ContextItemEnabled("Refresh All"));
 
-    Command(ID_SERVER_DISCONNECT);
+    // Disconnected, the pane is empty (and out of sight on its closed tab); Refresh is not
+    // offered, and the frame's Refresh All leaves the pane empty.
+    Choose("Server/Disconnect");
     EXPECT_EQ(TreeText(tree), "");
-    EXPECT_FALSE(IsEnabled(ID_SERVER_REFRESH));
-    EXPECT_FALSE(TreeEnables(ID_REFRESH_ALL)) << "Refresh All needs the session";
-    Command(ID_SERVER_REFRESH);
+    EXPECT_FALSE(Shown("Server/Refresh").enabled);
     app->GetMainFrame()->SendCommandToDescendants(ID_REFRESH_ALL);
     EXPECT_EQ(TreeText(tree), "");
 
@@ -103,7 +106,7 @@ TEST_F(CBusObjTreeTest, FillsOnMapOpenAndFollowsTheConnection) {
 
 TEST_F(CBusObjTreeTest, RefreshAllAndDefinitionsAddedElsewhereRefillTheTree) {
     StartLoggedOn();
-    Command(ID_SERVER_REFRESH);
+    Choose("Server/Refresh");
     EXPECT_EQ(TreeText(tree), kDemoTree);
 
     // Another program adds a definition: the server's notice has the frame refresh the tree.
@@ -119,7 +122,7 @@ TEST_F(CBusObjTreeTest, RefreshAllAndDefinitionsAddedElsewhereRefillTheTree) {
 
 TEST_F(CBusObjTreeTest, DragCarriesTheRecordOfTheItem) {
     StartLoggedOn();
-    Command(ID_SERVER_REFRESH);
+    Choose("Server/Refresh");
     const wxDataFormat format(CF_JDOBJ_NAME);
     struct Case { wxTreeItemId item; const char* name; };
     // A dragged server item carries the server's name, which the diagram then refuses.

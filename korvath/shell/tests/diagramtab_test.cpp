@@ -1,11 +1,12 @@
 // The Diagram tab of the real main frame: a demo map opened from the File menu puts the diagram
 // view in the tab's pane, among the document's views, and closing the map takes it out again; the
-// menus' commands reach the view through the frame while its tab is the active one, and what the
-// Server Pane's drag carries is taken by the diagram's drop target.
+// menus' and the toolbar's commands reach the view once its tab is chosen, and what the Server
+// Pane's drag carries is taken by the diagram's drop target.
 #include <algorithm>
 #include <memory>
 #include <vector>
 
+#include <wx/aui/auibar.h>
 #include <wx/dataobj.h>
 #include <wx/dnd.h>
 
@@ -20,7 +21,7 @@
 #include "shelltest.h"
 #include "zmsplitter.h"
 
-using vostrel::test::PumpEvents;
+using namespace vostrel::test;
 
 namespace {
 
@@ -44,9 +45,9 @@ protected:
     // Opens the demo map through File > Open > From Server and its map picker.
     void OpenFromMenu() {
         AnswerPicker(kDemoMap);
-        Command(ID_MAP_OPEN_FROM_SERVER);
-        PumpEvents();
+        Choose("File/Open/From Server...");
     }
+    void ChooseTab(int tab) { ClickTab(*app->GetMainFrame()->GetTabWindow(), tab); }
 };
 
 }  // namespace
@@ -81,11 +82,11 @@ TEST_F(CDiagramTabTest, HoldsTheViewWhileAMapIsOpen) {
             }
         }
 
-        ASSERT_TRUE(frame->ActivateTab(TAB_DIAGRAM));
+        ChooseTab(TAB_DIAGRAM);
         EXPECT_TRUE(view->GetCanvas()->IsShownOnScreen());
         EXPECT_EQ(app->GetDocManager()->GetCurrentView(), view);
 
-        Command(ID_MAP_CLOSE);
+        Choose("File/Close");
         EXPECT_FALSE(doc->m_bMapOpen);
         EXPECT_EQ(frame->GetDiagView(), nullptr);
         EXPECT_EQ(DiagViewCount(doc), 0);
@@ -100,21 +101,21 @@ TEST_F(CDiagramTabTest, KeepsTheServerPaneHiddenAcrossMaps) {
     CMainFrame* frame = app->GetMainFrame();
     OpenFromMenu();
     CZmSplitter* splitter = frame->GetDiagramSplitter();
-    Command(ID_VIEW_SERVER_PANE);
+    Choose("View/Server Pane");
     ASSERT_EQ(splitter->GetColumnCount(), 1);
-    Command(ID_MAP_CLOSE);
+    Choose("File/Close");
     EXPECT_EQ(splitter->GetWindow1(), splitter->GetPane(1)) << "the empty pane in the one place";
     OpenFromMenu();
     ASSERT_NE(frame->GetDiagView(), nullptr);
     EXPECT_EQ(splitter->GetColumnCount(), 1);
     EXPECT_EQ(splitter->GetWindow1(), frame->GetDiagView()->GetCanvas());
-    Command(ID_VIEW_SERVER_PANE);
+    Choose("View/Server Pane");
     EXPECT_EQ(splitter->GetColumnCount(), 2);
     EXPECT_EQ(splitter->GetWindow1(), frame->GetBusObjTreeView()->GetTree());
     EXPECT_EQ(splitter->GetWindow2(), frame->GetDiagView()->GetCanvas());
 }
 
-TEST_F(CDiagramTabTest, MenuCommandsReachTheViewOnItsTab) {
+TEST_F(CDiagramTabTest, TheMenusAndTheToolbarReachTheViewOnceItsTabIsChosen) {
     StartOnDemo();
     CMainFrame* frame = app->GetMainFrame();
     CKorvathDoc* doc = app->GetDocument();
@@ -122,37 +123,64 @@ TEST_F(CDiagramTabTest, MenuCommandsReachTheViewOnItsTab) {
     CDiagView* view = frame->GetDiagView();
     ASSERT_NE(view, nullptr);
     ASSERT_EQ(doc->m_operations.GetCount(), 4);
+    wxAuiToolBar* designer = frame->GetToolBar(1);
+    const int filterTools[] = {ID_VIEW_ALL_ATTRIBUTES, ID_VIEW_LINKED_ATTRIBUTES,
+                               ID_VIEW_UNLINKED_ATTRIBUTES};
 
-    // Off its tab the view gets no command; on it, its handlers enable them. Off the tab is the
-    // Verbs tab, whose view handles none of them on the cell it starts on.
-    struct Case { int command; bool offTab, onTab; };
-    for (const Case& c : {Case{ID_EDIT_SELECT_ALL_CMD, false, true},
-                          Case{ID_EDIT_DELETE_SELECTION, false, true},
-                          Case{ID_DEBUG_TOGGLE_BREAKPOINT, false, false}}) {
-        ASSERT_TRUE(frame->ActivateTab(TAB_VERBS));
-        EXPECT_EQ(IsEnabled(c.command), c.offTab) << c.command;
-        ASSERT_TRUE(frame->ActivateTab(TAB_DIAGRAM));
-        EXPECT_EQ(IsEnabled(c.command), c.onTab) << c.command;
-    }
+    // Off its tab the view takes none of its commands. Right after a click on its tab, before
+    // any click on the diagram, it takes them: its Edit items, and its filters in the View menu
+    // and on the toolbar, the chosen one checked. Off the tab is the Verbs tab, whose view
+    // handles none of them on the cell it starts on.
+    struct Case { const char* item; bool offTab, onTab; };
+    const Case cases[] = {{"Edit/Select All", false, true},
+                          {"Edit/Delete Current Selection", false, true},
+                          {"Debug/Toggle Breakpoint", false, false},
+                          {"View/Diagram/All Attributes", false, true},
+                          {"View/Diagram/Linked Attributes", false, true},
+                          {"View/Diagram/Unlinked Attributes", false, true}};
+    ChooseTab(TAB_VERBS);
+    for (const Case& c : cases)
+        EXPECT_EQ(Shown(c.item).enabled, c.offTab) << c.item;
+    for (int tool : filterTools)
+        EXPECT_FALSE(IsToolShownEnabled(*designer, tool)) << tool;
+    ChooseTab(TAB_DIAGRAM);
+    for (const Case& c : cases)
+        EXPECT_EQ(Shown(c.item).enabled, c.onTab) << c.item;
+    for (int tool : filterTools)
+        EXPECT_TRUE(IsToolShownEnabled(*designer, tool)) << tool;
 
-    // The filters of View > Diagram: the chosen one is checked.
-    for (int id : {ID_VIEW_LINKED_ATTRIBUTES, ID_VIEW_UNLINKED_ATTRIBUTES, ID_VIEW_ALL_ATTRIBUTES}) {
-        Command(id);
-        for (int other : {ID_VIEW_ALL_ATTRIBUTES, ID_VIEW_LINKED_ATTRIBUTES,
-                          ID_VIEW_UNLINKED_ATTRIBUTES})
-            EXPECT_EQ(IsChecked(other), other == id) << id << " " << other;
+    // The filter chosen from the View menu is the one checked there and pressed on the toolbar.
+    struct Filter { const char* item; int tool; int filter; };
+    const Filter filters[] = {{"Linked Attributes", ID_VIEW_LINKED_ATTRIBUTES, 1},
+                              {"Unlinked Attributes", ID_VIEW_UNLINKED_ATTRIBUTES, 2},
+                              {"All Attributes", ID_VIEW_ALL_ATTRIBUTES, 0}};
+    for (const Filter& chosen : filters) {
+        Choose(wxString("View/Diagram/") + chosen.item);
+        EXPECT_EQ(view->GetAttrFilter(), chosen.filter) << chosen.item;
+        const ShownMenu menu = ReadMenuBarMenu(*frame, "View");
+        for (const Filter& other : filters) {
+            const SShownItem* shown = FindShown(menu, wxString("Diagram/") + other.item);
+            ASSERT_NE(shown, nullptr) << other.item;
+            EXPECT_TRUE(shown->checkable) << other.item;
+            EXPECT_EQ(shown->checked, &other == &chosen) << chosen.item << " " << other.item;
+        }
+        PumpEvents();  // the toolbar shows its commands' state when idle
+        EXPECT_TRUE(designer->GetToolToggled(chosen.tool)) << chosen.item;
     }
-    EXPECT_EQ(view->GetAttrFilter(), 0);
+    // A click on a filter's button chooses it.
+    ClickTool(*designer, ID_VIEW_UNLINKED_ATTRIBUTES);
+    EXPECT_EQ(view->GetAttrFilter(), 2);
+    Choose("View/Diagram/All Attributes");
 
     // Select All selects every flow and every business-object window of the map; Delete asks,
     // and No keeps them.
-    Command(ID_EDIT_SELECT_ALL_CMD);
+    Choose("Edit/Select All");
     const int flows = view->GetSelectedFlowCount();
     const int objects = doc->m_busObjs.GetCount();
     EXPECT_GT(flows, 4);
     EXPECT_EQ(view->GetSelectedWindowCount(), objects);
     messages->answers = {wxNO};
-    Command(ID_EDIT_DELETE_SELECTION);
+    Choose("Edit/Delete Current Selection");
     ASSERT_EQ(messages->shown.size(), 1u);
     EXPECT_EQ(messages->shown[0].text,
               FormatResString(791, IntToString(flows), IntToString(objects)));
@@ -160,10 +188,11 @@ TEST_F(CDiagramTabTest, MenuCommandsReachTheViewOnItsTab) {
     EXPECT_EQ(doc->m_busObjs.GetCount(), objects);
     EXPECT_FALSE(doc->IsModified());
 
-    // Yes: the business objects go, and their rules with them, after that one question.
+    // Yes to the Del key: the business objects go, and their rules with them, after that one
+    // question.
     messages->shown.clear();
     messages->answers = {wxYES};
-    Command(ID_EDIT_DELETE_SELECTION);
+    PressKey(WXK_DELETE);
     EXPECT_EQ(messages->shown.size(), 1u);
     EXPECT_EQ(doc->m_operations.GetCount(), 0);
     EXPECT_EQ(doc->m_busObjs.GetCount(), 0);
@@ -175,7 +204,7 @@ TEST_F(CDiagramTabTest, DraggedServerItemsReachTheDiagramsDropTarget) {
     CMainFrame* frame = app->GetMainFrame();
     CKorvathDoc* doc = app->GetDocument();
     OpenFromMenu();
-    ASSERT_TRUE(frame->ActivateTab(TAB_DIAGRAM));
+    ChooseTab(TAB_DIAGRAM);
     CDiagView* view = frame->GetDiagView();
     ASSERT_NE(view, nullptr);
     wxTreeCtrl* tree = frame->GetBusObjTreeView()->GetTree();

@@ -1,5 +1,6 @@
 // The main frame on a real window: the Output bar, the map tabs and their splitters, the server's notices, and a picture of the frame with a map shown.
 #include <wx/menu.h>
+#include <wx/notebook.h>
 #include <wx/statusbr.h>
 
 #include <hostlink.h>
@@ -16,7 +17,7 @@
 #include "shelltest.h"
 #include "zmsplitter.h"
 
-using vostrel::test::PumpEvents;
+using namespace vostrel::test;
 
 namespace {
 
@@ -42,20 +43,20 @@ TEST_F(CShellTest, OutputBarShowsItselfWhenWrittenTo) {
     CKorvathShell* shell = CKorvathShell::Get();
     ASSERT_NE(shell, nullptr);
     EXPECT_FALSE(frame->IsOutputWindowShown());
-    EXPECT_FALSE(IsChecked(ID_VIEW_OUTPUT_WINDOW));
+    EXPECT_FALSE(Shown("View/Output Window").checked);
 
     shell->AddOutput("Map opened.");
     shell->AddOutput(wxString());
     shell->AddOutput("ends with a break\n");
     shell->AddOutputFormat(776, "Orders");
     EXPECT_TRUE(frame->IsOutputWindowShown());
-    EXPECT_TRUE(IsChecked(ID_VIEW_OUTPUT_WINDOW));
+    EXPECT_TRUE(Shown("View/Output Window").checked);
     EXPECT_EQ(frame->GetOutputWnd()->GetText(),
               "Map opened.\n\nends with a break\nCannot open map 'Orders'\n");
 
-    Command(ID_VIEW_OUTPUT_WINDOW);
+    Choose("View/Output Window");
     EXPECT_FALSE(frame->IsOutputWindowShown()) << "the user can hide it again";
-    Command(ID_VIEW_CLEAR_OUTPUT);
+    Choose("View/Clear Output");
     EXPECT_EQ(frame->GetOutputWnd()->GetText(), "");
     EXPECT_FALSE(frame->IsOutputWindowShown()) << "clearing keeps the visibility";
     shell->AddOutput("again");
@@ -64,30 +65,39 @@ TEST_F(CShellTest, OutputBarShowsItselfWhenWrittenTo) {
 
 
 TEST_F(CShellTest, ServerTabsFollowTheConnectionAndMoveTheUserOff) {
+    const std::string password = MakeDemoRepository();
     Start({"-x"});
     CMainFrame* frame = app->GetMainFrame();
+    wxNotebook& tabs = *frame->GetTabWindow();
     ShowMap(*app, "Orders", wxString());
     EXPECT_EQ(frame->GetActiveTab(), TAB_TABLE);
     EXPECT_FALSE(frame->IsServerTabsEnabled()) << "no session";
-    EXPECT_FALSE(frame->ActivateTab(TAB_DIAGRAM));
-    EXPECT_FALSE(frame->ActivateTab(TAB_TEST));
+    for (int tab : {TAB_DIAGRAM, TAB_TEST}) {
+        ClickTab(tabs, tab);
+        EXPECT_EQ(frame->GetActiveTab(), TAB_TABLE) << "a server tab stays closed: " << tab;
+    }
 
     std::vector<std::pair<int, long>> reports;
     frame->GetTableSplitter()->GetPane(0)->Bind(WM_TAB_ACTIVATED, [&](wxCommandEvent& e) {
         reports.emplace_back(e.GetInt(), e.GetExtraLong());
     });
-    frame->EnableServerTabs(true);
-    ASSERT_TRUE(frame->ActivateTab(TAB_TEST));
-    EXPECT_EQ(reports, (std::vector<std::pair<int, long>>{{TAB_TEST, 0}}));
-    frame->EnableServerTabs(false);
-    EXPECT_EQ(frame->GetActiveTab(), TAB_MESSAGES);
-    frame->EnableServerTabs(true);
-    ASSERT_TRUE(frame->ActivateTab(TAB_DIAGRAM));
-    frame->EnableServerTabs(false);
-    EXPECT_EQ(frame->GetActiveTab(), TAB_TABLE);
-    EXPECT_EQ(reports.back(), (std::pair<int, long>{TAB_TABLE, 1}));
+    // Connect opens the server tabs; Disconnect moves the user off them: from Test to Messages,
+    // from Diagram to Table.
+    struct Case { int tab, after; };
+    for (const Case& c : {Case{TAB_TEST, TAB_MESSAGES}, Case{TAB_DIAGRAM, TAB_TABLE}}) {
+        AnswerLogin("demo", "demo", password);
+        Choose("Server/Connect...");
+        ASSERT_TRUE(frame->IsServerTabsEnabled());
+        ClickTab(tabs, c.tab);
+        ASSERT_EQ(frame->GetActiveTab(), c.tab);
+        Choose("Server/Disconnect");
+        EXPECT_FALSE(frame->IsServerTabsEnabled());
+        EXPECT_EQ(frame->GetActiveTab(), c.after) << c.tab;
+    }
+    EXPECT_EQ(reports.front(), (std::pair<int, long>{TAB_TEST, 0})) << "the Table tab was left";
+    EXPECT_EQ(reports.back(), (std::pair<int, long>{TAB_TABLE, 1})) << "the Table tab came back";
 
-    app->GetDocument()->CloseMap(false);
+    Choose("File/Close");
     EXPECT_FALSE(frame->AreMapTabsShown());
     EXPECT_TRUE(frame->GetPlaceholderWindow()->IsShown());
     EXPECT_EQ(frame->GetActiveTab(), -1);
@@ -99,23 +109,24 @@ TEST_F(CShellTest, PaneCommandsHideAndRestoreTheSamePanes) {
     ShowMap(*app, "Orders", wxString());
     CZmSplitter* table = frame->GetTableSplitter();
     wxWindow* lower = table->GetPane(1);
-    EXPECT_TRUE(IsChecked(ID_VIEW_BUSOBJ_PANE));
-    Command(ID_VIEW_BUSOBJ_PANE);
+    EXPECT_TRUE(Shown("View/Business Objects Pane").checked);
+    Choose("View/Business Objects Pane");
     EXPECT_EQ(table->GetRowCount(), 1);
     EXPECT_FALSE(lower->IsShown());
-    EXPECT_FALSE(IsChecked(ID_VIEW_BUSOBJ_PANE));
+    EXPECT_FALSE(Shown("View/Business Objects Pane").checked);
     EXPECT_FALSE(table->HideRow(0, 0)) << "one pane hidden at a time";
-    Command(ID_VIEW_BUSOBJ_PANE);
+    Choose("View/Business Objects Pane");
     EXPECT_EQ(table->GetRowCount(), 2);
     EXPECT_EQ(table->GetWindow2(), lower);
     EXPECT_TRUE(lower->IsShown());
 
     CZmSplitter* diagram = frame->GetDiagramSplitter();
     wxWindow* tree = diagram->GetPane(0);
-    Command(ID_VIEW_SERVER_PANE);
+    Choose("View/Server Pane");
     EXPECT_EQ(diagram->GetColumnCount(), 1);
     EXPECT_EQ(diagram->GetWindow1(), diagram->GetPane(1)) << "the diagram takes the first place";
-    Command(ID_VIEW_SERVER_PANE);
+    EXPECT_FALSE(Shown("View/Server Pane").checked);
+    Choose("View/Server Pane");
     EXPECT_EQ(diagram->GetWindow1(), tree);
     EXPECT_EQ(diagram->GetColumnCount(), 2);
 }
@@ -143,12 +154,16 @@ TEST_F(CShellTest, MenuBarShowsEachCommandWithItsLabelUnderItsMenu) {
         EXPECT_EQ(MenuPath(bar, menu), c.path) << c.label;
     }
 
+    // The keys the menus show beside the items.
+    for (const auto& [path, key] : {std::pair{"File/Save As/To File...", "Ctrl+Alt+F"},
+                                    std::pair{"Edit/Delete Current Selection", "Delete"},
+                                    std::pair{"Debug/Step Over", "F10"}})
+        EXPECT_EQ(Shown(path).key, key) << path;
+
     // Choosing an item whose command is above 0x7FFF runs that command.
-    wxCommandEvent choose(wxEVT_MENU, CMainFrame::MenuIdOf(ID_VIEW_STATUS_BAR));
-    choose.SetEventObject(frame);
-    frame->ProcessWindowEvent(choose);
+    Choose("View/Status Bar");
     EXPECT_FALSE(frame->GetStatusBar()->IsShown());
-    EXPECT_FALSE(IsChecked(ID_VIEW_STATUS_BAR));
+    EXPECT_FALSE(Shown("View/Status Bar").checked);
 }
 
 TEST_F(CShellTest, BusinessObjectNoticesRefreshTheTree) {

@@ -1,6 +1,6 @@
-// Typing into the Messages tab and the Output pane through the X server's input. These tests run
-// alone (no other test at the same time), since simulated keys go to whichever window of the
-// display has the input focus.
+// Typing into the Messages tab and the Output pane through the display's input, and the Delete
+// command reaching the Messages tab's editor only while its tab is chosen.
+#include <wx/notebook.h>
 #include <wx/textctrl.h>
 
 #include "korvathcmds.h"
@@ -11,10 +11,7 @@
 #include "outputwnd.h"
 #include "shelltest.h"
 
-using vostrel::test::FocusForTyping;
-using vostrel::test::PressKeyIn;
-using vostrel::test::PumpEvents;
-using vostrel::test::TypeInto;
+using namespace vostrel::test;
 
 TEST_F(CShellTest, MessagesTabLoadsStoresAndCountsAsAChange) {
     Start({"-x"});
@@ -27,7 +24,7 @@ TEST_F(CShellTest, MessagesTabLoadsStoresAndCountsAsAChange) {
     EXPECT_FALSE(doc->IsModified());
     EXPECT_EQ(frame->GetTitle(), "Orders - Korvath");
 
-    ASSERT_TRUE(frame->ActivateTab(TAB_MESSAGES));
+    ClickTab(*frame->GetTabWindow(), TAB_MESSAGES);
     FocusForTyping(*editor);
     editor->SetInsertionPointEnd();
     TypeInto(*editor, "xy");
@@ -56,22 +53,19 @@ TEST_F(CShellTest, MessagesTabLoadsStoresAndCountsAsAChange) {
     EXPECT_EQ(doc->m_strMessage, "") << "an empty text stays empty";
 }
 
-TEST_F(CShellTest, DeleteCommandReachesTheMessagesViewOnlyOnItsTab) {
+TEST_F(CShellTest, DeleteReachesTheMessagesViewOnlyOnItsTab) {
     Start({"-x"});
     CMainFrame* frame = app->GetMainFrame();
     ShowMap(*app, "Orders", "abc");
     wxTextCtrl* editor = frame->GetMsgView()->GetEditor();
-    ASSERT_TRUE(frame->ActivateTab(TAB_MESSAGES));
-    PumpEvents();
+    ClickTab(*frame->GetTabWindow(), TAB_MESSAGES);
     editor->SetInsertionPoint(0);
-    EXPECT_TRUE(IsEnabled(ID_EDIT_DELETE_SELECTION));
-    Command(ID_EDIT_DELETE_SELECTION);
+    EXPECT_TRUE(Shown("Edit/Delete Current Selection").enabled);
+    Choose("Edit/Delete Current Selection");
     EXPECT_EQ(editor->GetValue(), "bc");
-    ASSERT_TRUE(frame->ActivateTab(TAB_VERBS));
-    PumpEvents();
-    Command(ID_EDIT_DELETE_SELECTION);
+    ClickTab(*frame->GetTabWindow(), TAB_VERBS);
+    EXPECT_FALSE(Shown("Edit/Delete Current Selection").enabled);
     EXPECT_EQ(editor->GetValue(), "bc");
-    EXPECT_FALSE(IsEnabled(ID_EDIT_DELETE_SELECTION));
 
     // The Del key in the Output pane edits the pane's own text.
     frame->AddOutput("xyz");
@@ -83,7 +77,7 @@ TEST_F(CShellTest, DeleteCommandReachesTheMessagesViewOnlyOnItsTab) {
     EXPECT_EQ(output->GetValue(), "yz\n");
 
     // Also while the Messages tab is the active one, Del in the Output pane stays there.
-    ASSERT_TRUE(frame->ActivateTab(TAB_MESSAGES));
+    ClickTab(*frame->GetTabWindow(), TAB_MESSAGES);
     FocusForTyping(*output);
     output->SetInsertionPoint(0);
     PressKeyIn(*output, WXK_DELETE);

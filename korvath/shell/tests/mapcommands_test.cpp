@@ -2,6 +2,7 @@
 // the server and to a file, opened again through the picker and from the file; and a map opened
 // or made at start from the command line.
 #include <wx/filename.h>
+#include <wx/notebook.h>
 
 #include <hostlink.h>
 
@@ -53,7 +54,7 @@ TEST_F(CShellTest, MakeSaveAndReopenAMapFromTheMenus) {
     CKorvathDoc* doc = app->GetDocument();
 
     AnswerWizard("NewOrders");
-    Command(ID_MAP_NEW);
+    Choose("File/New...");
     ASSERT_TRUE(doc->m_bMapOpen);
     EXPECT_EQ(doc->m_mapProps.m_strMapName, "NewOrders");
     EXPECT_EQ(doc->m_busObjs.GetCount(), 2);
@@ -63,35 +64,35 @@ TEST_F(CShellTest, MakeSaveAndReopenAMapFromTheMenus) {
     EXPECT_EQ(frame->GetTitle(), "NewOrders - Korvath");
 
     // A message typed on the Messages tab travels with the map.
-    ASSERT_TRUE(frame->ActivateTab(TAB_MESSAGES));
+    vostrel::test::ClickTab(*frame->GetTabWindow(), TAB_MESSAGES);
     frame->GetMsgView()->GetEditor()->ChangeValue("Sent by the order desk.");
     frame->GetMsgView()->GetEditor()->MarkDirty();
 
-    Command(ID_MAP_SAVE_TO_SERVER);
+    Choose("File/Save/To Server");
     EXPECT_TRUE(app->GetServer()->IsMapOnServer("NewOrders"));
     EXPECT_FALSE(doc->IsModified());
     EXPECT_NE(frame->GetOutputWnd()->GetText().Find("Map has been successfully saved."), wxNOT_FOUND);
 
     const wxString file = dir.File("neworders.zmm");
     messages->files = {{file}};
-    Command(ID_MAP_SAVE_AS_TO_FILE);
+    Choose("File/Save As/To File...");
     EXPECT_TRUE(wxFileName::FileExists(file));
 
-    Command(ID_MAP_CLOSE);
+    Choose("File/Close");
     EXPECT_FALSE(doc->m_bMapOpen);
     EXPECT_FALSE(frame->AreMapTabsShown());
     EXPECT_EQ(frame->GetTitle(), "Korvath");
 
     AnswerPicker("NewOrders");
-    Command(ID_MAP_OPEN_FROM_SERVER);
+    Choose("File/Open/From Server...");
     ASSERT_TRUE(doc->m_bMapOpen);
     EXPECT_EQ(doc->m_mapProps.m_strMapName, "NewOrders");
     EXPECT_EQ(doc->m_busObjs.GetCount(), 2);
     EXPECT_EQ(frame->GetMsgView()->GetEditor()->GetValue(), "Sent by the order desk.\n");
 
-    Command(ID_MAP_CLOSE);
+    Choose("File/Close");
     messages->files = {{file}};
-    Command(ID_MAP_OPEN_FROM_FILE);
+    Choose("File/Open/From File...");
     ASSERT_TRUE(doc->m_bMapOpen);
     EXPECT_EQ(doc->m_mapProps.m_strMapName, "NewOrders");
     EXPECT_EQ(doc->m_busObjs.GetCount(), 2);
@@ -136,7 +137,7 @@ TEST_F(CShellTest, ADefinitionDeletedOnTheServerLeavesTheOpenMapAfterTheQuestion
         Start({"-sdemo", "-udemo"});
     }
     AnswerWizard("Deletions");
-    Command(ID_MAP_NEW);
+    Choose("File/New...");
     CKorvathDoc* doc = app->GetDocument();
     ASSERT_EQ(doc->m_busObjs.GetCount(), 2);
     const wxString type = doc->m_busObjs.GetAt(0)->m_strBOType;
@@ -157,11 +158,11 @@ TEST_F(CShellTest, ValidateMapFromTheMenuShowsItsReportAndRepairInTheWindows) {
     StartOnDemo();
     CMainFrame* frame = app->GetMainFrame();
     CKorvathDoc* doc = app->GetDocument();
-    EXPECT_FALSE(IsEnabled(ID_MAP_VALIDATE)) << "no map";
+    EXPECT_FALSE(Shown("File/Validate Map").enabled) << "no map";
     AnswerPicker("CustomerAddressLabel");
-    Command(ID_MAP_OPEN_FROM_SERVER);
+    Choose("File/Open/From Server...");
     ASSERT_TRUE(doc->m_bMapOpen);
-    EXPECT_TRUE(IsEnabled(ID_MAP_VALIDATE));
+    EXPECT_TRUE(Shown("File/Validate Map").enabled);
 
     // The Set Value rule's execution order leaves a gap: question 771, Yes closes it.
     doc->Indexes().FindOperation("Label.Country")->m_nExecOrder = 7;
@@ -170,10 +171,11 @@ TEST_F(CShellTest, ValidateMapFromTheMenuShowsItsReportAndRepairInTheWindows) {
     const int row = table->FindDestRow("Label.Country");
     ASSERT_GT(row, 0);
     EXPECT_EQ(table->GetGrid()->GetCellText(row, 1), "7");
-    Command(ID_VIEW_CLEAR_OUTPUT);
-    frame->ShowOutputWindow(false);
+    Choose("View/Clear Output");
+    Choose("View/Output Window");
+    ASSERT_FALSE(frame->IsOutputWindowShown());
     messages->answers = {wxYES};
-    Command(ID_MAP_VALIDATE);
+    Choose("File/Validate Map");
     ASSERT_EQ(messages->shown.size(), 1u);
     EXPECT_EQ(messages->shown[0].text, "The set of execution order is not valid. Fix?");
     EXPECT_EQ(doc->Indexes().FindOperation("Label.Country")->m_nExecOrder, 4);

@@ -193,7 +193,7 @@ TEST_F(CMapDialogsTest, DeleteMapStopsARunningMapAndSkipsARefusedOne) {
             dlg.List()->SetItemState(r, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
         Click(&dlg, wxID_OK);
     });
-    Command(ID_MAP_DELETE);
+    Choose("File/Delete...");
     PumpEvents();
     std::vector<CShellMapInfo> maps;
     ASSERT_TRUE(shellsession::GetMapInfos(maps));
@@ -220,7 +220,7 @@ TEST_F(CMapDialogsTest, DeletingTheOpenMapAsksToCloseItFirst) {
             dlg.List()->SetItemState(1, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
             Click(&dlg, wxID_OK);
         });
-        Command(ID_MAP_DELETE);
+        Choose("File/Delete...");
     }
     ASSERT_EQ(messages->shown.size(), 2u);
     EXPECT_EQ(messages->shown[0].text, "Map 'abd' is currently open. To delete it from the server, "

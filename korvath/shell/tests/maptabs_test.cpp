@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include <wx/button.h>
+#include <wx/notebook.h>
 
 #include <bodkit.h>
 
@@ -23,7 +24,7 @@
 #include "verbview.h"
 #include "zmsplitter.h"
 
-using vostrel::test::PumpEvents;
+using namespace vostrel::test;
 
 namespace {
 
@@ -49,8 +50,7 @@ TEST_F(CMapTabsTest, TheTablesLowerPaneAndTheVerbsTabShowTheOpenMap) {
     EXPECT_EQ(frame->GetTabWindow()->GetPage(TAB_VERBS), verbs->GetGrid());
 
     AnswerPicker("CustomerAddressLabel");
-    Command(ID_MAP_OPEN_FROM_SERVER);
-    PumpEvents();
+    Choose("File/Open/From Server...");
     ASSERT_TRUE(doc->m_bMapOpen);
     EXPECT_EQ(table->GetGrid()->GetCellText(1, 1), "Customer (Cust)");
     EXPECT_EQ(table->GetGrid()->GetCellText(1, 2), "Address (Label)");
@@ -59,17 +59,31 @@ TEST_F(CMapTabsTest, TheTablesLowerPaneAndTheVerbsTabShowTheOpenMap) {
 
     // The close button hides the pane; the View command shows it again.
     CZmSplitter* splitter = frame->GetTableSplitter();
-    wxCommandEvent click(wxEVT_BUTTON, table->GetCloseButton()->GetId());
-    click.SetEventObject(table->GetCloseButton());
-    table->GetCloseButton()->GetEventHandler()->ProcessEvent(click);
+    Click(*table->GetCloseButton(), Middle(*table->GetCloseButton()));
     EXPECT_EQ(splitter->GetHiddenPane(), table->GetGrid());
-    Command(ID_VIEW_BUSOBJ_PANE);
+    Choose("View/Business Objects Pane");
     EXPECT_EQ(splitter->GetHiddenPane(), nullptr);
 
-    Command(ID_MAP_CLOSE);
-    PumpEvents();
+    Choose("File/Close");
     EXPECT_EQ(table->GetGrid()->GetRowCount(), 0);
     EXPECT_EQ(verbs->GetGrid()->GetRowCount(), 0);
+}
+
+TEST_F(CMapTabsTest, ChoosingATabMakesItsViewTheOneTheMenusReach) {
+    StartOnDemo();
+    CMainFrame* frame = app->GetMainFrame();
+    AnswerPicker("CustomerAddressLabel");
+    Choose("File/Open/From Server...");
+    ASSERT_TRUE(app->GetDocument()->m_bMapOpen);
+    // A click on each tab, from each other tab, makes its view the active view: the rule table,
+    // the diagram, the verbs, the messages and the test's source pane.
+    for (int tab : {TAB_TEST, TAB_VERBS, TAB_DIAGRAM, TAB_MESSAGES, TAB_TABLE, TAB_TEST}) {
+        ClickTab(*frame->GetTabWindow(), tab);
+        ASSERT_EQ(frame->GetActiveTab(), tab);
+        EXPECT_EQ(app->GetDocManager()->GetCurrentView(), frame->GetTabView(tab)) << tab;
+    }
+    // The source pane's current row is the source business object, which Copy takes.
+    EXPECT_TRUE(Shown("Edit/Copy").enabled);
 }
 
 TEST_F(CMapTabsTest, TheTestTabsUpperPaneShowsThePathOfTheOpenMap) {
@@ -82,11 +96,10 @@ TEST_F(CMapTabsTest, TheTestTabsUpperPaneShowsThePathOfTheOpenMap) {
     EXPECT_EQ(frame->GetTestSplitter()->GetPane(0), path->GetWindow());
 
     AnswerPicker("CustomerAddressLabel");
-    Command(ID_MAP_OPEN_FROM_SERVER);
-    PumpEvents();
+    Choose("File/Open/From Server...");
     ASSERT_TRUE(doc->m_bMapOpen);
-    ASSERT_TRUE(frame->ActivateTab(TAB_TEST));
-    vostrel::test::WaitUntil([&] { return path->GetWindow()->IsShownOnScreen(); });
+    ClickTab(*frame->GetTabWindow(), TAB_TEST);
+    WaitUntil([&] { return path->GetWindow()->IsShownOnScreen(); });
     auto text = [&](int id) { return path->GetItem(id)->GetLabel(); };
     EXPECT_EQ(text(CTestPathView::ID_TITLE_MAP), "CustomerAddressLabel");
     EXPECT_EQ(text(CTestPathView::ID_TITLE_SOURCE_BO), "Customer\n");
@@ -106,8 +119,7 @@ TEST_F(CMapTabsTest, TheTestTabsSourcePaneHoldsTheOpenMapsSourcesAndTheCallingCo
     EXPECT_EQ(frame->GetInnerTestSplitter()->GetPane(0), source->GetWindow());
 
     AnswerPicker("CustomerAddressLabel");
-    Command(ID_MAP_OPEN_FROM_SERVER);
-    PumpEvents();
+    Choose("File/Open/From Server...");
     ASSERT_TRUE(doc->m_bMapOpen);
     EXPECT_EQ(doc->TestData().m_strCallingContext, "SUBSCRIPTION_DELIVERY");
     CTestSrcGrid* grid = source->GetGrid();
@@ -115,8 +127,7 @@ TEST_F(CMapTabsTest, TheTestTabsSourcePaneHoldsTheOpenMapsSourcesAndTheCallingCo
     EXPECT_EQ(grid->GetCellText(1, CTestSrcGrid::COL_TYPE), "Customer");
     EXPECT_EQ(grid->GetRowObject(1), doc->TestData().FindTestSourceObj(grid->GetRowLabel(1)));
 
-    Command(ID_MAP_CLOSE);
-    PumpEvents();
+    Choose("File/Close");
     EXPECT_EQ(grid->GetRowCount(), 0);
     EXPECT_FALSE(source->IsFilled());
 }
@@ -133,15 +144,17 @@ TEST_F(CMapTabsTest, RunTestFromTheMenuShowsItsResultsInTheTestTabsDestinationPa
     ASSERT_TRUE(CKorvathDoc::GetServer()->CompileMap("OrderLineCopy", report));
 
     AnswerPicker("SalesOrderToInvoice");
-    Command(ID_MAP_OPEN_FROM_SERVER);
-    PumpEvents();
+    Choose("File/Open/From Server...");
     ASSERT_TRUE(doc->m_bMapOpen);
-    EXPECT_FALSE(IsEnabled(ID_DEBUG_RUN_TEST)) << "only on the Test tab";
-    ASSERT_TRUE(frame->ActivateTab(TAB_TEST));
-    vostrel::test::WaitUntil([&] { return dest->GetWindow()->IsShownOnScreen(); });
-    EXPECT_TRUE(IsEnabled(ID_DEBUG_RUN_TEST));
-    EXPECT_FALSE(IsEnabled(ID_DEBUG_CONTINUE));
-    EXPECT_FALSE(IsEnabled(ID_DEBUG_STEP_OVER));
+    EXPECT_FALSE(Shown("Debug/Run Test").enabled) << "only on the Test tab";
+    ClickTab(*frame->GetTabWindow(), TAB_TEST);
+    WaitUntil([&] { return dest->GetWindow()->IsShownOnScreen(); });
+    const ShownMenu debug = ReadMenuBarMenu(*frame, "Debug");
+    for (const auto& [item, enabled] : {std::pair{"Run Test", true}, std::pair{"Continue", false},
+                                        std::pair{"Step Over", false}}) {
+        ASSERT_NE(FindShown(debug, item), nullptr) << item;
+        EXPECT_EQ(FindShown(debug, item)->enabled, enabled) << item;
+    }
 
     BusinessObjectPtr order = doc->CreateTestObj("SalesOrder");
     ASSERT_NE(order, nullptr);
@@ -149,14 +162,14 @@ TEST_F(CMapTabsTest, RunTestFromTheMenuShowsItsResultsInTheTestTabsDestinationPa
     order->setAttrValue("Total", "200");
     order->setVerb("Update");
     doc->TestData().SetTestSourceObj("Order", std::move(order));
-    Command(ID_DEBUG_RUN_TEST);
+    Choose("Debug/Run Test");
     CTestDestGrid* grid = dest->GetGrid();
-    vostrel::test::WaitUntil([&] {
+    WaitUntil([&] {
         return doc->TestData().FindTestResultObj("Inv") && grid->GetRowCount() > 0 &&
                grid->GetCellText(1, 3) == "Update";
     });
     ASSERT_EQ(grid->GetCellText(1, 3), "Update");
-    EXPECT_TRUE(IsEnabled(ID_DEBUG_RUN_TEST));
+    EXPECT_TRUE(Shown("Debug/Run Test").enabled) << "the run has ended";
     EXPECT_TRUE(dest->GetSaveButton()->IsEnabled());
     ASSERT_TRUE(grid->ExpandRow(1));
     EXPECT_EQ(grid->GetCellText(grid->FindRowByPath("Inv.Amount"), 3), "216.2");
@@ -166,6 +179,6 @@ TEST_F(CMapTabsTest, RunTestFromTheMenuShowsItsResultsInTheTestTabsDestinationPa
     // A picture of the tab after the run.
     frame->Raise();
     PumpEvents();
-    EXPECT_TRUE(vostrel::test::SaveWindowPicture(
+    EXPECT_TRUE(SaveWindowPicture(
         *frame, wxString(VOSTREL_BINARY_DIR) + "/korvath-testtab.png"));
 }

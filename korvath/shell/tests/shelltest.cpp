@@ -3,6 +3,7 @@
 #include <wx/button.h>
 #include <wx/utils.h>
 
+#include <duzodido.h>
 #include <hostlink.h>
 
 #include "hbxserver.h"
@@ -76,18 +77,17 @@ void CShellTest::AddServerMap(const wxString& name) {
     ASSERT_TRUE(app->GetServer()->SaveNewMap(name, "<map/>")) << app->GetServer()->GetLastError();
 }
 
-bool CShellTest::IsEnabled(int id) {
-    wxUpdateUIEvent ev(id);
-    ev.SetEventObject(app->GetMainFrame());
-    app->GetMainFrame()->ProcessWindowEvent(ev);
-    return ev.GetSetEnabled() ? ev.GetEnabled() : true;
+vostrel::test::SShownItem CShellTest::Shown(const wxString& path) {
+    const vostrel::test::ShownMenu menu =
+        vostrel::test::ReadMenuBarMenu(*app->GetMainFrame(), path.BeforeFirst('/'));
+    if (const vostrel::test::SShownItem* item = vostrel::test::FindShown(menu, path.AfterFirst('/')))
+        return *item;
+    ADD_FAILURE() << "the menu bar shows no item " << path << ":\n" << vostrel::test::Describe(menu);
+    return vostrel::test::SShownItem();
 }
 
-bool CShellTest::IsChecked(int id) {
-    wxUpdateUIEvent ev(id);
-    ev.SetEventObject(app->GetMainFrame());
-    app->GetMainFrame()->ProcessWindowEvent(ev);
-    return ev.GetSetChecked() && ev.GetChecked();
+void CShellTest::Choose(const wxString& path) {
+    vostrel::test::ChooseMenuItem(*app->GetMainFrame(), path);
 }
 
 void CShellTest::Command(int id) {
@@ -123,5 +123,16 @@ void AnswerPicker(const wxString& name) {
         ASSERT_GE(row, 0) << name;
         dlg.List()->SetItemState(row, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
         ClickButton(&dlg, wxID_OK);
+    });
+}
+
+void AnswerLogin(const wxString& server, const wxString& user, const std::string& password) {
+    vostrel::test::OnNextModal([=](wxDialog& dlg) {
+        auto* login = dynamic_cast<CLogin*>(&dlg);
+        ASSERT_NE(login, nullptr);
+        login->ServerCtrl()->SetValue(server);
+        login->UserCtrl()->SetValue(user);
+        login->PasswordCtrl()->SetValue(wxString::FromUTF8(password));
+        ClickButton(login, wxID_OK);
     });
 }

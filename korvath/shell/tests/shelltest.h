@@ -29,10 +29,12 @@ protected:
     void Close();
     // Stores a map on the server of the running session.
     void AddServerMap(const wxString& name);
-    // Whether the command is enabled now (the frame's enabling handlers).
-    bool IsEnabled(int id);
-    bool IsChecked(int id);
-    // Sends a menu command to the frame.
+    // The item at `path` ("View/Diagram/All Attributes") of the main window's menu bar as the
+    // menu shows it when the user opens it; a disabled item, and a failure, when there is none.
+    vostrel::test::SShownItem Shown(const wxString& path);
+    // Chooses the item at `path` of the main window's menu bar with clicks, as the user does.
+    void Choose(const wxString& path);
+    // Sends a menu command to the frame: for setting up a state that the test is not about.
     void Command(int id);
     // The texts of the message boxes asked so far.
     std::vector<wxString> Asked();
@@ -47,6 +49,9 @@ void ShowMap(CKorvathApp& app, const wxString& name, const wxString& message);
 
 // Picks `name` in the next map picker and confirms it.
 void AnswerPicker(const wxString& name);
+
+// Fills the next login dialog with the server, user and password and presses OK.
+void AnswerLogin(const wxString& server, const wxString& user, const std::string& password);
 
 // Clicks the button `id` of a dialog.
 void ClickButton(wxWindow* parent, int id);

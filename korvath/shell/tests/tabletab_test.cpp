@@ -1,6 +1,8 @@
 // The Table tab of the real main frame: its upper pane is the rule table, one of the document's
 // views for the program's life, which fills with the map opened from the File menu, takes the Edit
-// menu's commands while its tab is the active one and empties when the map closes.
+// menu's commands once its tab is chosen and a cell clicked, and empties when the map closes.
+#include <wx/notebook.h>
+
 #include "korvathcmds.h"
 #include "korvathdoc.h"
 #include "mainframe.h"
@@ -9,7 +11,7 @@
 #include "tableview.h"
 #include "zmsplitter.h"
 
-using vostrel::test::PumpEvents;
+using namespace vostrel::test;
 
 TEST_F(CShellTest, TheRuleTableFollowsTheMapAndTakesTheEditCommands) {
     StartOnDemo();
@@ -23,21 +25,23 @@ TEST_F(CShellTest, TheRuleTableFollowsTheMapAndTakesTheEditCommands) {
 
     // A map of four rules, one of them with two sources: five rule rows and the new-rule row.
     AnswerPicker("CustomerAddressLabel");
-    Command(ID_MAP_OPEN_FROM_SERVER);
-    PumpEvents();
+    Choose("File/Open/From Server...");
     ASSERT_TRUE(doc->m_bMapOpen);
     EXPECT_EQ(view->GetLastRuleRow(), 5);
     EXPECT_TRUE(view->IsNewRuleRow(6));
 
-    ASSERT_TRUE(frame->ActivateTab(TAB_TABLE));
-    view->GetGrid()->SetGridCursor(0, 0);
-    EXPECT_TRUE(IsEnabled(ID_EDIT_INSERT_ROW));
-    Command(ID_EDIT_INSERT_ROW);
+    // A click on the first rule's Exec. Order cell, then Edit > Insert Row.
+    ClickTab(*frame->GetTabWindow(), TAB_TABLE);
+    wxGrid* grid = view->GetGrid();
+    const wxRect cell = grid->CellToRect(0, 0);
+    Click(*grid->GetGridWindow(), grid->CalcScrolledPosition(cell.GetPosition() + cell.GetSize() / 2));
+    ASSERT_EQ(grid->GetGridCursorRow(), 0);
+    EXPECT_TRUE(Shown("Edit/Insert Row").enabled);
+    Choose("Edit/Insert Row");
     EXPECT_EQ(view->GetLastRuleRow(), 6);
     EXPECT_TRUE(view->CheckIncompleteRules(false));
 
-    Command(ID_MAP_CLOSE);
-    PumpEvents();
+    Choose("File/Close");
     EXPECT_FALSE(doc->m_bMapOpen);
     EXPECT_EQ(view->GetGrid()->GetRowCount(), 0);
 }

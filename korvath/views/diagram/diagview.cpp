@@ -28,6 +28,7 @@
 #include "maputils.h"
 #include "mapflow.h"
 #include "menutable.h"
+#include "popupitem.h"
 
 wxIMPLEMENT_DYNAMIC_CLASS(CDiagView, wxView);
 
@@ -146,6 +147,7 @@ wxScrolledWindow* CDiagView::Create(wxWindow* parent, CKorvathDoc* doc) {
     for (auto [id, filter] : filters) {
         Bind(wxEVT_MENU, [this, filter = filter](wxCommandEvent&) { SetAttrFilter(filter); }, id);
         Bind(wxEVT_UPDATE_UI, [this, filter = filter](wxUpdateUIEvent& e) {
+            e.Enable(true);
             e.Check(m_nAttrFilter == filter);
         }, id);
     }
@@ -949,13 +951,14 @@ void CDiagView::OnContextMenu(wxContextMenuEvent& event) {
     point = point == wxDefaultPosition ? wxPoint(10, 10) : m_canvas->ScreenToClient(point);
     if (!wxGetKeyState(WXK_CONTROL))
         ClickAt(point, false);
+    // Each item shows what the view's or the document's handler allows.
     const int command = CMenuTable::PopupCommand(*m_canvas, {
-        {ID_EDIT_ADD_BUSOBJ, "&Add Business Object..."},
-        {ID_EDIT_DELETE_SELECTION, "&Delete"},
-        {ID_EDIT_SELECT_ALL_CMD, "&Select All"},
-        {ID_EDIT_PASTE_AS_INPUT, "Paste As &Input Object"},
-        {ID_EDIT_PASTE_AS_OUTPUT, "Paste As &Output Object"},
-        {ID_MAP_PROPERTIES, "Map &Properties..."}}, point);
+        UpdatedPopupItem(*this, ID_EDIT_ADD_BUSOBJ, "&Add Business Object..."),
+        UpdatedPopupItem(*this, ID_EDIT_DELETE_SELECTION, "&Delete"),
+        UpdatedPopupItem(*this, ID_EDIT_SELECT_ALL_CMD, "&Select All"),
+        UpdatedPopupItem(*this, ID_EDIT_PASTE_AS_INPUT, "Paste As &Input Object"),
+        UpdatedPopupItem(*this, ID_EDIT_PASTE_AS_OUTPUT, "Paste As &Output Object"),
+        UpdatedPopupItem(*this, ID_MAP_PROPERTIES, "Map &Properties...")}, point);
     if (command == 0)
         return;
     // The chosen command goes up from the canvas as the menu's own event would: the view takes

@@ -215,6 +215,29 @@ TEST_F(CFrameTest, AClickInsideADialogsActionEndsTheDialog) {
     EXPECT_EQ(typed, "abc");
 }
 
+TEST(MenuReading, ASubmenuWithOnlyDisabledItemsIsReadToo) {
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "submenus", wxPoint(50, 50), wxSize(400, 300));
+    auto* file = new wxMenu;
+    auto* save = new wxMenu;
+    save->Append(ID_SUB_ONE, "To Server");
+    file->AppendSubMenu(save, "&Save");
+    auto* more = new wxMenu;
+    more->Append(ID_SUB_TWO, "Two");
+    file->AppendSubMenu(more, "&More");
+    auto* bar = new wxMenuBar;
+    bar->Append(file, "&File");
+    bar->Append(new wxMenu, "&Edit");
+    frame->SetMenuBar(bar);
+    bar->Enable(ID_SUB_ONE, false);
+    frame->Show();
+    WaitUntil([&] { return frame->IsShownOnScreen(); });
+    EXPECT_EQ(Describe(ReadMenuBarMenu(*frame, "File")).ToStdString(),
+              "Save\n  To Server [disabled]\nMore\n  Two\n");
+    EXPECT_FALSE(IsMenuOpen());
+    frame->Destroy();
+    PumpEvents();
+}
+
 TEST(ToolkitAssertion, FailsTheRunningTestWithItsText) {
     EXPECT_NONFATAL_FAILURE(wxFAIL_MSG("the toolkit refuses this"), "the toolkit refuses this");
 }

@@ -2,6 +2,9 @@
 // editing, saving and discarding with each question, Goto Line and Tab Size, the colouring, the
 // delimiter check, and the questions that come before the document replaces or closes a window
 // with unsaved changes.
+#include <functional>
+
+#include <wx/clipbrd.h>
 #include <wx/fdrepdlg.h>
 #include <wx/print.h>
 #include <wx/statusbr.h>
@@ -20,9 +23,7 @@
 #include "vwcode.h"
 #include "vwcomment.h"
 
-using vostrel::test::OnNextModal;
-using vostrel::test::PumpEvents;
-using vostrel::test::WaitUntil;
+using namespace vostrel::test;
 
 namespace {
 
@@ -483,6 +484,56 @@ TEST_F(CodeWindows, TheCodeIsColouredAsItIsLoadedAndTyped) {
     code->Update();
     WaitUntil([&] { return code->GetEndStyled() >= code->GetLength(); });
     EXPECT_EQ(code->GetStyleAt(code->PositionFromLine(2)), CODE_KEYWORD);
+}
+
+TEST_F(CodeWindows, TheEditItemsFollowTheSelectionAndTheClipboard) {
+    // Nothing a pane can paste is on the clipboard.
+    {
+        wxClipboardLocker lock;
+        ASSERT_FALSE(!lock);
+        wxTheClipboard->SetData(new wxCustomDataObject(wxDataFormat("application/x-korvath-none")));
+    }
+    CFrmCode* frame = OpenRule(kCustomPath);
+    ASSERT_NE(frame, nullptr);
+    WaitUntil([&] { return frame->IsShownOnScreen(); });
+    CVwCode* code = frame->GetCodeView();
+    const wxPoint inCode(5, 8);  // on the first characters of the code
+
+    // Each step as the user takes it, then Cut, Copy, Paste and Select All as the Edit menu and
+    // the code pane's context menu show them: '1' enabled, '0' not.
+    struct Step { const char* name; std::function<void()> take; const char* shown; };
+    const Step steps[] = {
+        {"a click in the code", [&] { Click(*code, inCode); }, "0001"},
+        {"Edit > Select All", [&] { ChooseMenuItem(*frame, "Edit/Select All"); }, "1101"},
+        {"Edit > Copy", [&] { ChooseMenuItem(*frame, "Edit/Copy"); }, "1111"},
+        {"the context menu's Cut", [&] { ChooseContextMenuItem(*code, inCode, "Cut"); }, "0010"},
+        {"the context menu's Paste", [&] { ChooseContextMenuItem(*code, inCode, "Paste"); },
+         "0011"},
+    };
+    const char* const items[] = {"Cut", "Copy", "Paste", "Select All"};
+    for (const Step& step : steps) {
+        step.take();
+        // The context menu first: two right clicks in a row on one spot would make a double click.
+        const ShownMenu context = ReadContextMenu(*code, inCode);
+        const ShownMenu edit = ReadMenuBarMenu(*frame, "Edit");
+        for (int i = 0; i < 4; ++i)
+            for (const ShownMenu* menu : {&edit, &context}) {
+                const SShownItem* item = FindShown(*menu, items[i]);
+                ASSERT_NE(item, nullptr) << step.name << " " << items[i];
+                EXPECT_EQ(item->enabled, step.shown[i] == '1') << step.name << ": " << items[i]
+                    << (menu == &edit ? " in the Edit menu" : " in the context menu");
+            }
+    }
+    EXPECT_EQ(code->GetText(), "name = src;") << "cut and pasted back";
+
+    // A click in the comment pane makes the Edit menu act on the comment.
+    Click(*frame->GetCommentView(), wxPoint(5, 8));
+    ChooseMenuItem(*frame, "Edit/Select All");
+    ChooseMenuItem(*frame, "Edit/Cut");
+    EXPECT_EQ(frame->GetCommentView()->GetValue(), "");
+    EXPECT_FALSE(FindShown(ReadMenuBarMenu(*frame, "Edit"), "Select All")->enabled)
+        << "the comment is empty now";
+    EXPECT_EQ(code->GetText(), "name = src;");
 }
 
 TEST_F(CodeWindows, ASharedWindowIsReplacedOnlyAfterItsQuestion) {

@@ -62,7 +62,7 @@ protected:
             ran = true;
             d.EndModal(wxID_CANCEL);
         });
-        Command(ID_EDIT_ADD_BUSOBJ);
+        Choose("Edit/Add Business Object...");
         EXPECT_TRUE(ran);
     }
     // Runs the edit of the temporary object `name` with `act` on its sheet; `act` ends it.

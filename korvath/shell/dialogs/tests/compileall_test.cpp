@@ -78,8 +78,8 @@ TEST_F(CCompileAllDialogTest, TheGridShowsEveryMapWithItsBoxes) {
         EXPECT_EQ(grid.GetColSize(2), grid.GetSize().x - 150);
         ClickButton(&dlg, wxID_CANCEL);
     });
-    ASSERT_TRUE(IsEnabled(ID_MAP_COMPILE_ALL));
-    Command(ID_MAP_COMPILE_ALL);
+    ASSERT_TRUE(Shown("File/Compile All...").enabled);
+    Choose("File/Compile All...");
     EXPECT_EQ(Output(), "");
 }
 
@@ -125,7 +125,7 @@ TEST_F(CCompileAllDialogTest, BoxesClickedAndOkRefusedConfirmedOrCancelled) {
             if (dlg.IsModal())
                 ClickButton(&dlg, wxID_CANCEL);
         });
-        Command(ID_MAP_COMPILE_ALL);
+        Choose("File/Compile All...");
         PumpEvents();
         EXPECT_EQ(Asked(), c.asked) << c.what;
         EXPECT_EQ(boxes, c.boxes) << c.what;

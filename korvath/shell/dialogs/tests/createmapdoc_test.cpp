@@ -92,7 +92,7 @@ protected:
 
 TEST_F(CCreateMapDocTest, SaveAndViewTheOpenMap) {
     OpenMap("SalesOrderToInvoice");
-    ASSERT_TRUE(IsEnabled(ID_CREATE_MAP_DOCUMENT));
+    ASSERT_TRUE(Shown("File/Create Map Document...").enabled);
     const wxString folder = m_dir.File("rel.2");
     ASSERT_EQ(mkdir(folder.utf8_str(), 0755), 0);
 
@@ -126,7 +126,7 @@ TEST_F(CCreateMapDocTest, SaveAndViewTheOpenMap) {
         Tick(dynamic_cast<wxCheckBox*>(dlg.FindWindow(CDlgCreateMapDoc::IDC_SHOW_COMMENT1)), true);
         ClickButton(&dlg, ID_MAPDOC_SAVE_VIEW);
     });
-    Command(ID_CREATE_MAP_DOCUMENT);
+    Choose("File/Create Map Document...");
 
     const wxString page = folder + "/orders.htm";
     const wxString html = wxString::FromUTF8(ReadFile(page));
@@ -176,7 +176,7 @@ TEST_F(CCreateMapDocTest, TwoMapsFromRelatedLists) {
             ->SetValue(true);
         ClickButton(&dlg, wxID_OK);
     });
-    Command(ID_CREATE_MAP_DOCUMENT);
+    Choose("File/Create Map Document...");
 
     const wxString html = wxString::FromUTF8(ReadFile(page));
     EXPECT_TRUE(html.Contains("<TITLE>'OrderLineCopy'  to  'OrderLineCopy2'</TITLE>")) << html;
@@ -191,14 +191,14 @@ TEST_F(CCreateMapDocTest, CancelWritesNothing) {
         dlg.FileEdit()->SetValue(m_dir.File("labels.htm"));
         ClickButton(&dlg, wxID_CANCEL);
     });
-    Command(ID_CREATE_MAP_DOCUMENT);
+    Choose("File/Create Map Document...");
     EXPECT_FALSE(wxFileName::Exists(m_dir.File("labels.htm")));
     EXPECT_TRUE(m_urls.empty());
 
     // Not connected: the command is disabled and shows nothing.
     app->GetServer()->Disconnect();
-    EXPECT_FALSE(IsEnabled(ID_CREATE_MAP_DOCUMENT));
-    EXPECT_TRUE(IsEnabled(ID_VIEW_MAP_DOCUMENT));
+    EXPECT_FALSE(Shown("File/Create Map Document...").enabled);
+    EXPECT_TRUE(Shown("File/View Map Document...").enabled);
 }
 
 TEST_F(CCreateMapDocTest, ViewMapDocumentOpensOnlyHtmlFiles) {
@@ -222,7 +222,7 @@ TEST_F(CCreateMapDocTest, ViewMapDocumentOpensOnlyHtmlFiles) {
         messages->shown.clear();
         m_answer = c.browser;
         messages->files = {{c.chosen}};
-        Command(ID_VIEW_MAP_DOCUMENT);
+        Choose("File/View Map Document...");
         EXPECT_EQ(m_urls, c.url.empty() ? std::vector<wxString>{} : std::vector<wxString>{c.url});
         ASSERT_EQ(messages->shown.size(), c.message.empty() ? 0u : 1u);
         if (!c.message.empty()) {

@@ -9,7 +9,7 @@ void CDialogTest::SetUp() {
 
 void CDialogTest::OpenMap(const wxString& name) {
     AnswerPicker(name);
-    Command(ID_MAP_OPEN_FROM_SERVER);
+    Choose("File/Open/From Server...");
     vostrel::test::PumpEvents();
     ASSERT_TRUE(doc->m_bMapOpen) << name;
 }

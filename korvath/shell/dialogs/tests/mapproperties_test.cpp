@@ -61,7 +61,7 @@ protected:
     // Runs Map Properties with `act` driving the sheet.
     void RunSheet(std::function<void(CPSMapProperties&)> act) {
         OnNextModal([act](wxDialog& d) { act(dynamic_cast<CPSMapProperties&>(d)); });
-        Command(ID_MAP_PROPERTIES);
+        Choose("Edit/Map Properties...");
         PumpEvents();
     }
     // Selects the business object's row of the page as a click does.

@@ -146,24 +146,24 @@ TEST_F(CPickerDialogsTest, BreakpointsDialogDeletesSomeOrClearsAll) {
             c.act(dlg);
             ClickButton(&dlg, c.button);
         });
-        ASSERT_TRUE(IsEnabled(ID_DEBUG_BREAKPOINTS));
-        Command(ID_DEBUG_BREAKPOINTS);
+        ASSERT_TRUE(Shown("Debug/Breakpoints...").enabled);
+        Choose("Debug/Breakpoints...");
         EXPECT_EQ(Breakpoints(), c.remaining) << c.what;
     }
 }
 
 TEST_F(CPickerDialogsTest, ClearAllBreakpointsAsksFirst) {
     OpenMap("CustomerAddressLabel");
-    EXPECT_FALSE(IsEnabled(ID_DEBUG_CLEAR_ALL_BREAKPOINTS));
+    EXPECT_FALSE(Shown("Debug/Clear All Breakpoints").enabled);
     doc->SetBreakpointAt("Label.City");
     doc->SetBreakpointAt("Label.Street");
-    ASSERT_TRUE(IsEnabled(ID_DEBUG_CLEAR_ALL_BREAKPOINTS));
+    ASSERT_TRUE(Shown("Debug/Clear All Breakpoints").enabled);
     messages->answers = {wxNO, wxYES};
-    Command(ID_DEBUG_CLEAR_ALL_BREAKPOINTS);
+    Choose("Debug/Clear All Breakpoints");
     EXPECT_EQ(Breakpoints().size(), 2u);
-    Command(ID_DEBUG_CLEAR_ALL_BREAKPOINTS);
+    Choose("Debug/Clear All Breakpoints");
     EXPECT_TRUE(Breakpoints().empty());
-    EXPECT_FALSE(IsEnabled(ID_DEBUG_CLEAR_ALL_BREAKPOINTS));
+    EXPECT_FALSE(Shown("Debug/Clear All Breakpoints").enabled);
     ASSERT_EQ(messages->shown.size(), 2u);
     EXPECT_EQ(messages->shown[0].text, "This clears all breakpoints from the map. Continue?");
 }
@@ -203,7 +203,7 @@ TEST_F(CPickerDialogsTest, DeleteBusinessObjectsRemovesTheTickedOnes) {
                 dlg.ToggleMark(row);
             ClickButton(&dlg, wxID_OK);
         });
-        Command(ID_EDIT_DELETE_BUSOBJ);
+        Choose("Edit/Delete Business Object...");
         EXPECT_EQ(BusObjNames(), c.remaining) << c.what;
         ASSERT_EQ(messages->shown.size(), c.question[0] ? 1u : 0u) << c.what;
         if (c.question[0]) {

@@ -63,8 +63,8 @@ protected:
             if (d.IsModal())
                 d.EndModal(wxID_CANCEL);
         });
-        ASSERT_TRUE(IsEnabled(ID_VIEW_PREFERENCES));
-        Command(ID_VIEW_PREFERENCES);
+        ASSERT_TRUE(Shown("View/Preferences...").enabled);
+        CShellTest::Choose("View/Preferences...");
         EXPECT_TRUE(ran);
     }
 

@@ -39,12 +39,11 @@ std::vector<wxString> Rows(CFindResultList* list) {
 
 TEST_F(CFindBarTest, FindsTextAndUnlinkedAttributesAndSelectsAResult) {
     CMainFrame* frame = app->GetMainFrame();
-    EXPECT_TRUE(IsEnabled(ID_EDIT_FIND));
+    EXPECT_TRUE(Shown("Edit/Find...").enabled);
     EXPECT_FALSE(frame->IsFindBarShown());
-    Command(ID_EDIT_FIND);
+    Choose("Edit/Find...");
     ASSERT_TRUE(frame->IsFindBarShown());
-    frame->DoMenuUpdates();
-    EXPECT_TRUE(frame->GetMenuBar()->IsChecked(CMainFrame::MenuIdOf(ID_EDIT_FIND)));
+    EXPECT_TRUE(Shown("Edit/Find...").checked);
     CFindWnd* bar = frame->GetFindWnd();
 
     struct Case {
@@ -102,6 +101,5 @@ TEST_F(CFindBarTest, FindsTextAndUnlinkedAttributesAndSelectsAResult) {
 
     ClickButton(bar, CFindWnd::IDC_CLOSE);
     EXPECT_FALSE(frame->IsFindBarShown());
-    frame->DoMenuUpdates();
-    EXPECT_FALSE(frame->GetMenuBar()->IsChecked(CMainFrame::MenuIdOf(ID_EDIT_FIND)));
+    EXPECT_FALSE(Shown("Edit/Find...").checked);
 }

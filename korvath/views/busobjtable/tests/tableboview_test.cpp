@@ -13,6 +13,7 @@
 #include "korvathcmds.h"
 #include "korvathstrings.h"
 #include "tableboview.h"
+#include "viewmenus.h"
 #include "zmgrid.h"
 
 using namespace vostrel::test;
@@ -36,16 +37,19 @@ protected:
         }
         return out;
     }
-    // The items of a cell's menu, "add" for the add menu.
-    Lines Menu(int row, int col) {
-        std::unique_ptr<wxMenu> menu = m_view->MakeCellMenu(row, col);
-        if (!menu)
-            return {"add"};
+    // The middle of a cell (1-based row and column) in the grid window.
+    wxPoint CellMiddle(int row, int col) {
+        const wxRect cell = m_grid->CellToRect(row - 1, col - 1);
+        return m_grid->CalcScrolledPosition(cell.GetPosition() + cell.GetSize() / 2);
+    }
+    // The items of the menu a right click at `at` of the grid window opens, "-" a separator.
+    Lines Menu(const wxPoint& at) {
         Lines out;
-        for (const wxMenuItem* item : menu->GetMenuItems())
-            out.push_back(item->IsSeparator() ? wxString("-") : item->GetItemLabelText());
+        for (const SShownItem& item : ReadContextMenu(*m_grid->GetGridWindow(), at))
+            out.push_back(item.separator ? wxString("-") : item.label);
         return out;
     }
+    Lines Menu(int row, int col) { return Menu(CellMiddle(row, col)); }
     void AddBusObj(const wxString& type, int kind) {
         wxString name;
         ASSERT_TRUE(m_doc->AddBusObj(type, kind, name, false));
@@ -54,7 +58,17 @@ protected:
     void Announce(int action, const wxString& name) {
         m_doc->NotifyViews(NOTIFY_BUSOBJ, action, name);
     }
+
+    void SetUp() override {
+        CDemoMapViewTest<CTableBoView>::SetUp();
+        m_menus.Attach(*m_frame, *m_view);
+    }
+
+    CViewMenus m_menus;
 };
+
+// The menu of an empty cell and of the table below its rows.
+const std::vector<wxString> kAddMenu = {"Add Business Object...", "Delete Business Object..."};
 
 const char* const TwoColumns = "Source Business Object|Destination Business Object";
 const char* const ThreeColumns =
@@ -74,7 +88,7 @@ TEST_F(TableBoView, ThreeSourcesAndOneDestinationMakeTwoColumnsAndThreeRows) {
     EXPECT_EQ(m_view->GetDestColumn(), 2);
     EXPECT_EQ(m_grid->GetCellControl(1, 1), CTableBoView::kIdBitmapEdit);
     // An empty cell offers the add menu.
-    EXPECT_EQ(Menu(2, 2), Lines{"add"});
+    EXPECT_EQ(Menu(2, 2), kAddMenu);
 
     // The preference drops the instance names.
     m_shell.m_prefs.m_bShowBoVarName = false;
@@ -105,19 +119,18 @@ TEST_F(TableBoView, TheCellMenuOffersEditOnlyForTemporaryBusinessObjects) {
                           Case{2, {"Edit Work", "-", "Delete Work"}},
                           Case{3, {"Delete Inv"}}})
         EXPECT_EQ(Menu(1, c.col), c.items) << c.col;
-    EXPECT_EQ(Menu(0, 1), Lines{"add"});
+    // Below the rows: the add menu.
+    const wxSize size = m_grid->GetGridWindow()->GetClientSize();
+    EXPECT_EQ(Menu(wxPoint(size.x / 2, size.y - 5)), kAddMenu);
 }
 
 TEST_F(TableBoView, DeleteDeletesTheCurrentBusinessObjectAfterTheQuestion) {
     struct Case { int answer; bool deleted; Lines hints; };
     for (const Case& c : {Case{wxNO, false, {}}, Case{wxYES, true, {"7 1 Work.Net", "7 1 Inv.Amount", "8 1 Work"}}}) {
         m_grid->SetGridCursor(0, 1);
-        wxUpdateUIEvent update(ID_EDIT_DELETE_SELECTION);
-        m_view->ProcessEvent(update);
-        EXPECT_TRUE(update.GetEnabled());
+        EXPECT_TRUE(m_menus.IsShownEnabled("Edit/Delete Current Selection"));
         m_messages->answers = {c.answer};
-        wxCommandEvent command(wxEVT_MENU, ID_EDIT_DELETE_SELECTION);
-        m_view->ProcessEvent(command);
+        m_menus.Choose("Edit/Delete Current Selection");
         EXPECT_EQ(Texts(), Lines{FormatResString(758, "Work")});
         EXPECT_EQ(m_doc->Indexes().FindBusObj("Work") == nullptr, c.deleted);
         EXPECT_EQ(Hints(), c.hints);
@@ -125,14 +138,11 @@ TEST_F(TableBoView, DeleteDeletesTheCurrentBusinessObjectAfterTheQuestion) {
     // The view refilled itself too; the cell menu's Delete takes the same way.
     EXPECT_EQ(Table(), (Lines{TwoColumns, "SalesOrder (Order)|Invoice (Inv)"}));
     m_messages->answers = {wxYES};
-    m_view->OnCellCommand(1, 1, ID_BUSOBJ_DELETE_ONE);
+    ChooseContextMenuItem(*m_grid->GetGridWindow(), CellMiddle(1, 1), "Delete Order");
+    EXPECT_EQ(Texts(), Lines{FormatResString(758, "Order")});
     EXPECT_EQ(Table(), (Lines{TwoColumns, "|Invoice (Inv)"}));
-    for (int id : {+ID_EDIT_CUT_CMD, +ID_EDIT_PASTE_CMD}) {
-        wxUpdateUIEvent update(id);
-        update.Enable(true);
-        m_view->ProcessEvent(update);
-        EXPECT_FALSE(update.GetEnabled()) << id;
-    }
+    for (const char* item : {"Edit/Cut", "Edit/Paste"})
+        EXPECT_FALSE(m_menus.IsShownEnabled(item)) << item;
 }
 
 TEST_F(TableBoView, TheCloseButtonSendsTheBusinessObjectsPaneCommand) {

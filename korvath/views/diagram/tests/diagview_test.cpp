@@ -26,6 +26,7 @@
 #include "korvathcmds.h"
 #include "korvathstrings.h"
 #include "mapflow.h"
+#include "viewmenus.h"
 
 using namespace vostrel::test;
 
@@ -87,6 +88,7 @@ protected:
         m_others = m_doc.AddView();
         m_view = m_doc.AddViewOf<CTestDiagView>();
         m_view->Create(m_frame, &m_doc.doc());
+        m_menus.Attach(*m_frame, *m_view);
         m_frame->Show();
         WaitUntil([&] { return m_view->GetCanvas()->GetClientSize().x > 900; });
 
@@ -165,11 +167,6 @@ protected:
         wxCommandEvent event(wxEVT_MENU, id);
         m_view->ProcessEvent(event);
     }
-    bool Enabled(int id) {
-        wxUpdateUIEvent event(id);
-        m_view->ProcessEvent(event);
-        return event.GetEnabled();
-    }
     // Answers the next check message box: ticks "Apply to all" when asked and presses `button`.
     void AnswerCheckBox(int button, bool applyToAll) {
         OnNextModal([=](wxDialog& dlg) {
@@ -191,6 +188,7 @@ protected:
     CRecordingView* m_others = nullptr;
     CTestDiagView* m_view = nullptr;
     wxFrame* m_frame = nullptr;
+    CViewMenus m_menus;
     CUpdateHint m_connected{HINT_CONNECTED};
 };
 
@@ -320,7 +318,7 @@ TEST_F(DiagView, DeleteWithNothingSelectedGoesToTheFocusedWindowOnly) {
         EXPECT_EQ(m_view->Wnd("Inv")->m_nDeletes, c.invDeletes) << c.focused;
     }
     EXPECT_TRUE(Texts().empty());
-    EXPECT_TRUE(Enabled(ID_EDIT_DELETE_SELECTION));
+    EXPECT_TRUE(m_menus.IsShownEnabled("Edit/Delete Current Selection"));
 }
 
 TEST_F(DiagView, DeleteRuleReportsWhetherTheRuleWasDeleted) {
@@ -345,8 +343,8 @@ TEST_F(DiagView, DeleteRuleReportsWhetherTheRuleWasDeleted) {
 }
 
 TEST_F(DiagView, SelectAllSelectsEveryWindowAndFlow) {
-    EXPECT_TRUE(Enabled(ID_EDIT_SELECT_ALL_CMD));
-    Command(ID_EDIT_SELECT_ALL_CMD);
+    EXPECT_TRUE(m_menus.IsShownEnabled("Edit/Select All"));
+    m_menus.Choose("Edit/Select All");
     EXPECT_TRUE(m_view->Wnd("Order")->IsSelected() && m_view->Wnd("Inv")->IsSelected());
     EXPECT_EQ(Flows(), (std::vector<wxString>{"Order.OrderId>Inv.Amount*", "Order.Tax>Inv.Amount*",
                                               "Order.Total>Inv.OrderId*"}));
@@ -363,12 +361,12 @@ TEST_F(DiagView, UpdateHandlersLeaveTheSelectedPathsAlone) {
         m_view->Wnd("Inv")->m_selectedRows.clear();
         for (const char* row : c.rows)
             m_view->Wnd("Inv")->m_selectedRows.push_back(row);
-        EXPECT_EQ(Enabled(ID_DEBUG_TOGGLE_BREAKPOINT), c.enabled) << c.rows.size();
+        EXPECT_EQ(m_menus.IsShownEnabled("Debug/Toggle Breakpoint"), c.enabled) << c.rows.size();
         EXPECT_EQ(m_view->GetSelectedPaths(), Strings("Order.Total"));
     }
     m_view->Wnd("Inv")->m_bCanToggle = true;
-    EXPECT_TRUE(Enabled(ID_DEBUG_TOGGLE_BREAKPOINT));
-    Command(ID_DEBUG_TOGGLE_BREAKPOINT);
+    EXPECT_TRUE(m_menus.IsShownEnabled("Debug/Toggle Breakpoint"));
+    m_menus.Choose("Debug/Toggle Breakpoint");
     EXPECT_EQ(m_view->Wnd("Inv")->m_toggled, Strings("current"));
 }
 

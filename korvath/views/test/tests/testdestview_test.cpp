@@ -18,6 +18,7 @@
 #include "testdestgrid.h"
 #include "testdestview.h"
 #include "treerows.h"
+#include "viewmenus.h"
 
 using namespace vostrel::test;
 
@@ -38,6 +39,7 @@ protected:
         m_view = m_doc.AddViewOf<CTestDestView>();
         m_view->Create(m_frame, &m_doc.doc());
         m_grid = m_view->GetGrid();
+        m_menus.Attach(*m_frame, *m_view);
         m_frame->Show();
         WaitUntil([&] { return m_grid->GetGridWindow()->GetClientSize().x > 300; });
         OpenDemoMap();
@@ -96,6 +98,7 @@ protected:
                "\").";
     }
 
+    CViewMenus m_menus;
     CTestDestView* m_view = nullptr;
     CTestDestGrid* m_grid = nullptr;
     Lines m_output;
@@ -157,13 +160,13 @@ TEST_F(TestDestView, BeforeAnyRunEachDestinationExpandsIntoItsServerDefinitionWi
 
 TEST_F(TestDestView, AWholeRunShowsTheResultFieldForField) {
     SetOrder();
-    EXPECT_TRUE(m_doc.Enabled(ID_DEBUG_RUN_TEST));
-    EXPECT_FALSE(m_doc.Enabled(ID_DEBUG_CONTINUE));
-    m_doc.Command(ID_DEBUG_RUN_TEST);
+    EXPECT_TRUE(m_menus.IsShownEnabled("Debug/Run Test"));
+    EXPECT_FALSE(m_menus.IsShownEnabled("Debug/Continue"));
+    m_menus.Choose("Debug/Run Test");
     ASSERT_TRUE(WaitForLine("Test run finished.")) << Joined();
     EXPECT_EQ(m_output.front(), "Starting test run...");
     EXPECT_FALSE(m_doc->IsTestRunning());
-    EXPECT_TRUE(m_doc.Enabled(ID_DEBUG_RUN_TEST));
+    EXPECT_TRUE(m_menus.IsShownEnabled("Debug/Run Test"));
     ASSERT_NE(m_doc->TestData().FindTestResultObj("Inv"), nullptr);
     EXPECT_EQ(Rows()[0], "Inv: Inv|Invoice|Update|||");
     EXPECT_TRUE(m_view->GetSaveButton()->IsEnabled());
@@ -182,7 +185,7 @@ TEST_F(TestDestView, AWholeRunShowsTheResultFieldForField) {
     EXPECT_NE(saved.find("INV-SO-7"), std::string::npos) << saved;
 
     // A second run fills the pane again from empty rows.
-    m_doc.Command(ID_DEBUG_RUN_TEST);
+    m_menus.Choose("Debug/Run Test");
     m_output.clear();
     ASSERT_TRUE(WaitForLine("Test run finished."));
     EXPECT_EQ(m_grid->GetRowCount(), 1);
@@ -224,9 +227,9 @@ TEST_F(TestDestView, ABreakpointStopsTheRunWhereStepOverAndContinueGoOn) {
     ASSERT_TRUE(m_doc->RunTest());
     ASSERT_TRUE(WaitForLine(StopLine("Inv.Amount", "Custom"))) << Joined();
     EXPECT_EQ(m_doc->TestData().m_strStopPath, "Inv.Amount");
-    EXPECT_TRUE(m_doc.Enabled(ID_DEBUG_CONTINUE));
-    EXPECT_TRUE(m_doc.Enabled(ID_DEBUG_STEP_OVER));
-    EXPECT_FALSE(m_doc.Enabled(ID_DEBUG_RUN_TEST));
+    EXPECT_TRUE(m_menus.IsShownEnabled("Debug/Continue"));
+    EXPECT_TRUE(m_menus.IsShownEnabled("Debug/Step Over"));
+    EXPECT_FALSE(m_menus.IsShownEnabled("Debug/Run Test"));
     // The stop's row is shown, marked and selected, with the values read at the stop.
     ASSERT_GT(Row("Inv.Amount"), 0);
     EXPECT_EQ(TreeControl("Inv.Amount"), CTestDestGrid::ID_BREAKPOINT_HERE_CONTROL + 1);
@@ -235,13 +238,13 @@ TEST_F(TestDestView, ABreakpointStopsTheRunWhereStepOverAndContinueGoOn) {
     EXPECT_EQ(Value("Inv.Amount"), "") << "the rule has not run yet";
 
     // Step Over stops before the next rule, whose row carries the position mark alone.
-    m_doc.Command(ID_DEBUG_STEP_OVER);
+    m_menus.Choose("Debug/Step Over");
     ASSERT_TRUE(WaitForLine(StopLine("Inv.InvoiceId", "Custom")));
     EXPECT_EQ(TreeControl("Inv.InvoiceId"), CTestDestGrid::ID_HERE_CONTROL + 1);
     EXPECT_EQ(TreeControl("Inv.Amount"), CTestDestGrid::ID_BREAKPOINT_CONTROL + 1);
     EXPECT_EQ(Value("Inv.Amount"), "216.2");
 
-    m_doc.Command(ID_DEBUG_CONTINUE);
+    m_menus.Choose("Debug/Continue");
     ASSERT_TRUE(WaitForLine("Test run finished."));
     EXPECT_EQ(m_doc->TestData().m_strStopPath, "");
     EXPECT_EQ(m_doc->TestData().FindTestResultObj("Inv")->getAttrText("InvoiceId"), "INV-SO-7");
@@ -265,8 +268,8 @@ TEST_F(TestDestView, ARunStoppedAtABreakpointEndsAndAStopAtNoRuleGoesOn) {
     EXPECT_TRUE(m_doc->StopTestRun());
     EXPECT_FALSE(m_doc->IsTestRunning());
     EXPECT_EQ(m_doc->TestData().m_strStopPath, "");
-    EXPECT_TRUE(m_doc.Enabled(ID_DEBUG_RUN_TEST));
-    EXPECT_FALSE(m_doc.Enabled(ID_DEBUG_CONTINUE));
+    EXPECT_TRUE(m_menus.IsShownEnabled("Debug/Run Test"));
+    EXPECT_FALSE(m_menus.IsShownEnabled("Debug/Continue"));
 }
 
 TEST_F(TestDestView, TheMessagesOfARunThatIsNoLongerCurrentAreIgnored) {
@@ -305,24 +308,24 @@ TEST_F(TestDestView, RunsThatCannotStartAreReportedAndLeaveRunTestEnabled) {
     EXPECT_EQ(m_output, (Lines{"Starting test run...", "Test run failed.",
                                "Cannot start test run.", ""}));
     EXPECT_FALSE(m_doc->IsTestRunning());
-    EXPECT_TRUE(m_doc.Enabled(ID_DEBUG_RUN_TEST));
-    EXPECT_FALSE(m_doc.Enabled(ID_DEBUG_CONTINUE));
+    EXPECT_TRUE(m_menus.IsShownEnabled("Debug/Run Test"));
+    EXPECT_FALSE(m_menus.IsShownEnabled("Debug/Continue"));
 }
 
 TEST_F(TestDestView, RunCommandsAreEnabledOnlyOnTheTestTab) {
     m_shell.m_activeTab = TAB_TABLE;
-    for (int id : {+ID_DEBUG_RUN_TEST, +ID_DEBUG_CONTINUE, +ID_DEBUG_STEP_OVER})
-        EXPECT_FALSE(m_doc.Enabled(id)) << id;
+    for (const char* item : {"Debug/Run Test", "Debug/Continue", "Debug/Step Over"})
+        EXPECT_FALSE(m_menus.IsShownEnabled(item)) << item;
     m_shell.m_activeTab = TAB_TEST;
-    EXPECT_TRUE(m_doc.Enabled(ID_DEBUG_RUN_TEST));
+    EXPECT_TRUE(m_menus.IsShownEnabled("Debug/Run Test"));
 }
 
 TEST_F(TestDestView, ADoubleClickOnARuleCellEditsTheRuleThroughTheDocument) {
     ASSERT_TRUE(m_grid->ExpandRow(1));
     auto doubleClick = [&](const wxString& path, int col) {
-        wxGridEvent e(m_grid->GetId(), wxEVT_GRID_CELL_LEFT_DCLICK, m_grid, Row(path) - 1,
-                      col - 1);
-        m_grid->ProcessWindowEvent(e);
+        const wxRect cell = m_grid->CellToRect(Row(path) - 1, col - 1);
+        DoubleClick(*m_grid->GetGridWindow(),
+                    m_grid->CalcScrolledPosition(cell.GetPosition() + cell.GetSize() / 2));
     };
     doubleClick("Inv.Billed", CTestDestGrid::COL_RULE);
     doubleClick("Inv.Amount", CTestDestGrid::COL_COMMENT);

@@ -19,6 +19,7 @@
 #include "korvathmsgs.h"
 #include "maphint.h"
 #include "testsrcview.h"
+#include "viewmenus.h"
 
 using namespace vostrel::test;
 
@@ -36,6 +37,7 @@ protected:
         m_view = m_doc.AddViewOf<CTestSrcView>();
         m_window = m_view->Create(m_frame, &m_doc.doc());
         m_grid = m_view->GetGrid();
+        m_menus.Attach(*m_frame, *m_view);
         m_frame->Show();
         WaitUntil([&] { return m_grid->GetGridWindow()->GetClientSize().x > 300; });
     }
@@ -83,6 +85,7 @@ protected:
         return out;
     }
 
+    CViewMenus m_menus;
     CTestSrcView* m_view = nullptr;
     wxWindow* m_window = nullptr;
     CTestSrcGrid* m_grid = nullptr;
@@ -289,14 +292,11 @@ TEST_F(TestSrcView, TheEditCommandsActOnTheValueCellsAndCopyOnAnyCell) {
                           Case{"Order.ShipTo", CTestSrcGrid::COL_VALUE, "copy"}}) {
         Current(c.path, c.col);
         wxString enabled;
-        struct Command { int id; const char* name; };
+        struct Command { const char* item; const char* name; };
         for (const Command& command :
-             {Command{ID_EDIT_DELETE_SELECTION, "delete"}, Command{ID_EDIT_CUT_CMD, "cut"},
-              Command{ID_EDIT_COPY_CMD, "copy"}, Command{ID_EDIT_PASTE_CMD, "paste"}}) {
-            wxUpdateUIEvent update(command.id);
-            update.Enable(false);
-            m_view->ProcessEvent(update);
-            if (update.GetEnabled())
+             {Command{"Edit/Delete Current Selection", "delete"}, Command{"Edit/Cut", "cut"},
+              Command{"Edit/Copy", "copy"}, Command{"Edit/Paste", "paste"}}) {
+            if (m_menus.IsShownEnabled(command.item))
                 enabled += (enabled.empty() ? "" : " ") + wxString(command.name);
         }
         EXPECT_EQ(enabled, c.enabled) << c.path << " " << c.col;
@@ -312,12 +312,8 @@ TEST_F(TestSrcView, TheEditCommandsActOnTheValueCellsAndCopyOnAnyCell) {
     ASSERT_NE(text, nullptr);
     text->SetValue("C-42x");
     text->SetInsertionPoint(4);
-    wxUpdateUIEvent update(ID_EDIT_DELETE_SELECTION);
-    update.Enable(false);
-    m_view->ProcessEvent(update);
-    EXPECT_TRUE(update.GetEnabled());
-    wxCommandEvent del(wxEVT_MENU, ID_EDIT_DELETE_SELECTION);
-    m_view->ProcessEvent(del);
+    EXPECT_TRUE(m_menus.IsShownEnabled("Edit/Delete Current Selection"));
+    m_menus.Choose("Edit/Delete Current Selection");
     EXPECT_EQ(text->GetValue(), "C-42");
     m_view->CommitCellEdit();
     EXPECT_FALSE(m_grid->IsCellEditControlShown());

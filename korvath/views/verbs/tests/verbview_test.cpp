@@ -15,6 +15,7 @@
 #include "treecombo.h"
 #include "treecomboctrl.h"
 #include "verbview.h"
+#include "viewmenus.h"
 #include "zmgridviewplus.h"
 
 using namespace vostrel::test;
@@ -80,6 +81,7 @@ protected:
             *code = dest->m_verbCodes[pos].m_strCode;
         return dest->m_verbCodes[pos].m_strSetting;
     }
+    // Sends a command to the view: for its effect alone.
     void Command(int id) {
         wxCommandEvent event(wxEVT_MENU, id);
         m_view->ProcessEvent(event);
@@ -87,11 +89,13 @@ protected:
 
     void SetUp() override {
         CDemoMapViewTest<CVerbView>::SetUp();
+        m_menus.Attach(*m_frame, *m_view);
         m_tree = new CTreeComboCtrl(m_frame, wxID_ANY);
         m_tree->Hide();
     }
 
     CTreeComboCtrl* m_tree = nullptr;
+    CViewMenus m_menus;
 };
 
 const char* const GetFrom = "Get from business object: (Select from the following)";
@@ -240,30 +244,28 @@ TEST_F(VerbView, TypedSettingKeepsTheCodeAndDeleteRemovesTheEntry) {
     EXPECT_EQ(after, before);
     EXPECT_TRUE(m_doc->IsModified());
 
-    wxUpdateUIEvent update(ID_EDIT_DELETE_SELECTION);
-    m_view->ProcessEvent(update);
-    EXPECT_TRUE(update.GetEnabled());
-    Command(ID_EDIT_DELETE_SELECTION);
+    EXPECT_TRUE(m_menus.IsShownEnabled("Edit/Delete Current Selection"));
+    m_menus.Choose("Edit/Delete Current Selection");
     EXPECT_EQ(Entry("Inv"), "");
     EXPECT_EQ(m_grid->GetCellText(1, 2), "");
     EXPECT_EQ(m_grid->GetCellControl(1, 2), CTreeCombo::kIdNoBitmap);
     // Delete acts on Verb cells only.
     m_grid->SetGridCursor(0, 0);
-    wxUpdateUIEvent onName(ID_EDIT_DELETE_SELECTION);
-    m_view->ProcessEvent(onName);
-    EXPECT_FALSE(onName.GetEnabled());
+    EXPECT_FALSE(m_menus.IsShownEnabled("Edit/Delete Current Selection"));
+    EXPECT_FALSE(m_menus.IsShownEnabled("Edit/Cut"));
 
     // Cut ends the edit and leaves no current cell; it takes nothing away.
     m_grid->SetGridCursor(0, 1);
     m_grid->EnableCellEditControl();
+    EXPECT_TRUE(m_menus.IsShownEnabled("Edit/Cut"));
+    // Sent, not chosen: the grid takes a current cell again when the closed menu gives it the
+    // focus back.
     Command(ID_EDIT_CUT_CMD);
     EXPECT_FALSE(m_grid->IsCellEditControlEnabled());
     EXPECT_EQ(m_grid->GetGridCursorRow(), -1);
     EXPECT_EQ(m_grid->GetGridCursorCol(), -1);
     EXPECT_EQ(m_grid->GetCellText(1, 2), "");
-    wxUpdateUIEvent afterCut(ID_EDIT_DELETE_SELECTION);
-    m_view->ProcessEvent(afterCut);
-    EXPECT_FALSE(afterCut.GetEnabled());
+    EXPECT_FALSE(m_menus.IsShownEnabled("Edit/Delete Current Selection"));
 }
 
 TEST_F(VerbView, DoubleClickOpensTheCodeWindowOfTheRowsPath) {
@@ -271,8 +273,9 @@ TEST_F(VerbView, DoubleClickOpensTheCodeWindowOfTheRowsPath) {
     Send(WM_TREECOMBO_BITMAPCLICK, "Inv.Items");
     ASSERT_TRUE(m_shell.Frame("Inv.Items"));
     EXPECT_EQ(m_shell.Frame("Inv.Items")->m_kind, CCodeFrame::BusObjFrame);
-    wxGridEvent click(m_grid->GetId(), wxEVT_GRID_CELL_LEFT_DCLICK, m_grid, 0, 1);
-    m_grid->GetEventHandler()->ProcessEvent(click);
+    const wxRect cell = m_grid->CellToRect(0, 1);
+    DoubleClick(*m_grid->GetGridWindow(),
+                m_grid->CalcScrolledPosition(cell.GetPosition() + cell.GetSize() / 2));
     EXPECT_TRUE(m_shell.Frame("Inv"));
 }
 

@@ -1,0 +1,78 @@
+#pragma once
+// The main window's Edit and Debug menus for a view's window test: the test's frame shows them
+// with the main window's labels, and their commands and update events go to the view under test
+// (and through it to its document), as the main window sends them to its active view; an item
+// that neither handles shows disabled, as in the main window. The test reads and chooses the
+// items as the user does (userinput.h). UI thread only.
+
+#include <gtest/gtest.h>
+
+#include <wx/frame.h>
+
+#include <guitestsupport.h>
+#include <menutable.h>
+
+#include "korvathcmds.h"
+
+class CViewMenus {
+public:
+    // Gives `frame` the menus and sends their commands to `view`, which must outlive the
+    // frame's events.
+    void Attach(wxFrame& frame, wxEvtHandler& view) {
+        static const SMenuLine kMenus[] = {
+            {MENU_POPUP, 0, "&Edit"},
+                {MENU_ITEM, ID_EDIT_CUT_CMD, "Cu&t"},
+                {MENU_ITEM, ID_EDIT_COPY_CMD, "&Copy"},
+                {MENU_ITEM, ID_EDIT_PASTE_CMD, "&Paste"},
+                {MENU_ITEM, ID_EDIT_DELETE_SELECTION, "Delete Current Selection"},
+                {MENU_ITEM, ID_EDIT_SELECT_ALL_CMD, "Select All"},
+            {MENU_END},
+            {MENU_POPUP, 0, "&Debug"},
+                {MENU_ITEM, ID_DEBUG_RUN_TEST, "&Run Test"},
+                {MENU_ITEM, ID_DEBUG_CONTINUE, "Co&ntinue"},
+                {MENU_ITEM, ID_DEBUG_STEP_OVER, "Step &Over"},
+                {MENU_ITEM, ID_DEBUG_TOGGLE_BREAKPOINT, "To&ggle Breakpoint"},
+            {MENU_END},
+        };
+        m_frame = &frame;
+        frame.SetMenuBar(m_menus.BuildMenuBar(kMenus));
+        // Only the menus' items are the view's: other commands reach the frame too, and the
+        // frame and its menu bar ask for their own state as windows.
+        frame.Bind(wxEVT_MENU, [this, &view](wxCommandEvent& e) {
+            if (!IsMenuItem(e)) {
+                e.Skip();
+                return;
+            }
+            m_menus.RestoreCommand(e);
+            if (!view.ProcessEvent(e))
+                e.Skip();
+        });
+        frame.Bind(wxEVT_UPDATE_UI, [this, &view](wxUpdateUIEvent& e) {
+            if (!IsMenuItem(e)) {
+                e.Skip();
+                return;
+            }
+            m_menus.RestoreCommand(e);
+            if (!view.ProcessEvent(e))
+                e.Enable(false);
+        });
+    }
+
+    // Whether the item at `path` ("Edit/Cut") shows enabled when its menu is opened.
+    bool IsShownEnabled(const wxString& path) {
+        const vostrel::test::ShownMenu menu =
+            vostrel::test::ReadMenuBarMenu(*m_frame, path.BeforeFirst('/'));
+        const vostrel::test::SShownItem* item =
+            vostrel::test::FindShown(menu, path.AfterFirst('/'));
+        EXPECT_NE(item, nullptr) << path << ":\n" << vostrel::test::Describe(menu);
+        return item && item->enabled;
+    }
+    // Chooses the item at `path` with clicks.
+    void Choose(const wxString& path) { vostrel::test::ChooseMenuItem(*m_frame, path); }
+
+private:
+    bool IsMenuItem(const wxEvent& e) const { return m_frame->GetMenuBar()->FindItem(e.GetId()); }
+
+    wxFrame* m_frame = nullptr;
+    CMenuTable m_menus;
+};
