@@ -313,20 +313,6 @@ void OnPaintWhileWaiting(wxWindow& window, std::function<void()> act) {
     window.Refresh();
 }
 
-// Clicks an item of a tree as the mouse does: the tree's own button events at the item.
-void ClickItem(wxTreeCtrl& tree, const wxTreeItemId& item) {
-    wxRect rect;
-    ASSERT_TRUE(tree.GetBoundingRect(item, rect, true));
-    const wxPoint at(rect.x + 2, rect.y + rect.height / 2);
-    for (const wxEventType type : {wxEVT_LEFT_DOWN, wxEVT_LEFT_UP}) {
-        wxMouseEvent e(type);
-        e.SetPosition(at);
-        e.m_leftDown = type == wxEVT_LEFT_DOWN;
-        e.SetEventObject(&tree);
-        tree.GetEventHandler()->ProcessEvent(e);
-    }
-}
-
 // While a send waits on an agent that never answers, the window takes input: the commands of
 // the menus show disabled and one that comes anyway is dropped, the tree takes a click, the
 // status bar says that the program waits; the send still ends with the message after the limit.
@@ -373,12 +359,13 @@ TEST_F(ProbeletWindow, TheWindowTakesInputWhileASendWaits) {
                 enabledWhileWaiting.push_back(command);
         helpEnabled = !disabled(ID_PROBELET_HELP_TOPICS);
         status = Frame().GetStatusBar()->GetStatusText(0);
-        ClickItem(tree, address);
+        ClickTreeItem("Address");
         selected = view.Selection();
-        // Commands that come anyway change nothing.
-        Command(ID_PROBELET_HISTORY);
+        // Keys of commands change nothing: History, Delete BO.
+        CtrlKey('H');
+        CtrlKey('X');
+        // Nor does a command that comes anyway (one sent before the menus' update).
         Command(ID_PROBELET_ASYNCHRONOUS);
-        Command(ID_PROBELET_DELETE_BO);
     });
     kill(m_pid, SIGSTOP);
     CtrlKey('T');
