@@ -45,14 +45,7 @@ TEST_F(ProbeletWindow, TheMenusComeBackAfterACallToTheAgent) {
          [this] { return Row() == "Customer.Create"; }},
         {"Edit > Create BO",
          [this] {
-             ClickTreeItem("Customer");
-             OnNextModal([](wxDialog& d) {
-                 auto& editor = As<CDlgEdit>(d);
-                 editor.GetNameField()->ChangeValue("c1");
-                 editor.GetVerbField()->SetStringSelection("Create");
-                 PressButton(editor, wxID_OK);
-             });
-             Choose("Edit/Create BO");
+             CreateInstance("Customer", "c1");
              ClickResponseRow();  // Reply's items are the response view's
          },
          [this] { return Doc().FindInstance("c1") != nullptr; }},

@@ -11,15 +11,12 @@
 
 #include <gtest/gtest.h>
 
-#include "dlgedit.h"
 #include "probeletwindow.h"
 
 using namespace vostrel::test;
 
 namespace {
 
-using probelettest::As;
-using probelettest::PressButton;
 using probelettest::ProbeletWindow;
 
 // The items of the menus at each place, as "Menu/Item" and "Menu/Submenu/Item" paths.
@@ -138,14 +135,7 @@ TEST_F(MenuWalk, EveryMenuShowsItsItemsAsTheRulesSayInEachState) {
          {"Request/Mode/Asynchronous"}, {ID_PROBELET_ACCEPT_REQUEST}, true},
         {"an instance of the tree clicked (the agent waits for the reply: no Send)",
          [this] {
-             ClickTreeItem("Customer");
-             OnNextModal([](wxDialog& d) {
-                 auto& editor = As<CDlgEdit>(d);
-                 editor.GetNameField()->ChangeValue("c1");
-                 editor.GetVerbField()->SetStringSelection("Create");
-                 PressButton(editor, wxID_OK);
-             });
-             Choose("Edit/Create BO");
+             CreateInstance("Customer", "c1");
              ClickTreeItem("c1.Create");
          },
          Concat<std::string>({always, connected,

@@ -133,6 +133,18 @@ protected:
         ASSERT_TRUE(tree.GetBoundingRect(item, rect, true));
         vostrel::test::Click(tree, wxPoint(rect.x + 4, rect.y + rect.height / 2));
     }
+    // Edit > Create BO on the definition `definition`, clicked first: the editor is given the
+    // instance's name and the verb Create, and OK pressed.
+    void CreateInstance(const wxString& definition, const wxString& name) {
+        ClickTreeItem(definition);
+        vostrel::test::OnNextModal([name](wxDialog& d) {
+            auto& editor = As<CDlgEdit>(d);
+            editor.GetNameField()->ChangeValue(name);
+            editor.GetVerbField()->SetStringSelection("Create");
+            PressButton(editor, wxID_OK);
+        });
+        Choose("Edit/Create BO");
+    }
     // Waits until the tree shows the agent's definitions.
     void WaitForDefinitions() {
         wxTreeCtrl& tree = *Tree().GetTree();
