@@ -492,6 +492,120 @@ void Describe(const ShownMenu& menu, int level, wxString& out) {
     }
 }
 
+// What the display tells of its top-level windows: shown, hidden, made, gone, renamed. Each
+// notice wakes this process's loop, so that a wait asks its question again. Windows of other
+// processes are read under the toolkit's error trap: one may go at any time.
+class CDisplayWatch {
+public:
+    static CDisplayWatch& Get() {
+        static CDisplayWatch watch;
+        return watch;
+    }
+
+    // The top-level windows, each told to report its property changes (its title) from now on.
+    std::vector<Window> TopLevelWindows() {
+        Display* display = XDisplayOfProgram();
+        std::vector<Window> windows;
+        Trap trap;
+        Window root = 0, parent = 0;
+        Window* children = nullptr;
+        unsigned count = 0;
+        if (XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count)) {
+            for (unsigned i = 0; i < count; ++i) {
+                AddToMask(children[i], PropertyChangeMask);
+                windows.push_back(children[i]);
+            }
+            XFree(children);
+        }
+        XSync(display, False);
+        return windows;
+    }
+
+    // Whether `window` is shown, and whether it is a pop-up (no window manager places it).
+    bool IsShown(Window window, bool* popup = nullptr) {
+        Trap trap;
+        XWindowAttributes attributes;
+        if (!XGetWindowAttributes(XDisplayOfProgram(), window, &attributes))
+            return false;
+        if (popup)
+            *popup = attributes.override_redirect;
+        return attributes.map_state == IsViewable;
+    }
+
+    wxString TitleOf(Window window) {
+        Display* display = XDisplayOfProgram();
+        Trap trap;
+        wxString title;
+        Atom type = 0;
+        int format = 0;
+        unsigned long count = 0, after = 0;
+        unsigned char* data = nullptr;
+        if (XGetWindowProperty(display, window, XInternAtom(display, "_NET_WM_NAME", False), 0,
+                               4096, False, XInternAtom(display, "UTF8_STRING", False), &type,
+                               &format, &count, &after, &data) == Success &&
+            data) {
+            if (format == 8)
+                title = wxString::FromUTF8(reinterpret_cast<const char*>(data), count);
+            XFree(data);
+        }
+        char* name = nullptr;
+        if (title.empty() && XFetchName(display, window, &name) && name) {
+            title = wxString::FromUTF8(name);
+            XFree(name);
+        }
+        return title;
+    }
+
+private:
+    // The toolkit's trap for the errors that a window gone meanwhile causes.
+    struct Trap {
+        Trap() { gdk_x11_display_error_trap_push(gdk_display_get_default()); }
+        ~Trap() { gdk_x11_display_error_trap_pop_ignored(gdk_display_get_default()); }
+    };
+
+    CDisplayWatch() {
+        AddToMask(DefaultRootWindow(XDisplayOfProgram()), SubstructureNotifyMask);
+        XSync(XDisplayOfProgram(), False);
+        gdk_window_add_filter(nullptr, &CDisplayWatch::Filter, this);
+    }
+
+    // Adds `mask` to the events this process takes from `window`, keeping those it took.
+    static void AddToMask(Window window, long mask) {
+        Display* display = XDisplayOfProgram();
+        XWindowAttributes attributes;
+        if (XGetWindowAttributes(display, window, &attributes) &&
+            (attributes.your_event_mask & mask) != mask)
+            XSelectInput(display, window, attributes.your_event_mask | mask);
+    }
+
+    static GdkFilterReturn Filter(GdkXEvent* native, GdkEvent*, gpointer) {
+        switch (static_cast<const XEvent*>(native)->type) {
+        case CreateNotify:
+        case DestroyNotify:
+        case MapNotify:
+        case UnmapNotify:
+        case PropertyNotify:
+            wxWakeUpIdle();
+            break;
+        default:
+            break;
+        }
+        return GDK_FILTER_CONTINUE;
+    }
+};
+
+// Waits until `found()` gives a window, asking it again after each notice of the display; 0 as
+// soon as `giveUp()` holds instead.
+DisplayWindow WaitForWindow(const std::function<DisplayWindow()>& found,
+                            const std::function<bool()>& giveUp) {
+    DisplayWindow window = 0;
+    WaitUntil([&] {
+        window = found();
+        return window != 0 || (giveUp && giveUp());
+    });
+    return window;
+}
+
 }  // namespace
 
 void PressKey(int key, int modifiers) {
@@ -656,5 +770,71 @@ void ChooseContextMenuItem(wxWindow& window, const wxPoint& at, const wxString& 
 }
 
 bool IsMenuOpen() { return !CInputWatch::Get().OpenMenus().empty(); }
+
+DisplayWindow WaitForWindowTitled(const wxString& title, const std::function<bool()>& giveUp) {
+    CDisplayWatch& watch = CDisplayWatch::Get();
+    return WaitForWindow(
+        [&]() -> DisplayWindow {
+            for (Window window : watch.TopLevelWindows())
+                if (watch.IsShown(window) && watch.TitleOf(window) == title)
+                    return window;
+            return 0;
+        },
+        giveUp);
+}
+
+wxRect ScreenRectOf(DisplayWindow window) {
+    Display* display = XDisplayOfProgram();
+    gdk_x11_display_error_trap_push(gdk_display_get_default());
+    Window root = 0, child = 0;
+    int x = 0, y = 0, screenX = 0, screenY = 0;
+    unsigned width = 0, height = 0, border = 0, depth = 0;
+    wxRect rect;
+    if (XGetGeometry(display, window, &root, &x, &y, &width, &height, &border, &depth) &&
+        XTranslateCoordinates(display, window, root, 0, 0, &screenX, &screenY, &child))
+        rect = wxRect(screenX, screenY, int(width), int(height));
+    gdk_x11_display_error_trap_pop_ignored(gdk_display_get_default());
+    return rect;
+}
+
+void ClickScreenPoint(const wxPoint& at, int button) { ClickScreen(at, button); }
+
+DisplayWindow ClickForPopup(const wxPoint& at, const std::function<bool()>& giveUp) {
+    CDisplayWatch& watch = CDisplayWatch::Get();
+    const auto shownPopups = [&] {
+        std::vector<Window> popups;
+        for (Window window : watch.TopLevelWindows()) {
+            bool popup = false;
+            if (watch.IsShown(window, &popup) && popup)
+                popups.push_back(window);
+        }
+        return popups;
+    };
+    const std::vector<Window> before = shownPopups();
+    ClickScreen(at, wxMOUSE_BTN_LEFT);
+    return WaitForWindow(
+        [&]() -> DisplayWindow {
+            for (Window window : shownPopups())
+                if (std::find(before.begin(), before.end(), window) == before.end())
+                    return window;
+            return 0;
+        },
+        giveUp);
+}
+
+void AskToClose(DisplayWindow window) {
+    Display* display = XDisplayOfProgram();
+    XEvent event = {};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = long(XInternAtom(display, "WM_DELETE_WINDOW", False));
+    event.xclient.data.l[1] = CurrentTime;
+    gdk_x11_display_error_trap_push(gdk_display_get_default());
+    XSendEvent(display, window, False, NoEventMask, &event);
+    XSync(display, False);
+    gdk_x11_display_error_trap_pop_ignored(gdk_display_get_default());
+}
 
 }  // namespace vostrel::test

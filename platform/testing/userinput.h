@@ -93,4 +93,29 @@ void ChooseContextMenuItem(wxWindow& window, const wxPoint& at, const wxString& 
 // Whether a menu of the program is open now.
 bool IsMenuOpen();
 
+// Another program's windows on the display (a program that the test started). The helpers below
+// find such a window by what the display knows of it and give input at screen points; they
+// return once the display has sent the input, since what the other program does with it is that
+// program's to do.
+
+// A window of the display (its X window id); 0 for none.
+using DisplayWindow = unsigned long;
+
+// Waits until a top-level window titled `title` is shown on the display and returns it. The root
+// window's structure notices and the top-level windows' property notices wake the wait; nothing
+// polls. Returns 0 as soon as `giveUp()` holds instead (the program has ended, say); `giveUp` is
+// asked again after each event of this process.
+DisplayWindow WaitForWindowTitled(const wxString& title, const std::function<bool()>& giveUp);
+// Where a window of the display is on the screen.
+wxRect ScreenRectOf(DisplayWindow window);
+// Clicks the screen point `at` with `button`.
+void ClickScreenPoint(const wxPoint& at, int button = wxMOUSE_BTN_LEFT);
+// Clicks the screen point `at` and waits, as WaitForWindowTitled does, until a pop-up window
+// (one that no window manager places: a menu) that was not shown before the click is shown;
+// returns it, or 0 as soon as `giveUp()` holds instead.
+DisplayWindow ClickForPopup(const wxPoint& at, const std::function<bool()>& giveUp);
+// Asks `window` to close as a window manager does when its close button is clicked: the
+// WM_DELETE_WINDOW message of the window manager's protocols.
+void AskToClose(DisplayWindow window);
+
 }  // namespace vostrel::test

@@ -53,14 +53,32 @@ std::unique_ptr<BusinessObject> CBOFile::Load(CProbeletDoc& doc, wxWindow* paren
     return object;
 }
 
-bool CBOFile::Save(CProbeletDoc& doc, wxWindow* parent, const BusinessObject* object) {
+wxString CBOFile::AskSavePath(wxWindow* parent) {
     const std::vector<wxString> paths = CMessageService::Get().FileDialog(
         "Save As", wxString(), wxString(), Wildcard(), wxFD_SAVE | wxFD_OVERWRITE_PROMPT, parent);
     if (paths.empty())
-        return false;
+        return wxString();
     wxFileName name(paths.front());
     if (!name.HasExt())
         name.SetExt("bo");
+    return name.GetFullPath();
+}
+
+bool CBOFile::SaveEmpty(CProbeletDoc& doc, wxWindow* parent) {
+    const wxString path = AskSavePath(parent);
+    if (path.empty())
+        return false;
+    if (!WriteWhole(path, std::string())) {
+        doc.ShowMessage("Cannot open the file for writing", wxICON_ERROR);
+        return false;
+    }
+    return true;
+}
+
+bool CBOFile::Save(CProbeletDoc& doc, wxWindow* parent, const BusinessObject* object) {
+    const wxString path = AskSavePath(parent);
+    if (path.empty())
+        return false;
     wxString objectText;
     if (object) {
         wxString error;
@@ -72,7 +90,7 @@ bool CBOFile::Save(CProbeletDoc& doc, wxWindow* parent, const BusinessObject* ob
     wxString fileText;
     if (!doc.Connection().GetFileFromBO(objectText, fileText))
         return false;
-    if (!WriteWhole(name.GetFullPath(), fileText.utf8_string())) {
+    if (!WriteWhole(path, fileText.utf8_string())) {
         doc.ShowMessage("Cannot open the file for writing", wxICON_ERROR);
         return false;
     }

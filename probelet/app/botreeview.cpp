@@ -172,6 +172,20 @@ void BOTreeView::OnUpdateCommand(wxUpdateUIEvent& event) {
     event.Enable(IsCommandEnabled(event.GetId()));
 }
 
+bool BOTreeView::IsOwnCommand(int id) {
+    switch (id) {
+    case ID_PROBELET_CREATE_BO:
+    case ID_PROBELET_DELETE_BO:
+    case ID_PROBELET_EDIT_BO:
+    case ID_PROBELET_LOAD_BO:
+    case ID_PROBELET_SAVE_BO:
+    case ID_PROBELET_SEND:
+    case ID_PROBELET_BATCH_SEND:
+    case ID_PROBELET_COMPARE_BOS: return true;
+    default: return false;
+    }
+}
+
 bool BOTreeView::IsCommandEnabled(int id) const {
     const wxArrayTreeItemIds selection = Selection();
     const bool any = !selection.empty();

@@ -49,6 +49,9 @@ public:
     void OnBatchSend();
     void OnCompareBOs();
 
+    // The commands the view answers: Create, Delete, Edit, Load and Save BO, Send, Batch Send
+    // and Compare BOs.
+    static bool IsOwnCommand(int id);
     // Whether a command is enabled now (the enable conditions of the menu items).
     bool IsCommandEnabled(int id) const;
 

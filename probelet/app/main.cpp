@@ -3,6 +3,7 @@
 
 #include <wx/app.h>
 
+#include "orb.h"
 #include "probeletshell.h"
 #include "programstart.h"
 
@@ -19,8 +20,12 @@ public:
         m_shell = std::make_unique<CProbeletShell>();
         return m_shell->Start(ProgramArguments(*this));
     }
+    // Once the window and the document are gone the process ORB goes too: its event loop
+    // returns, the callbacks' threads are joined and their entries leave the run folder. (Left
+    // running, the ORB's thread blocks the end of the process.)
     int OnExit() override {
         m_shell.reset();
+        probelet::ShutdownOrb();
         return wxApp::OnExit();
     }
 

@@ -3,6 +3,7 @@
 #include <thread>
 
 #include <wx/artprov.h>
+#include <wx/menu.h>
 #include <wx/modalhook.h>
 #include <wx/toolbar.h>
 #include <wx/utils.h>
@@ -24,7 +25,7 @@ const SMenuLine kMenuBar[] = {
     {MENU_ITEM, ID_PROBELET_CONNECT_AGENT, "Connect &Agent\tCtrl+A"},
     {MENU_ITEM, ID_PROBELET_DISCONNECT_AGENT, "&Disconnect Agent\tCtrl+D"},
     {MENU_SEPARATOR},
-    {MENU_ITEM, wxID_EXIT, "E&xit"},
+    {MENU_ITEM, ID_PROBELET_EXIT, "E&xit"},
     {MENU_END},
     {MENU_POPUP, 0, "&Edit"},
     {MENU_ITEM, ID_PROBELET_CREATE_BO, "&Create BO\tCtrl+K"},
@@ -116,7 +117,7 @@ CMainFrame::CMainFrame(CProbeletDoc& doc)
     Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& e) { e.Enable(m_doc.IsConnectorStarted()); },
          ID_PROBELET_ACCEPT_REQUEST);
     Bind(wxEVT_UPDATE_UI, [](wxUpdateUIEvent& e) { e.Enable(false); }, ID_PROBELET_DOCUMENTATION);
-    Bind(wxEVT_MENU, [this](wxCommandEvent&) { Close(); }, wxID_EXIT);
+    Bind(wxEVT_MENU, [this](wxCommandEvent&) { Close(); }, ID_PROBELET_EXIT);
     Bind(wxEVT_CHILD_FOCUS, &CMainFrame::OnChildFocus, this);
     Bind(wxEVT_IDLE, &CMainFrame::OnIdle, this);
     m_modals = std::make_unique<CModalCount>();
@@ -164,6 +165,20 @@ void CMainFrame::CreatePanes() {
     m_outer->SetMinimumPaneSize(20);
     m_outer->SplitHorizontally(m_inner, messages, std::max(128, client.y / 2));
     m_activeView = m_treeView.get();
+    ActivateOnClick(*static_cast<BOTreeView*>(m_treeView.get())->GetTree(), m_treeView.get());
+    ActivateOnClick(*response, m_responseView.get());
+}
+
+void CMainFrame::ActivateOnClick(wxWindow& pane, wxView* view) {
+    const auto activate = [this, view](wxMouseEvent& event) {
+        m_activeView = view;
+        event.Skip();
+    };
+    pane.Bind(wxEVT_LEFT_DOWN, activate);
+    pane.Bind(wxEVT_RIGHT_DOWN, activate);
+    pane.Bind(wxEVT_MIDDLE_DOWN, activate);
+    for (wxWindow* child : pane.GetChildren())
+        ActivateOnClick(*child, view);
 }
 
 void CMainFrame::OnChildFocus(wxChildFocusEvent& event) {
@@ -196,13 +211,53 @@ bool CMainFrame::TryBefore(wxEvent& event) {
             static_cast<wxUpdateUIEvent&>(event).Enable(false);
         return true;
     }
+    if (event.GetEventType() == wxEVT_UPDATE_UI && GetMenuBar()) {
+        const wxMenuItem* item = GetMenuBar()->FindItem(event.GetId());
+        if (item && item->GetSubMenu()) {
+            static_cast<wxUpdateUIEvent&>(event).Enable(HasEnabledItem(*item->GetSubMenu()));
+            return true;
+        }
+    }
     if (event.GetId() == ID_PROBELET_COMPARE_BOS && m_treeView)
         return m_treeView->ProcessEventLocally(event);
+    // A command of the view that is not the active one shows disabled and is not carried out.
+    // (The active view would hand it on through the document to the document's first view.)
+    if (IsOtherViewsCommand(event.GetId())) {
+        if (event.GetEventType() == wxEVT_UPDATE_UI)
+            static_cast<wxUpdateUIEvent&>(event).Enable(false);
+        return true;
+    }
     if (m_activeView && m_activeView->ProcessEventLocally(event))
         return true;
     if (m_doc.ProcessEventLocally(event))
         return true;
     return wxFrame::TryBefore(event);
+}
+
+bool CMainFrame::IsOtherViewsCommand(int command) const {
+    if (m_activeView == m_responseView.get())
+        return BOTreeView::IsOwnCommand(command) && !CResponseView::IsOwnCommand(command);
+    return CResponseView::IsOwnCommand(command) && !BOTreeView::IsOwnCommand(command);
+}
+
+bool CMainFrame::HasEnabledItem(const wxMenu& menu) {
+    for (const wxMenuItem* item : menu.GetMenuItems()) {
+        if (item->IsSeparator())
+            continue;
+        if (item->GetSubMenu()) {
+            if (HasEnabledItem(*item->GetSubMenu()))
+                return true;
+            continue;
+        }
+        // The item's state as the next update will give it; one that no handler enables keeps
+        // its own.
+        wxUpdateUIEvent update(item->GetId());
+        update.SetEventObject(this);
+        ProcessWindowEvent(update);
+        if (update.GetSetEnabled() ? update.GetEnabled() : item->IsEnabled())
+            return true;
+    }
+    return false;
 }
 
 void CMainFrame::OnAcceptRequest() {
@@ -222,7 +277,7 @@ void CMainFrame::OnAcceptRequest() {
 }
 
 bool CMainFrame::IsFreeWhileWaiting(int command) {
-    return command == ID_PROBELET_HELP_TOPICS || command == wxID_EXIT;
+    return command == ID_PROBELET_HELP_TOPICS || command == ID_PROBELET_EXIT;
 }
 
 void CMainFrame::OnAgentWait(bool waiting) {

@@ -28,6 +28,8 @@ enum {
     ID_PROBELET_OPEN_PROFILE = 32835,      // Ctrl+O and Ctrl+N: Open Profile and New Profile
     ID_PROBELET_CONNECT_AGENT = 32847,     // Ctrl+A
     ID_PROBELET_DISCONNECT_AGENT = 32838,  // Ctrl+D
+    // Exit has no key of its own: the toolkit's stock exit item would show Ctrl+Q, Tcl Query's.
+    ID_PROBELET_EXIT = 57665,
     // Edit
     ID_PROBELET_PREFERENCES = 32856,
     // Request: the response view's commands and Accept Request, the frame's

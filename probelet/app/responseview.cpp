@@ -53,6 +53,10 @@ wxListCtrl* CResponseView::Create(wxWindow* parent, CProbeletDoc* doc) {
             OnEditResponse();
     });
     m_list->Bind(wxEVT_CONTEXT_MENU, &CResponseView::OnContextMenu, this);
+    m_list->Bind(wxEVT_RIGHT_DOWN, [this](wxMouseEvent& event) {
+        m_menuForClick = true;
+        event.Skip();
+    });
 
     Bind(wxEVT_MENU, [this](wxCommandEvent&) { OnEditResponse(); }, ID_PROBELET_EDIT_RESPONSE);
     for (const SReply& reply : kReplies) {
@@ -161,6 +165,13 @@ void CResponseView::SendReply(const wxString& status) {
 void CResponseView::OnClear() { RemoveResponse(); }
 
 void CResponseView::OnContextMenu(wxContextMenuEvent& event) {
+    // The list sends a second event for one right click beside its row while no row is current:
+    // a click opens one menu. A menu asked from the keyboard comes with no position.
+    if (event.GetPosition() != wxDefaultPosition) {
+        if (!m_menuForClick)
+            return;
+        m_menuForClick = false;
+    }
     if (CWorkerWait::IsTakingInput())
         return;
     wxPoint at = event.GetPosition();
@@ -172,9 +183,15 @@ void CResponseView::OnContextMenu(wxContextMenuEvent& event) {
 }
 
 void CResponseView::OnSaveResponse() {
-    if (CProbeletDoc* doc = Doc())
-        CBOFile::Save(*doc, m_list ? m_list->GetParent() : nullptr,
-                      HasSelectedRow() ? m_shown.get() : nullptr);
+    CProbeletDoc* doc = Doc();
+    if (!doc)
+        return;
+    wxWindow* parent = m_list ? m_list->GetParent() : nullptr;
+    // Without the row selected the file is left empty: there is no object to ask the agent for.
+    if (HasSelectedRow() && m_shown)
+        CBOFile::Save(*doc, parent, m_shown.get());
+    else
+        CBOFile::SaveEmpty(*doc, parent);
 }
 
 bool CResponseView::HasSelectedRow() const {

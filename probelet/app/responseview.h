@@ -79,6 +79,8 @@ private:
     std::unique_ptr<BusinessObject> m_shown;
     std::unique_ptr<BusinessObject> m_received;
     bool m_editing = false;
+    // A right click has come whose pop-up menu is not shown yet.
+    bool m_menuForClick = false;
     // What arrived while the editor was open: a request's text, or nothing for a removal.
     std::optional<std::optional<wxString>> m_pending;
 

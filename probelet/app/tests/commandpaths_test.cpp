@@ -1,0 +1,172 @@
+// How a user reaches Probelet's commands on its real window with the stand-in agent: the menus
+// after a call to the agent, the keys of the File and Request menus, and the response view's
+// commands once a click has made it the active view, from its menus, keys and tool button.
+
+#include <gtest/gtest.h>
+#include <wx/listctrl.h>
+
+#include "bodkit.h"
+#include "dlgedit.h"
+#include "dlgtclquery.h"
+#include "probeletwindow.h"
+
+using namespace vostrel::test;
+
+namespace {
+
+using probelettest::As;
+using probelettest::PressButton;
+using probelettest::ProbeletWindow;
+
+// A call to the agent made from the window, by a key or a menu choice, disables every item while
+// it waits; once it has ended every item shows as its rule says: History, Asynchronous and the
+// Reply and Mode submenus, which no handler enables, included.
+TEST_F(ProbeletWindow, TheMenusComeBackAfterACallToTheAgent) {
+    Start();
+    ASSERT_TRUE(Connect());
+    WaitForDefinitions();
+    struct Call {
+        const char* what;
+        std::function<void()> make;
+        std::function<bool()> made;
+    };
+    const Call calls[] = {
+        {"Tcl Query by Ctrl+Q: the server sends a request",
+         [this] {
+             OnNextModal([](wxDialog& d) {
+                 As<CDlgTclQuery>(d).GetQueryCtrl()->ChangeValue(
+                     "request send [bo create Customer Create Name Joe]");
+                 d.EndModal(wxID_OK);
+             });
+             MoveMouse(Frame(), Middle(Frame()));
+             CtrlKey('Q');
+             WaitUntil([this] { return Response().HasRow() || !m_messages->shown.empty(); });
+         },
+         [this] { return Row() == "Customer.Create"; }},
+        {"Edit > Create BO",
+         [this] {
+             CreateInstance("Customer", "c1");
+             ClickResponseRow();  // Reply's items are the response view's
+         },
+         [this] { return Doc().FindInstance("c1") != nullptr; }},
+    };
+    for (const Call& c : calls) {
+        SCOPED_TRACE(c.what);
+        c.make();
+        EXPECT_TRUE(Shown().empty()) << Shown()[0];
+        ASSERT_TRUE(c.made()) << "the call was not made";
+        const ShownMenu request = ReadMenuBarMenu(Frame(), "Request");
+        for (const char* path : {"History", "Mode", "Mode/Asynchronous", "Tcl Query", "Accept Request"}) {
+            const SShownItem* item = FindShown(request, path);
+            ASSERT_NE(item, nullptr) << path << "\n" << Describe(request);
+            EXPECT_TRUE(item->enabled) << path << "\n" << Describe(request);
+        }
+        EXPECT_TRUE(FindShown(request, "Mode/Asynchronous")->checked);
+        EXPECT_TRUE(IsToolShownEnabled(Tools(), CMainFrame::MenuIdOf(ID_PROBELET_ACCEPT_REQUEST)));
+    }
+    // The second call was made with the response view active: Reply shows its items.
+    const ShownMenu request = ReadMenuBarMenu(Frame(), "Request");
+    ASSERT_NE(FindShown(request, "Reply/Success"), nullptr) << Describe(request);
+    EXPECT_TRUE(FindShown(request, "Reply/Success")->enabled) << Describe(request);
+}
+
+// File > Exit shows no key: Ctrl+Q is Tcl Query's alone, and pressing it opens the query and
+// leaves the window and the connection as they were.
+TEST_F(ProbeletWindow, ExitShowsNoKeyAndCtrlQOpensTclQuery) {
+    Start();
+    ASSERT_TRUE(Connect());
+    const ShownMenu file = ReadMenuBarMenu(Frame(), "File");
+    ASSERT_NE(FindShown(file, "Exit"), nullptr) << Describe(file);
+    EXPECT_EQ(FindShown(file, "Exit")->key.utf8_string(), "") << Describe(file);
+    const ShownMenu request = ReadMenuBarMenu(Frame(), "Request");
+    ASSERT_NE(FindShown(request, "Tcl Query"), nullptr) << Describe(request);
+    EXPECT_EQ(FindShown(request, "Tcl Query")->key.utf8_string(), "Ctrl+Q");
+
+    bool queried = false;
+    OnNextModal([&](wxDialog& d) {
+        As<CDlgTclQuery>(d);
+        queried = true;
+        d.EndModal(wxID_CANCEL);
+    });
+    MoveMouse(Frame(), Middle(Frame()));
+    CtrlKey('Q');
+    EXPECT_TRUE(queried);
+    ASSERT_NE(m_shell->GetFrame(), nullptr);
+    EXPECT_TRUE(Frame().IsShown());
+    EXPECT_TRUE(Doc().IsConnectorStarted());
+}
+
+// A click on the response view's pane makes it the active view: Edit Response, Save BO and the
+// replies then work from its menus, keys and tool button, and show enabled there; while the tree
+// is the active view they show disabled, and a click on the tree gives the tree its commands back.
+TEST_F(ProbeletWindow, AClickOnTheResponseViewGivesItItsCommands) {
+    Start();
+    ASSERT_TRUE(Connect());
+    WaitForDefinitions();
+    Choose("Request/History");
+    RequestFromServer("Joe");
+    const int success = CMainFrame::MenuIdOf(ID_PROBELET_REPLY_SUCCESS);
+    EXPECT_FALSE(Enabled(ID_PROBELET_EDIT_RESPONSE));
+    EXPECT_FALSE(IsToolShownEnabled(Tools(), success));
+
+    // A click beside the row: the view is active, its row not selected.
+    wxListCtrl& list = *Response().GetList();
+    Click(list, ResponsePaneSpot());
+    EXPECT_FALSE(Response().HasSelectedRow());
+    EXPECT_TRUE(Enabled(ID_PROBELET_EDIT_RESPONSE));
+    EXPECT_TRUE(IsToolShownEnabled(Tools(), success));
+
+    // Edit Response from the menu and by its key.
+    struct Edit {
+        const char* how;
+        std::function<void()> run;
+        const char* name;
+    };
+    const Edit edits[] = {
+        {"Request > Edit Response", [this] { Choose("Request/Edit Response"); }, "Ann"},
+        {"Ctrl+R", [this] { CtrlKey('R'); }, "Ann Lee"},
+    };
+    for (const Edit& e : edits) {
+        SCOPED_TRACE(e.how);
+        OnNextModal([&](wxDialog& d) {
+            auto& editor = As<CDlgEdit>(d);
+            EXPECT_EQ(editor.GetMode(), ProbeletRules::EditorMode::ResponseEdit);
+            EXPECT_TRUE(editor.GetInstanceEditor()->SetRowValue(EditorRow(editor, "Name"), e.name));
+            PressButton(editor, wxID_OK);
+        });
+        e.run();
+        EXPECT_EQ(Response().ShownObject()->getAttrText("Name"), e.name);
+    }
+
+    // Save BO from the menu with no row selected leaves the file empty; by its key, with the
+    // row clicked, it holds the object.
+    const wxString empty = m_home.Path() + "/none.bo", saved = m_home.Path() + "/joe.bo";
+    m_messages->files.push_back({empty});
+    Choose("Edit/Save BO");
+    EXPECT_TRUE(wxFileExists(empty));
+    EXPECT_EQ(ReadFile(empty), "");
+    ClickResponseRow();
+    m_messages->files.push_back({saved});
+    CtrlKey('S');
+    EXPECT_NE(ReadFile(saved).find("Name = Ann Lee"), std::string::npos) << ReadFile(saved);
+
+    // Success from the tool bar.
+    ClickTool(ID_PROBELET_REPLY_SUCCESS);
+    ASSERT_NO_FATAL_FAILURE(WaitForTheReplyToGo());
+    EXPECT_EQ(Row(), "");
+    EXPECT_TRUE(wxString(ReadFile(Doc().HistoryPath())).EndsWith("response succeed\n"))
+        << ReadFile(Doc().HistoryPath());
+
+    // A click on the tree: its commands come back, the response view's show disabled.
+    RequestFromServer("Bob");
+    ClickTreeItem("Customer");
+    EXPECT_TRUE(Enabled(ID_PROBELET_CREATE_BO));
+    EXPECT_FALSE(Enabled(ID_PROBELET_EDIT_RESPONSE));
+    EXPECT_FALSE(IsToolShownEnabled(Tools(), success));
+    const ShownMenu request = ReadMenuBarMenu(Frame(), "Request");
+    ASSERT_NE(FindShown(request, "Reply"), nullptr) << Describe(request);
+    EXPECT_FALSE(FindShown(request, "Reply")->enabled) << Describe(request);
+    EXPECT_TRUE(Shown().empty()) << Shown()[0];
+}
+
+}  // namespace
