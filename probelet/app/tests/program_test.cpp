@@ -21,6 +21,7 @@
 #include <wx/dir.h>
 #include <wx/evtloop.h>
 #include <wx/evtloopsrc.h>
+#include <wx/timer.h>
 
 #include "agentfolder.h"
 #include "testsupport.h"
@@ -70,9 +71,19 @@ public:
     bool Started() const { return m_source != nullptr; }
     pid_t Pid() const { return m_pid; }
     bool Ended() const { return m_ended; }
-    // Waits for the end and gives the exit code (-1 when the program did not exit by itself).
-    int WaitForEnd() {
-        WaitUntil([&] { return m_ended; });
+    // Waits for the end and gives the exit code (-1 when the program did not exit by itself);
+    // a program still running `giveUpMs` after the wait began fails the test and is killed.
+    int WaitForEnd(int giveUpMs) {
+        bool gaveUp = false;
+        wxTimer giveUp;
+        giveUp.Bind(wxEVT_TIMER, [&](wxTimerEvent&) { gaveUp = true; });
+        giveUp.StartOnce(giveUpMs);
+        WaitUntil([&] { return m_ended || gaveUp; });
+        if (!m_ended) {
+            ADD_FAILURE() << "the program did not end within " << giveUpMs << " ms";
+            kill(m_pid, SIGKILL);
+            m_ended = true;
+        }
         if (!m_reaped) {
             while (waitpid(m_pid, &m_status, 0) < 0 && errno == EINTR) {
             }
@@ -177,7 +188,8 @@ TEST_F(ProbeletProgram, ExitAndClosingTheWindowEndTheProgramAndClearItsEntry) {
         ASSERT_NE(window, 0u) << "the program ended before it showed its window";
         ASSERT_NE(m_agent, 0) << "the program started no agent";
         c.close(window);
-        EXPECT_EQ(m_program->WaitForEnd(), 0);
+        // A few seconds are what a user waits for; the rest is room for a busy machine.
+        EXPECT_EQ(m_program->WaitForEnd(20000), 0);
         const std::vector<wxString> left = RunEntries();
         EXPECT_EQ(std::count(left.begin(), left.end(), wxString("Srv") + c.connector), 0)
             << "the program's callback is still published";
