@@ -175,6 +175,9 @@ void CTesselinTest::EditLabel(const wxTreeItemId& item, const wxString& text) {
 }
 
 wxDragResult CTesselinTest::DropOn(const wxTreeItemId& target, const CRelDragPayload& payload) {
+    // A user drops onto a node in sight: the branches above it open first.
+    Tree()->EnsureVisible(target);
+    PumpEvents();
     wxRect rect;
     EXPECT_TRUE(Tree()->GetBoundingRect(target, rect, true));
     auto* drop = dynamic_cast<CRelDropTarget*>(Tree()->GetDropTarget());

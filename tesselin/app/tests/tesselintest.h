@@ -75,7 +75,8 @@ protected:
     CRoleTypes* OpenParticipantTypes();
     // Names a node through the tree's label edit as a user does: the edit box gets `text`, Enter.
     void EditLabel(const wxTreeItemId& item, const wxString& text);
-    // Drops `payload` onto `target` through the relationship tree's drop target; its result.
+    // Drops `payload` onto `target`, scrolled into sight with the branches above it opened,
+    // through the relationship tree's drop target; its result.
     wxDragResult DropOn(const wxTreeItemId& target, const CRelDragPayload& payload);
 
     std::string password;
