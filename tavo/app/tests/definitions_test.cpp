@@ -4,12 +4,9 @@
 // instances take values of every row, are saved, read back, edited and saved again.
 #include "tavotest.h"
 
-#include <wx/radiobut.h>
-
 #include <bodkit.h>
 #include <hostlink.h>
 
-#include "dlgretrieverel.h"
 #include "instancesaver.h"
 #include "mainframe.h"
 #include "tavoutils.h"
@@ -33,13 +30,6 @@ const SRow kRows[] = {
     {"Bill", "Invoice", "Billed[0].Contact[0].Phone", false, "555-0200"},
     {"Bill", "Invoice", "Items[0].Discounts[0].Code", false, "D10"},
 };
-
-void RetrieveAll(wxDialog& dlg) {
-    static_cast<CDlgRetrieveRel&>(dlg).m_all->SetValue(true);
-    wxCommandEvent ok(wxEVT_BUTTON, wxID_OK);
-    ok.SetEventObject(dlg.FindWindow(wxID_OK));
-    dlg.ProcessWindowEvent(ok);
-}
 }  // namespace
 
 TEST_F(CTavoTest, InstancesOfEveryKindOfAttributeAreKeptAndEdited) {

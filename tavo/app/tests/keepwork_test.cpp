@@ -4,13 +4,11 @@
 #include "tavotest.h"
 
 #include <wx/dataview.h>
-#include <wx/radiobut.h>
 
 #include <bodkit.h>
 #include <hostlink.h>
 #include <repository.h>
 
-#include "dlgretrieverel.h"
 #include "instancesaver.h"
 #include "mainframe.h"
 #include "tavoutils.h"
@@ -44,10 +42,7 @@ class CTavoKeepWork : public CTavoTest {
 protected:
     // Starts on `relationship` with every instance retrieved, the frame shown.
     void StartOnAll(const wxString& relationship) {
-        StartOn(relationship, [](wxDialog& dlg) {
-            static_cast<CDlgRetrieveRel&>(dlg).m_all->SetValue(true);
-            Press(dlg, wxID_OK);
-        });
+        StartOn(relationship, RetrieveAll);
         ShowFrame();
     }
     // Opens the instance "[id]" and its role `role`; the role's row.

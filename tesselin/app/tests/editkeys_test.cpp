@@ -4,7 +4,6 @@
 #include "tesselintest.h"
 
 #include <hostlink.h>
-#include <repository.h>
 
 #include "mainframe.h"
 #include "reltree.h"
@@ -40,12 +39,7 @@ TEST_F(CTesselinTest, TheFurtherEditKeysCopyPasteAndDeleteAndSaveAllStoresThem) 
 
     ChooseMenuItem(*Frame(), "File/Save All");
     EXPECT_TRUE(messages->shown.empty()) << messages->shown[0].text;
-    CRepository repo;
-    ASSERT_TRUE(repo.Open("demo"));
-    CRepoRelDef stored;
-    bool found = false;
-    ASSERT_TRUE(repo.ReadRelationship("Clone", stored, found)) << repo.Error();
-    ASSERT_TRUE(found);
+    const CRepoRelDef stored = StoredRelationship("Clone");
     ASSERT_EQ(stored.roles.size(), 2u);
     std::vector<wxString> crm;
     for (const CRepoRole& role : stored.roles)

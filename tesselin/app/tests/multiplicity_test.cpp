@@ -6,8 +6,6 @@
 
 #include <algorithm>
 
-#include <repository.h>
-
 #include "botree.h"
 #include "mainframe.h"
 #include "reldefsave.h"
@@ -97,12 +95,7 @@ TEST_F(CTesselinTest, EachKindOfAttributeIsStoredWithItsIndexedPath) {
     ChooseMenuItem(*Frame(), "File/Save");
     EXPECT_TRUE(messages->shown.empty()) << messages->shown[0].text;
 
-    CRepository repo;
-    ASSERT_TRUE(repo.Open("demo"));
-    CRepoRelDef stored;
-    bool found = false;
-    ASSERT_TRUE(repo.ReadRelationship("Accounts", stored, found)) << repo.Error();
-    ASSERT_TRUE(found);
+    const CRepoRelDef stored = StoredRelationship("Accounts");
     std::vector<wxString> shown, expected;
     for (const CRepoRole& role : stored.roles) {
         shown.push_back(role.name + ": " + role.boPath);
