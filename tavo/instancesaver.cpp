@@ -111,6 +111,8 @@ bool CInstanceSaver::SaveInstance(CJDRelInst* instance) {
                     ok = false;
                     continue;
                 }
+                if (part->m_nState == PART_NEW)
+                    ok = false;  // its key check failed: nothing was sent
                 if (IsGoneAfterSave(part->m_nState))
                     instance->DeleteParticipant(part);
             }
@@ -134,9 +136,12 @@ bool CInstanceSaver::SaveInstance(CJDRelInst* instance) {
             } else {
                 first->m_nState = PART_STORED;
             }
-            for (size_t i = 1; i < parts.size(); ++i)
+            bool ok = true;
+            for (size_t i = 1; i < parts.size(); ++i) {
                 SaveParticipant(parts[i], instance);
-            return true;
+                ok = ok && parts[i]->m_nState != PART_NEW;
+            }
+            return ok;
         }
         case INST_DELETED: {
             const std::vector<CJDParticipant*> parts = instance->GetSetOfParts();

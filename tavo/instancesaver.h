@@ -51,7 +51,8 @@ public:
     // Sends the participant's pending state. A failed call's CJDException passes to the caller;
     // the states set before it stay. A new participant whose key check fails is not sent.
     void SaveParticipant(CJDParticipant* participant, CJDRelInst* instance);
-    // Saves one instance by its state; tells failures itself. False when a call failed.
+    // Saves one instance by its state; tells failures itself. False when a call failed or a new
+    // participant whose key values are missing was kept back.
     bool SaveInstance(CJDRelInst* instance);
     // Saves every instance of the list from the last to the first and removes the deleted
     // instances whose participants are all gone. False when anything failed.

@@ -293,17 +293,19 @@ int CTavoView::AskSaveChanges() {
     if (!CInstanceSaver::HasPendingChanges(m_service))
         return 3;
     switch (Message("Save Changes?", "Confirmation", wxYES_NO | wxCANCEL | wxICON_QUESTION)) {
-    case wxYES: SaveAll(); return 1;
+    // A save that failed has told why; what it could not send stays, and the caller stops.
+    case wxYES: return SaveAll() ? 1 : 0;
     case wxNO: return 2;
     default: return 0;
     }
 }
 
-void CTavoView::SaveAll() {
+bool CTavoView::SaveAll() {
     if (!m_service)
-        return;
-    Saver().SaveAll();
+        return true;
+    const bool saved = Saver().SaveAll();
     FillTree();
+    return saved;
 }
 
 // --- Selection and editing
@@ -845,6 +847,23 @@ void CTavoView::PasteIntoRows(CRelInstItem* node, CJDParticipant* target, CJDPar
     }
 }
 
+void CTavoView::CopyObjectKeepingKeys(const CJDRoleBO& bo, CJDParticipant* target,
+                                      const CJDParticipant& source) {
+    BusinessObject* to = target->getPartDataObj();
+    const BusinessObject* from = source.getPartDataObj();
+    if (!to || !from)
+        return;
+    // The whole object, attributes that are no rows of the role included; a stored participant
+    // keeps the values that identify it.
+    std::vector<std::pair<wxString, wxString>> keys;
+    if (target->m_nState != PART_NEW)
+        for (const auto& [path, attr] : bo.m_mapKeyAttrs)
+            keys.emplace_back(path, CTavoUtils::GetAttrValueText(path, to));
+    from->copy(to);
+    for (const auto& [path, value] : keys)
+        CTavoUtils::SetAttrValueText(path, value, CTavoUtils::GetAttrTypeNum(path, to), to);
+}
+
 void CTavoView::PasteAsNewParticipant(CRelInstItem* roleNode, CJDParticipant* source) {
     CJDRole* role = roleNode->role;
     CJDRelInst* instance = roleNode->instance;
@@ -888,7 +907,8 @@ void CTavoView::OnPasteParticipant() {
                 wxOK | wxICON_STOP);
         return;
     }
-    if (RoleBO(part->getRole())) {
+    if (CJDRoleBO* bo = RoleBO(part->getRole())) {
+        CopyObjectKeepingKeys(*bo, part, *source);
         PasteIntoRows(target, part, source);
         MarkChanged(part);
     } else if (part->m_nState == PART_NEW) {
@@ -941,13 +961,13 @@ void CTavoView::OnContextMenu(wxDataViewEvent& event) {
             uniform = false;
         if (i == 0)
             continue;
-        // Each row is compared with the one before it: a participant alone always has its
-        // menu, two participants share it unless one of their roles is a managed one of an
+        // Each row is compared with the one before it: a role or participant alone always has
+        // its menu, two of them share it unless one of their roles is a managed one of an
         // identity relationship.
         const CRelInstItem* before = selection[i - 1];
         if (r->kind != before->kind)
             uniform = false;
-        else if (r->kind == CRelInstItem::PARTICIPANT &&
+        else if ((r->kind == CRelInstItem::ROLE || r->kind == CRelInstItem::PARTICIPANT) &&
                  (IsManagedIdentityRole(r->role) || IsManagedIdentityRole(before->role)))
             uniform = false;
     }

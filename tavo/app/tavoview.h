@@ -25,6 +25,7 @@ class CJDRelationDef;
 class CJDRelInst;
 class CJDRelService;
 class CJDRole;
+class CJDRoleBO;
 class CJDServer;
 class CDlgDeactiveInsts;
 class CMainFrame;
@@ -62,10 +63,11 @@ public:
     void ClearTree();
     // The frame's close check: keeps the column widths and asks "Save Changes?". False on Cancel.
     bool QueryClose();
-    // "Save Changes?" when anything is pending: 0 Cancel, 1 saved, 2 No, 3 nothing pending.
+    // "Save Changes?" when anything is pending: 0 Cancel or a Yes whose save failed (the
+    // failure was shown), 1 saved, 2 No, 3 nothing pending.
     int AskSaveChanges();
-    // Saves every instance and fills the tree again.
-    void SaveAll();
+    // Saves every instance and fills the tree again. False when anything was not sent.
+    bool SaveAll();
 
     // Whether a command is enabled for the selection now, and carrying it out.
     bool IsCommandEnabled(int command) const;
@@ -191,6 +193,10 @@ private:
     bool ClearNonKeyRows(CRelInstItem* node);
     void PasteIntoRows(CRelInstItem* node, CJDParticipant* target, CJDParticipant* source);
     void PasteAsNewParticipant(CRelInstItem* roleNode, CJDParticipant* source);
+    // Copies the source's business object into the target's; a stored target keeps the values
+    // of the role's key attributes.
+    static void CopyObjectKeepingKeys(const CJDRoleBO& bo, CJDParticipant* target,
+                                      const CJDParticipant& source);
     CJDParticipant* ClipboardParticipant() const;
     bool CanPaste() const;
     void MarkChanged(CJDParticipant* participant);

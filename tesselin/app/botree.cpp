@@ -118,9 +118,12 @@ void CBOTree::OnItemExpanding(wxTreeEvent& event) {
                 rec->m_bKey = attr->m_bIsKey;
                 InsertBONode(attr->name(0), item, rec);
             } else {
+                // Any child held under a multiplicity text, once or several times, is written
+                // with its index in attribute paths.
                 CJDBusObjDef* child = CDataManager::InitInstance()->GetBO(attr->GetTypeName(), 0, 0);
                 InsertBONode(attr->name(0), item,
-                             new CBONodeInfo(attr->IsMultiple() ? 1 : -1, child, BO_NODE_DEFINITION));
+                             new CBONodeInfo(attr->GetCardinality().empty() ? -1 : 1, child,
+                                             BO_NODE_DEFINITION));
             }
         }
         if (GetChildrenCount(item, false) > 1)

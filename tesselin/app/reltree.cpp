@@ -77,6 +77,8 @@ CRelTree::CRelTree(wxWindow* parent, wxWindowID id, bool dropTarget, bool editab
     Bind(wxEVT_TREE_END_LABEL_EDIT, &CRelTree::OnEndLabelEdit, this);
     Bind(wxEVT_TREE_BEGIN_DRAG, &CRelTree::OnBeginDrag, this);
     Bind(wxEVT_RIGHT_DOWN, &CRelTree::OnRightDown, this);
+    if (editable)
+        Bind(wxEVT_KEY_DOWN, &CRelTree::OnKeyDown, this);
 }
 
 CRelTree::~CRelTree() {
@@ -101,38 +103,13 @@ wxTreeItemId CRelTree::FindObject(const CJDObj* object, wxTreeItemId from) const
     const CRelNodeInfo* info = Info(from);
     if (info && info->m_pObject == object)
         return from;
-    // A branch not inserted yet is inserted only when its objects hold the one looked for.
-    if (info && info->m_bChildrenPending) {
-        if (!BranchHolds(info->m_nType, info->m_pObject, object))
-            return wxTreeItemId();
-        const_cast<CRelTree*>(this)->FillChildren(from);
-    }
     wxTreeItemIdValue cookie;
-    for (wxTreeItemId c = wxTreeCtrl::GetFirstChild(from, cookie); c.IsOk();
-         c = GetNextChild(from, cookie)) {
+    for (wxTreeItemId c = GetFirstChild(from, cookie); c.IsOk(); c = GetNextChild(from, cookie)) {
         wxTreeItemId found = FindObject(object, c);
         if (found.IsOk())
             return found;
     }
     return wxTreeItemId();
-}
-
-wxTreeItemId CRelTree::GetFirstChild(const wxTreeItemId& item, wxTreeItemIdValue& cookie) const {
-    const_cast<CRelTree*>(this)->FillChildren(item);
-    return wxTreeCtrl::GetFirstChild(item, cookie);
-}
-
-wxTreeItemId CRelTree::GetLastChild(const wxTreeItemId& item) const {
-    const_cast<CRelTree*>(this)->FillChildren(item);
-    return wxTreeCtrl::GetLastChild(item);
-}
-
-size_t CRelTree::GetChildrenCount(const wxTreeItemId& item, bool recursively) const {
-    if (recursively)
-        const_cast<CRelTree*>(this)->FillBranch(item);
-    else
-        const_cast<CRelTree*>(this)->FillChildren(item);
-    return wxTreeCtrl::GetChildrenCount(item, recursively);
 }
 
 // --- filling
@@ -204,44 +181,16 @@ std::vector<CRelTree::SChildNode> CRelTree::ChildNodes(int type, CJDObj* object)
     return children;
 }
 
-bool CRelTree::BranchHolds(int type, CJDObj* object, const CJDObj* wanted) {
-    for (const SChildNode& c : ChildNodes(type, object))
-        if (c.object == wanted || BranchHolds(c.type, c.object, wanted))
-            return true;
-    return false;
-}
-
 wxTreeItemId CRelTree::InsertNode(const wxString& label, const wxTreeItemId& parent,
                                   CRelNodeInfo* info) {
-    // Inserted after the children the parent still owes, where a full fill puts it.
-    FillChildren(parent);
     const int image = ImageOf(info->m_nType);
     const wxTreeItemId item = parent.IsOk() ? AppendItem(parent, label, image, image, info)
                                             : AddRoot(label, image, image, info);
     info->m_token = m_tokens.Add(item);
-    info->m_bChildrenPending = !ChildNodes(info->m_nType, info->m_pObject).empty();
-    if (info->m_bChildrenPending)
-        SetItemHasChildren(item);
-    return item;
-}
-
-void CRelTree::FillChildren(const wxTreeItemId& item) {
-    CRelNodeInfo* info = Info(item);
-    if (!info || !info->m_bChildrenPending)
-        return;
-    info->m_bChildrenPending = false;
+    // The whole branch at once, in its sorted order.
     for (const SChildNode& c : ChildNodes(info->m_nType, info->m_pObject))
         InsertNode(c.label, item, new CRelNodeInfo(c.menu, c.object, c.type));
-    // From now on the button shows whether children are there.
-    SetItemHasChildren(item, false);
-}
-
-void CRelTree::FillBranch(const wxTreeItemId& item) {
-    FillChildren(item);
-    wxTreeItemIdValue cookie;
-    for (wxTreeItemId c = wxTreeCtrl::GetFirstChild(item, cookie); c.IsOk();
-         c = GetNextChild(item, cookie))
-        FillBranch(c);
+    return item;
 }
 
 void CRelTree::Clear() {
@@ -258,10 +207,8 @@ void CRelTree::CollapseBranch(wxTreeItemId item) {
         item = GetRootItem();
     if (!item.IsOk())
         return;
-    // Branches not inserted yet are collapsed already.
     wxTreeItemIdValue cookie;
-    for (wxTreeItemId c = wxTreeCtrl::GetFirstChild(item, cookie); c.IsOk();
-         c = GetNextChild(item, cookie))
+    for (wxTreeItemId c = GetFirstChild(item, cookie); c.IsOk(); c = GetNextChild(item, cookie))
         CollapseBranch(c);
     Collapse(item);
 }
@@ -313,7 +260,6 @@ void CRelTree::PostEditLabel(const wxTreeItemId& item) {
 }
 
 void CRelTree::OnItemExpanding(wxTreeEvent& event) {
-    FillChildren(event.GetItem());
     CRelNodeInfo* info = Info(event.GetItem());
     if (!info || !info->m_pObject)
         return;
@@ -416,6 +362,30 @@ void CRelTree::OnRightDown(wxMouseEvent& event) {
         OnContextCommand(ids.CommandOf(chosen));
 }
 
+void CRelTree::OnKeyDown(wxKeyEvent& event) {
+    // The Edit menu's other keys: Shift+Del deletes, Ctrl+Ins copies, Shift+Ins pastes. The
+    // frame carries them out when its menu item is enabled.
+    int command = 0;
+    if (event.GetModifiers() == wxMOD_SHIFT && event.GetKeyCode() == WXK_DELETE)
+        command = ID_EDIT_DELETE;
+    else if (event.GetModifiers() == wxMOD_CONTROL && event.GetKeyCode() == WXK_INSERT)
+        command = ID_EDIT_COPY;
+    else if (event.GetModifiers() == wxMOD_SHIFT && event.GetKeyCode() == WXK_INSERT)
+        command = ID_EDIT_PASTE;
+    if (!command) {
+        event.Skip();
+        return;
+    }
+    ForwardToFrame(command);
+}
+
+void CRelTree::ForwardToFrame(int command) {
+    wxCommandEvent forward(wxEVT_MENU, command);
+    forward.SetEventObject(this);
+    if (wxWindow* top = wxGetTopLevelParent(this))
+        top->GetEventHandler()->ProcessEvent(forward);
+}
+
 void CRelTree::OnContextCommand(int command) {
     switch (command) {
     case ID_REL_NEW_RELATIONSHIP: OnNewRelationship(); break;
@@ -432,15 +402,10 @@ void CRelTree::OnContextCommand(int command) {
     case ID_REL_ADVANCED_SETTINGS: OnAdvancedSettings(); break;
     case ID_EXPAND_TREE: ExpandSelectedAll(); break;
     case ID_COLLAPSE_TREE: CollapseBranch(GetSelection()); break;
-    default: {
+    default:
         // The participant types window belongs to the main frame.
-        wxCommandEvent forward(wxEVT_MENU, command == ID_REL_PARTICIPANT_TYPES
-                                               ? int(ID_VIEW_PARTICIPANT_TYPES) : command);
-        forward.SetEventObject(this);
-        if (wxWindow* top = wxGetTopLevelParent(this))
-            top->GetEventHandler()->ProcessEvent(forward);
+        ForwardToFrame(command == ID_REL_PARTICIPANT_TYPES ? int(ID_VIEW_PARTICIPANT_TYPES) : command);
         break;
-    }
     }
 }
 
@@ -605,8 +570,6 @@ void CRelTree::PasteNode(const CRelNodeInfo& copy) {
     if (!info || !copy.m_pObject)
         return;
     const wxString copyName = TesselinString(IDS_COPY);
-    // The node's children come from Hostlink before the copy joins them there.
-    FillChildren(selected);
     try {
         auto* record = new CRelNodeInfo(copy);
         switch (CRelEditRules::PasteKind(info->m_nType, copy.m_nType)) {
@@ -664,10 +627,10 @@ bool CRelTree::CanChangeIndex(const wxTreeItemId& item) const {
     const CBODefAttrArray* attrs = it->second->GetAttrs(0);
     if (!attrs)
         return false;
-    // An index belongs to an attribute that holds several values.
+    // The attribute holds its child under the multiplicity text "1".
     for (const CBODefAttr* attr : *attrs)
         if (attr->name(0) == attrName)
-            return attr->IsMultiple();
+            return attr->GetCardinality() == "1";
     return false;
 }
 
@@ -873,7 +836,6 @@ void CRelTree::InsertDropped(const wxTreeItemId& parent, const wxString& label, 
 }
 
 void CRelTree::SetParticipantType(const wxTreeItemId& participant, const CRelDragPayload& payload) {
-    FillChildren(participant);
     CRelNodeInfo* info = Info(participant);
     auto* role = static_cast<CJDRole*>(info->m_pObject);
     if (!role)
@@ -888,7 +850,6 @@ void CRelTree::SetParticipantType(const wxTreeItemId& participant, const CRelDra
 }
 
 void CRelTree::AddAttribute(const wxTreeItemId& roleBO, const CRelDragPayload& payload) {
-    FillChildren(roleBO);
     auto* bo = static_cast<CJDRoleBO*>(Info(roleBO)->m_pObject);
     if (!bo)
         return;
@@ -902,7 +863,6 @@ void CRelTree::AddAttribute(const wxTreeItemId& roleBO, const CRelDragPayload& p
 }
 
 void CRelTree::SetDataType(const wxTreeItemId& participant, const CRelDragPayload& payload) {
-    FillChildren(participant);
     auto* role = static_cast<CJDRole*>(Info(participant)->m_pObject);
     if (!role)
         return;

@@ -6,9 +6,8 @@
 // the editing commands, the drops and the settings dialog act on the object of a node. Changes
 // live in Hostlink's objects until a definition is saved.
 //
-// A node's children are inserted the first time anything asks for them (expanding it, walking or
-// counting its children, looking for an object below it), so a fill inserts only the
-// relationships; until then the node shows its expand button.
+// A fill inserts every node of every definition at once; a node inserted later brings the nodes
+// of its object's branch with it.
 //
 // The main frame holds one (with context menus and a drop target); the Advanced Settings dialog
 // holds another. UI thread only. Hostlink failures are shown with their text and leave the tree
@@ -32,8 +31,7 @@ class CJDServer;
 class CRelDropTarget;
 
 // The record of a node: the object it shows (null while a new node is being named), its type, its
-// context menu, the settings the settings dialog holds for it, a token naming it in drags, and
-// whether its children are still to be inserted from its object.
+// context menu, the settings the settings dialog holds for it, and a token naming it in drags.
 class CRelNodeInfo : public wxTreeItemData {
 public:
     CRelNodeInfo(int menu, CJDObj* object, int type) : m_pObject(object), m_nType(type), m_nMenu(menu) {}
@@ -44,7 +42,6 @@ public:
     int m_nMenu;
     std::unique_ptr<CNodeProperties> m_pSettings;
     std::uint64_t m_token = 0;
-    bool m_bChildrenPending = false;
 };
 
 class CRelTree : public wxTreeCtrl {
@@ -60,16 +57,9 @@ public:
     // --- filling (mode 1 for the main frame's tree, 0 for the settings dialog's); the node of
     // `select` is selected and expanded
     void Fill(CJDServer* server, CJDObj* select, int mode);
-    // Appends a node under `parent` (the root when `parent` is invalid) holding `info`.
+    // Appends a node under `parent` (the root when `parent` is invalid) holding `info`, with the
+    // nodes of its object's branch below it.
     wxTreeItemId InsertNode(const wxString& label, const wxTreeItemId& parent, CRelNodeInfo* info);
-    // Inserts the children of `item` that are still to come from its object.
-    void FillChildren(const wxTreeItemId& item);
-    // The same for `item` and every node below it.
-    void FillBranch(const wxTreeItemId& item);
-    // The children of a node, inserted first when they are still to come.
-    wxTreeItemId GetFirstChild(const wxTreeItemId& item, wxTreeItemIdValue& cookie) const override;
-    wxTreeItemId GetLastChild(const wxTreeItemId& item) const override;
-    size_t GetChildrenCount(const wxTreeItemId& item, bool recursively = true) const override;
     void Clear();
     void CollapseBranch(wxTreeItemId item);
     // Sorts the children of the item's parent and selects the item, once the running event is
@@ -85,8 +75,7 @@ public:
     CRelNodeInfo* Info(const wxTreeItemId& item) const;
     // The node of a token, or an invalid item when it is gone.
     wxTreeItemId ItemOfToken(std::uint64_t token) const;
-    // The node showing `object`, searched below `from` (the root by default); the branch
-    // holding it is inserted when it was still to come.
+    // The node showing `object`, searched below `from` (the root by default).
     wxTreeItemId FindObject(const CJDObj* object, wxTreeItemId from = wxTreeItemId()) const;
 
     // --- editing commands on the selected node
@@ -145,12 +134,13 @@ private:
         int type;
     };
     static std::vector<SChildNode> ChildNodes(int type, CJDObj* object);
-    // Whether `wanted` is shown somewhere below a node of `type` showing `object`.
-    static bool BranchHolds(int type, CJDObj* object, const CJDObj* wanted);
 
     void OnItemExpanding(wxTreeEvent& event);
     void OnDeleteItem(wxTreeEvent& event);
     void OnRightDown(wxMouseEvent& event);
+    void OnKeyDown(wxKeyEvent& event);
+    // Hands a command to the frame's menu handling, as its menu item does.
+    void ForwardToFrame(int command);
     void OnBeginLabelEdit(wxTreeEvent& event);
     void OnEndLabelEdit(wxTreeEvent& event);
     void OnBeginDrag(wxTreeEvent& event);

@@ -3,11 +3,13 @@
 #include <algorithm>
 
 #include <wx/dataview.h>
+#include <wx/radiobut.h>
 #include <wx/utils.h>
 
 #include <hostlink.h>
 #include <repository.h>
 
+#include "dlgretrieverel.h"
 #include "mainframe.h"
 #include "participantswindow.h"
 #include "tavoids.h"
@@ -228,6 +230,11 @@ vostrel::test::ShownMenu CTavoTest::RowMenu(const CRelInstItem* record) {
 
 void CTavoTest::ChooseOnRow(const CRelInstItem* record, const wxString& path) {
     vostrel::test::ChooseContextMenuItem(*View()->Tree(), RowPoint(record), path);
+}
+
+void CTavoTest::RetrieveAll(wxDialog& dlg) {
+    static_cast<CDlgRetrieveRel&>(dlg).m_all->SetValue(true);
+    Press(dlg, wxID_OK);
 }
 
 void CTavoTest::Press(wxDialog& dlg, int id) {

@@ -95,8 +95,9 @@ protected:
                                             const CParticipantRow* row);
     // Presses a dialog's button as a click does.
     static void Press(wxDialog& dlg, int id);
-    // Answers the Retrieve dialog with Cancel.
+    // Answers the Retrieve dialog with Cancel, or with OK for every instance.
     static void Cancel(wxDialog& dlg) { Press(dlg, wxID_CANCEL); }
+    static void RetrieveAll(wxDialog& dlg);
     // The texts of the message boxes shown so far.
     std::vector<wxString> Shown();
 

@@ -212,8 +212,9 @@ TEST_F(CTesselinTest, MenuWalkEveryKindOfNodeHasItsContextMenu) {
                                            "Change Index [disabled]\nAdvanced Settings...\nDelete\n" + ends},
         {"Client/Crm/Customer/Name", "Participant Instance Identifier\nChange Index [disabled]\n"
                                      "Advanced Settings...\nDelete\n" + ends},
+        // Lines holds its order lines several times: no index to change.
         {"SalesOrd/Web/SalesOrder/Lines[0].LineNumber",
-         "Participant Instance Identifier\nChange Index\nAdvanced Settings...\nDelete\n" + ends},
+         "Participant Instance Identifier\nChange Index [disabled]\nAdvanced Settings...\nDelete\n" + ends},
         {"Product/Sku/Data", "Expand\nCollapse\n"},
     };
     for (const Case& c : cases) {
@@ -284,7 +285,20 @@ TEST_F(CTesselinTest, MenuWalkEveryContextMenuItemRunsItsCommand) {
         });
     };
     wxString prompt;
-    const wxString line = "SalesOrd/Web/SalesOrder/Lines[0].LineNumber";
+    // The customer's contact, held once, reaches the participant from the Participant Types.
+    const wxString phone = "Client/Crm/Customer/Contact[0].Phone";
+    auto dropPhone = [&] {
+        CBOTree* types = OpenParticipantTypes()->Tree();
+        const wxTreeItemId customer = Child(*types, types->DefinitionsNode(), "Customer");
+        types->Expand(customer);
+        const wxTreeItemId contact = Child(*types, customer, "Contact");
+        types->Expand(contact);
+        const size_t attributes = Labels(*tree, Node("Client/Crm/Customer")).size();
+        EXPECT_EQ(DropOn(Node("Client/Crm/Customer"), types->DragPayload(Child(*types, contact, "Phone"))),
+                  wxDragCopy);
+        WaitUntil([&] { return Labels(*tree, Node("Client/Crm/Customer")).size() == attributes + 1; });
+        Frame()->GetRoleTypes()->Close();
+    };
     struct Step { wxString node; const char* item; std::function<void()> before, after; };
     const Step steps[] = {
         {"", "New Relationship", {}, [&] { name("NewRlt", "Fresh"); }},
@@ -329,14 +343,15 @@ TEST_F(CTesselinTest, MenuWalkEveryContextMenuItemRunsItsCommand) {
         {"Client/Crm/Customer/Name", "Delete", {}, [&] {
              EXPECT_EQ(Labels(*tree, Node("Client/Crm/Customer")), std::vector<wxString>{"CustomerId"});
          }},
-        {line, "Change Index",
+        {phone, "Change Index",
          [&] {
+             dropPhone();
              OnNextModal([](wxDialog& d) {
                  dynamic_cast<CDlgChangeIndex&>(d).IndexCtrl()->SetValue("2");
                  d.EndModal(wxID_OK);
              });
          },
-         [&] { EXPECT_EQ(selected(), "Lines[2].LineNumber"); }},
+         [&] { EXPECT_EQ(selected(), "Contact[2].Phone"); }},
         {"Client", "Expand", {}, [&] {
              for (const char* node : {"Client", "Client/Crm", "Client/Erp", "Client/Erp/Customer"})
                  EXPECT_TRUE(tree->IsExpanded(Node(node))) << node;

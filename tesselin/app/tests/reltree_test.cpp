@@ -1,5 +1,6 @@
-// The relationship tree's branches, inserted when first asked for: what they show once open, the
-// objects found below branches not opened yet, and changes made to branches not opened yet.
+// The relationship tree's branches: every node inserted by the fill, what the branches show once
+// open, the objects found below branches not opened yet, and changes made to branches not opened
+// yet.
 #include "tesselintest.h"
 
 #include <hostlink.h>
@@ -20,6 +21,15 @@ void Outline(const wxTreeCtrl& tree, const wxTreeItemId& item, int depth, std::v
     }
 }
 }  // namespace
+
+TEST_F(CTesselinTest, TheFillInsertsEveryNodeOfEveryDefinitionAtOnce) {
+    StartOnDemo();
+    CRelTree* tree = Tree();
+    // The three relationships of the demo with their participants, types and attributes, none
+    // of them opened yet.
+    EXPECT_EQ(tree->wxTreeCtrl::GetChildrenCount(tree->GetRootItem(), true), 25u);
+    EXPECT_FALSE(tree->IsExpanded(RelNode("SalesOrd")));
+}
 
 TEST_F(CTesselinTest, EveryBranchShowsWhatTheDefinitionsHoldOnceOpened) {
     StoreRelationship("Empty", {});

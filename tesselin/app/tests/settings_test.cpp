@@ -132,16 +132,28 @@ TEST_F(CTesselinTest, GlobalDefaultsOfferDefaultFirstAndStoreTheIndex) {
 TEST_F(CTesselinTest, ChangeIndexRenamesOnlyWhenBothCallsSucceed) {
     StartOnDemo();
     CRelTree* tree = Tree();
-    const wxTreeItemId bo = Child(*tree, Child(*tree, RelNode("SalesOrd"), "Web"), "SalesOrder");
-    const wxTreeItemId line = Child(*tree, bo, "Lines[0].LineNumber");
-    // Offered for an attribute that holds several values only.
+    // The customer's contact, held once, given to the participant from the Participant Types.
+    CBOTree* types = OpenParticipantTypes()->Tree();
+    const wxTreeItemId customer = Child(*types, types->DefinitionsNode(), "Customer");
+    types->Expand(customer);
+    const wxTreeItemId contact = Child(*types, customer, "Contact");
+    types->Expand(contact);
+    const wxTreeItemId bo = Child(*tree, Child(*tree, RelNode("Client"), "Crm"), "Customer");
+    ASSERT_EQ(DropOn(bo, types->DragPayload(Child(*types, contact, "Phone"))), wxDragCopy);
+    WaitUntil([&] { return Labels(*tree, bo).size() == 3; });
+    const wxTreeItemId line = Child(*tree, bo, "Contact[0].Phone");
+    ASSERT_TRUE(line.IsOk());
+    // Offered where the attribute holding the child has the multiplicity text "1".
     auto offered = [&](const wxTreeItemId& item) {
         const ShownMenu menu = ReadContextMenu(*tree, NodePoint(*tree, item));
         const SShownItem* change = FindShown(menu, "Change Index");
+        EXPECT_NE(change, nullptr) << Describe(menu);
         return change && change->enabled;
     };
     EXPECT_TRUE(offered(line));
-    EXPECT_FALSE(offered(Child(*tree, bo, "OrderId")));
+    EXPECT_FALSE(offered(Child(*tree, bo, "Name")));
+    const wxTreeItemId orders = Child(*tree, Child(*tree, RelNode("SalesOrd"), "Web"), "SalesOrder");
+    EXPECT_FALSE(offered(Child(*tree, orders, "Lines[0].LineNumber"))) << "held several times";
     auto answer = [](const wxString& index) {
         OnNextModal([index](wxDialog& d) {
             dynamic_cast<CDlgChangeIndex&>(d).IndexCtrl()->SetValue(index);
@@ -150,17 +162,17 @@ TEST_F(CTesselinTest, ChangeIndexRenamesOnlyWhenBothCallsSucceed) {
     };
     answer("3");
     ChooseInNodeMenu(line, "Change Index");
-    EXPECT_EQ(tree->GetItemText(line), "Lines[3].LineNumber");
+    EXPECT_EQ(tree->GetItemText(line), "Contact[3].Phone");
     auto* roleBO = static_cast<CJDRoleBO*>(tree->Info(bo)->m_pObject);
-    EXPECT_TRUE(roleBO->FindAttr("Lines[3].LineNumber"));
-    EXPECT_FALSE(roleBO->FindAttr("Lines[0].LineNumber"));
+    EXPECT_TRUE(roleBO->FindAttr("Contact[3].Phone"));
+    EXPECT_FALSE(roleBO->FindAttr("Contact[0].Phone"));
 
     // The old attribute went meanwhile: the removal fails, the addition is undone, the label stays.
     roleBO->removeBOAttr(static_cast<CJDRoleBOAttr*>(tree->Info(line)->m_pObject));
     answer("4");
     ChooseInNodeMenu(line, "Change Index");
-    EXPECT_EQ(tree->GetItemText(line), "Lines[3].LineNumber");
-    EXPECT_FALSE(roleBO->FindAttr("Lines[4].LineNumber"));
+    EXPECT_EQ(tree->GetItemText(line), "Contact[3].Phone");
+    EXPECT_FALSE(roleBO->FindAttr("Contact[4].Phone"));
     EXPECT_EQ(messages->shown.size(), 1u);
 }
 

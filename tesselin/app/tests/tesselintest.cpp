@@ -174,7 +174,20 @@ void CTesselinTest::EditLabel(const wxTreeItemId& item, const wxString& text) {
     PumpEvents();
 }
 
+CRepoRelDef CTesselinTest::StoredRelationship(const wxString& name) const {
+    CRepository repo;
+    CRepoRelDef stored;
+    bool found = false;
+    EXPECT_TRUE(repo.Open("demo"));
+    EXPECT_TRUE(repo.ReadRelationship(name, stored, found)) << repo.Error();
+    EXPECT_TRUE(found) << name;
+    return stored;
+}
+
 wxDragResult CTesselinTest::DropOn(const wxTreeItemId& target, const CRelDragPayload& payload) {
+    // A user drops onto a node in sight: the branches above it open first.
+    Tree()->EnsureVisible(target);
+    PumpEvents();
     wxRect rect;
     EXPECT_TRUE(Tree()->GetBoundingRect(target, rect, true));
     auto* drop = dynamic_cast<CRelDropTarget*>(Tree()->GetDropTarget());

@@ -18,6 +18,8 @@
 #include <messageservice.h>
 #include <testsupport.h>
 
+#include <repository.h>
+
 #include "dragpayload.h"
 #include "tesselinapp.h"
 
@@ -75,7 +77,11 @@ protected:
     CRoleTypes* OpenParticipantTypes();
     // Names a node through the tree's label edit as a user does: the edit box gets `text`, Enter.
     void EditLabel(const wxTreeItemId& item, const wxString& text);
-    // Drops `payload` onto `target` through the relationship tree's drop target; its result.
+    // The relationship definition `name` as the repository holds it; fails the test when it
+    // holds none.
+    CRepoRelDef StoredRelationship(const wxString& name) const;
+    // Drops `payload` onto `target`, scrolled into sight with the branches above it opened,
+    // through the relationship tree's drop target; its result.
     wxDragResult DropOn(const wxTreeItemId& target, const CRelDragPayload& payload);
 
     std::string password;
