@@ -98,6 +98,14 @@ CREATE TABLE rel_part_history(seq INTEGER PRIMARY KEY AUTOINCREMENT,
   old_value TEXT, old_active INTEGER NOT NULL, created INTEGER NOT NULL);
 CREATE INDEX rel_part_history_role ON rel_part_history(rel_id, role, at);
 )sql",
+    // The revision of each thing a user edits: every save that changes it counts it up, and a
+    // save of what a session read is refused once another session's save counted it past that.
+    // Rows of older files start at 1.
+    R"sql(
+ALTER TABLE maps ADD COLUMN revision INTEGER NOT NULL DEFAULT 1;
+ALTER TABLE rel_defs ADD COLUMN revision INTEGER NOT NULL DEFAULT 1;
+ALTER TABLE rel_parts ADD COLUMN revision INTEGER NOT NULL DEFAULT 1;
+)sql",
 };
 
 bool EnsureSodium() { return sodium_init() >= 0; }

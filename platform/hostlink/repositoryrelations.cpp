@@ -125,7 +125,8 @@ namespace {
 
 // The columns of the three tables, in the order the readers take them.
 const char* const kDefColumns =
-    "id, name, version, identity, is_static, cached, url, login, password, db_type, state";
+    "id, name, version, identity, is_static, cached, url, login, password, db_type, state, "
+    "revision";
 const char* const kRoleColumns =
     "rel_id, name, kind, bo_path, bo_version, bo_managed, table_name, table_owner, id_column, "
     "status_column, proc_name, proc_owner, managed";
@@ -157,6 +158,7 @@ bool CRepository::ReadRelations(const char* where, const wxString* arg,
         def.password = d.Text(8);
         def.dbType = DbTypeFromColumn(d.Int(9));
         def.state = static_cast<int>(d.Int(10));
+        def.revision = d.Int(11);
         byId[d.Int(0)] = defs.size();
         defs.push_back(std::move(def));
     }
@@ -243,7 +245,7 @@ bool CRepository::ReadAllRelationships(std::vector<CRepoRelDef>& defs) {
     return ok;
 }
 
-bool CRepository::SaveRelationship(const CRepoRelDef& def, const wxString& storedAs,
+bool CRepository::SaveRelationship(CRepoRelDef& def, const wxString& storedAs,
                                    bool& duplicate, std::vector<CRepoChange>& changes) {
     duplicate = false;
     wxString why;
@@ -265,20 +267,28 @@ bool CRepository::SaveRelationship(const CRepoRelDef& def, const wxString& store
     if (!tx.Begin())
         return false;
     // The row this definition replaces: the one it was read from, when it is still there.
-    std::int64_t id = 0;
-    Stmt find(m_db, "SELECT id, name FROM rel_defs WHERE name_key = ?");
+    std::int64_t id = 0, revision = 0;
+    Stmt find(m_db, "SELECT id, name, revision FROM rel_defs WHERE name_key = ?");
     auto lookUp = [&](const wxString& name, std::int64_t& found, wxString& spelling) {
         find.Reset();
         find.Bind(1, NameKey(name));
         int rc = find.Step();
         found = rc == SQLITE_ROW ? find.Int(0) : 0;
-        if (rc == SQLITE_ROW)
+        if (rc == SQLITE_ROW) {
             spelling = find.Text(1);
+            revision = find.Int(2);
+        }
         return rc == SQLITE_ROW || rc == SQLITE_DONE;
     };
     wxString spelling;
     if (!storedAs.empty() && !lookUp(storedAs, id, spelling))
         return Fail("reading the relationship definitions");
+    if (id != 0 && def.revision != 0 && def.revision != revision)
+        return Refuse(wxString::Format(
+            "Relationship definition '%s' was changed on the server by another session since it "
+            "was read; nothing was stored.",
+            spelling));
+    const std::int64_t stored = id != 0 ? revision + 1 : 1;
     if (NameKey(storedAs) != NameKey(def.name) || id == 0) {
         std::int64_t other = 0;
         if (!lookUp(def.name, other, spelling))
@@ -296,13 +306,13 @@ bool CRepository::SaveRelationship(const CRepoRelDef& def, const wxString& store
         Stmt update(m_db,
                     "UPDATE rel_defs SET name = ?, name_key = ?, version = ?, identity = ?, "
                     "is_static = ?, cached = ?, url = ?, login = ?, password = ?, db_type = ?, "
-                    "state = ? WHERE id = ?");
+                    "state = ?, revision = ? WHERE id = ?");
         clearRoles.Bind(1, id);
         clearAttrs.Bind(1, id);
         update.Bind(1, def.name).Bind(2, NameKey(def.name)).Bind(3, def.version)
             .Bind(4, def.identity).Bind(5, def.isStatic).Bind(6, def.cached).Bind(7, def.url)
             .Bind(8, def.login).Bind(9, def.password).Bind(10, static_cast<int>(def.dbType))
-            .Bind(11, def.state).Bind(12, id);
+            .Bind(11, def.state).Bind(12, stored).Bind(13, id);
         if (!clearRoles.Run() || !clearAttrs.Run() || !update.Run())
             return Fail("saving the relationship definition");
     } else {
@@ -349,7 +359,10 @@ bool CRepository::SaveRelationship(const CRepoRelDef& def, const wxString& store
     if (!spelling.empty() && spelling != def.name && message == WM_JD_OBJECT_CHANGED)
         made.push_back({WM_JD_OBJECT_DELETED, JDOBJ_RELATIONDEF, spelling, 0});
     made.push_back({message, JDOBJ_RELATIONDEF, def.name, def.state});
-    return CommitLogged(tx, made, changes);
+    if (!CommitLogged(tx, made, changes))
+        return false;
+    def.revision = stored;
+    return true;
 }
 
 bool CRepository::DeleteRelationship(const wxString& name, bool& found,
