@@ -39,8 +39,9 @@ public:
     // Stores `text` with its packed flag in one step, creating the map on the server when it is
     // new. The map counts as not compiled afterwards and its format becomes the current one.
     // False (nothing stored) when the server cannot be written. `revision`, when given, is the
-    // revision the caller read (0: it expects no stored map): the save is refused when another
-    // session stored the map since; on success it gets the new revision.
+    // revision the caller read (0: it expects no stored map; -1: it read none and stores over what
+    // is there): the save is refused when another session stored the map since; on success it
+    // gets the new revision.
     bool SaveMap(const wxString& text, bool packed, std::int64_t* revision = nullptr);
 
     // Compiles the stored map into its class and keeps the class with the map, setting the

@@ -246,8 +246,9 @@ public:
                      bool& found, std::int64_t* revision = nullptr);
     // Stores a map's text (creating the map when new) and its content lists; the map is no longer
     // compiled afterwards. `revision`, when given, is the revision the caller read (0: it expects
-    // no stored map): the save is refused when another session stored the map since; on success
-    // it gets the new revision. A map deleted meanwhile is made again.
+    // no stored map; -1: it read none and stores over what is there): the save is refused when
+    // another session stored the map since; on success it gets the new revision. A map deleted
+    // meanwhile is made again.
     bool SaveMap(const wxString& name, const wxString& version, const wxString& text, bool packed,
                  const wxArrayString* sourceTypes, const wxArrayString* destTypes,
                  const wxArrayString* submaps, std::vector<CRepoChange>& changes,

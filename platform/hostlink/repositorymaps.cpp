@@ -91,7 +91,7 @@ bool CRepository::SaveMap(const wxString& name, const wxString& version, const w
     if (rc == SQLITE_ROW) {
         id = find.Int(0);
         stored = find.Int(1);
-        if (revision && *revision != stored)
+        if (revision && *revision >= 0 && *revision != stored)
             return Refuse(wxString::Format(
                 *revision == 0 ? "Another session stored a map named '%s' on the server since "
                                  "this one was read; nothing was stored."
