@@ -20,6 +20,7 @@
 // repositoryrelations.cpp (relationship definitions) and repositorychanges.cpp (the change
 // log); repositorystmt.h, repositorytransaction.h and repositoryinternal.h are theirs.
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -190,6 +191,9 @@ public:
     static bool IsValidServerName(const wxString& server, wxString* why = nullptr);
     static wxString RepositoryDir();
     static wxString PathFor(const wxString& server);
+    // The key file that seals the stored database passwords of `server`, beside its repository:
+    // made (mode 0600) when a password is first stored, never kept in the repository itself.
+    static wxString KeyPathFor(const wxString& server);
 
     CRepository();
     ~CRepository();
@@ -375,8 +379,10 @@ private:
     bool ReadCurrentSeq(std::int64_t& seq);
     // Reads the relationship definitions that `where` selects (fixed SQL text: a condition on
     // rel_defs with at most one parameter, bound to `arg`) with their participants; false on a
-    // SQLite failure, before anything else runs on the connection.
-    bool ReadRelations(const char* where, const wxString* arg, std::vector<CRepoRelDef>& defs);
+    // SQLite failure, before anything else runs on the connection, or with `locked` set and the
+    // refusal kept when a password cannot be unsealed.
+    bool ReadRelations(const char* where, const wxString* arg, std::vector<CRepoRelDef>& defs,
+                       bool& locked);
 
     // Runs `body` as one instance write of `rel` (see ReadInstances): finds the definition's
     // number, then a transaction or a savepoint of the open batch.
@@ -411,6 +417,19 @@ private:
     bool FindStoredPart(std::int64_t id, std::int64_t relId, CRepoPart& part,
                         std::int64_t& created, bool& gone);
 
+    // Stored database passwords (repositorysecrets.cpp). Seal gives the stored form of a
+    // password (empty stays empty), making the key file at first need; Unseal reads either form
+    // (clear text of older files too). Both refuse with a text fit to show when the key file is
+    // missing or unreadable, and never make a new key while sealed values need the old one.
+    bool SealPassword(const wxString& clear, std::string& stored);
+    bool UnsealPassword(const std::string& stored, wxString& clear);
+    bool LoadKey(bool create);
+    bool HasSealedPasswords(bool& sealed);
+    // Seals the clear-text passwords that older files hold, in one transaction.
+    bool SealStoredPasswords();
+
+    std::array<unsigned char, 32> m_key{};
+    bool m_keyLoaded = false;
     std::unique_ptr<Transaction> m_instBatch;  // the open batch of instance writes
     int m_instBatchDepth = 0;
     wxString m_instBatchRel;                   // the definition a write of the batch changed

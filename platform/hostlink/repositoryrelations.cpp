@@ -136,7 +136,8 @@ const char* const kAttrColumns =
 }  // namespace
 
 bool CRepository::ReadRelations(const char* where, const wxString* arg,
-                                std::vector<CRepoRelDef>& defs) {
+                                std::vector<CRepoRelDef>& defs, bool& locked) {
+    locked = false;
     sqlite3* db = m_db;
     defs.clear();
     std::map<std::int64_t, size_t> byId;
@@ -155,7 +156,11 @@ bool CRepository::ReadRelations(const char* where, const wxString* arg,
         def.cached = d.Int(5) != 0;
         def.url = d.Text(6);
         def.login = d.Text(7);
-        def.password = d.Text(8);
+        if (!UnsealPassword(d.Bytes(8), def.password)) {
+            locked = true;
+            defs.clear();
+            return false;
+        }
         def.dbType = DbTypeFromColumn(d.Int(9));
         def.state = static_cast<int>(d.Int(10));
         def.revision = d.Int(11);
@@ -223,8 +228,9 @@ bool CRepository::ReadRelationship(const wxString& name, CRepoRelDef& def, bool&
     def = CRepoRelDef();
     std::vector<CRepoRelDef> defs;
     wxString key = NameKey(name);
-    if (!ReadRelations("WHERE name_key = ?", &key, defs))
-        return Fail("reading a relationship definition");
+    bool locked = false;
+    if (!ReadRelations("WHERE name_key = ?", &key, defs, locked))
+        return locked ? false : Fail("reading a relationship definition");
     if (defs.empty()) {
         Refuse(wxString::Format("The server has no relationship definition '%s'.", name));
         return true;
@@ -238,8 +244,9 @@ bool CRepository::ReadAllRelationships(std::vector<CRepoRelDef>& defs) {
     // One read transaction, so that the three statements see the same definitions.
     if (!Exec("BEGIN"))
         return Fail("reading the relationship definitions");
-    bool ok = ReadRelations("", nullptr, defs);
-    if (!ok)
+    bool locked = false;
+    bool ok = ReadRelations("", nullptr, defs, locked);
+    if (!ok && !locked)
         Fail("reading the relationship definitions");
     Exec("COMMIT");
     return ok;
@@ -289,6 +296,9 @@ bool CRepository::SaveRelationship(CRepoRelDef& def, const wxString& storedAs,
             "was read; nothing was stored.",
             spelling));
     const std::int64_t stored = id != 0 ? revision + 1 : 1;
+    std::string password;
+    if (!SealPassword(def.password, password))
+        return false;
     if (NameKey(storedAs) != NameKey(def.name) || id == 0) {
         std::int64_t other = 0;
         if (!lookUp(def.name, other, spelling))
@@ -311,7 +321,7 @@ bool CRepository::SaveRelationship(CRepoRelDef& def, const wxString& storedAs,
         clearAttrs.Bind(1, id);
         update.Bind(1, def.name).Bind(2, NameKey(def.name)).Bind(3, def.version)
             .Bind(4, def.identity).Bind(5, def.isStatic).Bind(6, def.cached).Bind(7, def.url)
-            .Bind(8, def.login).Bind(9, def.password).Bind(10, static_cast<int>(def.dbType))
+            .Bind(8, def.login).Bind(9, password).Bind(10, static_cast<int>(def.dbType))
             .Bind(11, def.state).Bind(12, stored).Bind(13, id);
         if (!clearRoles.Run() || !clearAttrs.Run() || !update.Run())
             return Fail("saving the relationship definition");
@@ -322,7 +332,7 @@ bool CRepository::SaveRelationship(CRepoRelDef& def, const wxString& storedAs,
                     "?)");
         insert.Bind(1, def.name).Bind(2, NameKey(def.name)).Bind(3, def.version)
             .Bind(4, def.identity).Bind(5, def.isStatic).Bind(6, def.cached).Bind(7, def.url)
-            .Bind(8, def.login).Bind(9, def.password).Bind(10, static_cast<int>(def.dbType))
+            .Bind(8, def.login).Bind(9, password).Bind(10, static_cast<int>(def.dbType))
             .Bind(11, def.state);
         if (!insert.Run())
             return Fail("saving the relationship definition");
@@ -397,8 +407,11 @@ bool CRepository::ReadRelGlobals(CRepoRelGlobals& globals) {
     if (rc == SQLITE_ROW) {
         globals.url = s.Text(0);
         globals.login = s.Text(1);
-        globals.password = s.Text(2);
         globals.dbType = DbTypeFromColumn(s.Int(3));
+        if (!UnsealPassword(s.Bytes(2), globals.password)) {
+            globals = CRepoRelGlobals();
+            return false;
+        }
     }
     return rc == SQLITE_ROW || rc == SQLITE_DONE ||
            Fail("reading the global default database settings");
@@ -409,10 +422,13 @@ bool CRepository::SaveRelGlobals(const CRepoRelGlobals& globals,
     Transaction tx(*this);
     if (!tx.Begin())
         return false;
+    std::string password;
+    if (!SealPassword(globals.password, password))
+        return false;
     Stmt put(m_db,
              "INSERT OR REPLACE INTO rel_globals(id, url, login, password, db_type) "
              "VALUES(1, ?, ?, ?, ?)");
-    put.Bind(1, globals.url).Bind(2, globals.login).Bind(3, globals.password)
+    put.Bind(1, globals.url).Bind(2, globals.login).Bind(3, password)
         .Bind(4, static_cast<int>(globals.dbType));
     if (!put.Run())
         return Fail("saving the global default database settings");
