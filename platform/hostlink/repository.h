@@ -17,8 +17,9 @@
 //
 // The implementation is spread by concern: repository.cpp (opening, schema, creating, failure
 // texts), repositoryusers.cpp, repositorydefinitions.cpp, repositorymaps.cpp,
-// repositoryrelations.cpp (relationship definitions) and repositorychanges.cpp (the change
-// log); repositorystmt.h, repositorytransaction.h and repositoryinternal.h are theirs.
+// repositoryrelations.cpp (relationship definitions), repositoryinstances.cpp (relationship
+// instances), repositorysecrets.cpp (the sealed database passwords) and repositorychanges.cpp
+// (the change log); repositorystmt.h, repositorytransaction.h and repositoryinternal.h are theirs.
 
 #include <array>
 #include <cstdint>
