@@ -51,7 +51,11 @@ void CMsgView::StoreText() {
     auto* doc = dynamic_cast<CKorvathDoc*>(GetDocument());
     if (!m_text || !doc)
         return;
-    doc->m_strMessage = TextToStore(m_text->GetValue());
+    const wxString text = TextToStore(m_text->GetValue());
+    // The map holds the edit from now on: it stays modified until a save stores it.
+    if (text != doc->m_strMessage)
+        doc->Modify(true);
+    doc->m_strMessage = text;
     m_text->DiscardEdits();
 }
 

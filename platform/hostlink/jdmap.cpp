@@ -29,7 +29,7 @@ void CJDMap::Assign(const CRepoMapInfo& info) {
 
 bool CJDMap::IsPreXMLMap(const wxString& format) { return format.CmpNoCase(CurrentFormat()) != 0; }
 
-bool CJDMap::LoadMap(wxString& text, bool packed) {
+bool CJDMap::LoadMap(wxString& text, bool packed, std::int64_t* revision) {
     CRepository* repo = m_manager->Repository();
     if (!repo) {
         m_manager->SetError("Not logged on to a server.");
@@ -37,7 +37,8 @@ bool CJDMap::LoadMap(wxString& text, bool packed) {
     }
     wxString stored;
     bool storedPacked = false, found = false;
-    if (!repo->ReadMapText(m_name, m_strVersion, stored, storedPacked, found)) {
+    std::int64_t storedRevision = 0;
+    if (!repo->ReadMapText(m_name, m_strVersion, stored, storedPacked, found, &storedRevision)) {
         m_manager->RepositoryFailed();
         return false;
     }
@@ -51,10 +52,12 @@ bool CJDMap::LoadMap(wxString& text, bool packed) {
         return false;
     }
     text = stored;
+    if (revision)
+        *revision = storedRevision;
     return true;
 }
 
-bool CJDMap::SaveMap(const wxString& text, bool packed) {
+bool CJDMap::SaveMap(const wxString& text, bool packed, std::int64_t* revision) {
     CRepository* repo = m_manager->Repository();
     if (!repo) {
         m_manager->SetError("Not logged on to a server.");
@@ -65,7 +68,7 @@ bool CJDMap::SaveMap(const wxString& text, bool packed) {
     std::vector<CRepoChange> changes;
     if (!repo->SaveMap(m_name, m_strVersion, text, packed, known ? &content.m_sourceTypes : nullptr,
                        known ? &content.m_destinationTypes : nullptr,
-                       known ? &content.m_submaps : nullptr, changes)) {
+                       known ? &content.m_submaps : nullptr, changes, revision)) {
         m_manager->RepositoryFailed();
         return false;
     }

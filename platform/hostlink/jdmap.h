@@ -10,6 +10,7 @@
 // (waits, painting, for the session's ready signal), DebugStartTestRun on the test-run thread
 // (returns at the run's end); stops reach the callback's handler as events.
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -32,12 +33,16 @@ public:
 
     // Reads the stored text into `text`. `packed` says which form the caller wants: false when the
     // map is stored in the other form (the caller then tries the other one), when it does not
-    // exist yet, or when the server cannot be read.
-    bool LoadMap(wxString& text, bool packed);
+    // exist yet, or when the server cannot be read. `revision`, when given, gets the stored
+    // revision of the text read.
+    bool LoadMap(wxString& text, bool packed, std::int64_t* revision = nullptr);
     // Stores `text` with its packed flag in one step, creating the map on the server when it is
     // new. The map counts as not compiled afterwards and its format becomes the current one.
-    // False (nothing stored) when the server cannot be written.
-    bool SaveMap(const wxString& text, bool packed);
+    // False (nothing stored) when the server cannot be written. `revision`, when given, is the
+    // revision the caller read (0: it expects no stored map; -1: it read none and stores over what
+    // is there): the save is refused when another session stored the map since; on success it
+    // gets the new revision.
+    bool SaveMap(const wxString& text, bool packed, std::int64_t* revision = nullptr);
 
     // Compiles the stored map into its class and keeps the class with the map, setting the
     // compiled flag. `report` is replaced by the compiler's report lines; true only when the map

@@ -97,6 +97,7 @@ void CJDParticipant::Copy(const CJDParticipant& source) {
     m_stored = source.m_stored;
     m_object = source.m_object ? source.m_object->clone() : nullptr;
     m_serverId = source.m_serverId;
+    m_revision = source.m_revision;
     m_instanceId = source.m_instanceId;
     m_modifiedMs = source.m_modifiedMs;
     m_modified = source.m_modified;
@@ -146,19 +147,22 @@ std::vector<unsigned char> CJDParticipant::PrepareClipboardData(int kind) const 
 }
 
 void CJDParticipant::AssignStored(std::int64_t serverId, long instanceId, std::string&& value,
-                                  std::int64_t modified, int action, bool active) {
+                                  std::int64_t modified, int action, bool active,
+                                  std::int64_t revision) {
     m_serverId = serverId;
     m_instanceId = instanceId;
     m_object.reset();
     m_text.clear();
     m_stored = std::move(value);
-    SetStored(serverId, modified);
+    SetStored(serverId, modified, revision);
     m_action = action;
     m_active = active ? 1 : 0;
 }
 
-void CJDParticipant::SetStored(std::int64_t serverId, std::int64_t modified) {
+void CJDParticipant::SetStored(std::int64_t serverId, std::int64_t modified,
+                               std::int64_t revision) {
     m_serverId = serverId;
+    m_revision = revision;
     m_modifiedMs = modified;
     m_modified.clear();
 }

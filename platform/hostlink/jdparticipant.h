@@ -97,9 +97,12 @@ public:
     // `modified` is a time in milliseconds since the epoch (0: none).
     // `value` is the stored text in UTF-8, read when first needed.
     // `action` is the repository's number of the last change (REPO_ACT_*).
+    // `revision` is the stored revision read, which the next write of it names.
     void AssignStored(std::int64_t serverId, long instanceId, std::string&& value,
-                      std::int64_t modified, int action, bool active);
-    void SetStored(std::int64_t serverId, std::int64_t modified);
+                      std::int64_t modified, int action, bool active, std::int64_t revision);
+    void SetStored(std::int64_t serverId, std::int64_t modified, std::int64_t revision);
+    // The stored revision this participant was read or last written at; 0 while not stored.
+    std::int64_t GetStoredRevision() const { return m_revision; }
 
 private:
     CJDRole* m_role;
@@ -107,6 +110,7 @@ private:
     long m_localId;
     long m_instanceId = -1;
     std::int64_t m_serverId = 0;
+    std::int64_t m_revision = 0;
     std::int64_t m_modifiedMs = 0;
     mutable wxString m_modified;  // m_modifiedMs as text, made when first asked for
     int m_action = 0;

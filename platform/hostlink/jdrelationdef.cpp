@@ -149,7 +149,7 @@ void CJDRelationDef::Clear() {
 }
 
 bool CJDRelationDef::IsStoredAs(const CRepoRelDef& def) const {
-    return m_stored && *m_stored == def;
+    return m_stored && *m_stored == def && m_stored->revision == def.revision;
 }
 
 void CJDRelationDef::Assign(CRepoRelDef def) {
@@ -199,6 +199,7 @@ CRepoRelDef CJDRelationDef::ToRepo() const {
     d.password = m_strPassword;
     d.dbType = CRepository::DbTypeFromRelationIndex(m_nDBType);
     d.state = m_stored ? m_stored->state : REPO_REL_STORED;
+    d.revision = m_stored ? m_stored->revision : 0;
     d.roles.reserve(m_roles.size());
     for (const auto& r : m_roles)
         d.roles.push_back(r->ToRepo());

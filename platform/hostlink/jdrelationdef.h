@@ -89,7 +89,8 @@ public:
 
     // Stores the definition (with the runtime schema when m_bCreateRuntimeSchema is set) in one
     // transaction; notices go out. 1 on success; throws CJDDuplicateEntityException when a new
-    // definition's name was taken meanwhile, CJDException on other failures (nothing stored).
+    // definition's name was taken meanwhile, CJDException on other failures (nothing stored),
+    // among them another session's save of the definition since this one read it.
     int Save() override;
 
     // The state of the stored definition: 0 when it is not stored, REPO_REL_STORED, or
@@ -101,7 +102,7 @@ public:
     // Used by CDataManager and the participants.
     // Takes what the server holds; the definition counts as stored and unmodified.
     void Assign(CRepoRelDef def);
-    // True when the definition was last stored or read as `def`.
+    // True when the definition was last stored or read as `def`, at its revision.
     bool IsStoredAs(const CRepoRelDef& def) const;
     // Takes `def` as a new definition of this program, never stored.
     void AssignNew(const CRepoRelDef& def);

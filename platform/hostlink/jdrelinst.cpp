@@ -79,7 +79,7 @@ void CJDRelInst::MakeParts() const {
                                      : wxString::FromUTF8(p.name.data(), p.name.size());
         auto* part = new CJDParticipant(name, p.role, self);
         part->AssignStored(p.serverId, m_id, std::string(p.value), p.modified, p.action,
-                           p.active);
+                           p.active, p.revision);
         made.push_back(part);
     }
     made.insert(made.end(), m_parts.begin(), m_parts.end());

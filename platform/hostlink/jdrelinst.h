@@ -38,6 +38,7 @@ public:
         std::string_view value;       // the data text or business object's text form (UTF-8)
         std::int64_t serverId = 0;
         std::int64_t modified = 0;
+        std::int64_t revision = 0;
         int action = 0;
         bool active = true;
     };

@@ -180,7 +180,7 @@ std::unique_ptr<CJDParticipant> CJDRelService::FromRepo(CRepoPart& part,
     CJDRole* role = m_def ? m_def->FindRole(part.role) : nullptr;
     auto p = std::make_unique<CJDParticipant>(part.role, role, parent);
     p->AssignStored(part.id, static_cast<long>(part.instId), std::move(part.value),
-                    part.modified, part.action, part.active);
+                    part.modified, part.action, part.active, part.revision);
     return p;
 }
 
@@ -191,6 +191,7 @@ CRepoPart CJDRelService::ToRepo(const CJDParticipant& participant) const {
                                             name(), participant.name()));
     CRepoPart part;
     part.id = participant.GetServerId();
+    part.revision = participant.GetStoredRevision();
     part.instId = participant.getInstanceId();
     part.role = role->name();
     if (auto* bo = dynamic_cast<CJDRoleBO*>(role->getRoleType())) {
@@ -258,6 +259,7 @@ void CJDRelService::IretrieveRelationshipInstance() {
         part.value = set->Keep(row.value);
         part.serverId = row.id;
         part.modified = row.modified;
+        part.revision = row.revision;
         part.action = row.action;
         part.active = row.active;
         set->parts.push_back(part);
@@ -320,7 +322,7 @@ void CJDRelService::IcreateRelationshipInstance(CJDRelInst* instance,
     Changed();
     instance->setInstanceID(static_cast<long>(part.instId));
     participant->setInstanceId(static_cast<long>(part.instId));
-    participant->SetStored(part.id, part.modified);
+    participant->SetStored(part.id, part.modified, part.revision);
 }
 
 void CJDRelService::IaddParticipantInstance(CJDRelInst* instance, CJDParticipant* participant) {
@@ -335,7 +337,7 @@ void CJDRelService::IaddParticipantInstance(CJDRelInst* instance, CJDParticipant
         Failed();
     Changed();
     participant->setInstanceId(static_cast<long>(part.instId));
-    participant->SetStored(part.id, part.modified);
+    participant->SetStored(part.id, part.modified, part.revision);
 }
 
 void CJDRelService::IupdateParticipantInstance(CJDRelInst*, CJDParticipant* participant) {
@@ -346,7 +348,7 @@ void CJDRelService::IupdateParticipantInstance(CJDRelInst*, CJDParticipant* part
     if (!repo.UpdateParticipant(name(), part))
         Failed();
     Changed();
-    participant->SetStored(part.id, part.modified);
+    participant->SetStored(part.id, part.modified, part.revision);
 }
 
 void CJDRelService::IdeleteASpecificParticipantInstance(CJDRelInst*, CJDParticipant* participant,
@@ -356,11 +358,12 @@ void CJDRelService::IdeleteASpecificParticipantInstance(CJDRelInst*, CJDParticip
     CRepository& repo = Repo();
     CRepoPart part;
     part.id = participant->GetServerId();
+    part.revision = participant->GetStoredRevision();
     part.instId = participant->getInstanceId();
     if (!repo.DeleteParticipant(name(), part, deactivate != 0))
         Failed();
     Changed();
-    participant->SetStored(part.id, part.modified);
+    participant->SetStored(part.id, part.modified, part.revision);
 }
 
 void CJDRelService::IactivateParticipantInstance(CJDRelInst*, CJDParticipant* participant) {
@@ -369,11 +372,12 @@ void CJDRelService::IactivateParticipantInstance(CJDRelInst*, CJDParticipant* pa
     CRepository& repo = Repo();
     CRepoPart part;
     part.id = participant->GetServerId();
+    part.revision = participant->GetStoredRevision();
     part.instId = participant->getInstanceId();
     if (!repo.ActivateParticipant(name(), part))
         Failed();
     Changed();
-    participant->SetStored(part.id, part.modified);
+    participant->SetStored(part.id, part.modified, part.revision);
 }
 
 void CJDRelService::IretrieveParticipantActivity(

@@ -98,6 +98,14 @@ CREATE TABLE rel_part_history(seq INTEGER PRIMARY KEY AUTOINCREMENT,
   old_value TEXT, old_active INTEGER NOT NULL, created INTEGER NOT NULL);
 CREATE INDEX rel_part_history_role ON rel_part_history(rel_id, role, at);
 )sql",
+    // The revision of each thing a user edits: every save that changes it counts it up, and a
+    // save of what a session read is refused once another session's save counted it past that.
+    // Rows of older files start at 1.
+    R"sql(
+ALTER TABLE maps ADD COLUMN revision INTEGER NOT NULL DEFAULT 1;
+ALTER TABLE rel_defs ADD COLUMN revision INTEGER NOT NULL DEFAULT 1;
+ALTER TABLE rel_parts ADD COLUMN revision INTEGER NOT NULL DEFAULT 1;
+)sql",
 };
 
 bool EnsureSodium() { return sodium_init() >= 0; }
@@ -158,6 +166,8 @@ CRepository::CRepository() = default;
 CRepository::~CRepository() { Close(); }
 
 void CRepository::Close() {
+    sodium_memzero(m_key.data(), m_key.size());
+    m_keyLoaded = false;
     m_instBatch.reset();
     m_instBatchDepth = 0;
     if (m_db)
@@ -234,6 +244,8 @@ bool CRepository::OpenFile(const wxString& path, bool create) {
     sqlite3_extended_result_codes(m_db, 0);
     sqlite3_busy_timeout(m_db, m_busyTimeout);
     Exec("PRAGMA foreign_keys = ON");
+    // What a write replaces leaves no trace in the file (passwords of older files).
+    Exec("PRAGMA secure_delete = ON");
     return true;
 }
 
@@ -284,6 +296,10 @@ bool CRepository::Open(const wxString& server) {
         Close();
         return false;
     }
+    // Clear-text passwords of older files are sealed now; when that cannot be done (no key file
+    // can be made) they stay as they were and the next open tries again.
+    if (!SealStoredPasswords())
+        m_error.clear();
     if (stat(Utf8(path).c_str(), &st) == 0) {
         m_inode = st.st_ino;
         m_device = st.st_dev;

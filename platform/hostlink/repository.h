@@ -9,17 +9,26 @@
 // tell their windows. A write that waits longer than the busy timeout for another process fails
 // and stores nothing. Methods return false on failure and keep the text for Error().
 //
+// Maps, relationship definitions and participants carry a revision that each save counts up. A
+// save names the revision its session read; when another session saved meanwhile, the save is
+// refused inside its transaction, stores nothing, and Error() says that another session changed
+// it since it was read. Revision 0 (or no revision given) means the caller read nothing and
+// stores unconditionally, as the repository tool does.
+//
 // The implementation is spread by concern: repository.cpp (opening, schema, creating, failure
 // texts), repositoryusers.cpp, repositorydefinitions.cpp, repositorymaps.cpp,
-// repositoryrelations.cpp (relationship definitions) and repositorychanges.cpp (the change
-// log); repositorystmt.h, repositorytransaction.h and repositoryinternal.h are theirs.
+// repositoryrelations.cpp (relationship definitions), repositoryinstances.cpp (relationship
+// instances), repositorysecrets.cpp (the sealed database passwords) and repositorychanges.cpp
+// (the change log); repositorystmt.h, repositorytransaction.h and repositoryinternal.h are theirs.
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <utility>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <vector>
 
 #include <wx/arrstr.h>
@@ -49,6 +58,7 @@ struct CRepoMapInfo {
     bool packed = false, compiled = false;
     int state = 0;
     std::int64_t textLength = 0;
+    std::int64_t revision = 0;
 };
 
 // The database types that relationship storage settings name. The programs' lists are mapped
@@ -90,7 +100,14 @@ struct CRepoRelDef {
     RepoDbType dbType = RepoDbType::Default;
     int state = REPO_REL_STORED;      // REPO_REL_SCHEMA once the runtime schema was created
     std::vector<CRepoRole> roles;     // in creation order
-    bool operator==(const CRepoRelDef&) const = default;
+    std::int64_t revision = 0;        // as read (0: never read)
+    // The same settings and participants; the revision is not compared.
+    bool operator==(const CRepoRelDef& o) const {
+        return std::tie(name, version, identity, isStatic, cached, url, login, password, dbType,
+                        state, roles) == std::tie(o.name, o.version, o.identity, o.isStatic,
+                                                  o.cached, o.url, o.login, o.password, o.dbType,
+                                                  o.state, o.roles);
+    }
 };
 
 // The global default database settings of relationships.
@@ -118,6 +135,7 @@ struct CRepoPart {
     bool active = true;
     std::int64_t modified = 0;  // the time of the last change (the creation's at first)
     int action = REPO_ACT_CREATE;
+    std::int64_t revision = 0;  // as read (0: never read)
 };
 
 // A participant row as a read hands it to its visitor: the texts are UTF-8 and last only until the
@@ -130,6 +148,7 @@ struct CRepoPartRow {
     bool active = true;
     std::int64_t modified = 0;
     int action = 0;
+    std::int64_t revision = 0;
 };
 
 // A relationship instance with (some of) its participants, in the order they were stored.
@@ -173,6 +192,9 @@ public:
     static bool IsValidServerName(const wxString& server, wxString* why = nullptr);
     static wxString RepositoryDir();
     static wxString PathFor(const wxString& server);
+    // The key file that seals the stored database passwords of `server`, beside its repository:
+    // made (mode 0600) when a password is first stored, never kept in the repository itself.
+    static wxString KeyPathFor(const wxString& server);
 
     CRepository();
     ~CRepository();
@@ -224,13 +246,18 @@ public:
     bool ListMaps(std::vector<CRepoMapInfo>& maps);
     bool ReadMapInfo(const wxString& name, const wxString& version, CRepoMapInfo& info,
                      bool& found);
+    // `revision`, when given, gets the revision of the text read.
     bool ReadMapText(const wxString& name, const wxString& version, wxString& text, bool& packed,
-                     bool& found);
+                     bool& found, std::int64_t* revision = nullptr);
     // Stores a map's text (creating the map when new) and its content lists; the map is no longer
-    // compiled afterwards.
+    // compiled afterwards. `revision`, when given, is the revision the caller read (0: it expects
+    // no stored map; -1: it read none and stores over what is there): the save is refused when
+    // another session stored the map since; on success it gets the new revision. A map deleted
+    // meanwhile is made again.
     bool SaveMap(const wxString& name, const wxString& version, const wxString& text, bool packed,
                  const wxArrayString* sourceTypes, const wxArrayString* destTypes,
-                 const wxArrayString* submaps, std::vector<CRepoChange>& changes);
+                 const wxArrayString* submaps, std::vector<CRepoChange>& changes,
+                 std::int64_t* revision = nullptr);
     // Keeps the compiled class of a map and marks it compiled, only while its stored text is
     // still `text` (the one compiled): else `stored` is false with the reason in Error().
     bool StoreCompiledClass(const wxString& name, const wxString& version, const wxString& text,
@@ -272,8 +299,9 @@ public:
     bool ReadAllRelationships(std::vector<CRepoRelDef>& defs);
     // Stores `def` in one transaction. `storedAs` is the name it was read under (empty for a new
     // definition): a new one whose name is taken is refused (`duplicate` set); a stored one
-    // replaces that row, and is made again when another program deleted it meanwhile.
-    bool SaveRelationship(const CRepoRelDef& def, const wxString& storedAs, bool& duplicate,
+    // replaces that row unless another session saved it since def.revision was read, and is made
+    // again when another program deleted it meanwhile. def.revision gets the stored revision.
+    bool SaveRelationship(CRepoRelDef& def, const wxString& storedAs, bool& duplicate,
                           std::vector<CRepoChange>& changes);
     // True with `found` false (and its text in Error()) when there is no such definition
     // (case-blind); nothing is logged then.
@@ -299,12 +327,14 @@ public:
     bool CreateInstance(const wxString& rel, CRepoPart& part);
     // Stores `part` as a new participant of the stored instance part.instId.
     bool AddParticipant(const wxString& rel, CRepoPart& part);
-    // Stores the value of the stored participant part.id; refused when it is gone.
+    // Stores the value of the stored participant part.id; refused when it is gone, or when another
+    // session changed it since part.revision was read. The three writes of a stored participant
+    // give `part` its new revision.
     bool UpdateParticipant(const wxString& rel, CRepoPart& part);
     // Deletes the participant (the instance too when it was the last), or deactivates it;
-    // deactivating an inactive participant succeeds and changes nothing. Refused when it is gone.
+    // deactivating an inactive participant succeeds and changes nothing. Refused as an update is.
     bool DeleteParticipant(const wxString& rel, CRepoPart& part, bool deactivate);
-    // Makes the participant active; an active one stays so. Refused when it is gone.
+    // Makes the participant active; an active one stays so. Refused as an update is.
     bool ActivateParticipant(const wxString& rel, CRepoPart& part);
     // The participants of `role` created or changed in [from, to] (in either order), each once
     // with its last action in that time and its value after it; deleted ones too.
@@ -350,8 +380,10 @@ private:
     bool ReadCurrentSeq(std::int64_t& seq);
     // Reads the relationship definitions that `where` selects (fixed SQL text: a condition on
     // rel_defs with at most one parameter, bound to `arg`) with their participants; false on a
-    // SQLite failure, before anything else runs on the connection.
-    bool ReadRelations(const char* where, const wxString* arg, std::vector<CRepoRelDef>& defs);
+    // SQLite failure, before anything else runs on the connection, or with `locked` set and the
+    // refusal kept when a password cannot be unsealed.
+    bool ReadRelations(const char* where, const wxString* arg, std::vector<CRepoRelDef>& defs,
+                       bool& locked);
 
     // Runs `body` as one instance write of `rel` (see ReadInstances): finds the definition's
     // number, then a transaction or a savepoint of the open batch.
@@ -386,6 +418,19 @@ private:
     bool FindStoredPart(std::int64_t id, std::int64_t relId, CRepoPart& part,
                         std::int64_t& created, bool& gone);
 
+    // Stored database passwords (repositorysecrets.cpp). Seal gives the stored form of a
+    // password (empty stays empty), making the key file at first need; Unseal reads either form
+    // (clear text of older files too). Both refuse with a text fit to show when the key file is
+    // missing or unreadable, and never make a new key while sealed values need the old one.
+    bool SealPassword(const wxString& clear, std::string& stored);
+    bool UnsealPassword(const std::string& stored, wxString& clear);
+    bool LoadKey(bool create);
+    bool HasSealedPasswords(bool& sealed);
+    // Seals the clear-text passwords that older files hold, in one transaction.
+    bool SealStoredPasswords();
+
+    std::array<unsigned char, 32> m_key{};
+    bool m_keyLoaded = false;
     std::unique_ptr<Transaction> m_instBatch;  // the open batch of instance writes
     int m_instBatchDepth = 0;
     wxString m_instBatchRel;                   // the definition a write of the batch changed

@@ -39,6 +39,7 @@ CRepoPart CRepository::ReadPartRow(Stmt& s) {
     p.active = s.Int(4) != 0;
     p.modified = s.Int(5);
     p.action = static_cast<int>(s.Int(6));
+    p.revision = s.Int(7);
     return p;
 }
 
@@ -131,7 +132,7 @@ bool CRepository::AddPartHistory(std::int64_t relId, const CRepoPart& part, int 
 bool CRepository::ReadInstanceParts(const std::vector<std::int64_t>& ids, bool inactive,
                                     const wxString& role, std::vector<CRepoInst>& insts) {
     Stmt s(m_db,
-           "SELECT id, inst_id, role, value, active, modified, action FROM rel_parts "
+           "SELECT id, inst_id, role, value, active, modified, action, revision FROM rel_parts "
            "WHERE inst_id = ? AND active = ? AND (? = '' OR role = ?) ORDER BY id");
     for (std::int64_t id : ids) {
         s.Reset();
@@ -174,6 +175,7 @@ bool CRepository::ReadInstances(const wxString& rel, const CRepoInstQuery& query
         p.active = row.active;
         p.modified = row.modified;
         p.action = row.action;
+        p.revision = row.revision;
         insts.back().parts.push_back(std::move(p));
     });
 }
@@ -187,7 +189,8 @@ std::string_view ViewOf(sqlite3_stmt* s, int col) {
              : std::string_view();
 }
 
-// The row of a statement whose columns are id, inst_id, role, value, active, modified, action.
+// The row of a statement whose columns are id, inst_id, role, value, active, modified, action,
+// revision.
 CRepoPartRow RowOf(sqlite3_stmt* s) {
     CRepoPartRow row;
     row.id = sqlite3_column_int64(s, 0);
@@ -197,6 +200,7 @@ CRepoPartRow RowOf(sqlite3_stmt* s) {
     row.active = sqlite3_column_int64(s, 4) != 0;
     row.modified = sqlite3_column_int64(s, 5);
     row.action = static_cast<int>(sqlite3_column_int64(s, 6));
+    row.revision = sqlite3_column_int64(s, 7);
     return row;
 }
 
@@ -208,7 +212,7 @@ bool CRepository::ReadInstanceRows(const wxString& rel, const CRepoInstQuery& qu
     if (!m_db || !FindRelationId(rel, relId))
         return false;
     const char* const columns =
-        "SELECT p.id, p.inst_id, p.role, p.value, p.active, p.modified, p.action ";
+        "SELECT p.id, p.inst_id, p.role, p.value, p.active, p.modified, p.action, p.revision ";
     if (query.mode != CRepoInstQuery::PartValue) {
         // One pass over the participants of the chosen instances in the participants' index,
         // which gives them in instance order without a sort.
@@ -306,6 +310,7 @@ bool CRepository::InsertPart(CRepoPart& part, const wxString& what) {
     part.modified = NowMs();
     part.action = REPO_ACT_CREATE;
     part.active = true;
+    part.revision = 1;
     Stmt put(m_db, kInsertPart);
     put.Bind(1, part.instId).Bind(2, part.role).Bind(3, true).Bind(4, part.modified);
     put.Bind(5, part.modified).Bind(6, REPO_ACT_CREATE).Bind(7, part.value);
@@ -353,7 +358,7 @@ bool CRepository::FindStoredPart(std::int64_t id, std::int64_t relId, CRepoPart&
                                  std::int64_t& created, bool& gone) {
     gone = false;
     Stmt find(m_db,
-              "SELECT p.value, p.active, p.created, p.inst_id, p.role FROM rel_parts p "
+              "SELECT p.value, p.active, p.created, p.inst_id, p.role, p.revision FROM rel_parts p "
               "JOIN rel_insts i ON i.id = p.inst_id WHERE p.id = ? AND i.rel_id = ?");
     find.Bind(1, id).Bind(2, relId);
     int rc = find.Step();
@@ -364,6 +369,7 @@ bool CRepository::FindStoredPart(std::int64_t id, std::int64_t relId, CRepoPart&
         created = find.Int(2);
         part.instId = find.Int(3);
         part.role = find.Text(4);
+        part.revision = find.Int(5);
         return true;
     }
     if (rc != SQLITE_DONE)
@@ -385,8 +391,12 @@ bool CRepository::StoredPartWrite(
         bool gone = false;
         if (!FindStoredPart(made.id, relId, old, created, gone))
             return false;
+        if (made.revision != 0 && made.revision != old.revision)
+            return Refuse("The participant was changed on the server by another session since it "
+                          "was read; nothing was stored.");
         made.instId = old.instId;
         made.role = old.role;
+        made.revision = old.revision;
         return body(relId, made, old, created);
     });
     if (ok)
@@ -401,7 +411,9 @@ bool CRepository::UpdateParticipant(const wxString& rel, CRepoPart& part) {
         made.active = old.active;
         made.modified = NowMs();
         made.action = REPO_ACT_UPDATE;
-        Stmt put(m_db, "UPDATE rel_parts SET value = ?, modified = ?, action = ? WHERE id = ?");
+        ++made.revision;
+        Stmt put(m_db, "UPDATE rel_parts SET value = ?, modified = ?, action = ?, "
+                       "revision = revision + 1 WHERE id = ?");
         put.Bind(1, made.value).Bind(2, made.modified).Bind(3, REPO_ACT_UPDATE).Bind(4, made.id);
         if (!put.Run())
             return Fail("storing a participant");
@@ -422,13 +434,15 @@ bool CRepository::DeleteParticipant(const wxString& rel, CRepoPart& part, bool d
         const std::int64_t now = NowMs();
         if (deactivate) {
             Stmt put(m_db,
-                     "UPDATE rel_parts SET active = 0, modified = ?, action = ? WHERE id = ?");
+                     "UPDATE rel_parts SET active = 0, modified = ?, action = ?, "
+                     "revision = revision + 1 WHERE id = ?");
             put.Bind(1, now).Bind(2, REPO_ACT_DEACTIVATE).Bind(3, made.id);
             if (!put.Run())
                 return Fail("deactivating a participant");
             made.active = false;
             made.modified = now;
             made.action = REPO_ACT_DEACTIVATE;
+            ++made.revision;
             return AddPartHistory(relId, made, REPO_ACT_DEACTIVATE, now, nullptr, true, created);
         }
         Stmt del(m_db, "DELETE FROM rel_parts WHERE id = ?");
@@ -454,12 +468,14 @@ bool CRepository::ActivateParticipant(const wxString& rel, CRepoPart& part) {
         if (old.active)
             return true;
         const std::int64_t now = NowMs();
-        Stmt put(m_db, "UPDATE rel_parts SET active = 1, modified = ?, action = ? WHERE id = ?");
+        Stmt put(m_db, "UPDATE rel_parts SET active = 1, modified = ?, action = ?, "
+                       "revision = revision + 1 WHERE id = ?");
         put.Bind(1, now).Bind(2, REPO_ACT_ACTIVATE).Bind(3, made.id);
         if (!put.Run())
             return Fail("activating a participant");
         made.modified = now;
         made.action = REPO_ACT_ACTIVATE;
+        ++made.revision;
         return AddPartHistory(relId, made, REPO_ACT_ACTIVATE, now, nullptr, false, created);
     });
 }
@@ -478,7 +494,8 @@ bool CRepository::ReadParticipantActivity(const wxString& rel, const wxString& r
     std::map<std::int64_t, CRepoPart> byId;
     std::map<std::int64_t, std::int64_t> lastSeq;
     Stmt created(m_db,
-                 "SELECT p.id, p.inst_id, p.role, p.value, p.active, p.created, 1 FROM rel_parts p "
+                 "SELECT p.id, p.inst_id, p.role, p.value, p.active, p.created, 1, p.revision "
+                 "FROM rel_parts p "
                  "JOIN rel_insts i ON i.id = p.inst_id WHERE i.rel_id = ? AND p.role = ? AND "
                  "p.created BETWEEN ? AND ?");
     created.Bind(1, relId).Bind(2, role).Bind(3, from).Bind(4, to);
@@ -491,13 +508,14 @@ bool CRepository::ReadParticipantActivity(const wxString& rel, const wxString& r
         return Fail("reading participant activity");
     Stmt hist(m_db,
               "SELECT h.part_id, h.inst_id, h.role, coalesce(p.value, h.old_value, ''), "
-              "coalesce(p.active, 0), h.at, h.action, h.seq FROM rel_part_history h "
+              "coalesce(p.active, 0), h.at, h.action, coalesce(p.revision, 0), h.seq "
+              "FROM rel_part_history h "
               "LEFT JOIN rel_parts p ON p.id = h.part_id "
               "WHERE h.rel_id = ? AND h.role = ? AND h.at BETWEEN ? AND ? ORDER BY h.seq");
     hist.Bind(1, relId).Bind(2, role).Bind(3, from).Bind(4, to);
     while ((rc = hist.Step()) == SQLITE_ROW) {
         CRepoPart p = ReadPartRow(hist);
-        lastSeq[p.id] = hist.Int(7);
+        lastSeq[p.id] = hist.Int(8);
         byId[p.id] = p;
     }
     if (rc != SQLITE_DONE)
@@ -554,8 +572,10 @@ bool CRepository::ReverseParticipantActivity(const wxString& rel, const wxString
             m_error.clear();
             return true;
         };
-        Stmt setValue(m_db, "UPDATE rel_parts SET value = ? WHERE id = ?");
-        Stmt setActive(m_db, "UPDATE rel_parts SET active = ? WHERE id = ?");
+        // Every change counts the revision up, so that a session holding the old state is refused.
+        Stmt setValue(m_db, "UPDATE rel_parts SET value = ?, revision = revision + 1 WHERE id = ?");
+        Stmt setActive(m_db,
+                       "UPDATE rel_parts SET active = ?, revision = revision + 1 WHERE id = ?");
         Stmt restoreInst(m_db, "INSERT OR IGNORE INTO rel_insts(id, rel_id) VALUES(?, ?)");
         Stmt restorePart(m_db,
                          "INSERT OR IGNORE INTO rel_parts(id, inst_id, role, active, created, "
@@ -653,7 +673,7 @@ bool CRepository::ReadDeactivatedParticipants(const wxString& rel, const wxStrin
     if (!m_db || !FindRelationId(rel, relId))
         return false;
     Stmt s(m_db,
-           "SELECT p.id, p.inst_id, p.role, p.value, p.active, p.modified, p.action "
+           "SELECT p.id, p.inst_id, p.role, p.value, p.active, p.modified, p.action, p.revision "
            "FROM rel_parts p JOIN rel_insts i ON i.id = p.inst_id "
            "WHERE i.rel_id = ? AND p.role = ? AND p.active = 0 ORDER BY p.inst_id, p.id");
     s.Bind(1, relId).Bind(2, role);

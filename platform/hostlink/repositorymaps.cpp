@@ -12,7 +12,8 @@
 
 bool CRepository::ListMaps(std::vector<CRepoMapInfo>& maps) {
     maps.clear();
-    Stmt s(m_db, "SELECT name, version, format, packed, compiled, state FROM maps ORDER BY id");
+    Stmt s(m_db,
+           "SELECT name, version, format, packed, compiled, state, revision FROM maps ORDER BY id");
     int rc;
     while ((rc = s.Step()) == SQLITE_ROW) {
         CRepoMapInfo m;
@@ -22,6 +23,7 @@ bool CRepository::ListMaps(std::vector<CRepoMapInfo>& maps) {
         m.packed = s.Int(3) != 0;
         m.compiled = s.Int(4) != 0;
         m.state = static_cast<int>(s.Int(5));
+        m.revision = s.Int(6);
         maps.push_back(std::move(m));
     }
     return rc == SQLITE_DONE || Fail("reading the maps");
@@ -31,7 +33,8 @@ bool CRepository::ReadMapInfo(const wxString& name, const wxString& version, CRe
                               bool& found) {
     found = false;
     Stmt s(m_db,
-           "SELECT format, packed, compiled, state FROM maps WHERE name = ? AND version = ?");
+           "SELECT format, packed, compiled, state, revision FROM maps WHERE name = ? AND "
+           "version = ?");
     s.Bind(1, name).Bind(2, version);
     int rc = s.Step();
     if (rc == SQLITE_DONE) {
@@ -46,14 +49,15 @@ bool CRepository::ReadMapInfo(const wxString& name, const wxString& version, CRe
     info.packed = s.Int(1) != 0;
     info.compiled = s.Int(2) != 0;
     info.state = static_cast<int>(s.Int(3));
+    info.revision = s.Int(4);
     found = true;
     return true;
 }
 
 bool CRepository::ReadMapText(const wxString& name, const wxString& version, wxString& text,
-                              bool& packed, bool& found) {
+                              bool& packed, bool& found, std::int64_t* revision) {
     found = false;
-    Stmt s(m_db, "SELECT packed, text FROM maps WHERE name = ? AND version = ?");
+    Stmt s(m_db, "SELECT packed, text, revision FROM maps WHERE name = ? AND version = ?");
     s.Bind(1, name).Bind(2, version);
     int rc = s.Step();
     if (rc == SQLITE_DONE) {
@@ -64,6 +68,8 @@ bool CRepository::ReadMapText(const wxString& name, const wxString& version, wxS
         return Fail("reading a map");
     packed = s.Int(0) != 0;
     text = s.Text(1);
+    if (revision)
+        *revision = s.Int(2);
     found = true;
     return true;
 }
@@ -71,22 +77,31 @@ bool CRepository::ReadMapText(const wxString& name, const wxString& version, wxS
 bool CRepository::SaveMap(const wxString& name, const wxString& version, const wxString& text,
                           bool packed, const wxArrayString* sourceTypes,
                           const wxArrayString* destTypes, const wxArrayString* submaps,
-                          std::vector<CRepoChange>& changes) {
+                          std::vector<CRepoChange>& changes, std::int64_t* revision) {
     if (name.empty())
         return Refuse("A map needs a name.");
     Transaction tx(*this);
     if (!tx.Begin())
         return false;
-    Stmt find(m_db, "SELECT id FROM maps WHERE name = ? AND version = ?");
+    Stmt find(m_db, "SELECT id, revision FROM maps WHERE name = ? AND version = ?");
     find.Bind(1, name).Bind(2, version);
     int rc = find.Step();
-    std::int64_t id = 0;
+    std::int64_t id = 0, stored = 0;
     std::vector<CRepoChange> made;
     if (rc == SQLITE_ROW) {
         id = find.Int(0);
+        stored = find.Int(1);
+        if (revision && *revision >= 0 && *revision != stored)
+            return Refuse(wxString::Format(
+                *revision == 0 ? "Another session stored a map named '%s' on the server since "
+                                 "this one was read; nothing was stored."
+                               : "Map '%s' was changed on the server by another session since it "
+                                 "was read; nothing was stored.",
+                name));
         Stmt up(m_db,
                 "UPDATE maps SET text = ?, packed = ?, format = ?, compiled = 0, compiled_class = NULL, "
-                "modified = strftime('%Y-%m-%dT%H:%M:%SZ', 'now') WHERE id = ?");
+                "modified = strftime('%Y-%m-%dT%H:%M:%SZ', 'now'), revision = revision + 1 "
+                "WHERE id = ?");
         up.Bind(1, text).Bind(2, packed).Bind(3, wxString("XML")).Bind(4, id);
         if (!up.Run())
             return Fail("saving the map");
@@ -130,7 +145,11 @@ bool CRepository::SaveMap(const wxString& name, const wxString& version, const w
                 return Fail("saving the map");
         }
     }
-    return CommitLogged(tx, made, changes);
+    if (!CommitLogged(tx, made, changes))
+        return false;
+    if (revision)
+        *revision = stored + 1;
+    return true;
 }
 
 bool CRepository::StoreCompiledClass(const wxString& name, const wxString& version,

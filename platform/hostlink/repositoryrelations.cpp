@@ -125,7 +125,8 @@ namespace {
 
 // The columns of the three tables, in the order the readers take them.
 const char* const kDefColumns =
-    "id, name, version, identity, is_static, cached, url, login, password, db_type, state";
+    "id, name, version, identity, is_static, cached, url, login, password, db_type, state, "
+    "revision";
 const char* const kRoleColumns =
     "rel_id, name, kind, bo_path, bo_version, bo_managed, table_name, table_owner, id_column, "
     "status_column, proc_name, proc_owner, managed";
@@ -135,7 +136,8 @@ const char* const kAttrColumns =
 }  // namespace
 
 bool CRepository::ReadRelations(const char* where, const wxString* arg,
-                                std::vector<CRepoRelDef>& defs) {
+                                std::vector<CRepoRelDef>& defs, bool& locked) {
+    locked = false;
     sqlite3* db = m_db;
     defs.clear();
     std::map<std::int64_t, size_t> byId;
@@ -154,9 +156,14 @@ bool CRepository::ReadRelations(const char* where, const wxString* arg,
         def.cached = d.Int(5) != 0;
         def.url = d.Text(6);
         def.login = d.Text(7);
-        def.password = d.Text(8);
+        if (!UnsealPassword(d.Bytes(8), def.password)) {
+            locked = true;
+            defs.clear();
+            return false;
+        }
         def.dbType = DbTypeFromColumn(d.Int(9));
         def.state = static_cast<int>(d.Int(10));
+        def.revision = d.Int(11);
         byId[d.Int(0)] = defs.size();
         defs.push_back(std::move(def));
     }
@@ -221,8 +228,9 @@ bool CRepository::ReadRelationship(const wxString& name, CRepoRelDef& def, bool&
     def = CRepoRelDef();
     std::vector<CRepoRelDef> defs;
     wxString key = NameKey(name);
-    if (!ReadRelations("WHERE name_key = ?", &key, defs))
-        return Fail("reading a relationship definition");
+    bool locked = false;
+    if (!ReadRelations("WHERE name_key = ?", &key, defs, locked))
+        return locked ? false : Fail("reading a relationship definition");
     if (defs.empty()) {
         Refuse(wxString::Format("The server has no relationship definition '%s'.", name));
         return true;
@@ -236,14 +244,15 @@ bool CRepository::ReadAllRelationships(std::vector<CRepoRelDef>& defs) {
     // One read transaction, so that the three statements see the same definitions.
     if (!Exec("BEGIN"))
         return Fail("reading the relationship definitions");
-    bool ok = ReadRelations("", nullptr, defs);
-    if (!ok)
+    bool locked = false;
+    bool ok = ReadRelations("", nullptr, defs, locked);
+    if (!ok && !locked)
         Fail("reading the relationship definitions");
     Exec("COMMIT");
     return ok;
 }
 
-bool CRepository::SaveRelationship(const CRepoRelDef& def, const wxString& storedAs,
+bool CRepository::SaveRelationship(CRepoRelDef& def, const wxString& storedAs,
                                    bool& duplicate, std::vector<CRepoChange>& changes) {
     duplicate = false;
     wxString why;
@@ -265,20 +274,31 @@ bool CRepository::SaveRelationship(const CRepoRelDef& def, const wxString& store
     if (!tx.Begin())
         return false;
     // The row this definition replaces: the one it was read from, when it is still there.
-    std::int64_t id = 0;
-    Stmt find(m_db, "SELECT id, name FROM rel_defs WHERE name_key = ?");
+    std::int64_t id = 0, revision = 0;
+    Stmt find(m_db, "SELECT id, name, revision FROM rel_defs WHERE name_key = ?");
     auto lookUp = [&](const wxString& name, std::int64_t& found, wxString& spelling) {
         find.Reset();
         find.Bind(1, NameKey(name));
         int rc = find.Step();
         found = rc == SQLITE_ROW ? find.Int(0) : 0;
-        if (rc == SQLITE_ROW)
+        if (rc == SQLITE_ROW) {
             spelling = find.Text(1);
+            revision = find.Int(2);
+        }
         return rc == SQLITE_ROW || rc == SQLITE_DONE;
     };
     wxString spelling;
     if (!storedAs.empty() && !lookUp(storedAs, id, spelling))
         return Fail("reading the relationship definitions");
+    if (id != 0 && def.revision != 0 && def.revision != revision)
+        return Refuse(wxString::Format(
+            "Relationship definition '%s' was changed on the server by another session since it "
+            "was read; nothing was stored.",
+            spelling));
+    const std::int64_t stored = id != 0 ? revision + 1 : 1;
+    std::string password;
+    if (!SealPassword(def.password, password))
+        return false;
     if (NameKey(storedAs) != NameKey(def.name) || id == 0) {
         std::int64_t other = 0;
         if (!lookUp(def.name, other, spelling))
@@ -296,13 +316,13 @@ bool CRepository::SaveRelationship(const CRepoRelDef& def, const wxString& store
         Stmt update(m_db,
                     "UPDATE rel_defs SET name = ?, name_key = ?, version = ?, identity = ?, "
                     "is_static = ?, cached = ?, url = ?, login = ?, password = ?, db_type = ?, "
-                    "state = ? WHERE id = ?");
+                    "state = ?, revision = ? WHERE id = ?");
         clearRoles.Bind(1, id);
         clearAttrs.Bind(1, id);
         update.Bind(1, def.name).Bind(2, NameKey(def.name)).Bind(3, def.version)
             .Bind(4, def.identity).Bind(5, def.isStatic).Bind(6, def.cached).Bind(7, def.url)
-            .Bind(8, def.login).Bind(9, def.password).Bind(10, static_cast<int>(def.dbType))
-            .Bind(11, def.state).Bind(12, id);
+            .Bind(8, def.login).Bind(9, password).Bind(10, static_cast<int>(def.dbType))
+            .Bind(11, def.state).Bind(12, stored).Bind(13, id);
         if (!clearRoles.Run() || !clearAttrs.Run() || !update.Run())
             return Fail("saving the relationship definition");
     } else {
@@ -312,7 +332,7 @@ bool CRepository::SaveRelationship(const CRepoRelDef& def, const wxString& store
                     "?)");
         insert.Bind(1, def.name).Bind(2, NameKey(def.name)).Bind(3, def.version)
             .Bind(4, def.identity).Bind(5, def.isStatic).Bind(6, def.cached).Bind(7, def.url)
-            .Bind(8, def.login).Bind(9, def.password).Bind(10, static_cast<int>(def.dbType))
+            .Bind(8, def.login).Bind(9, password).Bind(10, static_cast<int>(def.dbType))
             .Bind(11, def.state);
         if (!insert.Run())
             return Fail("saving the relationship definition");
@@ -349,7 +369,10 @@ bool CRepository::SaveRelationship(const CRepoRelDef& def, const wxString& store
     if (!spelling.empty() && spelling != def.name && message == WM_JD_OBJECT_CHANGED)
         made.push_back({WM_JD_OBJECT_DELETED, JDOBJ_RELATIONDEF, spelling, 0});
     made.push_back({message, JDOBJ_RELATIONDEF, def.name, def.state});
-    return CommitLogged(tx, made, changes);
+    if (!CommitLogged(tx, made, changes))
+        return false;
+    def.revision = stored;
+    return true;
 }
 
 bool CRepository::DeleteRelationship(const wxString& name, bool& found,
@@ -384,8 +407,11 @@ bool CRepository::ReadRelGlobals(CRepoRelGlobals& globals) {
     if (rc == SQLITE_ROW) {
         globals.url = s.Text(0);
         globals.login = s.Text(1);
-        globals.password = s.Text(2);
         globals.dbType = DbTypeFromColumn(s.Int(3));
+        if (!UnsealPassword(s.Bytes(2), globals.password)) {
+            globals = CRepoRelGlobals();
+            return false;
+        }
     }
     return rc == SQLITE_ROW || rc == SQLITE_DONE ||
            Fail("reading the global default database settings");
@@ -396,10 +422,13 @@ bool CRepository::SaveRelGlobals(const CRepoRelGlobals& globals,
     Transaction tx(*this);
     if (!tx.Begin())
         return false;
+    std::string password;
+    if (!SealPassword(globals.password, password))
+        return false;
     Stmt put(m_db,
              "INSERT OR REPLACE INTO rel_globals(id, url, login, password, db_type) "
              "VALUES(1, ?, ?, ?, ?)");
-    put.Bind(1, globals.url).Bind(2, globals.login).Bind(3, globals.password)
+    put.Bind(1, globals.url).Bind(2, globals.login).Bind(3, password)
         .Bind(4, static_cast<int>(globals.dbType));
     if (!put.Run())
         return Fail("saving the global default database settings");

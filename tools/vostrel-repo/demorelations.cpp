@@ -185,7 +185,7 @@ bool StoreDemoInstances(CRepository& repo, const std::vector<CRepoDef>& defs, wx
 int DemoInstanceCount() { return static_cast<int>(DemoInstances().size()); }
 
 bool StoreDemoRelationships(CRepository& repo, std::vector<CRepoChange>& changes, wxString& why) {
-    for (const CRepoRelDef& def : DemoRelationships()) {
+    for (CRepoRelDef def : DemoRelationships()) {
         bool duplicate = false;
         if (!repo.SaveRelationship(def, "", duplicate, changes)) {
             why = repo.Error();

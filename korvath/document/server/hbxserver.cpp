@@ -341,7 +341,7 @@ bool CZMHBXServer::IsPreXMLMapOnServer(const wxString& format) {
     return CJDMap::IsPreXMLMap(format);
 }
 
-bool CZMHBXServer::LoadMapText(const wxString& name, wxString& text) {
+bool CZMHBXServer::LoadMapText(const wxString& name, wxString& text, std::int64_t* revision) {
     if (!CheckReady())
         return false;
     CJDMap* map = FindMap(name);
@@ -350,16 +350,16 @@ bool CZMHBXServer::LoadMapText(const wxString& name, wxString& text) {
     // The setting says which form to try first; a map stored in the other form (saved by a
     // user with the other setting, or new and so plain) is read in that form.
     wxString stored;
-    if (m_bCompression ? map->LoadMap(stored, true) : false) {
+    if (m_bCompression ? map->LoadMap(stored, true, revision) : false) {
         wxString why;
         if (UnpackMapText(stored, text, why))
             return true;
         return Fail(wxString::Format("The packed server copy of map '%s' cannot be unpacked: "
                                      "%s.", name, why));
     }
-    if (map->LoadMap(text, false))
+    if (map->LoadMap(text, false, revision))
         return true;
-    if (!m_bCompression && map->LoadMap(stored, true)) {
+    if (!m_bCompression && map->LoadMap(stored, true, revision)) {
         wxString why;
         if (UnpackMapText(stored, text, why))
             return true;
@@ -370,7 +370,8 @@ bool CZMHBXServer::LoadMapText(const wxString& name, wxString& text) {
                                  Manager()->GetLastError()));
 }
 
-bool CZMHBXServer::SaveMapText(const wxString& name, const wxString& text) {
+bool CZMHBXServer::SaveMapText(const wxString& name, const wxString& text,
+                               std::int64_t* revision) {
     if (!CheckReady())
         return false;
     CJDMap* map = FindMap(name);
@@ -379,22 +380,23 @@ bool CZMHBXServer::SaveMapText(const wxString& name, const wxString& text) {
     bool ok = false;
     wxString packed;
     if (m_bCompression && PackMapText(text, packed))
-        ok = map->SaveMap(packed, true);
+        ok = map->SaveMap(packed, true, revision);
     else
-        ok = map->SaveMap(text, false);
+        ok = map->SaveMap(text, false, revision);
     if (!ok)
         return Fail(wxString::Format("Map '%s' cannot be stored on the server: %s", name,
                                      Manager()->GetLastError()));
     return true;
 }
 
-bool CZMHBXServer::SaveNewMap(const wxString& name, const wxString& text) {
+bool CZMHBXServer::SaveNewMap(const wxString& name, const wxString& text,
+                              std::int64_t* revision) {
     if (!CheckReady())
         return false;
     CJDMap* map = Manager()->NewJDMap(name, MapVersion);
     if (!map)
         return Fail(Manager()->GetLastError());
-    if (!map->SaveMap(text, false))
+    if (!map->SaveMap(text, false, revision))
         return Fail(wxString::Format("Map '%s' cannot be stored on the server: %s", name,
                                      Manager()->GetLastError()));
     return true;

@@ -11,6 +11,7 @@
 // run's end reach the notify window as WM_DEBUG_BREAK and WM_TESTRUN_DONE on this thread, made
 // from events carrying copies; those of a run that is no longer current are dropped.
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -120,13 +121,16 @@ public:
     // The old-format test on a CMapInfo's format text; needs no connection.
     static bool IsPreXMLMapOnServer(const wxString& format);
     // The map's text, unpacked when stored packed. False when the map is missing or its packed
-    // copy does not unpack (the reason in GetLastError).
-    bool LoadMapText(const wxString& name, wxString& text);
+    // copy does not unpack (the reason in GetLastError). `revision`, when given, gets the stored
+    // revision of the text, which a later save names (see CJDMap::SaveMap).
+    bool LoadMapText(const wxString& name, wxString& text, std::int64_t* revision = nullptr);
     // Stores the text over an existing map, packed when packing is on (plain when packing
-    // fails).
-    bool SaveMapText(const wxString& name, const wxString& text);
+    // fails). `revision` as CJDMap::SaveMap takes it: refused when another session stored the
+    // map since that revision was read.
+    bool SaveMapText(const wxString& name, const wxString& text,
+                     std::int64_t* revision = nullptr);
     // Stores a new map, always plain.
-    bool SaveNewMap(const wxString& name, const wxString& text);
+    bool SaveNewMap(const wxString& name, const wxString& text, std::int64_t* revision = nullptr);
     bool DeleteMap(const wxString& name);
 
     // --- test runs

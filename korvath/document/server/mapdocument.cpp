@@ -50,6 +50,7 @@ bool CZMMapDocument::Fail(const wxString& why, bool outputLine) {
 
 void CZMMapDocument::CreateNew(const wxString& mapName) {
     m_dom.CreateNewDocument(mapName);
+    m_nServerRevision = -1;
     CMapProperties props;
     props.m_strMapName = mapName;
     props.m_strVersion = CMapProperties::NewMapVersion;
@@ -101,6 +102,7 @@ bool CZMMapDocument::OpenFromFile(const wxString& path) {
         AppMessageBoxText(MainWindow(), m_strError, wxOK | wxICON_ERROR);
         return false;
     }
+    m_nServerRevision = -1;
     return true;
 }
 
@@ -151,16 +153,19 @@ bool CZMMapDocument::OpenFromServer(const wxString& mapName, bool quiet, bool as
             return Fail(wxString::Format("The converted map '%s' cannot be read: %s", mapName,
                                          m_dom.GetLastError()),
                         true);
+        m_nServerRevision = -1;
         return true;
     }
     wxString text;
-    if (!session->LoadMapText(mapName, text))
+    std::int64_t revision = -1;
+    if (!session->LoadMapText(mapName, text, &revision))
         return Fail(session->GetLastError(), true);
     std::string bytes = text.utf8_string();
     if (!m_dom.SetDOMDocumentFromBuffer(bytes.data(), bytes.size(), true))
         return Fail(wxString::Format("The server copy of map '%s' cannot be read: %s", mapName,
                                      m_dom.GetLastError()),
                     true);
+    m_nServerRevision = revision;
     return true;
 }
 
@@ -190,9 +195,14 @@ bool CZMMapDocument::SaveToServer(bool newMap) {
         return false;
     CZMHBXServer* session = Session();
     const wxString name = m_dom.GetDocumentName();
-    bool ok = newMap ? session->SaveNewMap(name, text) : session->SaveMapText(name, text);
+    // A new map expects none of its name on the server; a map read from the server expects the
+    // revision it was read at.
+    std::int64_t revision = newMap ? 0 : m_nServerRevision;
+    bool ok = newMap ? session->SaveNewMap(name, text, &revision)
+                     : session->SaveMapText(name, text, &revision);
     if (!ok)
         return Fail(session->GetLastError(), true);
+    m_nServerRevision = revision;
     return true;
 }
 

@@ -7,6 +7,8 @@
 // false result with the reason in GetLastError, and is also shown: a map file that cannot be
 // opened in a message box, the rest as Output-bar lines.
 
+#include <cstdint>
+
 #include <wx/string.h>
 
 #include "busobjs.h"
@@ -54,7 +56,8 @@ public:
     bool OpenFromServer(const wxString& mapName, bool quiet, bool ask, bool showStatus);
     // Stores the document on the server as a new map or over the existing one. False when not
     // connected (nothing printed), when the map's name is not a valid map name, when the printed
-    // text does not parse again (nothing stored; reported) or when the server refuses.
+    // text does not parse again (nothing stored; reported) or when the server refuses, also when
+    // another session stored the map since this document read it from the server (reported).
     bool SaveToServer(bool newMap);
     // The text SaveToServer would store, with the same checks and failures, storing nothing.
     bool GetServerText(wxString& text);
@@ -81,4 +84,7 @@ private:
     CZMMapDOM m_dom;
     CZMHBXServer* m_pSession;
     wxString m_strError;
+    // The server revision the document was read at or last stored as; -1 when it came from
+    // elsewhere (new, a file, a converted old map): its save then stores over the server's copy.
+    std::int64_t m_nServerRevision = -1;
 };

@@ -66,9 +66,10 @@ bool CreateRepository(const wxString& definitions, const char* server, const CRe
         return false;
     std::vector<CRepoChange> changes;
     bool duplicate = false;
+    CRepoRelDef stored = rel;
     if (!repo.Create(server) || !repo.AddUser(kUser, kPassword, false) ||
         !repo.ImportDefinitions(defs, changes) ||
-        !repo.SaveRelationship(rel, "", duplicate, changes)) {
+        !repo.SaveRelationship(stored, "", duplicate, changes)) {
         error = repo.Error();
         return false;
     }

@@ -4,6 +4,7 @@
 //   hostlink_peer <server> <user> start-map|stop-map|delete-map <name>
 //   hostlink_peer <server> <user> save-rel <name> <url>   (a new definition gets participant
 //                                                          "Buyer"; an existing one the URL)
+//   hostlink_peer <server> <user> add-role <name> <participant>   (to a stored definition)
 //   hostlink_peer <server> <user> delete-rel <name>
 #include <iostream>
 
@@ -40,6 +41,15 @@ int main(int argc, char** argv) {
                 def->createRole("Buyer");
             }
             def->setDBMSProperties({wxString::FromUTF8(argv[5]), 0, "peer", ""});
+            def->Save();
+        } catch (const CJDException& e) {
+            dm->SetError(e.getExceptionStr());
+            ok = false;
+        }
+    } else if (ok && cmd == "add-role" && argc == 6) {
+        try {
+            CJDRelationDef* def = dm->GetRelationshipDef(name, 1);
+            def->createRole(wxString::FromUTF8(argv[5]));
             def->Save();
         } catch (const CJDException& e) {
             dm->SetError(e.getExceptionStr());

@@ -3,6 +3,10 @@
 // and business objects deleted under a definition.
 #include <sys/stat.h>
 
+#include <functional>
+#include <string>
+#include <vector>
+
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
@@ -396,6 +400,59 @@ TEST_F(RelationTest, ASecondProcessWritesTheSameRepository) {
     ASSERT_EQ(race->Rename("Race2"), 1);
     EXPECT_EQ(race->Save(), 1);
     dm->DisbandObject(nullptr, &log);
+}
+
+TEST_F(RelationTest, ASaveOfADefinitionAnotherSessionStoredSinceItWasReadIsRefused) {
+    CJDRelationDef* def = MakeFull("Client");
+    ASSERT_EQ(def->Save(), 1);
+    auto hasRole = [](const CRepoRelDef& d, const char* name) {
+        for (const CRepoRole& r : d.roles)
+            if (r.name == name)
+                return true;
+        return false;
+    };
+    struct Case {
+        const char* what;
+        std::vector<std::string> theirs;
+        std::function<void()> mine;
+        // What the server holds after the refused save, and after the save of a new read.
+        std::function<bool(const CRepoRelDef&)> refused, saved;
+    };
+    const Case cases[] = {
+        {"a new database URL", {"save-rel", "Client", "jdbc:theirs"},
+         [&] { def->setDBMSProperties({"jdbc:mine", 1, "scott", kDbPassword}); },
+         [](const CRepoRelDef& d) { return d.url == "jdbc:theirs"; },
+         [](const CRepoRelDef& d) { return d.url == "jdbc:mine"; }},
+        {"a participant each", {"add-role", "Client", "Theirs"},
+         [&] { def->createRole("Mine"); },
+         [&](const CRepoRelDef& d) { return hasRole(d, "Theirs") && !hasRole(d, "Mine"); },
+         [&](const CRepoRelDef& d) { return hasRole(d, "Theirs") && hasRole(d, "Mine"); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.mine();
+        Peer(c.theirs);
+        try {
+            def->Save();
+            ADD_FAILURE() << "stored over another session's save";
+        } catch (const CJDException& e) {
+            EXPECT_TRUE(e.getExceptionStr().Contains("changed on the server by another session "
+                                                     "since it was read"))
+                << e.getExceptionStr();
+        }
+        EXPECT_TRUE(def->isModified()) << "the edit stays to be saved again";
+        CRepoRelDef stored;
+        ASSERT_TRUE(Stored("Client", stored));
+        EXPECT_TRUE(c.refused(stored));
+        // Read again, the same edit is stored beside the other session's.
+        Reconnect();
+        def = dm->GetRelationshipDef("Client");
+        ASSERT_NE(def, nullptr);
+        c.mine();
+        ASSERT_EQ(def->Save(), 1);
+        ASSERT_TRUE(Stored("Client", stored));
+        EXPECT_TRUE(c.saved(stored));
+    }
 }
 
 TEST_F(RelationTest, ASaveWhileAnotherProgramWritesLosesNothing) {

@@ -1,0 +1,345 @@
+// Saves of what two sessions read at once: a save of what another session stored since it was
+// read is refused and stores nothing; two connections racing lose no update, never deadlock and
+// leave no half-written row; files made before revisions keep every row and get revisions.
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include "hostlink.h"
+#include "hostlinktest.h"
+#include "repository.h"
+#include "testsupport.h"
+
+using hostlinktest::MakeRepository;
+using hostlinktest::RawSql;
+using vostrel::test::IsolatedHome;
+
+namespace {
+
+using Changes = std::vector<CRepoChange>;
+
+bool IsStaleRefusal(const wxString& error) {
+    return error.Contains("another session") && error.Contains("since it was read");
+}
+
+// The first column of the first row of `sql`, read through a connection of its own.
+std::string Single(const wxString& path, const char* sql) {
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(path.utf8_string().c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+    std::string out;
+    sqlite3_exec(
+        db, sql,
+        [](void* o, int, char** values, char**) {
+            *static_cast<std::string*>(o) = values[0] ? values[0] : "NULL";
+            return 0;
+        },
+        &out, nullptr);
+    sqlite3_close(db);
+    return out;
+}
+
+CRepoRole DataRole(const wxString& name) {
+    CRepoRole role;
+    role.name = name;
+    role.kind = RepoRoleKind::Data;
+    role.attrs.push_back({"Value", true, "VAL_" + name, "VARCHAR", 10});
+    return role;
+}
+
+// A repository "alpha" with map "m", relationship "Deals" (participant "Memo") and one instance
+// whose Memo holds "start".
+class SavesTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        MakeRepository("alpha", "ann", "pw of ann");
+        ASSERT_TRUE(first.Open("alpha")) << first.Error();
+        ASSERT_TRUE(second.Open("alpha")) << second.Error();
+        Changes changes;
+        ASSERT_TRUE(first.SaveMap("m", "2.0.0", "<map/>", false, nullptr, nullptr, nullptr,
+                                  changes));
+        CRepoRelDef def;
+        def.name = "Deals";
+        def.roles.push_back(DataRole("Memo"));
+        bool duplicate = false;
+        ASSERT_TRUE(first.SaveRelationship(def, "", duplicate, changes)) << first.Error();
+        memo.role = "Memo";
+        memo.value = "start";
+        ASSERT_TRUE(first.CreateInstance("Deals", memo)) << first.Error();
+    }
+
+    // The Memo participant as `repo` reads it, active or not.
+    CRepoPart ReadMemo(CRepository& repo) {
+        std::vector<CRepoInst> insts;
+        EXPECT_TRUE(repo.ReadInstances("Deals", {}, insts)) << repo.Error();
+        if (insts.empty()) {
+            EXPECT_TRUE(repo.ReadDeactivatedParticipants("Deals", "Memo", insts)) << repo.Error();
+        }
+        return insts.empty() || insts[0].parts.empty() ? CRepoPart() : insts[0].parts[0];
+    }
+
+    IsolatedHome home;
+    CRepository first, second;
+    CRepoPart memo;
+};
+
+}  // namespace
+
+TEST_F(SavesTest, ASaveOfWhatAnotherSessionStoredSinceItWasReadIsRefused) {
+    // Each thing: `read` takes the session's copy, `change` stores an edit of that copy.
+    struct Thing {
+        const char* name;
+        std::function<void(CRepository&)> read;
+        std::function<bool(CRepository&, const wxString& edit)> change;
+        std::function<wxString(CRepository&)> stored;
+    };
+    std::int64_t mapRevision[2] = {0, 0};
+    CRepoRelDef defs[2];
+    CRepoPart parts[2];
+    auto at = [&](CRepository& r) { return &r == &first ? 0 : 1; };
+    const Thing things[] = {
+        {"map",
+         [&](CRepository& r) {
+             wxString text;
+             bool packed = false, found = false;
+             ASSERT_TRUE(r.ReadMapText("m", "2.0.0", text, packed, found, &mapRevision[at(r)]));
+         },
+         [&](CRepository& r, const wxString& edit) {
+             Changes c;
+             return r.SaveMap("m", "2.0.0", "<map>" + edit + "</map>", false, nullptr, nullptr,
+                              nullptr, c, &mapRevision[at(r)]);
+         },
+         [&](CRepository& r) {
+             wxString text;
+             bool packed = false, found = false;
+             r.ReadMapText("m", "2.0.0", text, packed, found);
+             return text;
+         }},
+        {"relationship definition",
+         [&](CRepository& r) {
+             bool found = false;
+             ASSERT_TRUE(r.ReadRelationship("Deals", defs[at(r)], found) && found);
+         },
+         [&](CRepository& r, const wxString& edit) {
+             CRepoRelDef& def = defs[at(r)];
+             def.url = "jdbc:" + edit;
+             def.roles.push_back(DataRole(edit));
+             bool duplicate = false;
+             Changes c;
+             return r.SaveRelationship(def, "Deals", duplicate, c);
+         },
+         [&](CRepository& r) {
+             CRepoRelDef def;
+             bool found = false;
+             r.ReadRelationship("Deals", def, found);
+             wxString roles;
+             for (const CRepoRole& role : def.roles)
+                 roles += " " + role.name + wxString::Format("(%zu)", role.attrs.size());
+             return def.url + roles;
+         }},
+        {"participant",
+         [&](CRepository& r) { parts[at(r)] = ReadMemo(r); },
+         [&](CRepository& r, const wxString& edit) {
+             parts[at(r)].value = edit.utf8_string();
+             return r.UpdateParticipant("Deals", parts[at(r)]);
+         },
+         [&](CRepository& r) { return wxString::FromUTF8(ReadMemo(r).value); }},
+    };
+    for (const Thing& t : things) {
+        SCOPED_TRACE(t.name);
+        t.read(first);
+        t.read(second);
+        ASSERT_TRUE(t.change(second, "second")) << second.Error();
+        const wxString kept = t.stored(first);
+        const std::string rows = Single(CRepository::PathFor("alpha"),
+                                        "SELECT count(*) FROM changes");
+
+        EXPECT_FALSE(t.change(first, "first"));
+        EXPECT_TRUE(IsStaleRefusal(first.Error())) << first.Error();
+        EXPECT_EQ(t.stored(second), kept) << "the other session's save stands";
+        EXPECT_EQ(Single(CRepository::PathFor("alpha"), "SELECT count(*) FROM changes"), rows);
+        // Read again, the same edit is stored; the other session's copy is now the old one.
+        t.read(first);
+        EXPECT_TRUE(t.change(first, "first")) << first.Error();
+        EXPECT_TRUE(t.stored(second).Contains("first"));
+        EXPECT_FALSE(t.change(second, "late"));
+        EXPECT_TRUE(IsStaleRefusal(second.Error())) << second.Error();
+    }
+}
+
+TEST_F(SavesTest, EveryWriteOfAStoredParticipantIsRefusedOnceAnotherSessionChangedIt) {
+    struct Write {
+        const char* name;
+        std::function<bool(CRepository&, CRepoPart&)> run;
+    };
+    const Write writes[] = {
+        {"update", [](CRepository& r, CRepoPart& p) { return r.UpdateParticipant("Deals", p); }},
+        {"deactivate",
+         [](CRepository& r, CRepoPart& p) { return r.DeleteParticipant("Deals", p, true); }},
+        {"activate", [](CRepository& r, CRepoPart& p) { return r.ActivateParticipant("Deals", p); }},
+        {"delete",
+         [](CRepository& r, CRepoPart& p) { return r.DeleteParticipant("Deals", p, false); }},
+    };
+    for (const Write& w : writes) {
+        SCOPED_TRACE(w.name);
+        CRepoPart mine = ReadMemo(first), theirs = mine;
+        ASSERT_NE(mine.revision, 0);
+        theirs.value = std::string("theirs before ") + w.name;
+        ASSERT_TRUE(second.UpdateParticipant("Deals", theirs)) << second.Error();
+        EXPECT_EQ(theirs.revision, mine.revision + 1);
+
+        EXPECT_FALSE(w.run(first, mine));
+        EXPECT_TRUE(IsStaleRefusal(first.Error())) << first.Error();
+        EXPECT_EQ(ReadMemo(second).value, theirs.value);
+        // With the revision the other session left, the write goes through.
+        mine.revision = theirs.revision;
+        EXPECT_TRUE(w.run(first, mine)) << first.Error();
+    }
+}
+
+TEST_F(SavesTest, TwoConnectionsRacingLoseNoUpdateAndLeaveNoHalfWrittenRow) {
+    constexpr int kRounds = 30;
+    // Each round reads, edits and saves; a refused save reads again and retries.
+    auto race = [&](const std::function<bool(CRepository&, const wxString& token, bool& stale)>&
+                        round) {
+        std::vector<std::string> failures(2);
+        auto run = [&](int who) {
+            CRepository repo;
+            if (!repo.Open("alpha")) {
+                failures[who] = repo.Error().utf8_string();
+                return;
+            }
+            for (int i = 0; i < kRounds; ++i) {
+                const wxString token = wxString::Format("t%d-%d", who, i);
+                for (bool stale = true; stale;) {
+                    stale = false;
+                    if (!round(repo, token, stale) && !stale) {
+                        failures[who] = repo.Error().utf8_string();
+                        return;
+                    }
+                }
+            }
+        };
+        std::thread a(run, 0), b(run, 1);
+        a.join();
+        b.join();
+        EXPECT_EQ(failures[0], "");
+        EXPECT_EQ(failures[1], "");
+    };
+    auto tokensIn = [](const wxString& text) {
+        int missing = 0;
+        for (int who = 0; who < 2; ++who)
+            for (int i = 0; i < kRounds; ++i)
+                missing += text.Contains(wxString::Format("t%d-%d;", who, i)) ? 0 : 1;
+        return missing;
+    };
+    const wxString path = CRepository::PathFor("alpha");
+
+    {
+        SCOPED_TRACE("map");
+        race([](CRepository& r, const wxString& token, bool& stale) {
+            wxString text;
+            bool packed = false, found = false;
+            std::int64_t revision = 0;
+            if (!r.ReadMapText("m", "2.0.0", text, packed, found, &revision) || !found)
+                return false;
+            text += token + ";";
+            // The content lists are written with the text: one source type per token.
+            wxArrayString types = wxSplit(text.AfterFirst('>'), ';', '\0');
+            types.pop_back();
+            Changes c;
+            bool ok = r.SaveMap("m", "2.0.0", text, false, &types, nullptr, nullptr, c, &revision);
+            stale = !ok && IsStaleRefusal(r.Error());
+            return ok;
+        });
+        wxString text;
+        bool packed = false, found = false;
+        ASSERT_TRUE(first.ReadMapText("m", "2.0.0", text, packed, found));
+        EXPECT_EQ(tokensIn(text), 0) << text;
+        EXPECT_EQ(Single(path, "SELECT count(*) FROM map_types"), std::to_string(2 * kRounds));
+    }
+    {
+        SCOPED_TRACE("relationship definition");
+        race([](CRepository& r, const wxString& token, bool& stale) {
+            CRepoRelDef def;
+            bool found = false, duplicate = false;
+            if (!r.ReadRelationship("Deals", def, found) || !found)
+                return false;
+            def.url += token + ";";
+            def.roles.push_back(DataRole(token));
+            Changes c;
+            bool ok = r.SaveRelationship(def, "Deals", duplicate, c);
+            stale = !ok && IsStaleRefusal(r.Error());
+            return ok;
+        });
+        CRepoRelDef def;
+        bool found = false;
+        ASSERT_TRUE(first.ReadRelationship("Deals", def, found) && found);
+        EXPECT_EQ(tokensIn(def.url), 0) << def.url;
+        ASSERT_EQ(def.roles.size(), size_t(1 + 2 * kRounds));
+        for (const CRepoRole& role : def.roles)
+            EXPECT_EQ(role.attrs, std::vector<CRepoRoleAttr>{DataRole(role.name).attrs})
+                << role.name;
+    }
+    {
+        SCOPED_TRACE("participant");
+        race([this](CRepository& r, const wxString& token, bool& stale) {
+            CRepoPart part = ReadMemo(r);
+            if (part.id == 0)
+                return false;
+            part.value += (token + ";").utf8_string();
+            bool ok = r.UpdateParticipant("Deals", part);
+            stale = !ok && IsStaleRefusal(r.Error());
+            return ok;
+        });
+        EXPECT_EQ(tokensIn(wxString::FromUTF8(ReadMemo(first).value)), 0);
+        // One history row per stored change, each holding the value it replaced.
+        EXPECT_EQ(Single(path, "SELECT count(*) FROM rel_part_history"),
+                  std::to_string(2 * kRounds));
+        EXPECT_EQ(Single(path, "SELECT count(DISTINCT old_value) FROM rel_part_history"),
+                  std::to_string(2 * kRounds));
+    }
+}
+
+TEST_F(SavesTest, AFileMadeBeforeRevisionsKeepsEveryRowAndSavesWithRevisions) {
+    const wxString path = CRepository::PathFor("alpha");
+    first.Close();
+    second.Close();
+    // The file as the programs before revisions left it.
+    ASSERT_TRUE(RawSql(path, "ALTER TABLE maps DROP COLUMN revision; "
+                             "ALTER TABLE rel_defs DROP COLUMN revision; "
+                             "ALTER TABLE rel_parts DROP COLUMN revision; "
+                             "PRAGMA user_version = 4;"));
+    const std::string rows =
+        Single(path, "SELECT (SELECT group_concat(text) FROM maps) || '|' || "
+                     "(SELECT group_concat(name) FROM rel_roles) || '|' || "
+                     "(SELECT group_concat(value) FROM rel_parts)");
+    ASSERT_EQ(rows, "<map/>|Memo|start");
+
+    ASSERT_TRUE(first.Open("alpha")) << first.Error();
+    EXPECT_EQ(Single(path, "PRAGMA user_version"), std::to_string(CRepository::SchemaVersion()));
+    EXPECT_EQ(Single(path, "SELECT (SELECT group_concat(text) FROM maps) || '|' || "
+                           "(SELECT group_concat(name) FROM rel_roles) || '|' || "
+                           "(SELECT group_concat(value) FROM rel_parts)"),
+              rows);
+    wxString text;
+    bool packed = false, found = false;
+    std::int64_t revision = 0;
+    ASSERT_TRUE(first.ReadMapText("m", "2.0.0", text, packed, found, &revision));
+    EXPECT_EQ(revision, 1);
+    Changes changes;
+    EXPECT_TRUE(first.SaveMap("m", "2.0.0", "<map>again</map>", false, nullptr, nullptr, nullptr,
+                              changes, &revision))
+        << first.Error();
+    EXPECT_EQ(revision, 2);
+    CRepoRelDef def;
+    ASSERT_TRUE(first.ReadRelationship("Deals", def, found) && found);
+    EXPECT_EQ(def.revision, 1);
+    CRepoPart part = ReadMemo(first);
+    EXPECT_EQ(part.revision, 1);
+    part.value = "again";
+    EXPECT_TRUE(first.UpdateParticipant("Deals", part)) << first.Error();
+}

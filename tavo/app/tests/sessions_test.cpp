@@ -1,0 +1,50 @@
+// Two sessions on one repository: Tavo's save of a participant that another session stored since
+// Tavo read it shows the server's refusal, stores nothing, and the participant keeps its state.
+#include "tavotest.h"
+
+#include <hostlink.h>
+#include <repository.h>
+#include <userinput.h>
+
+#include "instancesaver.h"
+#include "mainframe.h"
+#include "tavoids.h"
+#include "tavoview.h"
+
+TEST_F(CTavoTest, ASaveOverAnotherSessionsNewerValueIsRefusedAndKeepsTheEdit) {
+    StartOn("Pricing", Cancel);
+    CRelInstItem* made = NewInstanceWithParticipant("Item");
+    ASSERT_NE(made, nullptr);
+    ASSERT_TRUE(View()->EditValue(Row(made, "ProductId"), "P-1"));
+    ASSERT_TRUE(View()->EditValue(Row(made, "Price"), "1.5"));
+    Command(ID_SAVE_ALL);
+    ASSERT_TRUE(messages->shown.empty()) << messages->shown[0].text;
+    CRelInstItem* instance = View()->Model()->Roots()[0].get();
+    View()->ExpandNode(instance);
+    CRelInstItem* part = Child(Child(instance, "Item"), "[0]");
+    ASSERT_NE(part, nullptr);
+    ASSERT_TRUE(View()->EditValue(Row(part, "Price"), "2.5"));
+
+    // Another session stores a new price for the same participant.
+    CRepository other;
+    ASSERT_TRUE(other.Open("demo")) << other.Error();
+    std::vector<CRepoInst> insts;
+    ASSERT_TRUE(other.ReadInstances("Pricing", {}, insts)) << other.Error();
+    ASSERT_EQ(insts.size(), 1u);
+    CRepoPart theirs = insts[0].parts[0];
+    const size_t at = theirs.value.find("1.5");
+    ASSERT_NE(at, std::string::npos) << theirs.value;
+    theirs.value.replace(at, 3, "9.75");
+    ASSERT_TRUE(other.UpdateParticipant("Pricing", theirs)) << other.Error();
+
+    View()->Select({instance});
+    vostrel::test::ChooseMenuItem(*Frame(), "File/Save");
+    ASSERT_EQ(messages->shown.size(), 1u);
+    EXPECT_TRUE(messages->shown[0].text.Contains("changed on the server by another session since "
+                                                 "it was read"))
+        << messages->shown[0].text;
+    EXPECT_EQ(messages->shown[0].caption, "Error");
+    EXPECT_EQ(part->participant->m_nState, PART_CHANGED) << "the edit waits for a later save";
+    ASSERT_TRUE(other.ReadInstances("Pricing", {}, insts)) << other.Error();
+    EXPECT_EQ(insts[0].parts[0].value, theirs.value);
+}
