@@ -169,12 +169,13 @@ protected:
         CTreeComboWnd* popup = grid->Combo().GetPopup();
         if (!popup)
             return nullptr;
-        bool painted = false;
-        popup->GetTree()->Bind(wxEVT_PAINT, [&painted](wxPaintEvent& e) {
-            painted = true;
+        // The handler stays bound after this returns: it keeps its flag alive itself.
+        auto painted = std::make_shared<bool>(false);
+        popup->GetTree()->Bind(wxEVT_PAINT, [painted](wxPaintEvent& e) {
+            *painted = true;
             e.Skip();
         });
-        WaitUntil([&] { return painted || !grid->Combo().GetPopup(); });
+        WaitUntil([&] { return *painted || !grid->Combo().GetPopup(); });
         return grid->Combo().GetPopup();
     }
     // A key typed into the open drop-down's tree: its key-down, then its character unless the
