@@ -141,8 +141,11 @@ void CJDMapRuntime::HelperEnded() {
         run.second->m_bDone = true;
         run.second->m_bStopped = false;
         run.second->m_outcome = CJDRunOutcome();
+        run.second->m_outcome.m_bStopped = run.second->m_bStopAsked;
         run.second->m_outcome.m_strFailure =
-            "The map runtime ended during the test run (the helper JVM is gone).";
+            run.second->m_bStopAsked
+                ? "The test run was stopped."
+                : "The map runtime ended during the test run (the helper JVM is gone).";
     }
     m_changed.notify_all();
 }
@@ -229,11 +232,13 @@ CJDRunOutcome CJDMapRuntime::Run(long id, const CJDRunPlan& plan,
     lines.push_back("START " + sid);
 
     CJDRunOutcome outcome;
-    const bool sent = Send(lines);
+    wxString failure;
+    const bool sent = EnsureStarted(failure) && Send(lines);
     std::unique_lock<std::mutex> lock(m_mutex);
     if (!sent && !state->m_bDone) {
         state->m_bDone = true;
-        state->m_outcome.m_strFailure = "The map runtime does not run; the test run cannot start.";
+        state->m_outcome.m_strFailure =
+            failure.empty() ? "The map runtime does not run; the test run cannot start." : failure;
     }
     m_changed.wait(lock, [&] { return state->m_bDone; });
     outcome = state->m_outcome;
@@ -266,14 +271,36 @@ bool CJDMapRuntime::Continue(long id, const wxString& context, bool step) {
     return Send({(step ? "STEP " : "CONTINUE ") + std::to_string(id)});
 }
 
+void CJDMapRuntime::SetStopGrace(std::chrono::milliseconds grace) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_stopGrace = grace;
+}
+
 bool CJDMapRuntime::Stop(long id) {
+    std::shared_ptr<CRunState> state;
+    std::chrono::milliseconds grace;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         auto it = m_runs.find(id);
         if (it == m_runs.end() || it->second->m_bDone)
             return false;
+        state = it->second;
+        state->m_bStopAsked = true;
+        grace = m_stopGrace;
     }
-    return Send({"STOP " + std::to_string(id)});
+    const bool sent = Send({"STOP " + std::to_string(id)});
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        if (m_changed.wait_for(lock, grace, [&] { return state->m_bDone; }))
+            return sent;
+    }
+    // Rule code that never yields: only the helper's end stops its thread. The reader sees the
+    // end and ends the helper's runs; the next run starts a new helper.
+    std::lock_guard<std::mutex> write(m_writeMutex);
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (!state->m_bDone && m_bRunning && m_helper)
+        m_helper->Kill();
+    return true;
 }
 
 bool CJDMapRuntime::SetBreakpoint(long id, int number, bool set) {

@@ -10,6 +10,7 @@
 // clear text; one that ends during runs fails each of them with a clear text, and the next start
 // starts a new helper.
 
+#include <chrono>
 #include <condition_variable>
 #include <functional>
 #include <map>
@@ -80,15 +81,21 @@ public:
     long NewRunId();
     // Runs the plan over `sources` (texts by source index; an empty text leaves that source
     // empty) with the breakpoints, and returns at its end. Stops call `onStop` on the reader
-    // thread. Fails at once when the helper does not run or the plan cannot be sent.
+    // thread. A helper that ended is started again first; fails at once when it cannot be or
+    // the plan cannot be sent.
     CJDRunOutcome Run(long id, const CJDRunPlan& plan, const std::vector<wxString>& sources,
                       const std::set<int>& breakpoints, const StopFn& onStop);
 
     // At the stop named `context` of run `id`: go on (to the next rule when `step`). False when
     // the run is not stopped there or the helper is gone.
     bool Continue(long id, const wxString& context, bool step);
-    // Ends run `id` at its next rule (at once when stopped). False when it does not run.
+    // Ends run `id`: at once when it is stopped or its rule code waits (the rule's thread is
+    // interrupted); rule code that does not yield within the stop's grace time ends with the
+    // helper, which is killed (its other runs fail) and started again by the next run. Returns
+    // within the grace time. False when the run does not run.
     bool Stop(long id);
+    // How long Stop waits for a run to end before it kills the helper (default 300 ms).
+    void SetStopGrace(std::chrono::milliseconds grace);
     // Sets or clears a breakpoint of a running run. False when it does not run.
     bool SetBreakpoint(long id, int number, bool set);
     // The text of a business object at the stop named `context`, while that stop lasts.
@@ -104,6 +111,7 @@ private:
         StopFn m_onStop;
         CJDRunStop m_stop;      // the stop being read, then the current one
         bool m_bStopped = false;
+        bool m_bStopAsked = false;  // ended by Stop: the helper's end reads as a stop
         int m_nStops = 0;
     };
     bool Send(const std::vector<std::string>& lines);
@@ -120,5 +128,6 @@ private:
     std::thread m_reader;
     bool m_bRunning = false;           // the helper answered READY and its output is open
     long m_nextId = 0;
+    std::chrono::milliseconds m_stopGrace{300};
     std::map<long, std::shared_ptr<CRunState>> m_runs;
 };

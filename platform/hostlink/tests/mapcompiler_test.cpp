@@ -4,6 +4,8 @@
 // starts a new one; compiling a text stores nothing.
 #include <map>
 
+#include <chrono>
+
 #include <gtest/gtest.h>
 #include <wx/filefn.h>
 
@@ -118,6 +120,7 @@ TEST_F(MapCompiler, AFailingHelperGivesALineAndTheNextCompileStartsANewOne) {
         const char* name;
         std::vector<wxString> helper;
         const char* line;
+        int limitMs = 0;  // the compile's time limit when not 0
     };
     const Case cases[] = {
         {"no such program", {"/nonexistent/java"},
@@ -132,9 +135,13 @@ TEST_F(MapCompiler, AFailingHelperGivesALineAndTheNextCompileStartsANewOne) {
          "The map compiler answered what it should not: 'nonsense'."},
         {"claims success without a class", ShellHelper("echo 'READY 1'; read r; echo 'END OK'"),
          "The map compiler answered what it should not: 'END OK'."},
+        {"never finishes", ShellHelper("echo 'READY 1'; read request; exec sleep 600"),
+         "The map compiler did not finish within 0.2 seconds; the compile was stopped.", 200},
     };
     for (const Case& c : cases) {
         dm->SetMapCompilerCommand(c.helper);
+        if (c.limitMs)
+            dm->MapCompiler()->SetTimeLimit(std::chrono::milliseconds(c.limitMs));
         wxArrayString report;
         EXPECT_FALSE(map->CompileMap(report)) << c.name;
         ASSERT_EQ(report.size(), 1u) << c.name;

@@ -2,8 +2,10 @@
 // thread of its own, the attach on this thread, the run on another thread whose stops and end come
 // here as events. A run gives the destinations in the text form; it stops at breakpoints and
 // after Step Over before the next rule, with the business objects readable at the stop; it can be
-// stopped; a run that throws, a helper JVM killed mid-run and a map that is not compiled end with
-// a clear text, and the next session starts a new helper.
+// stopped, also in rule code that never returns; a run that throws, a helper JVM killed mid-run
+// and a map that is not compiled end with a clear text, and the next session starts a new helper.
+#include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <thread>
 
@@ -229,4 +231,57 @@ TEST_F(MapRun, AHelperKilledMidRunFailsTheRunAndTheNextSessionStartsANewOne) {
     run.Start(kJoe);
     run.WaitDone();
     EXPECT_TRUE(run.m_ok) << run.m_failure;
+}
+
+// A rule that never returns is stopped within a second: code that yields to the interruption ends
+// in the helper, code that does not ends with the helper, and the next run has a new one. The
+// runaway rule tells that it runs through a property of the helper JVM that a probe map reads.
+TEST_F(MapRun, DetachStopsARuleThatNeverReturnsWithinASecond) {
+    struct Case {
+        const char* tag;
+        const char* loop;
+        bool helperEnds;
+    };
+    CJDMapContent probe = GoodMap();
+    probe.m_rules[1].m_strCode =
+        "Dst.setWithCreate(\"Name\", String.valueOf(System.getProperty(\"runaway\")));\n";
+    CJDMap* prober = Compiled("Probe", probe);
+    for (const Case& c : {Case{"yields", "while (!Thread.currentThread().isInterrupted()) { }\n", false},
+                          Case{"spins", "while (true) { }\n", true}}) {
+        SCOPED_TRACE(c.tag);
+        CJDMapContent runaway = GoodMap();
+        runaway.m_rules[1].m_strCode =
+            wxString::Format("System.setProperty(\"runaway\", \"%s\");\n%s", c.tag, c.loop);
+        CJDMap* map = Compiled("Runaway", runaway);
+        pid_t pid = 0;
+        {
+            CDebugDriver run(map);
+            ASSERT_TRUE(run.Attach()) << dm->GetLastError();
+            run.Start(kJoe);
+            for (wxString seen; seen != wxString("Name = ") + c.tag;) {
+                CDebugDriver look(prober);
+                ASSERT_TRUE(look.Attach()) << dm->GetLastError();
+                look.Start(kJoe);
+                look.WaitDone();
+                ASSERT_TRUE(look.m_ok) << look.m_failure;
+                seen = Line(look.m_results[0], "Name");
+            }
+            pid = dm->MapRuntime()->HelperPid();
+            const auto asked = std::chrono::steady_clock::now();
+            ASSERT_TRUE(map->DebugDetach());
+            EXPECT_LT(std::chrono::steady_clock::now() - asked, std::chrono::seconds(1));
+            run.WaitDone();
+            EXPECT_FALSE(run.m_ok);
+            EXPECT_EQ(run.m_failure, "The test run was stopped.");
+        }
+        CDebugDriver next(prober);
+        ASSERT_TRUE(next.Attach()) << dm->GetLastError();
+        next.Start(kJoe);
+        next.WaitDone();
+        EXPECT_TRUE(next.m_ok) << next.m_failure;
+        EXPECT_EQ(dm->MapRuntime()->HelperPid() != pid, c.helperEnds);
+        if (c.helperEnds) {
+            EXPECT_TRUE(::kill(pid, 0) == -1 && errno == ESRCH) << "the old helper is gone";
+        }
+    }
 }

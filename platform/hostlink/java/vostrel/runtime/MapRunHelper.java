@@ -54,6 +54,8 @@ public final class MapRunHelper {
     public static void main(String[] args) throws IOException {
         BufferedReader in = new BufferedReader(new InputStreamReader(System.in, StandardCharsets.UTF_8));
         out = new PrintWriter(new OutputStreamWriter(System.out, StandardCharsets.UTF_8), false);
+        // What map code prints goes to the error output, never into the answers.
+        System.setOut(System.err);
         write("READY 1");
         for (String request; (request = in.readLine()) != null;) {
             try {
@@ -114,12 +116,9 @@ public final class MapRunHelper {
         case "CLEAR":
             run.breakpoint(Integer.parseInt(rest), false);
             break;
-        case "START": {
-            Thread thread = new Thread(run::execute, "map run " + id);
-            thread.setDaemon(true);
-            thread.start();
+        case "START":
+            run.start();
             break;
-        }
         case "CONTINUE":
             run.command(Command.CONTINUE);
             break;
@@ -172,6 +171,7 @@ public final class MapRunHelper {
         private boolean stopRequested;
         private Command pending = Command.NONE;
         private boolean waiting;
+        private Thread thread;
 
         Run(long id) {
             this.id = id;
@@ -185,12 +185,27 @@ public final class MapRunHelper {
         }
 
         synchronized void command(Command c) {
-            if (c == Command.STOP)
+            if (c == Command.STOP) {
                 stopRequested = true;
-            else if (!waiting)
+                // Rule code that waits or checks for interruption ends at once; code that never
+                // yields keeps its thread, and the editor then ends this helper.
+                if (thread != null && !waiting)
+                    thread.interrupt();
+            } else if (!waiting) {
                 return;  // only a stop goes on
+            }
             pending = c;
             notifyAll();
+        }
+
+        synchronized void start() {
+            thread = new Thread(this::execute, "map run " + id);
+            thread.setDaemon(true);
+            thread.start();
+        }
+
+        synchronized boolean isStopRequested() {
+            return stopRequested;
         }
 
         // Before a rule: stops when told to or at a breakpoint, and waits there for a command.
@@ -260,7 +275,8 @@ public final class MapRunHelper {
                 end = "DONE " + id + " STOPPED";
             } catch (Throwable e) {
                 results.clear();
-                end = "DONE " + id + " FAILED " + escape(describe(e));
+                // An interruption of rule code by a stop ends the run as stopped, not failed.
+                end = isStopRequested() ? "DONE " + id + " STOPPED" : "DONE " + id + " FAILED " + escape(describe(e));
             }
             runs.remove(id);
             results.add(end);
