@@ -21,6 +21,7 @@
 struct CRepoMapInfo;
 struct CJDClassFile;
 struct CJDRunPlan;
+struct CJDMapContent;
 class CJDMapDebugSession;
 class CJDRTEDebuggerCallback;
 
@@ -108,8 +109,14 @@ private:
     bool CompileText(const wxString& text, bool packed, wxArrayString& report,
                      std::vector<CJDClassFile>& classes);
 
-    // What runs of the compiled map need. False with the reason in the manager's last error.
+    // What runs of the compiled map need, with the maps it calls. False with the reason in the
+    // manager's last error.
     bool ReadRunPlan(CJDRunPlan& plan);
+    // The compiled class and content of the map `name`: kReadOk, or another answer with the
+    // reason in `why`.
+    enum { kReadOk, kReadMissing, kReadNotCompiled, kReadFailed };
+    int ReadCompiled(const wxString& name, wxString& classText, CJDMapContent& content,
+                      wxString& why);
 
     wxString m_strVersion;
     wxString m_strFormat;

@@ -100,6 +100,8 @@ bool CJDMapClass::Write(const wxString& mapName, const CJDMapContent& content,
     Line("");
     Line("\tpublic " + m_strClass + "() {");
     Line("\t\tsuper(" + CJDTranslator::JavaStringLiteral(mapName) + ");");
+    Line(wxString::Format("\t\tsetDataValidation(%d, %s);", content.m_nDataValidationLevel,
+                          content.m_bFailOnInvalidData ? "true" : "false"));
     Line("\t}");
     const struct {
         const std::vector<CJDMapCode>& pieces;

@@ -1,5 +1,6 @@
 #include "jdmapruntime.h"
 
+#include <cstdio>
 #include <cstdlib>
 
 #include <wx/tokenzr.h>
@@ -28,6 +29,21 @@ std::vector<std::string> Words(const std::string& line, size_t count) {
 
 std::string Utf8(const wxString& text) {
     return text.utf8_string();
+}
+
+// A map name as one word of a line: "%", blanks and line ends written as "%" and two hex digits.
+std::string MapNameWord(const wxString& name) {
+    std::string word;
+    for (char c : Utf8(name)) {
+        if (c == '%' || c == ' ' || c == '\n' || c == '\r') {
+            char hex[4];
+            std::snprintf(hex, sizeof hex, "%%%02X", static_cast<unsigned char>(c));
+            word += hex;
+        } else {
+            word += c;
+        }
+    }
+    return word;
 }
 
 }  // namespace
@@ -198,8 +214,9 @@ void CJDMapRuntime::Handle(const std::string& line) {
 }
 
 CJDRunOutcome CJDMapRuntime::Run(long id, const CJDRunPlan& plan,
-                                 const std::vector<wxString>& sources,
-                                 const std::set<int>& breakpoints, const StopFn& onStop) {
+                                 const std::vector<wxString>& sources, const wxString& generic,
+                                 const wxString& initiator, const std::set<int>& breakpoints,
+                                 const StopFn& onStop) {
     auto state = std::make_shared<CRunState>();
     state->m_onStop = onStop;
     {
@@ -222,11 +239,38 @@ CJDRunOutcome CJDMapRuntime::Run(long id, const CJDRunPlan& plan,
                             CJDMapCompiler::Escape(sources[i]));
     for (const wxString& dest : plan.m_destinations)
         lines.push_back("DEST " + sid + " " + Utf8(dest));
+    if (!generic.empty())
+        lines.push_back("GENERIC " + sid + " " + CJDMapCompiler::Escape(generic));
+    if (!initiator.empty())
+        lines.push_back("INITIATOR " + sid + " " + CJDMapCompiler::Escape(initiator));
+    // Names go last on their lines: they may hold blanks, never line ends.
+    auto name = [](const wxString& text) {
+        wxString one = text;
+        one.Replace("\n", " ");
+        one.Replace("\r", " ");
+        return Utf8(one);
+    };
     for (size_t i = 0; i < plan.m_rules.size(); ++i)
         lines.push_back("RULE " + sid + " rule" + std::to_string(i + 1) + " " +
-                        std::to_string(plan.m_rules[i].second));
+                        std::to_string(plan.m_rules[i].second) + " " +
+                        name(plan.m_rules[i].first));
     for (size_t i = 0; i < plan.m_verbCodes.size(); ++i)
-        lines.push_back("VERB " + sid + " verbCode" + std::to_string(i + 1));
+        lines.push_back("VERB " + sid + " verbCode" + std::to_string(i + 1) + " " +
+                        name(plan.m_verbCodes[i]));
+    for (const CJDSubmapPlan& sub : plan.m_submaps) {
+        const std::string head = sid + " " + MapNameWord(sub.m_strName) + " ";
+        if (!sub.m_strFailure.empty()) {
+            lines.push_back("NOSUBMAP " + head + CJDMapCompiler::Escape(sub.m_strFailure));
+            continue;
+        }
+        lines.push_back("SUBMAP " + head + Utf8(sub.m_strClassName));
+        for (size_t i = 0; i < sub.m_sources.size(); ++i)
+            if (!sub.m_sources[i].empty())
+                lines.push_back("SUBSRC " + head + std::to_string(i) + " " +
+                                Utf8(sub.m_sources[i]));
+        for (const wxString& dest : sub.m_destinations)
+            lines.push_back("SUBDEST " + head + Utf8(dest));
+    }
     for (int number : breakpoints)
         lines.push_back("BREAK " + sid + " " + std::to_string(number));
     lines.push_back("START " + sid);

@@ -27,9 +27,20 @@
 
 class CPipedProgram;
 
-// What a run needs besides its sources: the map's class files ("name base64" lines as the server
-// stores them), its class name, the business objects and the methods of its rules (in execution
-// order, with their code-position numbers) and of its verb code.
+// A map that a run may call as a submap: its class name, its sources' field names by index ("" for
+// a gap) and its destinations' in result order; or, when it cannot be called, why.
+struct CJDSubmapPlan {
+    wxString m_strName;
+    wxString m_strClassName;
+    std::vector<wxString> m_sources;
+    std::vector<wxString> m_destinations;
+    wxString m_strFailure;  // not empty: the map cannot be called
+};
+
+// What a run needs besides its sources: the class files ("name base64" lines as the server
+// stores them) of the map and of the compiled maps it calls, its class name, the business
+// objects, its rules (destination attribute and code-position number, in execution order), the
+// keys of its verb code and the maps it may call (directly or through others).
 struct CJDRunPlan {
     wxString m_strClassText;
     wxString m_strClassName;
@@ -39,6 +50,7 @@ struct CJDRunPlan {
     std::vector<wxString> m_verbCodes;
     // Types of child attributes: {business-object type, attribute, child type}.
     std::vector<std::vector<wxString>> m_childTypes;
+    std::vector<CJDSubmapPlan> m_submaps;
 
     // Whether `number` is the code-position number of one of the rules.
     bool HasRule(int number) const;
@@ -80,10 +92,12 @@ public:
     // A new run's id (never 0).
     long NewRunId();
     // Runs the plan over `sources` (texts by source index; an empty text leaves that source
-    // empty) with the breakpoints, and returns at its end. Stops call `onStop` on the reader
+    // empty) with the breakpoints, the calling context's generic business object (a text, empty
+    // for none) and initiator, and returns at its end. Stops call `onStop` on the reader
     // thread. A helper that ended is started again first; fails at once when it cannot be or
     // the plan cannot be sent.
     CJDRunOutcome Run(long id, const CJDRunPlan& plan, const std::vector<wxString>& sources,
+                      const wxString& generic, const wxString& initiator,
                       const std::set<int>& breakpoints, const StopFn& onStop);
 
     // At the stop named `context` of run `id`: go on (to the next rule when `step`). False when

@@ -7,10 +7,12 @@
 #include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <functional>
 #include <thread>
 
 #include <gtest/gtest.h>
 
+#include "jdtranslator.h"
 #include "mapcompilerfixture.h"
 
 using vostrel::test::WaitUntil;
@@ -58,12 +60,14 @@ public:
     }
 
     bool Attach() { return m_map->DebugAttach(m_callback); }
-    void Start(const wxString& source) {
-        m_run = std::thread([session = m_map->DebugSession(), cb = m_callback, source] {
+    void Start(const wxString& source, const wxString& generic = "",
+               const wxString& initiator = "") {
+        m_run = std::thread([session = m_map->DebugSession(), cb = m_callback, source, generic,
+                             initiator] {
             wxArrayString sources, results;
             sources.push_back(source);
             wxString failure;
-            const bool ok = session->StartTestRun(sources, "", "", results, failure);
+            const bool ok = session->StartTestRun(sources, generic, initiator, results, failure);
             auto* done = new wxThreadEvent(EVT_TEST_DONE);
             done->SetInt(ok);
             done->SetString(failure);
@@ -107,6 +111,28 @@ protected:
         return "";
     }
 };
+
+// A whole business object of a map, as the translator takes a Submap's source or destination.
+CJDBusObjAttr WholeObject(const wxString& name) {
+    CJDBusObjAttr attr;
+    attr.SetBOName(name);
+    attr.SetBODefName("Party");
+    attr.SetType("Party");
+    return attr;
+}
+
+// GoodMap whose destination comes from the submap `callee` (the translator's code).
+CJDMapContent Calling(const wxString& callee, int number = 12) {
+    CJDMapContent c = GoodMap();
+    CJDTranslator translator;
+    wxString code;
+    EXPECT_TRUE(translator.CallSubMap({WholeObject("Src")}, {WholeObject("Dst")}, callee,
+                                      "ZmMap", "", code))
+        << translator.GetLastError();
+    c.m_rules[1] = {number, "Dst", code, callee};
+    c.m_rules.push_back({15, "Work.Seen", "Work.setWithCreate(\"Seen\", \"yes\");\n", {}});
+    return c;
+}
 
 }  // namespace
 
@@ -191,8 +217,8 @@ TEST_F(MapRun, FailuresEndTheRunWithAClearText) {
         run.Start(kJoe);
         run.WaitDone();
         EXPECT_FALSE(run.m_ok);
-        EXPECT_EQ(run.m_failure,
-                  "The map failed in rule 12: MapFailureException: no name for joe");
+        EXPECT_EQ(run.m_failure, "The map failed at destination attribute <Dst.Name>: "
+                                 "MapFailureException: no name for joe");
     }
     {
         // A source text that is no business object fails the run, not the helper.
@@ -283,5 +309,138 @@ TEST_F(MapRun, DetachStopsARuleThatNeverReturnsWithinASecond) {
         if (c.helperEnds) {
             EXPECT_TRUE(::kill(pid, 0) == -1 && errno == ESRCH) << "the old helper is gone";
         }
+    }
+}
+
+// The run's context reaches map code: the generic business object as zmGenericBO and the calling
+// context as strInitiator; without them zmGenericBO is null and strInitiator empty.
+TEST_F(MapRun, TheGenericObjectAndTheCallingContextReachMapCode) {
+    CJDMapContent context = GoodMap();
+    context.m_rules[1].m_strCode =
+        "Dst.setWithCreate(\"Name\", (zmGenericBO == null ? \"none\" : "
+        "zmGenericBO.getString(\"Name\")) + \"/\" + strInitiator);\n";
+    CJDMap* map = Compiled("Context", context);
+    struct Case {
+        const char* generic;
+        const char* initiator;
+        const char* name;
+    };
+    for (const Case& c : {Case{kJoe, "Order entry", "Name = joe/Order entry"},
+                          Case{"", "", "Name = none/"}}) {
+        CDebugDriver run(map);
+        ASSERT_TRUE(run.Attach()) << dm->GetLastError();
+        run.Start(kJoe, c.generic, c.initiator);
+        run.WaitDone();
+        ASSERT_TRUE(run.m_ok) << run.m_failure;
+        EXPECT_EQ(Line(run.m_results[0], "Name"), c.name);
+    }
+}
+
+// The map's data-validation settings reach its class: invalid data met by the translator's code
+// is ignored at level 0, logged from level 1, and fails the run with fail-on-invalid-data, the
+// failure naming the rule by its destination attribute and the value.
+TEST_F(MapRun, TheMapsDataValidationSettingsRuleItsRuns) {
+    CJDTranslator translator;
+    auto attr = [](const wxString& bo, const wxString& path, const wxString& type) {
+        CJDBusObjAttr a = WholeObject(bo);
+        a.SetAttrName(path);
+        a.SetType(type);
+        return a;
+    };
+    struct Case {
+        const char* label;
+        CJDBusObjAttr source;
+        int level;
+        bool fail;
+        const char* failure;  // "" when the run succeeds
+    };
+    const Case cases[] = {
+        {"null, level 0", attr("Src", "Nickname", "String"), 0, true, ""},
+        {"null, logged only", attr("Src", "Nickname", "String"), 1, false, ""},
+        {"null, failing", attr("Src", "Nickname", "String"), 1, true,
+         "The map failed at destination attribute <Dst.Count>: MapFailureException: Invalid data "
+         "encountered when attempting to set 'Count' attribute of business object 'Dst': the "
+         "source value of 'Src.Nickname' was 'null'. (map 'Valid')"},
+        {"unconvertible, failing", attr("Src", "Name", "String"), 2, true,
+         "The map failed at destination attribute <Dst.Count>: MapFailureException: Invalid data "
+         "encountered when attempting to set 'Count' attribute of business object 'Dst': the "
+         "value 'joe' could not be converted to Integer. (map 'Valid')"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        CJDMapContent valid = GoodMap();
+        wxString code;
+        ASSERT_TRUE(translator.Icopy({c.source}, {attr("Dst", "Count", "Integer")}, code))
+            << translator.GetLastError();
+        valid.m_rules[1] = {12, "Dst.Count", code, {}};
+        valid.m_nDataValidationLevel = c.level;
+        valid.m_bFailOnInvalidData = c.fail;
+        CDebugDriver run(Compiled("Valid", valid));
+        ASSERT_TRUE(run.Attach()) << dm->GetLastError();
+        run.Start(kJoe);
+        run.WaitDone();
+        EXPECT_EQ(run.m_ok, wxString(c.failure).empty());
+        EXPECT_EQ(run.m_failure, c.failure);
+    }
+}
+
+// A Submap rule runs the called map's class to its end as part of the rule: the stops are the
+// open map's rules only, the called map sees the run's context, and its destination becomes the
+// rule's.
+TEST_F(MapRun, ASubmapRunsAsPartOfItsRuleAndStopsOnlyAtTheOpenMapsRules) {
+    CJDMapContent callee = GoodMap();
+    callee.m_rules[1] = {12, "Dst.Name",
+                         "Dst.setWithCreate(\"Name\", \"called:\" + Src.getString(\"Name\") + "
+                         "\"@\" + strInitiator);\n",
+                         {}};
+    Compiled("Callee", callee);
+    CJDMap* map = Compiled("Caller", Calling("Callee", 13));
+    CDebugDriver run(map);
+    ASSERT_TRUE(run.Attach()) << dm->GetLastError();
+    ASSERT_TRUE(map->SetBreakpoint(13));
+    run.Start(kJoe, "", "desk");
+    const CJDRTEDebugContextInfo first = run.WaitStop(1);
+    EXPECT_EQ(first.m_nNumber, 13);
+    ASSERT_TRUE(map->DebugStepOver(first.m_strContext));
+    const CJDRTEDebugContextInfo second = run.WaitStop(2);
+    EXPECT_EQ(second.m_nNumber, 15) << "the called map's rules are no stops";
+    wxString dst;
+    ASSERT_TRUE(map->DebugGetVariable(second.m_strContext, "Dst", dst));
+    EXPECT_EQ(Line(dst, "Name"), "Name = called:joe@desk");
+    ASSERT_TRUE(map->DebugGo(second.m_strContext));
+    run.WaitDone();
+    ASSERT_TRUE(run.m_ok) << run.m_failure;
+    EXPECT_EQ(Line(run.m_results[0], "Name"), "Name = called:joe@desk");
+}
+
+// A called map that cannot run fails the run with its name: saved again since the caller was
+// compiled, or deleted; calls that never end are bounded.
+TEST_F(MapRun, SubmapsThatCannotRunFailTheRunWithTheirName) {
+    struct Case {
+        const char* label;
+        std::function<void()> change;
+        const char* callee;
+        const char* failure;
+    };
+    const Case cases[] = {
+        {"saved again", [&] { Store("Callee", GoodMap()); }, "Callee",
+         "Submap 'Callee' is not compiled; compile it first."},
+        {"deleted", [&] { EXPECT_NE(dm->DeleteMap("Callee", "2.0.0", 0), 0); }, "Callee",
+         "Submap 'Callee' does not exist on the server."},
+        {"calls itself", [] {}, "Caller",
+         "Submap calls nest deeper than 16 maps (map 'Caller' is called again and again)."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        Compiled("Callee", GoodMap());
+        CJDMap* map = Compiled("Caller", Calling(c.callee));
+        c.change();
+        CDebugDriver run(map);
+        ASSERT_TRUE(run.Attach()) << dm->GetLastError();
+        run.Start(kJoe);
+        run.WaitDone();
+        EXPECT_FALSE(run.m_ok);
+        EXPECT_EQ(run.m_failure, "The map failed at destination attribute <Dst>: "
+                                 "MapFailureException: " + wxString(c.failure));
     }
 }

@@ -28,6 +28,11 @@ public abstract class BaseMap {
     protected boolean failOnInvalidData = false;
     protected int traceLevel = 0;
 
+    /** The generic business object of the call that runs the map; null when it has none. */
+    protected BusObj zmGenericBO;
+    /** The calling context of the call that runs the map ("" when it has none). */
+    protected String strInitiator = "";
+
     private final String name;
     private final Map<String, BusObj> temporaries = new HashMap<>();
 
@@ -41,6 +46,12 @@ public abstract class BaseMap {
 
     public static void setLogSink(LogSink sink) {
         logSink = sink;
+    }
+
+    /** Sets the calling context: the generic business object (may be null) and the initiator. */
+    public void setExecutionContext(BusObj genericBO, String initiator) {
+        zmGenericBO = genericBO;
+        strInitiator = initiator == null ? "" : initiator;
     }
 
     public String getName() {
