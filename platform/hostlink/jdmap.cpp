@@ -1,5 +1,6 @@
 #include "jdmap.h"
 
+#include <algorithm>
 #include <chrono>
 #include <set>
 
@@ -144,8 +145,16 @@ bool CJDMap::CompileText(const wxString& text, bool packed, wxArrayString& repor
                 "Map '%s': business object '%s' is of type '%s', which is not on the server.",
                 m_name, obj.m_strName, obj.m_strType));
     }
+    // The maps being compiled on this thread, callers first: a submap that calls back into one
+    // of them is not compiled again (its class is on its way).
+    static thread_local std::vector<wxString> compiling;
+    compiling.push_back(m_name);
+    struct CPop {
+        ~CPop() { compiling.pop_back(); }
+    } pop;
     for (const CJDMapCode& rule : content.m_rules) {
-        if (rule.m_strSubmap.empty() || rule.m_strSubmap == m_name)
+        if (rule.m_strSubmap.empty() ||
+            std::find(compiling.begin(), compiling.end(), rule.m_strSubmap) != compiling.end())
             continue;
         CRepoMapInfo info;
         bool found = false;
@@ -154,12 +163,21 @@ bool CJDMap::CompileText(const wxString& text, bool packed, wxArrayString& repor
             report.push_back(m_manager->GetLastError());
             return false;
         }
-        if (!found || !info.compiled)
-            report.push_back(CJDMapClass::StructuredLine(
-                m_name, false, rule.m_nNumber, 0,
-                wxString::Format(found ? "Submap '%s' is not compiled; compile it first."
-                                       : "Submap '%s' does not exist on the server.",
-                                 rule.m_strSubmap)));
+        if (found && info.compiled)
+            continue;
+        if (found) {
+            // A called map is compiled first, so that maps compile in any order.
+            CJDMap* submap = m_manager->GetJDMap(rule.m_strSubmap, m_strVersion);
+            wxArrayString submapReport;
+            if (submap && submap->CompileMap(submapReport))
+                continue;
+        }
+        report.push_back(CJDMapClass::StructuredLine(
+            m_name, false, rule.m_nNumber, 0,
+            wxString::Format(found ? "Submap '%s' is not compiled and does not compile; compile "
+                                     "it to see its errors."
+                                   : "Submap '%s' does not exist on the server.",
+                             rule.m_strSubmap)));
     }
     CJDMapClass mapClass;
     if (!mapClass.Write(m_name, content, report))

@@ -41,11 +41,13 @@ public:
     bool SaveMap(const wxString& text, bool packed);
 
     // Compiles the stored map into its class and keeps the class with the map, setting the
-    // compiled flag. `report` is replaced by the compiler's report lines; true only when the map
-    // compiled.
+    // compiled flag. The maps it calls that are not compiled yet are compiled first (a map that
+    // calls back into one being compiled is not compiled twice). `report` is replaced by the
+    // compiler's report lines; true only when the map compiled.
     bool CompileMap(wxArrayString& report);
-    // Compiles `text` (a map in the stored form, plain) as this map without storing anything:
-    // nobody else sees it and no notice goes out. The report names this map.
+    // Compiles `text` (a map in the stored form, plain) as this map without storing anything
+    // but the classes of the maps it calls that had to be compiled first: nobody else sees it
+    // and no notice goes out. The report names this map.
     bool CompileMapText(const wxString& text, wxArrayString& report);
 
     bool IsMapCompiled() const { return m_bCompiled; }
