@@ -31,19 +31,49 @@ std::string Utf8(const wxString& text) {
     return text.utf8_string();
 }
 
-// A map name as one word of a line: "%", blanks and line ends written as "%" and two hex digits.
-std::string MapNameWord(const wxString& name) {
-    std::string word;
-    for (char c : Utf8(name)) {
-        if (c == '%' || c == ' ' || c == '\n' || c == '\r') {
-            char hex[4];
-            std::snprintf(hex, sizeof hex, "%%%02X", static_cast<unsigned char>(c));
-            word += hex;
-        } else {
+// A text as one word of a line: "=" and the text's UTF-8 bytes, each byte but an ASCII letter,
+// digit, ".", "_" or "-" written as "%" and two hex digits.
+std::string Word(const wxString& text) {
+    std::string word = "=";
+    for (char c : Utf8(text)) {
+        const unsigned char u = static_cast<unsigned char>(c);
+        if ((u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') ||
+            c == '.' || c == '_' || c == '-') {
             word += c;
+        } else {
+            char hex[4];
+            std::snprintf(hex, sizeof hex, "%%%02X", u);
+            word += hex;
         }
     }
     return word;
+}
+
+// The text of a word; "+" is a blank (as the runtime's encoder writes it). False when the word
+// is not one.
+bool FromWord(const std::string& word, wxString& text) {
+    if (word.empty() || word[0] != '=')
+        return false;
+    std::string bytes;
+    for (size_t i = 1; i < word.size(); ++i) {
+        if (word[i] == '+') {
+            bytes += ' ';
+        } else if (word[i] != '%') {
+            bytes += word[i];
+        } else {
+            if (i + 2 >= word.size())
+                return false;
+            const std::string hex = word.substr(i + 1, 2);
+            char* end = nullptr;
+            const long value = std::strtol(hex.c_str(), &end, 16);
+            if (hex.size() != 2 || end != hex.c_str() + 2)
+                return false;
+            bytes += static_cast<char>(value);
+            i += 2;
+        }
+    }
+    text = wxString::FromUTF8(bytes);
+    return bytes.empty() || !text.empty();
 }
 
 }  // namespace
@@ -68,11 +98,15 @@ std::vector<wxString> CJDMapRuntime::CommandFrom(std::vector<wxString> compilerC
 }
 
 void CJDMapRuntime::Shutdown() {
-    std::lock_guard<std::mutex> write(m_writeMutex);
-    if (m_helper)
-        m_helper->Kill();
+    // The reader may be answering a call (and so waiting to write): it is joined unlocked.
+    {
+        std::lock_guard<std::mutex> write(m_writeMutex);
+        if (m_helper)
+            m_helper->Kill();
+    }
     if (m_reader.joinable())
         m_reader.join();
+    std::lock_guard<std::mutex> write(m_writeMutex);
     if (m_helper)
         m_helper->Stop(0);
     m_helper.reset();
@@ -166,7 +200,54 @@ void CJDMapRuntime::HelperEnded() {
     m_changed.notify_all();
 }
 
+void CJDMapRuntime::SetRelationshipCalls(RelationshipFn calls) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_relCalls = std::move(calls);
+}
+
+void CJDMapRuntime::HandleRelationshipCall(const std::string& line) {
+    // REL run seq word...
+    std::vector<std::string> parts;
+    for (size_t start = 0; start <= line.size();) {
+        size_t space = line.find(' ', start);
+        if (space == std::string::npos)
+            space = line.size();
+        parts.push_back(line.substr(start, space - start));
+        start = space + 1;
+    }
+    if (parts.size() < 3)
+        return;
+    std::vector<wxString> request, answer;
+    wxString why;
+    bool ok = true;
+    for (size_t i = 3; i < parts.size() && ok; ++i) {
+        request.emplace_back();
+        ok = FromWord(parts[i], request.back());
+    }
+    RelationshipFn calls;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        calls = m_relCalls;
+    }
+    if (!ok)
+        why = "The relationship call cannot be read.";
+    else if (!calls)
+        why = "This server offers no relationship calls to map code.";
+    else
+        ok = calls(request, answer, why);
+    std::string reply = "RELANSWER " + parts[1] + " " + parts[2] + (ok ? " OK" : " FAIL");
+    if (!ok)
+        answer = {why};
+    for (const wxString& word : answer)
+        reply += " " + Word(word);
+    Send({reply});
+}
+
 void CJDMapRuntime::Handle(const std::string& line) {
+    if (line.compare(0, 4, "REL ") == 0) {
+        HandleRelationshipCall(line);
+        return;
+    }
     const std::vector<std::string> words = Words(line, 4);
     if (words.size() < 2)
         return;
@@ -258,7 +339,7 @@ CJDRunOutcome CJDMapRuntime::Run(long id, const CJDRunPlan& plan,
         lines.push_back("VERB " + sid + " verbCode" + std::to_string(i + 1) + " " +
                         name(plan.m_verbCodes[i]));
     for (const CJDSubmapPlan& sub : plan.m_submaps) {
-        const std::string head = sid + " " + MapNameWord(sub.m_strName) + " ";
+        const std::string head = sid + " " + Word(sub.m_strName) + " ";
         if (!sub.m_strFailure.empty()) {
             lines.push_back("NOSUBMAP " + head + CJDMapCompiler::Escape(sub.m_strFailure));
             continue;

@@ -118,6 +118,12 @@ public:
     // The helper's process id, -1 when it does not run (for tests that end it).
     pid_t HelperPid() const;
 
+    // Answers the relationship calls of map code (see CJDMapRelCalls): the request's words, the
+    // answer's words, or false with the reason. Called on the reader thread, one call at a time.
+    using RelationshipFn = std::function<bool(const std::vector<wxString>& request,
+                                              std::vector<wxString>& answer, wxString& why)>;
+    void SetRelationshipCalls(RelationshipFn calls);
+
 private:
     struct CRunState {
         bool m_bDone = false;
@@ -131,6 +137,8 @@ private:
     bool Send(const std::vector<std::string>& lines);
     void ReadAnswers();
     void Handle(const std::string& line);
+    // Answers a relationship call of map code ("REL run seq words...").
+    void HandleRelationshipCall(const std::string& line);
     void HelperEnded();
     void Shutdown();
 
@@ -143,5 +151,6 @@ private:
     bool m_bRunning = false;           // the helper answered READY and its output is open
     long m_nextId = 0;
     std::chrono::milliseconds m_stopGrace{300};
+    RelationshipFn m_relCalls;
     std::map<long, std::shared_ptr<CRunState>> m_runs;
 };

@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include "bodkit.h"
+#include "jdserver.h"
 #include "jdtranslator.h"
 #include "mapcompilerfixture.h"
 
@@ -442,5 +444,135 @@ TEST_F(MapRun, SubmapsThatCannotRunFailTheRunWithTheirName) {
         EXPECT_FALSE(run.m_ok);
         EXPECT_EQ(run.m_failure, "The map failed at destination attribute <Dst>: "
                                  "MapFailureException: " + wxString(c.failure));
+    }
+}
+
+namespace {
+
+// A relationship of the test repository: a Party participant keyed by its name and a data one.
+void StorePairRelationship() {
+    CRepoRelDef def;
+    def.name = "Pair";
+    CRepoRole left;
+    left.name = "Left";
+    left.kind = RepoRoleKind::BusinessObject;
+    left.boPath = "Party";
+    left.attrs.push_back({"Name", true, "", "", 0});
+    CRepoRole code;
+    code.name = "Code";
+    code.kind = RepoRoleKind::Data;
+    def.roles = {left, code};
+    CRepository repo;
+    ASSERT_TRUE(repo.Open("comp"));
+    bool duplicate = false;
+    std::vector<CRepoChange> changes;
+    ASSERT_TRUE(repo.SaveRelationship(def, "", duplicate, changes)) << repo.Error();
+}
+
+// The instances of Pair as "id: role=value(, inactive)..." lines, business objects by their Name.
+std::vector<wxString> PairInstances() {
+    CRepository repo;
+    EXPECT_TRUE(repo.Open("comp"));
+    std::vector<wxString> lines;
+    CRepoInstQuery all;
+    all.mode = CRepoInstQuery::IdRange;
+    all.from = 1;
+    all.to = 1000;
+    std::vector<CRepoInst> insts;
+    EXPECT_TRUE(repo.ReadInstances("Pair", all, insts)) << repo.Error();
+    for (const CRepoInst& inst : insts) {
+        wxString line = wxString::Format("%lld:", static_cast<long long>(inst.id));
+        for (const CRepoPart& part : inst.parts) {
+            wxString value = wxString::FromUTF8(part.value);
+            if (part.role == "Left") {
+                wxString why;
+                std::unique_ptr<BusinessObject> obj = BusinessObject::fromText(value, &why);
+                EXPECT_TRUE(obj) << why << "\n" << value;
+                value = obj ? obj->getAttrValue("Name").getText() : wxString("?");
+            }
+            line += " " + part.role + "=" + value;
+        }
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+}  // namespace
+
+// Map code's relationship calls work on the server's relationship instances and keep what they
+// store: a lookup that finds nothing makes the instance, the next run finds it, and participants
+// are read, updated and deactivated; a call the server cannot answer fails the run.
+TEST_F(MapRun, RelationshipCallsWorkOnTheServersInstances) {
+    StorePairRelationship();
+    CRepoDef party;
+    bool found = false;
+    {
+        CRepository repo;
+        ASSERT_TRUE(repo.Open("comp"));
+        ASSERT_TRUE(repo.ReadDefinition("Party", party, found) && found);
+    }
+    if (!getTheBusObjSpecDirectory().find("Party"))
+        getTheBusObjSpecDirectory().insert(CJDServer::MakeSpec(party));
+    struct Case {
+        const char* label;
+        wxString code;         // the destination rule's code
+        const char* name;      // what it sets as the destination's Name, "" when the run fails
+        std::vector<wxString> instances;
+        const char* failure;
+    };
+    const char* const kLookUp =
+        "BusObj key = new BusObj(\"Party\");\n"
+        "key.set(\"Name\", Src.getString(\"Name\"));\n"
+        "int id = relRetrieveInstance(\"Pair\", \"Left\", key);\n";
+    const Case cases[] = {
+        {"made when missing",
+         "int id = relRetrieveInstance(\"Pair\", \"Left\", Src);\n"
+         "if (id == 0) {\n"
+         "    id = relCreateInstance(\"Pair\", \"Left\", Src);\n"
+         "    relAddParticipant(\"Pair\", \"Code\", id, \"C-\" + Src.getString(\"Name\"));\n"
+         "}\n"
+         "Object[] codes = relRetrieveParticipants(\"Pair\", \"Code\", id);\n"
+         "Dst.setWithCreate(\"Name\", id + \":\" + codes.length + \":\" + codes[0]);\n",
+         "Name = 1:1:C-joe", {"1: Left=joe Code=C-joe"}, ""},
+        {"found by a key object, data found by its text",
+         "BusObj key = new BusObj(\"Party\");\n"
+         "key.set(\"Name\", \"joe\");\n"
+         "int[] byText = relRetrieveInstances(\"Pair\", \"Code\", \"C-joe\");\n"
+         "Dst.setWithCreate(\"Name\", relRetrieveInstance(\"Pair\", \"Left\", key) + \"/\" + "
+         "byText.length + \"/\" + relRetrieveInstance(\"Pair\", \"Code\", \"none\"));\n",
+         "Name = 1/1/0", {"1: Left=joe Code=C-joe"}, ""},
+        {"updated and deactivated",
+         wxString(kLookUp) +
+             "relUpdateParticipant(\"Pair\", \"Code\", id, \"D-joe\");\n"
+             "BusObj renamed = Src.duplicate();\n"
+             "relAddParticipant(\"Pair\", \"Left\", id, key.duplicate());\n"
+             "renamed.set(\"Name\", \"ann\");\n"
+             "relAddParticipant(\"Pair\", \"Left\", id, renamed);\n"
+             "relDeactivateParticipant(\"Pair\", \"Left\", id, key);\n"
+             "Dst.setWithCreate(\"Name\", \"\" + relRetrieveParticipants(\"Pair\", \"Left\", id).length);\n",
+         "Name = 1", {"1: Code=D-joe Left=ann"}, ""},
+        {"an unknown relationship", "relCreateInstance(\"Nope\", \"Left\", Src);\n", "",
+         {"1: Code=D-joe Left=ann"},
+         "The map failed at destination attribute <Dst.Name>: MapFailureException: The server "
+         "has no relationship 'Nope'."},
+        {"a value of another kind", "relCreateInstance(\"Pair\", \"Code\", Src);\n", "",
+         {"1: Code=D-joe Left=ann"},
+         "The map failed at destination attribute <Dst.Name>: MapFailureException: The "
+         "participant 'Code' of relationship 'Pair' takes a text, not a business object."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        CJDMapContent content = GoodMap();
+        content.m_rules[1].m_strCode = c.code;
+        CDebugDriver run(Compiled("Related", content));
+        ASSERT_TRUE(run.Attach()) << dm->GetLastError();
+        run.Start(kJoe);
+        run.WaitDone();
+        EXPECT_EQ(run.m_ok, wxString(c.failure).empty()) << run.m_failure;
+        EXPECT_EQ(run.m_failure, c.failure);
+        if (run.m_ok) {
+            EXPECT_EQ(Line(run.m_results[0], "Name"), c.name);
+        }
+        EXPECT_EQ(PairInstances(), c.instances);
     }
 }

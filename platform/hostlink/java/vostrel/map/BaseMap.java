@@ -20,6 +20,7 @@ public abstract class BaseMap {
     }
 
     private static volatile SubmapRunner submapRunner;
+    private static volatile Relationships relationships;
     private static volatile LogSink logSink;
 
     /** 0: invalid data is ignored; 1 and above: it is logged as a warning. */
@@ -42,6 +43,10 @@ public abstract class BaseMap {
 
     public static void setSubmapRunner(SubmapRunner runner) {
         submapRunner = runner;
+    }
+
+    public static void setRelationships(Relationships calls) {
+        relationships = calls;
     }
 
     public static void setLogSink(LogSink sink) {
@@ -115,5 +120,48 @@ public abstract class BaseMap {
         if (runner == null)
             throw new MapFailureException("Cannot run submap '" + mapName + "' from map '" + name + "'.");
         return runner.run(mapName, sources);
+    }
+
+    private Relationships relationships() {
+        Relationships calls = relationships;
+        if (calls == null)
+            throw new MapFailureException("Relationship calls are not available to map '" + name + "'.");
+        return calls;
+    }
+
+    /** The IDs of the instances holding a participant that matches the value (see Relationships). */
+    protected int[] relRetrieveInstances(String relationship, String participant, Object value) {
+        return relationships().retrieveInstances(relationship, participant, value);
+    }
+
+    /** The ID of the first instance holding a participant that matches the value; 0 when none. */
+    protected int relRetrieveInstance(String relationship, String participant, Object value) {
+        int[] ids = relRetrieveInstances(relationship, participant, value);
+        return ids.length == 0 ? 0 : ids[0];
+    }
+
+    /** The instance's active participants of that name: business objects or texts. */
+    protected Object[] relRetrieveParticipants(String relationship, String participant, int instanceId) {
+        return relationships().retrieveParticipants(relationship, participant, instanceId);
+    }
+
+    /** A new instance with the value as its participant; its ID. */
+    protected int relCreateInstance(String relationship, String participant, Object value) {
+        return relationships().createInstance(relationship, participant, value);
+    }
+
+    /** Adds the value as a participant of the instance. */
+    protected void relAddParticipant(String relationship, String participant, int instanceId, Object value) {
+        relationships().addParticipant(relationship, participant, instanceId, value);
+    }
+
+    /** Replaces the instance's participant that the value stands for (see Relationships). */
+    protected void relUpdateParticipant(String relationship, String participant, int instanceId, Object value) {
+        relationships().updateParticipant(relationship, participant, instanceId, value);
+    }
+
+    /** Makes the instance's participants that match the value inactive. */
+    protected void relDeactivateParticipant(String relationship, String participant, int instanceId, Object value) {
+        relationships().deactivateParticipant(relationship, participant, instanceId, value);
     }
 }

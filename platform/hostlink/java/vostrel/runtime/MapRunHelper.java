@@ -44,8 +44,10 @@ import vostrel.map.MapFailureException;
  *                               CLASS lines); SUBSRC id map index field and SUBDEST id map field
  *                               name its sources by index and its destinations in result order
  *   NOSUBMAP id map text        a map that the run cannot call, and why
- * A map name in these lines is one word: "%", blanks and line ends are written "%" and two hex
- * digits.
+ * A map name in these lines is one word: "=" and the name with "%", blanks and line ends (and
+ * other bytes) written "%" and two hex digits.
+ * Map code's relationship calls go out as "REL id seq word..." (the call's words, written as map
+ * names are) and wait for "RELANSWER id seq OK word..." or "RELANSWER id seq FAIL reason".
  *   BREAK id number / CLEAR id number   a breakpoint set or cleared (also while running)
  *   START id                    runs it on a thread of its own
  *   CONTINUE id / STEP id / STOP id     at a stop: go on, go on to the next rule, end the run
@@ -71,6 +73,12 @@ public final class MapRunHelper {
         out = new PrintWriter(new OutputStreamWriter(System.out, StandardCharsets.UTF_8), false);
         // What map code prints goes to the error output, never into the answers.
         System.setOut(System.err);
+        BaseMap.setRelationships(new RelationshipCalls(words -> {
+            Run run = current.get();
+            if (run == null)
+                throw new MapFailureException("Relationship calls are only answered in a run.");
+            return run.relationshipCall(words);
+        }));
         BaseMap.setSubmapRunner((mapName, sources) -> {
             Run run = current.get();
             if (run == null)
@@ -154,6 +162,9 @@ public final class MapRunHelper {
         case "SUBDEST":
             run.submaps.get(mapName(words[0])).dests.add(words[1]);
             break;
+        case "RELANSWER":
+            run.answer(rest);
+            break;
         case "NOSUBMAP":
             run.missing.put(mapName(words[0]), unescape(words[1]));
             break;
@@ -229,6 +240,8 @@ public final class MapRunHelper {
         final Map<String, Submap> submaps = new HashMap<>();
         final Map<String, String> missing = new HashMap<>();
         private ClassLoader loader;
+        private long callSeq;
+        private final Map<Long, String> answers = new HashMap<>();
         private BusObj genericBO;
         private int depth;
         private final Set<Integer> breakpoints = new HashSet<>();
@@ -261,6 +274,45 @@ public final class MapRunHelper {
             }
             pending = c;
             notifyAll();
+        }
+
+        /** Takes an answer "seq OK|FAIL word..." to a relationship call of this run. */
+        synchronized void answer(String text) {
+            int space = text.indexOf(' ');
+            answers.put(Long.parseLong(space < 0 ? text : text.substring(0, space)), space < 0 ? "" : text.substring(space + 1));
+            notifyAll();
+        }
+
+        /** Asks the editor's side one relationship call on the run's thread and waits for its
+         * answer's words; a stop ends the wait. */
+        String[] relationshipCall(String... words) {
+            long seq;
+            synchronized (this) {
+                seq = ++callSeq;
+            }
+            StringBuilder line = new StringBuilder("REL " + id + " " + seq);
+            for (String w : words)
+                line.append(' ').append(toWord(w == null ? "" : w));
+            write(line.toString());
+            String answer;
+            synchronized (this) {
+                try {
+                    while (!answers.containsKey(seq) && !stopRequested)
+                        wait();
+                } catch (InterruptedException e) {
+                    stopRequested = true;
+                }
+                if (stopRequested)
+                    throw new StoppedException();
+                answer = answers.remove(seq);
+            }
+            String[] parts = answer.isEmpty() ? new String[0] : answer.split(" ");
+            String[] result = new String[Math.max(0, parts.length - 1)];
+            for (int i = 1; i < parts.length; ++i)
+                result[i - 1] = fromWord(parts[i]);
+            if (parts.length == 0 || !parts[0].equals("OK"))
+                throw new MapFailureException(result.length > 0 ? result[0] : "The relationship call failed.");
+            return result;
         }
 
         synchronized void start() {
@@ -444,7 +496,17 @@ public final class MapRunHelper {
     }
 
     private static String mapName(String word) {
-        return java.net.URLDecoder.decode(word.replace("+", "%2B"), StandardCharsets.UTF_8);
+        return fromWord(word);
+    }
+
+    static String toWord(String text) {
+        return "=" + java.net.URLEncoder.encode(text, StandardCharsets.UTF_8);
+    }
+
+    static String fromWord(String word) {
+        if (!word.startsWith("="))
+            throw new IllegalArgumentException(word);
+        return java.net.URLDecoder.decode(word.substring(1), StandardCharsets.UTF_8);
     }
 
     private static String escape(String text) {
