@@ -1,9 +1,11 @@
 #pragma once
 // CJDMapRuntime: the server's map runtime, a long-lived helper JVM (vostrel.runtime.MapRunHelper
 // in the jar beside the programs, started like the map compiler's helper) that runs compiled map
-// classes over business objects in Bodkit's text form under a debugger. A reader thread of this
-// object takes the helper's answers: stops go to the run's stop function on that thread, the end
-// of a run wakes the thread waiting in Run.
+// classes over business objects in Bodkit's text form under a debugger, with the calling context
+// (generic business object and initiator), the maps they call as submaps, and relationship calls
+// answered through RelationshipFn. A reader thread of this object takes the helper's answers:
+// stops go to the run's stop function on that thread, relationship calls are answered there, the
+// end of a run wakes the thread waiting in Run.
 //
 // Shared (std::shared_ptr) by the data manager, its maps and the debug sessions' threads; every
 // member may be called from any thread. A helper that cannot be started fails the start with a

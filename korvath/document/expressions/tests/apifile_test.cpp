@@ -163,7 +163,8 @@ wxString GapValue(const wxString& gap) {
 }  // namespace
 
 // The catalogue that the build puts beside the programs: each call, with its symbols and gaps
-// filled as a user would, compiles against the map runtime inside a map's rule code.
+// filled as a user would, compiles against the map runtime inside a map's rule code, beside the
+// built-in variables that the Execution Context category lists.
 TEST(ApiFile, EveryCallOfTheShippedCatalogueCompiles) {
     const CApiFile file;
     ASSERT_TRUE(file.IsOpen()) << CApiFile::DefaultPath() << ": " << file.Reason();
@@ -201,7 +202,8 @@ TEST(ApiFile, EveryCallOfTheShippedCatalogueCompiles) {
         "ApiCalls.java",
         ("import vostrel.map.*;\n\npublic class ApiCalls extends BaseMap\n{\n"
          "\tApiCalls()\n\t{\n\t\tsuper(\"ApiCalls\");\n\t}\n\n"
-         "\tvoid calls(BusObj obj, BusObjArray items)\n\t{\n" + calls + "\t}\n}\n")
+         "\tvoid calls(BusObj obj, BusObjArray items)\n\t{\n" + calls +
+         "\t\tBusObj generic = zmGenericBO;\n\t\tString initiator = strInitiator;\n\t}\n}\n")
             .utf8_string());
     const wxString javac = FindProgram("javac");
     ASSERT_FALSE(javac.empty()) << "javac not found (install default-jdk-headless)";

@@ -419,7 +419,9 @@ public final class MapRunHelper {
         }
 
         // Runs the called map's class to its end on copies of the sources, as part of the
-        // calling rule: no stops inside it. Its destination business objects, in order.
+        // calling rule: no stops inside it. Its destination business objects, in order. A call
+        // without any source business object (a child the caller lacks) runs nothing and gives
+        // none.
         BusObj[] runSubmap(String mapName, BusObj[] given) {
             synchronized (this) {
                 if (stopRequested)
@@ -431,6 +433,11 @@ public final class MapRunHelper {
             Submap sub = submaps.get(mapName);
             if (sub == null)
                 throw new MapFailureException("Submap '" + mapName + "' does not exist on the server.");
+            boolean anySource = false;
+            for (int i = 0; given != null && i < given.length; ++i)
+                anySource |= given[i] != null;
+            if (!anySource)
+                return new BusObj[0];
             if (depth >= MAX_SUBMAP_DEPTH)
                 throw new NestingFailure("Submap calls nest deeper than " + MAX_SUBMAP_DEPTH
                         + " maps (map '" + mapName + "' is called again and again).");
