@@ -8,6 +8,7 @@
 
 #include "jdexception.h"
 #include "jdmapcompiler.h"
+#include "jdmaprelcalls.h"
 #include "jdmapruntime.h"
 #include "notices.h"
 #include "repository.h"
@@ -158,8 +159,16 @@ std::shared_ptr<CJDMapRuntime> CDataManager::MapRuntime() {
     if (!m_repo)
         return nullptr;
     if (!m_runtime)
+    {
         m_runtime = std::make_shared<CJDMapRuntime>(CJDMapRuntime::CommandFrom(
             m_compilerCommand.empty() ? CJDMapCompiler::DefaultCommand() : m_compilerCommand));
+        // Map code's relationship calls work on this server's instances, through a connection
+        // of the runtime's own.
+        auto calls = std::make_shared<CJDMapRelCalls>(m_strServer);
+        m_runtime->SetRelationshipCalls(
+            [calls](const std::vector<wxString>& request, std::vector<wxString>& answer,
+                    wxString& why) { return calls->Call(request, answer, why); });
+    }
     return m_runtime;
 }
 

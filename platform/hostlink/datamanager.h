@@ -90,6 +90,10 @@ struct CJDMapContent {
 
     wxString m_strFileDeclaration;   // Java before the class: imports
     wxString m_strLocalDeclaration;  // Java inside the class: members
+    // The map's data-validation settings: level 0 ignores invalid data, 1 and above logs it, and
+    // with fail-on-invalid-data it also fails the map.
+    int m_nDataValidationLevel = 0;
+    bool m_bFailOnInvalidData = false;
     std::vector<CJDMapBusObj> m_busObjs;
     std::vector<CJDMapCode> m_rules;
     std::vector<CJDMapCode> m_verbCodes;

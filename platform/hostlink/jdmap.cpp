@@ -1,5 +1,6 @@
 #include "jdmap.h"
 
+#include <algorithm>
 #include <chrono>
 #include <set>
 
@@ -147,8 +148,16 @@ bool CJDMap::CompileText(const wxString& text, bool packed, wxArrayString& repor
                 "Map '%s': business object '%s' is of type '%s', which is not on the server.",
                 m_name, obj.m_strName, obj.m_strType));
     }
+    // The maps being compiled on this thread, callers first: a submap that calls back into one
+    // of them is not compiled again (its class is on its way).
+    static thread_local std::vector<wxString> compiling;
+    compiling.push_back(m_name);
+    struct CPop {
+        ~CPop() { compiling.pop_back(); }
+    } pop;
     for (const CJDMapCode& rule : content.m_rules) {
-        if (rule.m_strSubmap.empty() || rule.m_strSubmap == m_name)
+        if (rule.m_strSubmap.empty() ||
+            std::find(compiling.begin(), compiling.end(), rule.m_strSubmap) != compiling.end())
             continue;
         CRepoMapInfo info;
         bool found = false;
@@ -157,12 +166,21 @@ bool CJDMap::CompileText(const wxString& text, bool packed, wxArrayString& repor
             report.push_back(m_manager->GetLastError());
             return false;
         }
-        if (!found || !info.compiled)
-            report.push_back(CJDMapClass::StructuredLine(
-                m_name, false, rule.m_nNumber, 0,
-                wxString::Format(found ? "Submap '%s' is not compiled; compile it first."
-                                       : "Submap '%s' does not exist on the server.",
-                                 rule.m_strSubmap)));
+        if (found && info.compiled)
+            continue;
+        if (found) {
+            // A called map is compiled first, so that maps compile in any order.
+            CJDMap* submap = m_manager->GetJDMap(rule.m_strSubmap, m_strVersion);
+            wxArrayString submapReport;
+            if (submap && submap->CompileMap(submapReport))
+                continue;
+        }
+        report.push_back(CJDMapClass::StructuredLine(
+            m_name, false, rule.m_nNumber, 0,
+            wxString::Format(found ? "Submap '%s' is not compiled and does not compile; compile "
+                                     "it to see its errors."
+                                   : "Submap '%s' does not exist on the server.",
+                             rule.m_strSubmap)));
     }
     CJDMapClass mapClass;
     if (!mapClass.Write(m_name, content, report))
@@ -232,47 +250,125 @@ int CJDMap::SetState(int state) {
 int CJDMap::Stop() { return SetState(JDSTATE_STOPPED); }
 int CJDMap::Start() { return SetState(JDSTATE_RUNNING); }
 
-bool CJDMap::ReadRunPlan(CJDRunPlan& plan) {
+namespace {
+
+// The sources' field names by index ("" for a gap) and the destinations' in order.
+void FieldsOf(const CJDMapContent& content, std::vector<wxString>& sources,
+              std::vector<wxString>& destinations) {
+    for (const CJDMapBusObj& obj : content.m_busObjs) {
+        if (obj.m_nKind == JDMAPBO_SOURCE && obj.m_nIndex >= 0) {
+            if (sources.size() <= static_cast<size_t>(obj.m_nIndex))
+                sources.resize(obj.m_nIndex + 1);
+            sources[obj.m_nIndex] = obj.m_strName;
+        } else if (obj.m_nKind == JDMAPBO_DESTINATION) {
+            destinations.push_back(obj.m_strName);
+        }
+    }
+}
+
+}  // namespace
+
+int CJDMap::ReadCompiled(const wxString& name, wxString& classText, CJDMapContent& content,
+                         wxString& why) {
     CRepository* repo = m_manager->Repository();
     if (!repo) {
-        m_manager->SetError("Not logged on to a server.");
-        return false;
+        why = "Not logged on to a server.";
+        return kReadFailed;
     }
-    wxString classText, text;
+    CRepoMapInfo info;
+    wxString text;
     bool found = false, packed = false;
-    if (!repo->ReadCompiledClass(m_name, m_strVersion, classText, found) ||
-        !repo->ReadMapText(m_name, m_strVersion, text, packed, found)) {
+    if (!repo->ReadMapInfo(name, m_strVersion, info, found) ||
+        (found && (!repo->ReadCompiledClass(name, m_strVersion, classText, found) ||
+                   !repo->ReadMapText(name, m_strVersion, text, packed, found)))) {
         m_manager->RepositoryFailed();
-        return false;
+        why = m_manager->GetLastError();
+        return kReadFailed;
     }
-    if (!found || !m_bCompiled || classText.empty()) {
+    if (!found) {
+        why = wxString::Format("Map '%s' does not exist on the server.", name);
+        return kReadMissing;
+    }
+    if (!info.compiled || classText.empty()) {
+        why = wxString::Format("Map '%s' is not compiled.", name);
+        return kReadNotCompiled;
+    }
+    if (!m_manager->ReadMapContent(text, packed, content)) {
+        why = wxString::Format("Map '%s' cannot be read.", name);
+        return kReadFailed;
+    }
+    return kReadOk;
+}
+
+bool CJDMap::ReadRunPlan(CJDRunPlan& plan) {
+    wxString classText, why;
+    CJDMapContent content;
+    if (!m_bCompiled) {
         m_manager->SetError(wxString::Format("Map '%s' is not compiled.", m_name));
         return false;
     }
-    CJDMapContent content;
-    if (!m_manager->ReadMapContent(text, packed, content)) {
-        m_manager->SetError(wxString::Format("Map '%s' cannot be read.", m_name));
+    if (ReadCompiled(m_name, classText, content, why) != kReadOk) {
+        m_manager->SetError(why);
         return false;
     }
     plan = CJDRunPlan();
     plan.m_strClassText = classText;
     plan.m_strClassName = CJDMapClass::ClassNameFor(m_name);
-    std::vector<wxString> types;
-    for (const CJDMapBusObj& obj : content.m_busObjs) {
-        if (obj.m_nKind == JDMAPBO_SOURCE && obj.m_nIndex >= 0) {
-            if (plan.m_sources.size() <= static_cast<size_t>(obj.m_nIndex))
-                plan.m_sources.resize(obj.m_nIndex + 1);
-            plan.m_sources[obj.m_nIndex] = obj.m_strName;
-        } else if (obj.m_nKind == JDMAPBO_DESTINATION) {
-            plan.m_destinations.push_back(obj.m_strName);
-        }
-        if (obj.m_nKind != JDMAPBO_TEMPORARY)
-            types.push_back(obj.m_strType);
-    }
+    FieldsOf(content, plan.m_sources, plan.m_destinations);
     for (const CJDMapCode& rule : content.m_rules)
         plan.m_rules.emplace_back(rule.m_strName, rule.m_nNumber);
     for (const CJDMapCode& code : content.m_verbCodes)
         plan.m_verbCodes.push_back(code.m_strName);
+    std::vector<wxString> types;
+    for (const CJDMapBusObj& obj : content.m_busObjs)
+        if (obj.m_nKind != JDMAPBO_TEMPORARY)
+            types.push_back(obj.m_strType);
+
+    // The maps that the run may call, through every level of calls; each once. One that cannot
+    // run is kept with its reason, worded as the compile words it.
+    std::set<wxString> called{m_name};
+    std::vector<wxString> calls;
+    auto addCalls = [&](const CJDMapContent& caller) {
+        for (const CJDMapCode& rule : caller.m_rules)
+            if (!rule.m_strSubmap.empty() && called.insert(rule.m_strSubmap).second)
+                calls.push_back(rule.m_strSubmap);
+    };
+    addCalls(content);
+    // A map may call itself.
+    CJDSubmapPlan self;
+    self.m_strName = m_name;
+    self.m_strClassName = plan.m_strClassName;
+    self.m_sources = plan.m_sources;
+    self.m_destinations = plan.m_destinations;
+    plan.m_submaps.push_back(self);
+    while (!calls.empty()) {
+        const wxString name = calls.front();
+        calls.erase(calls.begin());
+        CJDSubmapPlan sub;
+        sub.m_strName = name;
+        wxString subClass;
+        CJDMapContent subContent;
+        const int read = ReadCompiled(name, subClass, subContent, sub.m_strFailure);
+        if (read != kReadOk) {
+            if (read == kReadNotCompiled)
+                sub.m_strFailure =
+                    wxString::Format("Submap '%s' is not compiled; compile it first.", name);
+            else if (read == kReadMissing)
+                sub.m_strFailure =
+                    wxString::Format("Submap '%s' does not exist on the server.", name);
+            plan.m_submaps.push_back(sub);
+            continue;
+        }
+        plan.m_strClassText += (plan.m_strClassText.EndsWith("\n") ? "" : "\n") + subClass;
+        sub.m_strClassName = CJDMapClass::ClassNameFor(name);
+        FieldsOf(subContent, sub.m_sources, sub.m_destinations);
+        plan.m_submaps.push_back(sub);
+        for (const CJDMapBusObj& obj : subContent.m_busObjs)
+            if (obj.m_nKind != JDMAPBO_TEMPORARY)
+                types.push_back(obj.m_strType);
+        addCalls(subContent);
+    }
+
     // The types of child attributes, through every level of the business objects' definitions.
     std::set<wxString> seen;
     while (!types.empty()) {

@@ -22,6 +22,7 @@
 struct CRepoMapInfo;
 struct CJDClassFile;
 struct CJDRunPlan;
+struct CJDMapContent;
 class CJDMapDebugSession;
 class CJDRTEDebuggerCallback;
 
@@ -45,11 +46,13 @@ public:
     bool SaveMap(const wxString& text, bool packed, std::int64_t* revision = nullptr);
 
     // Compiles the stored map into its class and keeps the class with the map, setting the
-    // compiled flag. `report` is replaced by the compiler's report lines; true only when the map
-    // compiled.
+    // compiled flag. The maps it calls that are not compiled yet are compiled first (a map that
+    // calls back into one being compiled is not compiled twice). `report` is replaced by the
+    // compiler's report lines; true only when the map compiled.
     bool CompileMap(wxArrayString& report);
-    // Compiles `text` (a map in the stored form, plain) as this map without storing anything:
-    // nobody else sees it and no notice goes out. The report names this map.
+    // Compiles `text` (a map in the stored form, plain) as this map without storing anything
+    // but the classes of the maps it calls that had to be compiled first: nobody else sees it
+    // and no notice goes out. The report names this map.
     bool CompileMapText(const wxString& text, wxArrayString& report);
 
     bool IsMapCompiled() const { return m_bCompiled; }
@@ -113,8 +116,14 @@ private:
     bool CompileText(const wxString& text, bool packed, wxArrayString& report,
                      std::vector<CJDClassFile>& classes);
 
-    // What runs of the compiled map need. False with the reason in the manager's last error.
+    // What runs of the compiled map need, with the maps it calls. False with the reason in the
+    // manager's last error.
     bool ReadRunPlan(CJDRunPlan& plan);
+    // The compiled class and content of the map `name`: kReadOk, or another answer with the
+    // reason in `why`.
+    enum { kReadOk, kReadMissing, kReadNotCompiled, kReadFailed };
+    int ReadCompiled(const wxString& name, wxString& classText, CJDMapContent& content,
+                      wxString& why);
 
     wxString m_strVersion;
     wxString m_strFormat;

@@ -25,6 +25,36 @@ wxString OneLine(const wxString& text) {
     return out;
 }
 
+// Whether the curly braces of Java code match, outside comments and string, text-block and
+// character literals.
+bool BracesMatch(const wxString& code) {
+    int depth = 0;
+    const size_t n = code.length();
+    for (size_t i = 0; i < n; ++i) {
+        const wxUniChar c = code[i];
+        const wxUniChar next = i + 1 < n ? code[i + 1] : wxUniChar(0);
+        if (c == '/' && next == '/') {
+            while (i < n && code[i] != '\n')
+                ++i;
+        } else if (c == '/' && next == '*') {
+            const size_t end = code.find("*/", i + 2);
+            i = end == wxString::npos ? n : end + 1;
+        } else if (c == '"' && code.compare(i, 3, "\"\"\"") == 0) {
+            const size_t end = code.find("\"\"\"", i + 3);
+            i = end == wxString::npos ? n : end + 2;
+        } else if (c == '"' || c == '\'') {
+            for (++i; i < n && code[i] != c && code[i] != '\n'; ++i)
+                if (code[i] == '\\')
+                    ++i;
+        } else if (c == '{') {
+            ++depth;
+        } else if (c == '}' && --depth < 0) {
+            return false;
+        }
+    }
+    return depth == 0;
+}
+
 }  // namespace
 
 wxString CJDMapClass::ClassNameFor(const wxString& mapName) {
@@ -72,6 +102,7 @@ bool CJDMapClass::Write(const wxString& mapName, const CJDMapContent& content,
     m_strClass = ClassNameFor(mapName);
     m_strSource.clear();
     m_origins.clear();
+    m_unbalanced.clear();
     bool ok = true;
     for (const CJDMapBusObj& obj : content.m_busObjs)
         if (!CJDTranslator::IsJavaIdentifier(obj.m_strName)) {
@@ -100,6 +131,8 @@ bool CJDMapClass::Write(const wxString& mapName, const CJDMapContent& content,
     Line("");
     Line("\tpublic " + m_strClass + "() {");
     Line("\t\tsuper(" + CJDTranslator::JavaStringLiteral(mapName) + ");");
+    Line(wxString::Format("\t\tsetDataValidation(%d, %s);", content.m_nDataValidationLevel,
+                          content.m_bFailOnInvalidData ? "true" : "false"));
     Line("\t}");
     const struct {
         const std::vector<CJDMapCode>& pieces;
@@ -115,6 +148,8 @@ bool CJDMapClass::Write(const wxString& mapName, const CJDMapContent& content,
             Line(wxString::Format("\t// %s", CJDTranslator::JavaEscapedText(code.m_strName)));
             Line(wxString::Format("\tpublic void %s%zu() {", group.method, i + 1));
             Piece(code.m_strCode, group.kind, code.m_nNumber);
+            if (!BracesMatch(code.m_strCode))
+                m_unbalanced.push_back(m_origins.back());
             Line("\t}");
         }
         Line("");
@@ -127,9 +162,21 @@ bool CJDMapClass::Write(const wxString& mapName, const CJDMapContent& content,
     return true;
 }
 
+CJDMapClass::CLineOrigin CJDMapClass::Culprit(int writtenLine) const {
+    const CLineOrigin origin = m_origins[writtenLine - 1];
+    if (origin.m_nPiece != kGenerated)
+        return origin;
+    if (!m_unbalanced.empty())
+        return m_unbalanced.front();
+    for (int line = writtenLine - 1; line >= 1; --line)
+        if (m_origins[line - 1].m_nPiece != kGenerated)
+            return m_origins[line - 1];
+    return origin;
+}
+
 wxString CJDMapClass::ReportLine(const CJDCompileError& error) const {
     const bool known = error.m_nLine >= 1 && error.m_nLine <= static_cast<int>(m_origins.size());
-    const CLineOrigin origin = known ? m_origins[error.m_nLine - 1] : CLineOrigin();
+    const CLineOrigin origin = known ? Culprit(error.m_nLine) : CLineOrigin();
     switch (origin.m_nPiece) {
     case kRule:
     case kVerbCode:

@@ -9,7 +9,10 @@
 //
 // Report lines: a structured line is a tab, the map's name, "rule" or "verb code", the
 // code-position number, the line within that piece's code, and after the fifth tab the message;
-// an error outside any rule or verb code gives a plain line naming the map.
+// an error outside any rule or verb code gives a plain line naming the map. An error that the
+// compiler reports on a written line (after a rule's last line, or at the end of the class) is
+// caused by the map's code: it leads to the first rule or verb-code entry whose braces do not
+// match, else to the piece of code written last before that line, at its last line.
 //
 // A plain value object; any thread may use its own.
 
@@ -49,9 +52,13 @@ private:
         int m_nNumber = 0;
         int m_nLine = 0;
     };
+    // The origin that an error on a written line leads to.
+    CLineOrigin Culprit(int writtenLine) const;
     void Line(const wxString& text);
     void Piece(const wxString& code, int piece, int number);
 
     wxString m_strMap, m_strClass, m_strSource;
     std::vector<CLineOrigin> m_origins;  // by written line - 1
+    // The last line of each rule or verb-code entry whose braces do not match, in written order.
+    std::vector<CLineOrigin> m_unbalanced;
 };

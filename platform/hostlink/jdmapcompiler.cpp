@@ -1,5 +1,9 @@
 #include "jdmapcompiler.h"
 
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
 #include <wx/base64.h>
 #include <wx/filename.h>
 #include <wx/stdpaths.h>
@@ -19,6 +23,16 @@ wxString Shown(const std::string& line) {
     return line.size() > 120 ? text + "..." : text;
 }
 
+// A time limit as a user reads it: "2 minutes", "90 seconds", "0.25 seconds".
+wxString LimitText(std::chrono::milliseconds limit) {
+    const long long ms = limit.count();
+    if (ms % 60000 == 0)
+        return wxString::Format(ms == 60000 ? "%lld minute" : "%lld minutes", ms / 60000);
+    if (ms % 1000 == 0)
+        return wxString::Format(ms == 1000 ? "%lld second" : "%lld seconds", ms / 1000);
+    return wxString::Format("%g seconds", static_cast<double>(ms) / 1000.0);
+}
+
 bool StartsWith(const std::string& line, const char* prefix, std::string& rest) {
     const size_t n = std::char_traits<char>::length(prefix);
     if (line.compare(0, n, prefix) != 0)
@@ -26,6 +40,38 @@ bool StartsWith(const std::string& line, const char* prefix, std::string& rest) 
     rest = line.substr(n);
     return true;
 }
+
+// Kills a program when it is still at work after a time limit: from its making until its end.
+class CKillAfter {
+public:
+    CKillAfter(CPipedProgram& program, std::chrono::milliseconds limit)
+        : m_watch([this, &program, limit] {
+              std::unique_lock<std::mutex> lock(m_mutex);
+              if (!m_changed.wait_for(lock, limit, [this] { return m_bOver; })) {
+                  m_bKilled = true;
+                  program.Kill();
+              }
+          }) {}
+    ~CKillAfter() {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_bOver = true;
+        }
+        m_changed.notify_all();
+        m_watch.join();
+    }
+    bool Killed() {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_bKilled;
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    bool m_bOver = false;
+    bool m_bKilled = false;
+    std::thread m_watch;  // last: it starts once the fields above are made
+};
 
 }  // namespace
 
@@ -90,15 +136,33 @@ bool CJDMapCompiler::Compile(const wxString& className, const wxString& source,
     failure.clear();
     if (!EnsureStarted(failure))
         return false;
-    if (!m_helper->WriteLine("COMPILE " + className.utf8_string() + " " + Escape(source)))
-        return Fail("The map compiler stopped before the compile: " + m_helper->LastError() + ".",
+    wxString why;
+    bool answered = false, killed = false;
+    {
+        CKillAfter limit(*m_helper, m_limit);
+        answered = Exchange(className, source, output, why);
+        killed = limit.Killed();
+    }
+    if (killed)
+        return Fail(wxString::Format(
+                        "The map compiler did not finish within %s; the compile was stopped.",
+                        LimitText(m_limit)),
                     failure);
+    return answered || Fail(why, failure);
+}
+
+bool CJDMapCompiler::Exchange(const wxString& className, const wxString& source,
+                              CJDCompileOutput& output, wxString& why) {
+    if (!m_helper->WriteLine("COMPILE " + className.utf8_string() + " " + Escape(source))) {
+        why = "The map compiler stopped before the compile: " + m_helper->LastError() + ".";
+        return false;
+    }
     std::string line, rest;
     for (;;) {
-        if (!m_helper->ReadLine(line))
-            return Fail("The map compiler stopped during the compile: " + m_helper->LastError() +
-                            ".",
-                        failure);
+        if (!m_helper->ReadLine(line)) {
+            why = "The map compiler stopped during the compile: " + m_helper->LastError() + ".";
+            return false;
+        }
         if (StartsWith(line, "DIAG ", rest)) {
             const size_t space = rest.find(' ');
             long number = 0;
@@ -128,7 +192,8 @@ bool CJDMapCompiler::Compile(const wxString& className, const wxString& source,
             break;
         }
     }
-    return Fail("The map compiler answered what it should not: '" + Shown(line) + "'.", failure);
+    why = "The map compiler answered what it should not: '" + Shown(line) + "'.";
+    return false;
 }
 
 std::string CJDMapCompiler::Escape(const wxString& text) {

@@ -5,9 +5,11 @@
 // ended with the object; the data manager owns one per session.
 //
 // Compile may run on any one thread at a time (the map objects run it off the UI thread). A helper
-// that cannot be started, answers what the protocol does not know or ends during a compile makes
-// Compile fail with a clear text; it is ended, and the next compile starts a new one.
+// that cannot be started, answers what the protocol does not know, ends during a compile or does
+// not finish a compile within the time limit makes Compile fail with a clear text; it is ended,
+// and the next compile starts a new one.
 
+#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
@@ -57,14 +59,22 @@ public:
     // Ends the helper; the next compile starts a new one.
     void Stop();
 
+    // How long one compile may take once the helper runs (default two minutes); a compile that
+    // takes longer is ended with the helper.
+    void SetTimeLimit(std::chrono::milliseconds limit) { m_limit = limit; }
+
     // The helper's escaping of texts in its lines: "\\", line end and carriage return.
     static std::string Escape(const wxString& text);
     static wxString Unescape(const std::string& text);
 
 private:
     bool EnsureStarted(wxString& failure);
+    // One compile's lines with the running helper; false with the reason in `why`.
+    bool Exchange(const wxString& className, const wxString& source, CJDCompileOutput& output,
+                  wxString& why);
     bool Fail(const wxString& text, wxString& failure);
 
     std::vector<wxString> m_argv;
     std::unique_ptr<CPipedProgram> m_helper;
+    std::chrono::milliseconds m_limit{std::chrono::minutes(2)};
 };

@@ -78,8 +78,8 @@ bool CJDMapDebugSession::IsAttached() const {
     return m_attached != nullptr;
 }
 
-bool CJDMapDebugSession::StartTestRun(const wxArrayString& sources, const wxString& /*genericText*/,
-                                      const wxString& /*callingContext*/, wxArrayString& results,
+bool CJDMapDebugSession::StartTestRun(const wxArrayString& sources, const wxString& genericText,
+                                      const wxString& callingContext, wxArrayString& results,
                                       wxString& failure) {
     results.clear();
     std::shared_ptr<CJDRTEDebuggerCallback> callback;
@@ -110,7 +110,7 @@ bool CJDMapDebugSession::StartTestRun(const wxArrayString& sources, const wxStri
         }
     };
     const std::vector<wxString> texts(sources.begin(), sources.end());
-    const CJDRunOutcome outcome = runtime->Run(run, plan, texts, breakpoints, onStop);
+    const CJDRunOutcome outcome = runtime->Run(run, plan, texts, genericText, callingContext, breakpoints, onStop);
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         if (m_nRun == run)

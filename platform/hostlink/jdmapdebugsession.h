@@ -35,8 +35,8 @@ public:
 
     // On the test-run thread: runs the map over `sources` (texts by source index) and returns at
     // the run's end: true with one text per destination in `results` (empty for a destination
-    // without an object), false with the reason in `failure`. The generic object and the calling
-    // context are taken for the run but not read by map code.
+    // without an object), false with the reason in `failure`. The generic object (a text, empty
+    // for none) and the calling context reach map code as zmGenericBO and strInitiator.
     bool StartTestRun(const wxArrayString& sources, const wxString& genericText,
                       const wxString& callingContext, wxArrayString& results, wxString& failure);
 

@@ -1,5 +1,6 @@
 #include "jdmapruntime.h"
 
+#include <cstdio>
 #include <cstdlib>
 
 #include <wx/tokenzr.h>
@@ -30,6 +31,51 @@ std::string Utf8(const wxString& text) {
     return text.utf8_string();
 }
 
+// A text as one word of a line: "=" and the text's UTF-8 bytes, each byte but an ASCII letter,
+// digit, ".", "_" or "-" written as "%" and two hex digits.
+std::string Word(const wxString& text) {
+    std::string word = "=";
+    for (char c : Utf8(text)) {
+        const unsigned char u = static_cast<unsigned char>(c);
+        if ((u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') ||
+            c == '.' || c == '_' || c == '-') {
+            word += c;
+        } else {
+            char hex[4];
+            std::snprintf(hex, sizeof hex, "%%%02X", u);
+            word += hex;
+        }
+    }
+    return word;
+}
+
+// The text of a word; "+" is a blank (as the runtime's encoder writes it). False when the word
+// is not one.
+bool FromWord(const std::string& word, wxString& text) {
+    if (word.empty() || word[0] != '=')
+        return false;
+    std::string bytes;
+    for (size_t i = 1; i < word.size(); ++i) {
+        if (word[i] == '+') {
+            bytes += ' ';
+        } else if (word[i] != '%') {
+            bytes += word[i];
+        } else {
+            if (i + 2 >= word.size())
+                return false;
+            const std::string hex = word.substr(i + 1, 2);
+            char* end = nullptr;
+            const long value = std::strtol(hex.c_str(), &end, 16);
+            if (hex.size() != 2 || end != hex.c_str() + 2)
+                return false;
+            bytes += static_cast<char>(value);
+            i += 2;
+        }
+    }
+    text = wxString::FromUTF8(bytes);
+    return bytes.empty() || !text.empty();
+}
+
 }  // namespace
 
 bool CJDRunPlan::HasRule(int number) const {
@@ -52,11 +98,15 @@ std::vector<wxString> CJDMapRuntime::CommandFrom(std::vector<wxString> compilerC
 }
 
 void CJDMapRuntime::Shutdown() {
-    std::lock_guard<std::mutex> write(m_writeMutex);
-    if (m_helper)
-        m_helper->Kill();
+    // The reader may be answering a call (and so waiting to write): it is joined unlocked.
+    {
+        std::lock_guard<std::mutex> write(m_writeMutex);
+        if (m_helper)
+            m_helper->Kill();
+    }
     if (m_reader.joinable())
         m_reader.join();
+    std::lock_guard<std::mutex> write(m_writeMutex);
     if (m_helper)
         m_helper->Stop(0);
     m_helper.reset();
@@ -141,13 +191,63 @@ void CJDMapRuntime::HelperEnded() {
         run.second->m_bDone = true;
         run.second->m_bStopped = false;
         run.second->m_outcome = CJDRunOutcome();
+        run.second->m_outcome.m_bStopped = run.second->m_bStopAsked;
         run.second->m_outcome.m_strFailure =
-            "The map runtime ended during the test run (the helper JVM is gone).";
+            run.second->m_bStopAsked
+                ? "The test run was stopped."
+                : "The map runtime ended during the test run (the helper JVM is gone).";
     }
     m_changed.notify_all();
 }
 
+void CJDMapRuntime::SetRelationshipCalls(RelationshipFn calls) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_relCalls = std::move(calls);
+}
+
+void CJDMapRuntime::HandleRelationshipCall(const std::string& line) {
+    // REL run seq word...
+    std::vector<std::string> parts;
+    for (size_t start = 0; start <= line.size();) {
+        size_t space = line.find(' ', start);
+        if (space == std::string::npos)
+            space = line.size();
+        parts.push_back(line.substr(start, space - start));
+        start = space + 1;
+    }
+    if (parts.size() < 3)
+        return;
+    std::vector<wxString> request, answer;
+    wxString why;
+    bool ok = true;
+    for (size_t i = 3; i < parts.size() && ok; ++i) {
+        request.emplace_back();
+        ok = FromWord(parts[i], request.back());
+    }
+    RelationshipFn calls;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        calls = m_relCalls;
+    }
+    if (!ok)
+        why = "The relationship call cannot be read.";
+    else if (!calls)
+        why = "This server offers no relationship calls to map code.";
+    else
+        ok = calls(request, answer, why);
+    std::string reply = "RELANSWER " + parts[1] + " " + parts[2] + (ok ? " OK" : " FAIL");
+    if (!ok)
+        answer = {why};
+    for (const wxString& word : answer)
+        reply += " " + Word(word);
+    Send({reply});
+}
+
 void CJDMapRuntime::Handle(const std::string& line) {
+    if (line.compare(0, 4, "REL ") == 0) {
+        HandleRelationshipCall(line);
+        return;
+    }
     const std::vector<std::string> words = Words(line, 4);
     if (words.size() < 2)
         return;
@@ -195,8 +295,9 @@ void CJDMapRuntime::Handle(const std::string& line) {
 }
 
 CJDRunOutcome CJDMapRuntime::Run(long id, const CJDRunPlan& plan,
-                                 const std::vector<wxString>& sources,
-                                 const std::set<int>& breakpoints, const StopFn& onStop) {
+                                 const std::vector<wxString>& sources, const wxString& generic,
+                                 const wxString& initiator, const std::set<int>& breakpoints,
+                                 const StopFn& onStop) {
     auto state = std::make_shared<CRunState>();
     state->m_onStop = onStop;
     {
@@ -219,21 +320,50 @@ CJDRunOutcome CJDMapRuntime::Run(long id, const CJDRunPlan& plan,
                             CJDMapCompiler::Escape(sources[i]));
     for (const wxString& dest : plan.m_destinations)
         lines.push_back("DEST " + sid + " " + Utf8(dest));
+    if (!generic.empty())
+        lines.push_back("GENERIC " + sid + " " + CJDMapCompiler::Escape(generic));
+    if (!initiator.empty())
+        lines.push_back("INITIATOR " + sid + " " + CJDMapCompiler::Escape(initiator));
+    // Names go last on their lines: they may hold blanks, never line ends.
+    auto name = [](const wxString& text) {
+        wxString one = text;
+        one.Replace("\n", " ");
+        one.Replace("\r", " ");
+        return Utf8(one);
+    };
     for (size_t i = 0; i < plan.m_rules.size(); ++i)
         lines.push_back("RULE " + sid + " rule" + std::to_string(i + 1) + " " +
-                        std::to_string(plan.m_rules[i].second));
+                        std::to_string(plan.m_rules[i].second) + " " +
+                        name(plan.m_rules[i].first));
     for (size_t i = 0; i < plan.m_verbCodes.size(); ++i)
-        lines.push_back("VERB " + sid + " verbCode" + std::to_string(i + 1));
+        lines.push_back("VERB " + sid + " verbCode" + std::to_string(i + 1) + " " +
+                        name(plan.m_verbCodes[i]));
+    for (const CJDSubmapPlan& sub : plan.m_submaps) {
+        const std::string head = sid + " " + Word(sub.m_strName) + " ";
+        if (!sub.m_strFailure.empty()) {
+            lines.push_back("NOSUBMAP " + head + CJDMapCompiler::Escape(sub.m_strFailure));
+            continue;
+        }
+        lines.push_back("SUBMAP " + head + Utf8(sub.m_strClassName));
+        for (size_t i = 0; i < sub.m_sources.size(); ++i)
+            if (!sub.m_sources[i].empty())
+                lines.push_back("SUBSRC " + head + std::to_string(i) + " " +
+                                Utf8(sub.m_sources[i]));
+        for (const wxString& dest : sub.m_destinations)
+            lines.push_back("SUBDEST " + head + Utf8(dest));
+    }
     for (int number : breakpoints)
         lines.push_back("BREAK " + sid + " " + std::to_string(number));
     lines.push_back("START " + sid);
 
     CJDRunOutcome outcome;
-    const bool sent = Send(lines);
+    wxString failure;
+    const bool sent = EnsureStarted(failure) && Send(lines);
     std::unique_lock<std::mutex> lock(m_mutex);
     if (!sent && !state->m_bDone) {
         state->m_bDone = true;
-        state->m_outcome.m_strFailure = "The map runtime does not run; the test run cannot start.";
+        state->m_outcome.m_strFailure =
+            failure.empty() ? "The map runtime does not run; the test run cannot start." : failure;
     }
     m_changed.wait(lock, [&] { return state->m_bDone; });
     outcome = state->m_outcome;
@@ -266,14 +396,36 @@ bool CJDMapRuntime::Continue(long id, const wxString& context, bool step) {
     return Send({(step ? "STEP " : "CONTINUE ") + std::to_string(id)});
 }
 
+void CJDMapRuntime::SetStopGrace(std::chrono::milliseconds grace) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_stopGrace = grace;
+}
+
 bool CJDMapRuntime::Stop(long id) {
+    std::shared_ptr<CRunState> state;
+    std::chrono::milliseconds grace;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         auto it = m_runs.find(id);
         if (it == m_runs.end() || it->second->m_bDone)
             return false;
+        state = it->second;
+        state->m_bStopAsked = true;
+        grace = m_stopGrace;
     }
-    return Send({"STOP " + std::to_string(id)});
+    const bool sent = Send({"STOP " + std::to_string(id)});
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        if (m_changed.wait_for(lock, grace, [&] { return state->m_bDone; }))
+            return sent;
+    }
+    // Rule code that never yields: only the helper's end stops its thread. The reader sees the
+    // end and ends the helper's runs; the next run starts a new helper.
+    std::lock_guard<std::mutex> write(m_writeMutex);
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (!state->m_bDone && m_bRunning && m_helper)
+        m_helper->Kill();
+    return true;
 }
 
 bool CJDMapRuntime::SetBreakpoint(long id, int number, bool set) {

@@ -1,15 +1,18 @@
 #pragma once
 // CJDMapRuntime: the server's map runtime, a long-lived helper JVM (vostrel.runtime.MapRunHelper
 // in the jar beside the programs, started like the map compiler's helper) that runs compiled map
-// classes over business objects in Bodkit's text form under a debugger. A reader thread of this
-// object takes the helper's answers: stops go to the run's stop function on that thread, the end
-// of a run wakes the thread waiting in Run.
+// classes over business objects in Bodkit's text form under a debugger, with the calling context
+// (generic business object and initiator), the maps they call as submaps, and relationship calls
+// answered through RelationshipFn. A reader thread of this object takes the helper's answers:
+// stops go to the run's stop function on that thread, relationship calls are answered there, the
+// end of a run wakes the thread waiting in Run.
 //
 // Shared (std::shared_ptr) by the data manager, its maps and the debug sessions' threads; every
 // member may be called from any thread. A helper that cannot be started fails the start with a
 // clear text; one that ends during runs fails each of them with a clear text, and the next start
 // starts a new helper.
 
+#include <chrono>
 #include <condition_variable>
 #include <functional>
 #include <map>
@@ -26,9 +29,20 @@
 
 class CPipedProgram;
 
-// What a run needs besides its sources: the map's class files ("name base64" lines as the server
-// stores them), its class name, the business objects and the methods of its rules (in execution
-// order, with their code-position numbers) and of its verb code.
+// A map that a run may call as a submap: its class name, its sources' field names by index ("" for
+// a gap) and its destinations' in result order; or, when it cannot be called, why.
+struct CJDSubmapPlan {
+    wxString m_strName;
+    wxString m_strClassName;
+    std::vector<wxString> m_sources;
+    std::vector<wxString> m_destinations;
+    wxString m_strFailure;  // not empty: the map cannot be called
+};
+
+// What a run needs besides its sources: the class files ("name base64" lines as the server
+// stores them) of the map and of the compiled maps it calls, its class name, the business
+// objects, its rules (destination attribute and code-position number, in execution order), the
+// keys of its verb code and the maps it may call (directly or through others).
 struct CJDRunPlan {
     wxString m_strClassText;
     wxString m_strClassName;
@@ -38,6 +52,7 @@ struct CJDRunPlan {
     std::vector<wxString> m_verbCodes;
     // Types of child attributes: {business-object type, attribute, child type}.
     std::vector<std::vector<wxString>> m_childTypes;
+    std::vector<CJDSubmapPlan> m_submaps;
 
     // Whether `number` is the code-position number of one of the rules.
     bool HasRule(int number) const;
@@ -79,16 +94,24 @@ public:
     // A new run's id (never 0).
     long NewRunId();
     // Runs the plan over `sources` (texts by source index; an empty text leaves that source
-    // empty) with the breakpoints, and returns at its end. Stops call `onStop` on the reader
-    // thread. Fails at once when the helper does not run or the plan cannot be sent.
+    // empty) with the breakpoints, the calling context's generic business object (a text, empty
+    // for none) and initiator, and returns at its end. Stops call `onStop` on the reader
+    // thread. A helper that ended is started again first; fails at once when it cannot be or
+    // the plan cannot be sent.
     CJDRunOutcome Run(long id, const CJDRunPlan& plan, const std::vector<wxString>& sources,
+                      const wxString& generic, const wxString& initiator,
                       const std::set<int>& breakpoints, const StopFn& onStop);
 
     // At the stop named `context` of run `id`: go on (to the next rule when `step`). False when
     // the run is not stopped there or the helper is gone.
     bool Continue(long id, const wxString& context, bool step);
-    // Ends run `id` at its next rule (at once when stopped). False when it does not run.
+    // Ends run `id`: at once when it is stopped or its rule code waits (the rule's thread is
+    // interrupted); rule code that does not yield within the stop's grace time ends with the
+    // helper, which is killed (its other runs fail) and started again by the next run. Returns
+    // within the grace time. False when the run does not run.
     bool Stop(long id);
+    // How long Stop waits for a run to end before it kills the helper (default 300 ms).
+    void SetStopGrace(std::chrono::milliseconds grace);
     // Sets or clears a breakpoint of a running run. False when it does not run.
     bool SetBreakpoint(long id, int number, bool set);
     // The text of a business object at the stop named `context`, while that stop lasts.
@@ -97,6 +120,12 @@ public:
     // The helper's process id, -1 when it does not run (for tests that end it).
     pid_t HelperPid() const;
 
+    // Answers the relationship calls of map code (see CJDMapRelCalls): the request's words, the
+    // answer's words, or false with the reason. Called on the reader thread, one call at a time.
+    using RelationshipFn = std::function<bool(const std::vector<wxString>& request,
+                                              std::vector<wxString>& answer, wxString& why)>;
+    void SetRelationshipCalls(RelationshipFn calls);
+
 private:
     struct CRunState {
         bool m_bDone = false;
@@ -104,11 +133,14 @@ private:
         StopFn m_onStop;
         CJDRunStop m_stop;      // the stop being read, then the current one
         bool m_bStopped = false;
+        bool m_bStopAsked = false;  // ended by Stop: the helper's end reads as a stop
         int m_nStops = 0;
     };
     bool Send(const std::vector<std::string>& lines);
     void ReadAnswers();
     void Handle(const std::string& line);
+    // Answers a relationship call of map code ("REL run seq words...").
+    void HandleRelationshipCall(const std::string& line);
     void HelperEnded();
     void Shutdown();
 
@@ -120,5 +152,7 @@ private:
     std::thread m_reader;
     bool m_bRunning = false;           // the helper answered READY and its output is open
     long m_nextId = 0;
+    std::chrono::milliseconds m_stopGrace{300};
+    RelationshipFn m_relCalls;
     std::map<long, std::shared_ptr<CRunState>> m_runs;
 };

@@ -353,7 +353,7 @@ wxString ReadExpr(const CAttrCode& a) {
     return a.path.empty() ? a.object : a.object + ".get(" + CJDTranslator::JavaStringLiteral(a.path) + ")";
 }
 
-wxString InvalidData(const CAttrCode& dest, const wxString& what) {
+wxString InvalidDataText(const CAttrCode& dest, const wxString& what) {
     wxString message;
     if (dest.path.empty())
         message = wxString::Format("Invalid data encountered when attempting to set business object '%s': %s",
@@ -362,7 +362,11 @@ wxString InvalidData(const CAttrCode& dest, const wxString& what) {
         message = wxString::Format("Invalid data encountered when attempting to set '%s' attribute of "
                                    "business object '%s': %s",
                                    dest.path, dest.bo, what);
-    return "invalidData(" + CJDTranslator::JavaStringLiteral(message) + ");";
+    return message;
+}
+
+wxString InvalidData(const CAttrCode& dest, const wxString& what) {
+    return "invalidData(" + CJDTranslator::JavaStringLiteral(InvalidDataText(dest, what)) + ");";
 }
 
 // The value in the variable `var` converted to the destination type and stored.
@@ -372,7 +376,11 @@ void ConvertAndStore(CodeWriter& w, int tabs, const wxString& var, const CAttrCo
                      CJDTranslator::JavaStringLiteral(destType) + ");");
     w.Line(tabs, "if (_zm_converted == null)");
     w.Line(tabs, "{");
-    w.Line(tabs + 1, InvalidData(dest, "the value could not be converted to " + destType + "."));
+    // The message names the value that could not be converted.
+    w.Line(tabs + 1, "invalidData(" + CJDTranslator::JavaStringLiteral(InvalidDataText(dest, "the value '")) +
+                         " + MapConversion.toText(" + var + ") + " +
+                         CJDTranslator::JavaStringLiteral("' could not be converted to " + destType + ".") +
+                         ");");
     w.Line(tabs, "}");
     w.Line(tabs, "else");
     w.Line(tabs, "{");

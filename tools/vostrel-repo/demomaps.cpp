@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "jdtranslator.h"
 #include "mapdom.h"
 #include "repository.h"
 
@@ -56,6 +57,25 @@ T* AddRule(CDemoMap& map, const wxString& type, const COperationBase::BOAttrPath
     return raw;
 }
 
+// The translator's code of a Submap rule that runs `submap` on a child business object.
+wxString SubmapCode(const wxString& sourceBO, const wxString& sourceType, const wxString& source,
+                    const wxString& destBO, const wxString& destType, const wxString& dest,
+                    const wxString& childType, const wxString& submap) {
+    CJDBusObjAttr from, to;
+    from.SetBOName(sourceBO);
+    from.SetBODefName(sourceType);
+    from.SetAttrName(source);
+    from.SetType(childType);
+    to.SetBOName(destBO);
+    to.SetBODefName(destType);
+    to.SetAttrName(dest);
+    to.SetType(childType);
+    CJDTranslator translator;
+    wxString code;
+    translator.CallSubMap({from}, {to}, submap, "ZmMap", "", code);
+    return code;
+}
+
 CDemoMap MakeMap(const wxString& name) {
     CDemoMap map;
     map.props.m_strMapName = name;
@@ -101,7 +121,9 @@ CDemoMap SalesOrderToInvoice() {
     auto* lines = AddRule<COperationSubMap>(
         map, "Submap", Path("Inv.Items[0]", "Invoice", "OrderLine"),
         {Path("Order.Lines[0]", "SalesOrder", "OrderLine")},
-        "// Runs OrderLineCopy for every order line.\n", "Copies the lines.");
+        SubmapCode("Order", "SalesOrder", "Lines[0]", "Inv", "Invoice", "Items[0]", "OrderLine",
+                   "OrderLineCopy"),
+        "Copies the lines.");
     lines->m_sources[0].m_bIsBO = true;
     lines->m_dest.m_bIsBO = true;
     lines->m_strSubMapType = COperationSubMap::SubMapTypeMap;

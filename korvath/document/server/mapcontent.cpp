@@ -16,6 +16,8 @@ bool ReadCode(const CZMMapDOM& dom, CJDMapContent& content) {
         return false;
     content.m_strFileDeclaration = props.m_strFileDeclaration;
     content.m_strLocalDeclaration = props.m_strLocalDeclaration;
+    content.m_nDataValidationLevel = props.m_nDataValidationLevel;
+    content.m_bFailOnInvalidData = props.m_bFailOnInvalidData;
     for (const auto& obj : objs) {
         CJDMapBusObj o{obj->m_strVarName, obj->m_strBOType, JDMAPBO_SOURCE, obj->m_nIndex};
         if (dynamic_cast<const CBusObjTmp*>(obj.get()))

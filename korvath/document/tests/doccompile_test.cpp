@@ -167,9 +167,10 @@ TEST_F(DocCompile, EachErrorLeadsToItsRuleOrVerbCode) {
         const char* frame;  // the code window the error line opens
     };
     const Case cases[] = {
-        {"a called map not compiled", [](DocCompile&) {},
-         Failed("Compile Error: at destination attribute <Inv.Items[0]>: "), "Inv.Items[0]"},
+        {"a called map not compiled is compiled first", [](DocCompile&) {}, Compiled(), nullptr},
         {"a clean map", [](DocCompile& t) { t.CompileCalledMap(); }, Compiled(), nullptr},
+        {"a rule's unclosed brace", [](DocCompile& t) { t.Rule("Inv.Amount")->m_strCode = "if (true) {\n"; },
+         Failed("Compile Error: at destination attribute <Inv.Amount>: "), "Inv.Amount"},
         {"rule code", [](DocCompile& t) { t.Rule("Inv.Amount")->m_strCode = kBroken; },
          Failed("Compile Error: at destination attribute <Inv.Amount>: "), "Inv.Amount"},
         {"verb code", [](DocCompile& t) { t.InvoiceVerbCode().m_strCode = kBroken; },

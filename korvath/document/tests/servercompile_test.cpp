@@ -1,5 +1,5 @@
-// The server session compiles maps with the real map reader: every demo map compiles once the
-// map it calls is compiled, and each kind of fault in a map text gives a report line that leads
+// The server session compiles maps with the real map reader: every demo map compiles in name
+// order, the map it calls compiled first, and each kind of fault in a map text gives a report line that leads
 // to its rule or verb-code entry, while the stored map stays as it was.
 #include <gtest/gtest.h>
 
@@ -67,21 +67,14 @@ protected:
 
 }  // namespace
 
-TEST_F(ServerCompile, EveryDemoMapCompilesOnceItsSubmapIsCompiled) {
-    const CModel invoice = Open("SalesOrderToInvoice");
-    const COperationBase* lines = Rule(invoice, "Inv.Items[0]");
-    ASSERT_NE(lines, nullptr);
-    wxArrayString report;
-    EXPECT_FALSE(m_session.CompileMap("SalesOrderToInvoice", report));
-    ASSERT_EQ(report.size(), 1u);
-    int number = 0;
-    wxString message;
-    ASSERT_TRUE(ParseCompileErrorLine(report[0], number, message)) << report[0];
-    EXPECT_EQ(number, lines->m_nCodeNumber);
-    EXPECT_EQ(message, "Submap 'OrderLineCopy' is not compiled; compile it first.");
-
-    for (const char* name : {"OrderLineCopy", "CustomerAddressLabel", "SalesOrderToInvoice"}) {
+TEST_F(ServerCompile, EveryDemoMapCompilesInNameOrder) {
+    for (const char* name : {"CustomerAddressLabel", "OrderLineCopy", "SalesOrderToInvoice"})
         EXPECT_FALSE(m_session.IsMapCompiled(name)) << name;
+    wxArrayString report;
+    EXPECT_TRUE(m_session.CompileMap("SalesOrderToInvoice", report)) << wxJoin(report, '\n');
+    EXPECT_TRUE(report.empty());
+    EXPECT_TRUE(m_session.IsMapCompiled("OrderLineCopy")) << "the submap is compiled first";
+    for (const char* name : {"CustomerAddressLabel", "OrderLineCopy", "SalesOrderToInvoice"}) {
         EXPECT_TRUE(m_session.CompileMap(name, report)) << name << ": " << wxJoin(report, '\n');
         EXPECT_TRUE(report.empty()) << name;
         EXPECT_TRUE(m_session.IsMapCompiled(name)) << name;

@@ -136,9 +136,16 @@ TEST_F(TestRun, EveryDemoMapGivesItsDestinationFieldForField) {
          [&] { return Make("Address", {{"AddressId", "C-1"}, {"Street", "Ann Lee / Gold"},
                                        {"City", "Basel"}, {"Country", "CH"}}, "Create"); }},
         {"SalesOrderToInvoice", [&] { return SalesOrder(); },
-         [&] { return Make("Invoice", {{"InvoiceId", "INV-SO-7"}, {"OrderId", "SO-7"},
-                                       {"Amount", "216.2"}, {"DueDate", "2027-01-31"}},
-                           "Update"); }},
+         [&] {
+             auto invoice = Make("Invoice", {{"InvoiceId", "INV-SO-7"}, {"OrderId", "SO-7"},
+                                             {"Amount", "216.2"}, {"DueDate", "2027-01-31"}},
+                                 "Update");
+             // The order's line, copied by the called map OrderLineCopy.
+             auto items = std::make_unique<BusObjContainer>("OrderLine");
+             items->insertObject(Make("OrderLine", {{"LineNumber", "1"}, {"Quantity", "2"}}));
+             EXPECT_TRUE(invoice->setAttrContainer("Items", std::move(items)));
+             return invoice;
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.map);
@@ -154,6 +161,11 @@ TEST_F(TestRun, EveryDemoMapGivesItsDestinationFieldForField) {
         auto result = BusObjAndSpecSerializer::deSerialize(results[0], &error);
         ASSERT_NE(result, nullptr) << error << "\n" << results[0];
         EXPECT_EQ(Fields(*result), Fields(*expected));
+        if (BusObjContainer* items = expected->getAttrContainer("Items")) {
+            BusObjContainer* got = result->getAttrContainer("Items");
+            ASSERT_TRUE(got && got->getObjectCount() == items->getObjectCount());
+            EXPECT_EQ(Fields(*got->getObject(0)), Fields(*items->getObject(0)));
+        }
         EXPECT_TRUE(m_session.StopTestRun(c.map));
         EXPECT_FALSE(m_session.IsTestRunActive(c.map));
     }

@@ -4,6 +4,8 @@
 // starts a new one; compiling a text stores nothing.
 #include <map>
 
+#include <chrono>
+
 #include <gtest/gtest.h>
 #include <wx/filefn.h>
 
@@ -44,8 +46,9 @@ TEST_F(MapCompiler, CompiledClassIsKeptUntilTheNextSave) {
 }
 
 TEST_F(MapCompiler, EachFaultGivesItsReportLine) {
-    CJDMapContent uncompiled = GoodMap();
-    Store("Uncompiled", uncompiled);
+    CJDMapContent broken = GoodMap();
+    broken.m_rules[0].m_strCode = "nothing();\n";
+    Store("Broken", broken);
     struct Case {
         const char* name;
         std::function<void(CJDMapContent&)> spoil;
@@ -66,8 +69,13 @@ TEST_F(MapCompiler, EachFaultGivesItsReportLine) {
          "Map 'Bad': business object 'Src' is of type 'Vanished', which is not on the server.", ""},
         {"missing submap", [](CJDMapContent& c) { c.m_rules[0].m_strSubmap = "Nowhere"; },
          "\tBad\trule\t7\t0\tSubmap 'Nowhere' does not exist on the server.", ""},
-        {"uncompiled submap", [](CJDMapContent& c) { c.m_rules[1].m_strSubmap = "Uncompiled"; },
-         "\tBad\trule\t12\t0\tSubmap 'Uncompiled' is not compiled; compile it first.", ""},
+        {"submap that does not compile", [](CJDMapContent& c) { c.m_rules[1].m_strSubmap = "Broken"; },
+         "\tBad\trule\t12\t0\tSubmap 'Broken' is not compiled and does not compile; compile it "
+         "to see its errors.", ""},
+        {"unclosed brace", [](CJDMapContent& c) { c.m_rules[0].m_strCode = "if (true) {\nint x;\n"; },
+         "\tBad\trule\t7\t2\t", ""},
+        {"brace closed once too often", [](CJDMapContent& c) { c.m_verbCodes[0].m_strCode = "}\n"; },
+         "\tBad\tverb code\t20\t1\t", ""},
         {"instance name not a Java name", [](CJDMapContent& c) { c.m_busObjs[1].m_strName = "class"; },
          "Map 'Bad': the business object 'class' cannot be compiled: its name is not a Java name.",
          ""},
@@ -78,9 +86,15 @@ TEST_F(MapCompiler, EachFaultGivesItsReportLine) {
         CJDMap* map = Store("Bad", content);
         wxArrayString report;
         EXPECT_FALSE(map->CompileMap(report)) << c.name;
-        ASSERT_EQ(report.size(), 1u) << c.name << ": " << wxJoin(report, '\n');
-        EXPECT_TRUE(report[0].StartsWith(c.line)) << c.name << ": " << report[0];
-        EXPECT_TRUE(report[0].Contains(c.message)) << c.name << ": " << report[0];
+        ASSERT_FALSE(report.empty()) << c.name;
+        // A brace that does not match may give the compiler more errors: each leads to the rule.
+        for (const wxString& line : report) {
+            EXPECT_TRUE(line.StartsWith(c.line)) << c.name << ": " << line;
+            EXPECT_TRUE(line.Contains(c.message)) << c.name << ": " << line;
+        }
+        if (!wxString(c.name).Contains("brace")) {
+            EXPECT_EQ(report.size(), 1u) << c.name << ": " << wxJoin(report, '\n');
+        }
         EXPECT_FALSE(map->IsMapCompiled()) << c.name;
         EXPECT_EQ(StoredClass("Bad"), "") << c.name;
     }
@@ -118,6 +132,7 @@ TEST_F(MapCompiler, AFailingHelperGivesALineAndTheNextCompileStartsANewOne) {
         const char* name;
         std::vector<wxString> helper;
         const char* line;
+        int limitMs = 0;  // the compile's time limit when not 0
     };
     const Case cases[] = {
         {"no such program", {"/nonexistent/java"},
@@ -132,9 +147,13 @@ TEST_F(MapCompiler, AFailingHelperGivesALineAndTheNextCompileStartsANewOne) {
          "The map compiler answered what it should not: 'nonsense'."},
         {"claims success without a class", ShellHelper("echo 'READY 1'; read r; echo 'END OK'"),
          "The map compiler answered what it should not: 'END OK'."},
+        {"never finishes", ShellHelper("echo 'READY 1'; read request; exec sleep 600"),
+         "The map compiler did not finish within 0.2 seconds; the compile was stopped.", 200},
     };
     for (const Case& c : cases) {
         dm->SetMapCompilerCommand(c.helper);
+        if (c.limitMs)
+            dm->MapCompiler()->SetTimeLimit(std::chrono::milliseconds(c.limitMs));
         wxArrayString report;
         EXPECT_FALSE(map->CompileMap(report)) << c.name;
         ASSERT_EQ(report.size(), 1u) << c.name;
@@ -172,5 +191,28 @@ TEST(MapCompilerProtocol, EscapingRoundTrips) {
         const std::string escaped = CJDMapCompiler::Escape(t);
         EXPECT_EQ(escaped.find('\n'), std::string::npos) << text;
         EXPECT_EQ(CJDMapCompiler::Unescape(escaped), t) << text;
+    }
+}
+
+// A map whose submaps are not compiled compiles them first, so that maps compile in any order,
+// also when they call each other.
+TEST_F(MapCompiler, SubmapsThatAreNotCompiledAreCompiledFirst) {
+    auto calling = [](const wxString& callee) {
+        CJDMapContent c = GoodMap();
+        c.m_rules[1].m_strSubmap = callee;
+        return c;
+    };
+    Store("Caller", calling("Middle"));
+    Store("Middle", calling("Caller"));
+    Store("Last", GoodMap());
+    m_contents["Middle"].m_rules[0].m_strSubmap = "Last";
+    CJDMap* caller = dm->GetJDMap("Caller", "2.0.0");
+    wxArrayString report;
+    EXPECT_TRUE(caller->CompileMap(report)) << wxJoin(report, '\n');
+    for (const char* name : {"Caller", "Middle", "Last"}) {
+        EXPECT_NE(StoredClass(name), "") << name;
+        CJDMap* map = dm->GetJDMap(name, "2.0.0");
+        ASSERT_EQ(map->Refresh(), 1);
+        EXPECT_TRUE(map->IsMapCompiled()) << name;
     }
 }

@@ -2,13 +2,19 @@
 // thread of its own, the attach on this thread, the run on another thread whose stops and end come
 // here as events. A run gives the destinations in the text form; it stops at breakpoints and
 // after Step Over before the next rule, with the business objects readable at the stop; it can be
-// stopped; a run that throws, a helper JVM killed mid-run and a map that is not compiled end with
-// a clear text, and the next session starts a new helper.
+// stopped, also in rule code that never returns; a run that throws, a helper JVM killed mid-run
+// and a map that is not compiled end with a clear text, and the next session starts a new helper.
+#include <cerrno>
+#include <chrono>
 #include <csignal>
+#include <functional>
 #include <thread>
 
 #include <gtest/gtest.h>
 
+#include "bodkit.h"
+#include "jdserver.h"
+#include "jdtranslator.h"
 #include "mapcompilerfixture.h"
 
 using vostrel::test::WaitUntil;
@@ -56,12 +62,14 @@ public:
     }
 
     bool Attach() { return m_map->DebugAttach(m_callback); }
-    void Start(const wxString& source) {
-        m_run = std::thread([session = m_map->DebugSession(), cb = m_callback, source] {
+    void Start(const wxString& source, const wxString& generic = "",
+               const wxString& initiator = "") {
+        m_run = std::thread([session = m_map->DebugSession(), cb = m_callback, source, generic,
+                             initiator] {
             wxArrayString sources, results;
             sources.push_back(source);
             wxString failure;
-            const bool ok = session->StartTestRun(sources, "", "", results, failure);
+            const bool ok = session->StartTestRun(sources, generic, initiator, results, failure);
             auto* done = new wxThreadEvent(EVT_TEST_DONE);
             done->SetInt(ok);
             done->SetString(failure);
@@ -105,6 +113,28 @@ protected:
         return "";
     }
 };
+
+// A whole business object of a map, as the translator takes a Submap's source or destination.
+CJDBusObjAttr WholeObject(const wxString& name) {
+    CJDBusObjAttr attr;
+    attr.SetBOName(name);
+    attr.SetBODefName("Party");
+    attr.SetType("Party");
+    return attr;
+}
+
+// GoodMap whose destination comes from the submap `callee` (the translator's code).
+CJDMapContent Calling(const wxString& callee, int number = 12) {
+    CJDMapContent c = GoodMap();
+    CJDTranslator translator;
+    wxString code;
+    EXPECT_TRUE(translator.CallSubMap({WholeObject("Src")}, {WholeObject("Dst")}, callee,
+                                      "ZmMap", "", code))
+        << translator.GetLastError();
+    c.m_rules[1] = {number, "Dst", code, callee};
+    c.m_rules.push_back({15, "Work.Seen", "Work.setWithCreate(\"Seen\", \"yes\");\n", {}});
+    return c;
+}
 
 }  // namespace
 
@@ -189,8 +219,8 @@ TEST_F(MapRun, FailuresEndTheRunWithAClearText) {
         run.Start(kJoe);
         run.WaitDone();
         EXPECT_FALSE(run.m_ok);
-        EXPECT_EQ(run.m_failure,
-                  "The map failed in rule 12: MapFailureException: no name for joe");
+        EXPECT_EQ(run.m_failure, "The map failed at destination attribute <Dst.Name>: "
+                                 "MapFailureException: no name for joe");
     }
     {
         // A source text that is no business object fails the run, not the helper.
@@ -229,4 +259,320 @@ TEST_F(MapRun, AHelperKilledMidRunFailsTheRunAndTheNextSessionStartsANewOne) {
     run.Start(kJoe);
     run.WaitDone();
     EXPECT_TRUE(run.m_ok) << run.m_failure;
+}
+
+// A rule that never returns is stopped within a second: code that yields to the interruption ends
+// in the helper, code that does not ends with the helper, and the next run has a new one. The
+// runaway rule tells that it runs through a property of the helper JVM that a probe map reads.
+TEST_F(MapRun, DetachStopsARuleThatNeverReturnsWithinASecond) {
+    struct Case {
+        const char* tag;
+        const char* loop;
+        bool helperEnds;
+    };
+    CJDMapContent probe = GoodMap();
+    probe.m_rules[1].m_strCode =
+        "Dst.setWithCreate(\"Name\", String.valueOf(System.getProperty(\"runaway\")));\n";
+    CJDMap* prober = Compiled("Probe", probe);
+    for (const Case& c : {Case{"yields", "while (!Thread.currentThread().isInterrupted()) { }\n", false},
+                          Case{"spins", "while (true) { }\n", true}}) {
+        SCOPED_TRACE(c.tag);
+        CJDMapContent runaway = GoodMap();
+        runaway.m_rules[1].m_strCode =
+            wxString::Format("System.setProperty(\"runaway\", \"%s\");\n%s", c.tag, c.loop);
+        CJDMap* map = Compiled("Runaway", runaway);
+        pid_t pid = 0;
+        {
+            CDebugDriver run(map);
+            ASSERT_TRUE(run.Attach()) << dm->GetLastError();
+            run.Start(kJoe);
+            for (wxString seen; seen != wxString("Name = ") + c.tag;) {
+                CDebugDriver look(prober);
+                ASSERT_TRUE(look.Attach()) << dm->GetLastError();
+                look.Start(kJoe);
+                look.WaitDone();
+                ASSERT_TRUE(look.m_ok) << look.m_failure;
+                seen = Line(look.m_results[0], "Name");
+            }
+            pid = dm->MapRuntime()->HelperPid();
+            const auto asked = std::chrono::steady_clock::now();
+            ASSERT_TRUE(map->DebugDetach());
+            EXPECT_LT(std::chrono::steady_clock::now() - asked, std::chrono::seconds(1));
+            run.WaitDone();
+            EXPECT_FALSE(run.m_ok);
+            EXPECT_EQ(run.m_failure, "The test run was stopped.");
+        }
+        CDebugDriver next(prober);
+        ASSERT_TRUE(next.Attach()) << dm->GetLastError();
+        next.Start(kJoe);
+        next.WaitDone();
+        EXPECT_TRUE(next.m_ok) << next.m_failure;
+        EXPECT_EQ(dm->MapRuntime()->HelperPid() != pid, c.helperEnds);
+        if (c.helperEnds) {
+            EXPECT_TRUE(::kill(pid, 0) == -1 && errno == ESRCH) << "the old helper is gone";
+        }
+    }
+}
+
+// The run's context reaches map code: the generic business object as zmGenericBO and the calling
+// context as strInitiator; without them zmGenericBO is null and strInitiator empty.
+TEST_F(MapRun, TheGenericObjectAndTheCallingContextReachMapCode) {
+    CJDMapContent context = GoodMap();
+    context.m_rules[1].m_strCode =
+        "Dst.setWithCreate(\"Name\", (zmGenericBO == null ? \"none\" : "
+        "zmGenericBO.getString(\"Name\")) + \"/\" + strInitiator);\n";
+    CJDMap* map = Compiled("Context", context);
+    struct Case {
+        const char* generic;
+        const char* initiator;
+        const char* name;
+    };
+    for (const Case& c : {Case{kJoe, "Order entry", "Name = joe/Order entry"},
+                          Case{"", "", "Name = none/"}}) {
+        CDebugDriver run(map);
+        ASSERT_TRUE(run.Attach()) << dm->GetLastError();
+        run.Start(kJoe, c.generic, c.initiator);
+        run.WaitDone();
+        ASSERT_TRUE(run.m_ok) << run.m_failure;
+        EXPECT_EQ(Line(run.m_results[0], "Name"), c.name);
+    }
+}
+
+// The map's data-validation settings reach its class: invalid data met by the translator's code
+// is ignored at level 0, logged from level 1, and fails the run with fail-on-invalid-data, the
+// failure naming the rule by its destination attribute and the value.
+TEST_F(MapRun, TheMapsDataValidationSettingsRuleItsRuns) {
+    CJDTranslator translator;
+    auto attr = [](const wxString& bo, const wxString& path, const wxString& type) {
+        CJDBusObjAttr a = WholeObject(bo);
+        a.SetAttrName(path);
+        a.SetType(type);
+        return a;
+    };
+    struct Case {
+        const char* label;
+        CJDBusObjAttr source;
+        int level;
+        bool fail;
+        const char* failure;  // "" when the run succeeds
+    };
+    const Case cases[] = {
+        {"null, level 0", attr("Src", "Nickname", "String"), 0, true, ""},
+        {"null, logged only", attr("Src", "Nickname", "String"), 1, false, ""},
+        {"null, failing", attr("Src", "Nickname", "String"), 1, true,
+         "The map failed at destination attribute <Dst.Count>: MapFailureException: Invalid data "
+         "encountered when attempting to set 'Count' attribute of business object 'Dst': the "
+         "source value of 'Src.Nickname' was 'null'. (map 'Valid')"},
+        {"unconvertible, failing", attr("Src", "Name", "String"), 2, true,
+         "The map failed at destination attribute <Dst.Count>: MapFailureException: Invalid data "
+         "encountered when attempting to set 'Count' attribute of business object 'Dst': the "
+         "value 'joe' could not be converted to Integer. (map 'Valid')"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        CJDMapContent valid = GoodMap();
+        wxString code;
+        ASSERT_TRUE(translator.Icopy({c.source}, {attr("Dst", "Count", "Integer")}, code))
+            << translator.GetLastError();
+        valid.m_rules[1] = {12, "Dst.Count", code, {}};
+        valid.m_nDataValidationLevel = c.level;
+        valid.m_bFailOnInvalidData = c.fail;
+        CDebugDriver run(Compiled("Valid", valid));
+        ASSERT_TRUE(run.Attach()) << dm->GetLastError();
+        run.Start(kJoe);
+        run.WaitDone();
+        EXPECT_EQ(run.m_ok, wxString(c.failure).empty());
+        EXPECT_EQ(run.m_failure, c.failure);
+    }
+}
+
+// A Submap rule runs the called map's class to its end as part of the rule: the stops are the
+// open map's rules only, the called map sees the run's context, and its destination becomes the
+// rule's.
+TEST_F(MapRun, ASubmapRunsAsPartOfItsRuleAndStopsOnlyAtTheOpenMapsRules) {
+    CJDMapContent callee = GoodMap();
+    callee.m_rules[1] = {12, "Dst.Name",
+                         "Dst.setWithCreate(\"Name\", \"called:\" + Src.getString(\"Name\") + "
+                         "\"@\" + strInitiator);\n",
+                         {}};
+    Compiled("Callee", callee);
+    CJDMap* map = Compiled("Caller", Calling("Callee", 13));
+    CDebugDriver run(map);
+    ASSERT_TRUE(run.Attach()) << dm->GetLastError();
+    ASSERT_TRUE(map->SetBreakpoint(13));
+    run.Start(kJoe, "", "desk");
+    const CJDRTEDebugContextInfo first = run.WaitStop(1);
+    EXPECT_EQ(first.m_nNumber, 13);
+    ASSERT_TRUE(map->DebugStepOver(first.m_strContext));
+    const CJDRTEDebugContextInfo second = run.WaitStop(2);
+    EXPECT_EQ(second.m_nNumber, 15) << "the called map's rules are no stops";
+    wxString dst;
+    ASSERT_TRUE(map->DebugGetVariable(second.m_strContext, "Dst", dst));
+    EXPECT_EQ(Line(dst, "Name"), "Name = called:joe@desk");
+    ASSERT_TRUE(map->DebugGo(second.m_strContext));
+    run.WaitDone();
+    ASSERT_TRUE(run.m_ok) << run.m_failure;
+    EXPECT_EQ(Line(run.m_results[0], "Name"), "Name = called:joe@desk");
+}
+
+// A called map that cannot run fails the run with its name: saved again since the caller was
+// compiled, or deleted; calls that never end are bounded.
+TEST_F(MapRun, SubmapsThatCannotRunFailTheRunWithTheirName) {
+    struct Case {
+        const char* label;
+        std::function<void()> change;
+        const char* callee;
+        const char* failure;
+    };
+    const Case cases[] = {
+        {"saved again", [&] { Store("Callee", GoodMap()); }, "Callee",
+         "Submap 'Callee' is not compiled; compile it first."},
+        {"deleted", [&] { EXPECT_NE(dm->DeleteMap("Callee", "2.0.0", 0), 0); }, "Callee",
+         "Submap 'Callee' does not exist on the server."},
+        {"calls itself", [] {}, "Caller",
+         "Submap calls nest deeper than 16 maps (map 'Caller' is called again and again)."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        Compiled("Callee", GoodMap());
+        CJDMap* map = Compiled("Caller", Calling(c.callee));
+        c.change();
+        CDebugDriver run(map);
+        ASSERT_TRUE(run.Attach()) << dm->GetLastError();
+        run.Start(kJoe);
+        run.WaitDone();
+        EXPECT_FALSE(run.m_ok);
+        EXPECT_EQ(run.m_failure, "The map failed at destination attribute <Dst>: "
+                                 "MapFailureException: " + wxString(c.failure));
+    }
+}
+
+namespace {
+
+// A relationship of the test repository: a Party participant keyed by its name and a data one.
+void StorePairRelationship() {
+    CRepoRelDef def;
+    def.name = "Pair";
+    CRepoRole left;
+    left.name = "Left";
+    left.kind = RepoRoleKind::BusinessObject;
+    left.boPath = "Party";
+    left.attrs.push_back({"Name", true, "", "", 0});
+    CRepoRole code;
+    code.name = "Code";
+    code.kind = RepoRoleKind::Data;
+    def.roles = {left, code};
+    CRepository repo;
+    ASSERT_TRUE(repo.Open("comp"));
+    bool duplicate = false;
+    std::vector<CRepoChange> changes;
+    ASSERT_TRUE(repo.SaveRelationship(def, "", duplicate, changes)) << repo.Error();
+}
+
+// The instances of Pair as "id: role=value(, inactive)..." lines, business objects by their Name.
+std::vector<wxString> PairInstances() {
+    CRepository repo;
+    EXPECT_TRUE(repo.Open("comp"));
+    std::vector<wxString> lines;
+    CRepoInstQuery all;
+    all.mode = CRepoInstQuery::IdRange;
+    all.from = 1;
+    all.to = 1000;
+    std::vector<CRepoInst> insts;
+    EXPECT_TRUE(repo.ReadInstances("Pair", all, insts)) << repo.Error();
+    for (const CRepoInst& inst : insts) {
+        wxString line = wxString::Format("%lld:", static_cast<long long>(inst.id));
+        for (const CRepoPart& part : inst.parts) {
+            wxString value = wxString::FromUTF8(part.value);
+            if (part.role == "Left") {
+                wxString why;
+                std::unique_ptr<BusinessObject> obj = BusinessObject::fromText(value, &why);
+                EXPECT_TRUE(obj) << why << "\n" << value;
+                value = obj ? obj->getAttrValue("Name").getText() : wxString("?");
+            }
+            line += " " + part.role + "=" + value;
+        }
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+}  // namespace
+
+// Map code's relationship calls work on the server's relationship instances and keep what they
+// store: a lookup that finds nothing makes the instance, the next run finds it, and participants
+// are read, updated and deactivated; a call the server cannot answer fails the run.
+TEST_F(MapRun, RelationshipCallsWorkOnTheServersInstances) {
+    StorePairRelationship();
+    CRepoDef party;
+    bool found = false;
+    {
+        CRepository repo;
+        ASSERT_TRUE(repo.Open("comp"));
+        ASSERT_TRUE(repo.ReadDefinition("Party", party, found) && found);
+    }
+    if (!getTheBusObjSpecDirectory().find("Party"))
+        getTheBusObjSpecDirectory().insert(CJDServer::MakeSpec(party));
+    struct Case {
+        const char* label;
+        wxString code;         // the destination rule's code
+        const char* name;      // what it sets as the destination's Name, "" when the run fails
+        std::vector<wxString> instances;
+        const char* failure;
+    };
+    const char* const kLookUp =
+        "BusObj key = new BusObj(\"Party\");\n"
+        "key.set(\"Name\", Src.getString(\"Name\"));\n"
+        "int id = relRetrieveInstance(\"Pair\", \"Left\", key);\n";
+    const Case cases[] = {
+        {"made when missing",
+         "int id = relRetrieveInstance(\"Pair\", \"Left\", Src);\n"
+         "if (id == 0) {\n"
+         "    id = relCreateInstance(\"Pair\", \"Left\", Src);\n"
+         "    relAddParticipant(\"Pair\", \"Code\", id, \"C-\" + Src.getString(\"Name\"));\n"
+         "}\n"
+         "Object[] codes = relRetrieveParticipants(\"Pair\", \"Code\", id);\n"
+         "Dst.setWithCreate(\"Name\", id + \":\" + codes.length + \":\" + codes[0]);\n",
+         "Name = 1:1:C-joe", {"1: Left=joe Code=C-joe"}, ""},
+        {"found by a key object, data found by its text",
+         "BusObj key = new BusObj(\"Party\");\n"
+         "key.set(\"Name\", \"joe\");\n"
+         "int[] byText = relRetrieveInstances(\"Pair\", \"Code\", \"C-joe\");\n"
+         "Dst.setWithCreate(\"Name\", relRetrieveInstance(\"Pair\", \"Left\", key) + \"/\" + "
+         "byText.length + \"/\" + relRetrieveInstance(\"Pair\", \"Code\", \"none\"));\n",
+         "Name = 1/1/0", {"1: Left=joe Code=C-joe"}, ""},
+        {"updated and deactivated",
+         wxString(kLookUp) +
+             "relUpdateParticipant(\"Pair\", \"Code\", id, \"D-joe\");\n"
+             "BusObj renamed = Src.duplicate();\n"
+             "relAddParticipant(\"Pair\", \"Left\", id, key.duplicate());\n"
+             "renamed.set(\"Name\", \"ann\");\n"
+             "relAddParticipant(\"Pair\", \"Left\", id, renamed);\n"
+             "relDeactivateParticipant(\"Pair\", \"Left\", id, key);\n"
+             "Dst.setWithCreate(\"Name\", \"\" + relRetrieveParticipants(\"Pair\", \"Left\", id).length);\n",
+         "Name = 1", {"1: Code=D-joe Left=ann"}, ""},
+        {"an unknown relationship", "relCreateInstance(\"Nope\", \"Left\", Src);\n", "",
+         {"1: Code=D-joe Left=ann"},
+         "The map failed at destination attribute <Dst.Name>: MapFailureException: The server "
+         "has no relationship 'Nope'."},
+        {"a value of another kind", "relCreateInstance(\"Pair\", \"Code\", Src);\n", "",
+         {"1: Code=D-joe Left=ann"},
+         "The map failed at destination attribute <Dst.Name>: MapFailureException: The "
+         "participant 'Code' of relationship 'Pair' takes a text, not a business object."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        CJDMapContent content = GoodMap();
+        content.m_rules[1].m_strCode = c.code;
+        CDebugDriver run(Compiled("Related", content));
+        ASSERT_TRUE(run.Attach()) << dm->GetLastError();
+        run.Start(kJoe);
+        run.WaitDone();
+        EXPECT_EQ(run.m_ok, wxString(c.failure).empty()) << run.m_failure;
+        EXPECT_EQ(run.m_failure, c.failure);
+        if (run.m_ok) {
+            EXPECT_EQ(Line(run.m_results[0], "Name"), c.name);
+        }
+        EXPECT_EQ(PairInstances(), c.instances);
+    }
 }

@@ -163,15 +163,18 @@ wxString GapValue(const wxString& gap) {
 }  // namespace
 
 // The catalogue that the build puts beside the programs: each call, with its symbols and gaps
-// filled as a user would, compiles against the map runtime inside a map's rule code.
+// filled as a user would, compiles against the map runtime inside a map's rule code, beside the
+// built-in variables that the Execution Context category lists; the relationship calls run and
+// reach the server's relationship calls with the relationship and participant chosen (what
+// those do on the server's instances is the map runtime's test).
 TEST(ApiFile, EveryCallOfTheShippedCatalogueCompiles) {
     const CApiFile file;
     ASSERT_TRUE(file.IsOpen()) << CApiFile::DefaultPath() << ": " << file.Reason();
     wxArrayString args;
     args.Add("Customer");
     args.Add("Name");
-    wxString calls;
-    int count = 0;
+    wxString calls, relationshipCalls;
+    int count = 0, relationshipCount = 0;
     for (const char* section : {"Business Object", "Map", "Relationship", "String",
                                 "Execution Context", "Dtp"}) {
         wxArrayString templates, descriptions;
@@ -192,16 +195,34 @@ TEST(ApiFile, EveryCallOfTheShippedCatalogueCompiles) {
             }
             calls += "\t\t" + call + "\n";
             ++count;
+            if (wxString(section) == "Relationship") {
+                relationshipCalls += "\t\t" + call + "\n";
+                ++relationshipCount;
+            }
         }
     }
     ASSERT_GT(count, 0);
+    ASSERT_GT(relationshipCount, 0);
 
     TempDir dir;
     const wxString source = dir.Write(
         "ApiCalls.java",
         ("import vostrel.map.*;\n\npublic class ApiCalls extends BaseMap\n{\n"
          "\tApiCalls()\n\t{\n\t\tsuper(\"ApiCalls\");\n\t}\n\n"
-         "\tvoid calls(BusObj obj, BusObjArray items)\n\t{\n" + calls + "\t}\n}\n")
+         "\tvoid calls(BusObj obj, BusObjArray items)\n\t{\n" + calls +
+         "\t\tBusObj generic = zmGenericBO;\n\t\tString initiator = strInitiator;\n\t}\n\n"
+         "\tvoid relationshipCalls()\n\t{\n" + relationshipCalls + "\t}\n\n"
+         // The server's relationship calls, each telling what reached it.
+         "\tpublic static void main(String[] args)\n\t{\n"
+         "\t\tBaseMap.setRelationships((Relationships) java.lang.reflect.Proxy.newProxyInstance(\n"
+         "\t\t\tRelationships.class.getClassLoader(), new Class<?>[] { Relationships.class },\n"
+         "\t\t\t(proxy, method, a) -> {\n"
+         "\t\t\t\tSystem.out.println(method.getName() + \" \" + a[0] + \" \" + a[1]);\n"
+         "\t\t\t\tClass<?> r = method.getReturnType();\n"
+         "\t\t\t\treturn r == int.class ? (Object) 0 : r == int[].class ? (Object) new int[0]\n"
+         "\t\t\t\t\t: r == Object[].class ? (Object) new Object[0] : null;\n"
+         "\t\t\t}));\n"
+         "\t\tnew ApiCalls().relationshipCalls();\n\t}\n}\n")
             .utf8_string());
     const wxString javac = FindProgram("javac");
     ASSERT_FALSE(javac.empty()) << "javac not found (install default-jdk-headless)";
@@ -214,5 +235,17 @@ TEST(ApiFile, EveryCallOfTheShippedCatalogueCompiles) {
         command += " \"" + f + "\"";
     wxArrayString output, errors;
     const long rc = wxExecute(command, output, errors, wxEXEC_SYNC | wxEXEC_NODISABLE);
-    EXPECT_EQ(rc, 0) << wxJoin(errors, '\n') << "\n" << calls;
+    ASSERT_EQ(rc, 0) << wxJoin(errors, '\n') << "\n" << calls;
+
+    const wxString java = FindProgram("java");
+    ASSERT_FALSE(java.empty()) << "java not found (install default-jdk-headless)";
+    output.clear();
+    errors.clear();
+    EXPECT_EQ(wxExecute("\"" + java + "\" -cp \"" + dir.Path() + "\" ApiCalls", output, errors,
+                        wxEXEC_SYNC | wxEXEC_NODISABLE),
+              0)
+        << wxJoin(errors, '\n') << "\n" << relationshipCalls;
+    EXPECT_EQ(static_cast<int>(output.size()), relationshipCount) << wxJoin(output, '\n');
+    for (const wxString& line : output)
+        EXPECT_TRUE(line.EndsWith(" Customer Name")) << line;
 }

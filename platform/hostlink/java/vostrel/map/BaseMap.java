@@ -20,6 +20,7 @@ public abstract class BaseMap {
     }
 
     private static volatile SubmapRunner submapRunner;
+    private static volatile Relationships relationships;
     private static volatile LogSink logSink;
 
     /** 0: invalid data is ignored; 1 and above: it is logged as a warning. */
@@ -27,6 +28,11 @@ public abstract class BaseMap {
     /** With a validation level of 1 or more: invalid data also fails the map. */
     protected boolean failOnInvalidData = false;
     protected int traceLevel = 0;
+
+    /** The generic business object of the call that runs the map; null when it has none. */
+    protected BusObj zmGenericBO;
+    /** The calling context of the call that runs the map ("" when it has none). */
+    protected String strInitiator = "";
 
     private final String name;
     private final Map<String, BusObj> temporaries = new HashMap<>();
@@ -39,8 +45,18 @@ public abstract class BaseMap {
         submapRunner = runner;
     }
 
+    public static void setRelationships(Relationships calls) {
+        relationships = calls;
+    }
+
     public static void setLogSink(LogSink sink) {
         logSink = sink;
+    }
+
+    /** Sets the calling context: the generic business object (may be null) and the initiator. */
+    public void setExecutionContext(BusObj genericBO, String initiator) {
+        zmGenericBO = genericBO;
+        strInitiator = initiator == null ? "" : initiator;
     }
 
     public String getName() {
@@ -104,5 +120,48 @@ public abstract class BaseMap {
         if (runner == null)
             throw new MapFailureException("Cannot run submap '" + mapName + "' from map '" + name + "'.");
         return runner.run(mapName, sources);
+    }
+
+    private Relationships relationships() {
+        Relationships calls = relationships;
+        if (calls == null)
+            throw new MapFailureException("Relationship calls are not available to map '" + name + "'.");
+        return calls;
+    }
+
+    /** The IDs of the instances holding a participant that matches the value (see Relationships). */
+    protected int[] relRetrieveInstances(String relationship, String participant, Object value) {
+        return relationships().retrieveInstances(relationship, participant, value);
+    }
+
+    /** The ID of the first instance holding a participant that matches the value; 0 when none. */
+    protected int relRetrieveInstance(String relationship, String participant, Object value) {
+        int[] ids = relRetrieveInstances(relationship, participant, value);
+        return ids.length == 0 ? 0 : ids[0];
+    }
+
+    /** The instance's active participants of that name: business objects or texts. */
+    protected Object[] relRetrieveParticipants(String relationship, String participant, int instanceId) {
+        return relationships().retrieveParticipants(relationship, participant, instanceId);
+    }
+
+    /** A new instance with the value as its participant; its ID. */
+    protected int relCreateInstance(String relationship, String participant, Object value) {
+        return relationships().createInstance(relationship, participant, value);
+    }
+
+    /** Adds the value as a participant of the instance. */
+    protected void relAddParticipant(String relationship, String participant, int instanceId, Object value) {
+        relationships().addParticipant(relationship, participant, instanceId, value);
+    }
+
+    /** Replaces the instance's participant that the value stands for (see Relationships). */
+    protected void relUpdateParticipant(String relationship, String participant, int instanceId, Object value) {
+        relationships().updateParticipant(relationship, participant, instanceId, value);
+    }
+
+    /** Makes the instance's participants that match the value inactive. */
+    protected void relDeactivateParticipant(String relationship, String participant, int instanceId, Object value) {
+        relationships().deactivateParticipant(relationship, participant, instanceId, value);
     }
 }

@@ -19,7 +19,9 @@ import java.util.Map;
 import java.util.Set;
 import java.util.concurrent.ConcurrentHashMap;
 import vostrel.compiler.MapCompilerHelper;
+import vostrel.map.BaseMap;
 import vostrel.map.BusObj;
+import vostrel.map.MapFailureException;
 
 /**
  * The server's map runtime: runs compiled map classes over business objects given in their text
@@ -33,8 +35,19 @@ import vostrel.map.BusObj;
  *   CHILD id type attr child    the business-object type of a child attribute
  *   SOURCE id field text        a source business object (an empty text leaves it empty)
  *   DEST id field               a destination business object, in result order
- *   RULE id method number       a rule's method and code-position number, in execution order
- *   VERB id method              a verb-code method, in order
+ *   GENERIC id text             the generic business object of the call (zmGenericBO)
+ *   INITIATOR id text           the calling context of the call (strInitiator)
+ *   RULE id method number name  a rule's method, code-position number and destination attribute,
+ *                               in execution order
+ *   VERB id method key          a verb-code method and its key, in order
+ *   SUBMAP id map className     a map that the run may call as a submap (its classes come as
+ *                               CLASS lines); SUBSRC id map index field and SUBDEST id map field
+ *                               name its sources by index and its destinations in result order
+ *   NOSUBMAP id map text        a map that the run cannot call, and why
+ * A map name in these lines is one word: "=" and the name with "%", blanks and line ends (and
+ * other bytes) written "%" and two hex digits.
+ * Map code's relationship calls go out as "REL id seq word..." (the call's words, written as map
+ * names are) and wait for "RELANSWER id seq OK word..." or "RELANSWER id seq FAIL reason".
  *   BREAK id number / CLEAR id number   a breakpoint set or cleared (also while running)
  *   START id                    runs it on a thread of its own
  *   CONTINUE id / STEP id / STOP id     at a stop: go on, go on to the next rule, end the run
@@ -47,6 +60,10 @@ import vostrel.map.BusObj;
 public final class MapRunHelper {
     private static PrintWriter out;
     private static final Map<Long, Run> runs = new ConcurrentHashMap<>();
+    /** The run whose map code runs on this thread. */
+    private static final ThreadLocal<Run> current = new ThreadLocal<>();
+    /** How deep submap calls may nest: deeper is taken for a map that calls itself without end. */
+    static final int MAX_SUBMAP_DEPTH = 16;
 
     private MapRunHelper() {
     }
@@ -54,6 +71,20 @@ public final class MapRunHelper {
     public static void main(String[] args) throws IOException {
         BufferedReader in = new BufferedReader(new InputStreamReader(System.in, StandardCharsets.UTF_8));
         out = new PrintWriter(new OutputStreamWriter(System.out, StandardCharsets.UTF_8), false);
+        // What map code prints goes to the error output, never into the answers.
+        System.setOut(System.err);
+        BaseMap.setRelationships(new RelationshipCalls(words -> {
+            Run run = current.get();
+            if (run == null)
+                throw new MapFailureException("Relationship calls are only answered in a run.");
+            return run.relationshipCall(words);
+        }));
+        BaseMap.setSubmapRunner((mapName, sources) -> {
+            Run run = current.get();
+            if (run == null)
+                throw new MapFailureException("Cannot run submap '" + mapName + "' outside a run.");
+            return run.runSubmap(mapName, sources);
+        });
         write("READY 1");
         for (String request; (request = in.readLine()) != null;) {
             try {
@@ -102,11 +133,40 @@ public final class MapRunHelper {
         case "DEST":
             run.dests.add(rest);
             break;
-        case "RULE":
-            run.rules.add(new Object[] {words[0], Integer.parseInt(words[1])});
+        case "GENERIC":
+            run.generic = unescape(rest);
             break;
+        case "INITIATOR":
+            run.initiator = unescape(rest);
+            break;
+        case "RULE": {
+            String[] three = rest.split(" ", 3);
+            run.rules.add(new Object[] {three[0], Integer.parseInt(three[1]), three.length > 2 ? three[2] : ""});
+            break;
+        }
         case "VERB":
-            run.verbs.add(rest);
+            run.verbs.add(new String[] {words[0], words.length > 1 ? words[1] : ""});
+            break;
+        case "SUBMAP":
+            run.submaps.put(mapName(words[0]), new Submap(words[1]));
+            break;
+        case "SUBSRC": {
+            String[] three = rest.split(" ", 3);
+            Submap sub = run.submaps.get(mapName(three[0]));
+            int index = Integer.parseInt(three[1]);
+            while (sub.sources.size() <= index)
+                sub.sources.add("");
+            sub.sources.set(index, three[2]);
+            break;
+        }
+        case "SUBDEST":
+            run.submaps.get(mapName(words[0])).dests.add(words[1]);
+            break;
+        case "RELANSWER":
+            run.answer(rest);
+            break;
+        case "NOSUBMAP":
+            run.missing.put(mapName(words[0]), unescape(words[1]));
             break;
         case "BREAK":
             run.breakpoint(Integer.parseInt(rest), true);
@@ -114,12 +174,9 @@ public final class MapRunHelper {
         case "CLEAR":
             run.breakpoint(Integer.parseInt(rest), false);
             break;
-        case "START": {
-            Thread thread = new Thread(run::execute, "map run " + id);
-            thread.setDaemon(true);
-            thread.start();
+        case "START":
+            run.start();
             break;
-        }
         case "CONTINUE":
             run.command(Command.CONTINUE);
             break;
@@ -159,19 +216,40 @@ public final class MapRunHelper {
         }
     }
 
+    /** A map that a run may call: its class, its sources by index and its destinations. */
+    private static final class Submap {
+        final String className;
+        final List<String> sources = new ArrayList<>();
+        final List<String> dests = new ArrayList<>();
+
+        Submap(String className) {
+            this.className = className;
+        }
+    }
+
     private static final class Run {
         final long id;
         final Map<String, byte[]> classes = new HashMap<>();
         String className;
+        String generic = "";
+        String initiator = "";
         final List<String[]> sources = new ArrayList<>();
         final List<String> dests = new ArrayList<>();
         final List<Object[]> rules = new ArrayList<>();
-        final List<String> verbs = new ArrayList<>();
+        final List<String[]> verbs = new ArrayList<>();
+        final Map<String, Submap> submaps = new HashMap<>();
+        final Map<String, String> missing = new HashMap<>();
+        private ClassLoader loader;
+        private long callSeq;
+        private final Map<Long, String> answers = new HashMap<>();
+        private BusObj genericBO;
+        private int depth;
         private final Set<Integer> breakpoints = new HashSet<>();
         private boolean stepping;
         private boolean stopRequested;
         private Command pending = Command.NONE;
         private boolean waiting;
+        private Thread thread;
 
         Run(long id) {
             this.id = id;
@@ -185,12 +263,66 @@ public final class MapRunHelper {
         }
 
         synchronized void command(Command c) {
-            if (c == Command.STOP)
+            if (c == Command.STOP) {
                 stopRequested = true;
-            else if (!waiting)
+                // Rule code that waits or checks for interruption ends at once; code that never
+                // yields keeps its thread, and the editor then ends this helper.
+                if (thread != null && !waiting)
+                    thread.interrupt();
+            } else if (!waiting) {
                 return;  // only a stop goes on
+            }
             pending = c;
             notifyAll();
+        }
+
+        /** Takes an answer "seq OK|FAIL word..." to a relationship call of this run. */
+        synchronized void answer(String text) {
+            int space = text.indexOf(' ');
+            answers.put(Long.parseLong(space < 0 ? text : text.substring(0, space)), space < 0 ? "" : text.substring(space + 1));
+            notifyAll();
+        }
+
+        /** Asks the editor's side one relationship call on the run's thread and waits for its
+         * answer's words; a stop ends the wait. */
+        String[] relationshipCall(String... words) {
+            long seq;
+            synchronized (this) {
+                seq = ++callSeq;
+            }
+            StringBuilder line = new StringBuilder("REL " + id + " " + seq);
+            for (String w : words)
+                line.append(' ').append(toWord(w == null ? "" : w));
+            write(line.toString());
+            String answer;
+            synchronized (this) {
+                try {
+                    while (!answers.containsKey(seq) && !stopRequested)
+                        wait();
+                } catch (InterruptedException e) {
+                    stopRequested = true;
+                }
+                if (stopRequested)
+                    throw new StoppedException();
+                answer = answers.remove(seq);
+            }
+            String[] parts = answer.isEmpty() ? new String[0] : answer.split(" ");
+            String[] result = new String[Math.max(0, parts.length - 1)];
+            for (int i = 1; i < parts.length; ++i)
+                result[i - 1] = fromWord(parts[i]);
+            if (parts.length == 0 || !parts[0].equals("OK"))
+                throw new MapFailureException(result.length > 0 ? result[0] : "The relationship call failed.");
+            return result;
+        }
+
+        synchronized void start() {
+            thread = new Thread(this::execute, "map run " + id);
+            thread.setDaemon(true);
+            thread.start();
+        }
+
+        synchronized boolean isStopRequested() {
+            return stopRequested;
         }
 
         // Before a rule: stops when told to or at a breakpoint, and waits there for a command.
@@ -230,9 +362,14 @@ public final class MapRunHelper {
         void execute() {
             List<String> results = new ArrayList<>();
             String end;
+            current.set(this);
             try {
-                Class<?> type = new MemoryLoader(classes).loadClass(className);
+                loader = new MemoryLoader(classes);
+                genericBO = generic.isEmpty() ? null : BusObjText.read(generic);
+                Class<?> type = loader.loadClass(className);
                 Object map = type.getDeclaredConstructor().newInstance();
+                if (map instanceof BaseMap)
+                    ((BaseMap) map).setExecutionContext(genericBO, initiator);
                 for (String[] source : sources) {
                     if (source[1].isEmpty())
                         continue;
@@ -241,14 +378,14 @@ public final class MapRunHelper {
                 }
                 for (Object[] rule : rules) {
                     checkpoint(map, type, (Integer) rule[1]);
-                    invoke(map, type, (String) rule[0], "rule " + rule[1]);
+                    invoke(map, type, (String) rule[0], "at destination attribute <" + rule[2] + ">");
                 }
                 synchronized (this) {
                     if (stopRequested)
                         throw new StoppedException();
                 }
-                for (String verb : verbs)
-                    invoke(map, type, verb, "verb code");
+                for (String[] verb : verbs)
+                    invoke(map, type, verb[0], "in the verb code of <" + verb[1] + ">");
                 for (String dest : dests) {
                     Object value = type.getField(dest).get(map);
                     if (value instanceof BusObj)
@@ -260,8 +397,10 @@ public final class MapRunHelper {
                 end = "DONE " + id + " STOPPED";
             } catch (Throwable e) {
                 results.clear();
-                end = "DONE " + id + " FAILED " + escape(describe(e));
+                // An interruption of rule code by a stop ends the run as stopped, not failed.
+                end = isStopRequested() ? "DONE " + id + " STOPPED" : "DONE " + id + " FAILED " + escape(describe(e));
             }
+            current.remove();
             runs.remove(id);
             results.add(end);
             write(results.toArray(new String[0]));
@@ -275,7 +414,56 @@ public final class MapRunHelper {
                 Throwable cause = e.getCause();
                 if (cause instanceof StoppedException)
                     throw cause;
-                throw new RunFailure("The map failed in " + what + ": " + describe(cause), cause);
+                throw new RunFailure("The map failed " + what + ": " + describe(cause), cause);
+            }
+        }
+
+        // Runs the called map's class to its end on copies of the sources, as part of the
+        // calling rule: no stops inside it. Its destination business objects, in order. A call
+        // without any source business object (a child the caller lacks) runs nothing and gives
+        // none.
+        BusObj[] runSubmap(String mapName, BusObj[] given) {
+            synchronized (this) {
+                if (stopRequested)
+                    throw new StoppedException();
+            }
+            String why = missing.get(mapName);
+            if (why != null)
+                throw new MapFailureException(why);
+            Submap sub = submaps.get(mapName);
+            if (sub == null)
+                throw new MapFailureException("Submap '" + mapName + "' does not exist on the server.");
+            boolean anySource = false;
+            for (int i = 0; given != null && i < given.length; ++i)
+                anySource |= given[i] != null;
+            if (!anySource)
+                return new BusObj[0];
+            if (depth >= MAX_SUBMAP_DEPTH)
+                throw new NestingFailure("Submap calls nest deeper than " + MAX_SUBMAP_DEPTH
+                        + " maps (map '" + mapName + "' is called again and again).");
+            ++depth;
+            try {
+                Class<?> type = loader.loadClass(sub.className);
+                Object map = type.getDeclaredConstructor().newInstance();
+                ((BaseMap) map).setExecutionContext(genericBO == null ? null : genericBO.duplicate(), initiator);
+                for (int i = 0; i < sub.sources.size() && given != null && i < given.length; ++i)
+                    if (!sub.sources.get(i).isEmpty() && given[i] != null)
+                        type.getField(sub.sources.get(i)).set(map, given[i].duplicate());
+                type.getMethod("runRules").invoke(map);
+                type.getMethod("runVerbCode").invoke(map);
+                BusObj[] results = new BusObj[sub.dests.size()];
+                for (int i = 0; i < results.length; ++i)
+                    results[i] = (BusObj) type.getField(sub.dests.get(i)).get(map);
+                return results;
+            } catch (InvocationTargetException e) {
+                Throwable cause = e.getCause();
+                if (cause instanceof StoppedException || cause instanceof NestingFailure)
+                    throw (RuntimeException) cause;
+                throw new MapFailureException("Submap '" + mapName + "' failed: " + describe(cause), cause);
+            } catch (ReflectiveOperationException | ClassCastException e) {
+                throw new MapFailureException("Submap '" + mapName + "' cannot run: " + describe(e), e);
+            } finally {
+                --depth;
             }
         }
 
@@ -285,6 +473,15 @@ public final class MapRunHelper {
                 if (f.getType() == BusObj.class && Modifier.isPublic(f.getModifiers()))
                     fields.add(f);
             return fields;
+        }
+    }
+
+    /** Submap calls nested too deep: passed up unchanged through every level. */
+    private static final class NestingFailure extends MapFailureException {
+        private static final long serialVersionUID = 1L;
+
+        NestingFailure(String message) {
+            super(message);
         }
     }
 
@@ -301,8 +498,22 @@ public final class MapRunHelper {
         if (e instanceof RunFailure)
             return e.getMessage();
         String message = e.getMessage();
-        String name = e.getClass().getSimpleName();
+        String name = e instanceof MapFailureException ? "MapFailureException" : e.getClass().getSimpleName();
         return message == null || message.isEmpty() ? name : name + ": " + message;
+    }
+
+    private static String mapName(String word) {
+        return fromWord(word);
+    }
+
+    static String toWord(String text) {
+        return "=" + java.net.URLEncoder.encode(text, StandardCharsets.UTF_8);
+    }
+
+    static String fromWord(String word) {
+        if (!word.startsWith("="))
+            throw new IllegalArgumentException(word);
+        return java.net.URLDecoder.decode(word.substring(1), StandardCharsets.UTF_8);
     }
 
     private static String escape(String text) {

@@ -1,0 +1,139 @@
+// A test run in the real main frame on the demo repository, driven from the Debug menu and its
+// keys: the demo invoice map, whose Submap rule runs the order-line map and whose invoice number
+// rule looks the order up in the "SalesOrd" relationship (making its instance when missing) and
+// uses the run's generic business object and calling context, stops at its breakpoints, goes on
+// with Continue (F8) and Step Over (F10) and ends with its results; the instance it made stays on
+// the server for the relationship programs.
+#include <bodkit.h>
+#include <guitestsupport.h>
+#include <repository.h>
+#include <userinput.h>
+
+#include "korvathcmds.h"
+#include "korvathdoc.h"
+#include "mainframe.h"
+#include "shelltest.h"
+#include "testdestview.h"
+
+using vostrel::test::PumpEvents;
+using vostrel::test::WaitUntil;
+
+namespace {
+
+const char* const kInvoiceIdCode =
+    "BusObj key = new BusObj(\"SalesOrder\");\n"
+    "key.set(\"OrderId\", Order.getString(\"OrderId\"));\n"
+    "int id = relRetrieveInstance(\"SalesOrd\", \"Web\", key);\n"
+    "if (id == 0)\n"
+    "    id = relCreateInstance(\"SalesOrd\", \"Web\", Order);\n"
+    "Inv.setWithCreate(\"InvoiceId\", \"INV-\" + Order.getString(\"OrderId\") + \"-\" + "
+    "strInitiator + \"-\" + zmGenericBO.getString(\"CustomerId\"));\n";
+
+// The Web participants of the "SalesOrd" relationship that carry `orderId`.
+int WebOrdersWithId(const wxString& orderId) {
+    CRepository repo;
+    EXPECT_TRUE(repo.Open("demo")) << repo.Error();
+    CRepoInstQuery all;
+    std::vector<CRepoInst> insts;
+    EXPECT_TRUE(repo.ReadInstances("SalesOrd", all, insts)) << repo.Error();
+    int found = 0;
+    for (const CRepoInst& inst : insts)
+        for (const CRepoPart& part : inst.parts) {
+            std::unique_ptr<BusinessObject> obj =
+                BusinessObject::fromText(wxString::FromUTF8(part.value));
+            if (part.role == "Web" && obj && obj->getAttrValue("OrderId").getText() == orderId)
+                ++found;
+        }
+    return found;
+}
+
+class CTestRunWindows : public CShellTest {};
+
+}  // namespace
+
+TEST_F(CTestRunWindows, ADemoMapWithASubmapAndARelationshipStopsAtItsBreakpoints) {
+    StartOnDemo();
+    CMainFrame* frame = app->GetMainFrame();
+    CKorvathDoc* doc = app->GetDocument();
+
+    // Setup: the invoice map open on its Test tab, its invoice number rule reading the
+    // relationship and the run's context, breakpoints on that rule and on the Submap rule, an
+    // order with one line, a customer as the generic object and a calling context.
+    AnswerPicker("SalesOrderToInvoice");
+    Command(ID_MAP_OPEN_FROM_SERVER);
+    PumpEvents();
+    ASSERT_TRUE(doc->m_bMapOpen);
+    COperationBase* invoiceId = doc->Indexes().FindOperation("Inv.InvoiceId");
+    ASSERT_NE(invoiceId, nullptr);
+    invoiceId->m_strCode = kInvoiceIdCode;
+    doc->SetModifiedFlag(true);
+    ASSERT_TRUE(doc->SetBreakpointAt("Inv.InvoiceId"));
+    ASSERT_TRUE(doc->SetBreakpointAt("Inv.Items[0]"));
+    ASSERT_TRUE(frame->ActivateTab(TAB_TEST));
+    CTestDestView* dest = frame->GetTestDestView();
+    WaitUntil([&] { return dest->GetWindow()->IsShownOnScreen(); });
+
+    BusinessObjectPtr order = doc->CreateTestObj("SalesOrder");
+    ASSERT_NE(order, nullptr);
+    order->setAttrValue("OrderId", "SO-77");
+    order->setAttrValue("CustomerId", "C-1001");
+    order->setAttrValue("Total", "100");
+    BusinessObjectPtr line = doc->CreateTestObj("OrderLine");
+    ASSERT_NE(line, nullptr);
+    line->setAttrValue("LineNumber", "1");
+    line->setAttrValue("ProductId", "P-101");
+    line->setAttrValue("Quantity", "3");
+    auto lines = std::make_unique<BusObjContainer>("OrderLine");
+    lines->insertObject(std::unique_ptr<BusinessObject>(line.release()));
+    order->setAttrContainer("Lines", std::move(lines));
+    doc->TestData().SetTestSourceObj("Order", std::move(order));
+    BusinessObjectPtr customer = doc->CreateTestObj("Customer");
+    ASSERT_NE(customer, nullptr);
+    customer->setAttrValue("CustomerId", "C-1001");
+    ASSERT_TRUE(doc->TestData().SetCurrentTestObj(std::move(customer)));
+    doc->TestData().m_strCallingContext = "ORDER_DESK";
+    ASSERT_EQ(WebOrdersWithId("SO-77"), 0);
+
+    // Run Test saves the changed map (Yes to the question), compiles it and stops before the
+    // invoice number rule.
+    messages->answers = {wxYES};
+    vostrel::test::ChooseMenuItem(*frame, "Debug/Run Test");
+    WaitUntil([&] { return !doc->TestData().m_strStopPath.empty() || !doc->IsTestRunning(); });
+    ASSERT_EQ(doc->TestData().m_strStopPath, "Inv.InvoiceId");
+    EXPECT_EQ(WebOrdersWithId("SO-77"), 0) << "the rule has not run yet";
+
+    // Continue runs the invoice number rule and stops before the Submap rule: the invoice number
+    // carries the calling context and the generic object, and the instance is on the server.
+    frame->SetFocus();
+    vostrel::test::PressKey(WXK_F8);
+    WaitUntil([&] {
+        return doc->TestData().m_strStopPath == "Inv.Items[0]" || !doc->IsTestRunning();
+    });
+    ASSERT_EQ(doc->TestData().m_strStopPath, "Inv.Items[0]");
+    BusinessObject* inv = doc->TestData().FindTestResultObj("Inv");
+    ASSERT_NE(inv, nullptr);
+    EXPECT_EQ(inv->getAttrValue("InvoiceId").getText(), "INV-SO-77-ORDER_DESK-C-1001");
+    EXPECT_EQ(WebOrdersWithId("SO-77"), 1);
+
+    // Step Over runs the Submap rule, the last one: the run ends with the order line copied by
+    // the called map, whose rules are no stops.
+    vostrel::test::PressKey(WXK_F10);
+    WaitUntil([&] { return !doc->IsTestRunning(); });
+    EXPECT_TRUE(doc->TestData().m_strStopPath.empty());
+    inv = doc->TestData().FindTestResultObj("Inv");
+    ASSERT_NE(inv, nullptr);
+    BusObjContainer* items = inv->getAttrContainer("Items");
+    ASSERT_TRUE(items && items->getObjectCount() == 1);
+    EXPECT_EQ(items->getObject(0)->getAttrValue("ProductId").getText(), "P-101");
+    EXPECT_EQ(items->getObject(0)->getAttrValue("Quantity").getText(), "3");
+
+    // A second run, continued from each stop, finds the instance instead of making another.
+    vostrel::test::ChooseMenuItem(*frame, "Debug/Run Test");
+    for (const char* stop : {"Inv.InvoiceId", "Inv.Items[0]"}) {
+        WaitUntil([&] { return doc->TestData().m_strStopPath == stop || !doc->IsTestRunning(); });
+        ASSERT_EQ(doc->TestData().m_strStopPath, stop);
+        vostrel::test::PressKey(WXK_F8);
+    }
+    WaitUntil([&] { return !doc->IsTestRunning(); });
+    EXPECT_EQ(WebOrdersWithId("SO-77"), 1);
+}
