@@ -1,5 +1,6 @@
 #include "config.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include <wx/utils.h>
@@ -125,6 +126,11 @@ void CConfig::Load() {
         for (int i = 0; i < m_colCount; ++i)
             m_colNames.push_back(reg.GetString(wxString::Format("Col_%d", i), wxString()));
     }
+    // The widths of the columns named, read here from the one parse of the file.
+    m_widths.clear();
+    for (const wxString& name : m_colNames)
+        if (reg.HasKey(name))
+            m_widths[name] = std::clamp(reg.GetInt(name, 0), 0, kMaxColumnWidth);
     for (int k = 0; k < KIND_COUNT; ++k) {
         m_bk[k] = static_cast<std::uint32_t>(reg.GetInt(wxString("bk") + KindSuffix(k), static_cast<int>(m_bk[k])));
         m_fg[k] = static_cast<std::uint32_t>(reg.GetInt(wxString("fg") + KindSuffix(k), static_cast<int>(m_fg[k])));
@@ -159,11 +165,13 @@ void CConfig::Save() const {
 }
 
 int CConfig::GetColumnWidth(const wxString& header) const {
-    CZMUtilWinRegistry reg(kProfile, "Config");
-    return reg.GetInt(header, CRecord::FieldFromHeader(header).width);
+    const auto stored = m_widths.find(header);
+    return stored != m_widths.end() ? stored->second : CRecord::FieldFromHeader(header).width;
 }
 
 void CConfig::SetColumnWidth(const wxString& header, int width) {
+    width = std::clamp(width, 0, kMaxColumnWidth);
+    m_widths[header] = width;
     CZMUtilWinRegistry reg(kProfile, "Config");
     reg.SetInt(header, width);
 }

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <map>
 #include <vector>
 
 #include <wx/gdicmn.h>
@@ -61,7 +62,8 @@ public:
     const wxString& GetHome() const { return m_home; }
     void SetHome(const wxString& home) { m_home = home; }
 
-    // Width stored under a column's header text; the field table's width when none is stored.
+    // Width stored under a column's header text as Load read it (or as set since); the field
+    // table's width when none is stored.
     int GetColumnWidth(const wxString& header) const;
     // Stores a column width at once.
     void SetColumnWidth(const wxString& header, int width);
@@ -83,6 +85,9 @@ public:
     // reads it (so the window does not creep by the work area's offset on every restart).
     void SaveFramePlacement(const wxRect& rect, const wxRect& workArea) const;
 
+    // The widest column a screen can show; stored widths beyond it are damaged values.
+    static constexpr int kMaxColumnWidth = 16384;
+
     // Header texts of the nine default columns.
     static std::vector<wxString> DefaultColumns();
     // Preference key suffixes of the kinds ("Def", "Err", ...).
@@ -96,6 +101,7 @@ private:
     int m_autoHide = 0;
     int m_colCount = -1;
     std::vector<wxString> m_colNames;
+    std::map<wxString, int> m_widths;  // stored widths of the columns named, by header text
     std::array<std::uint32_t, KIND_COUNT> m_bk{};
     std::array<std::uint32_t, KIND_COUNT> m_fg{};
     std::array<SLogFont, KIND_COUNT> m_fonts{};

@@ -4,6 +4,7 @@
 // ORB's timeouts for tests, and waiting for a process to end. Header-only; UI thread of a test.
 
 #include <cerrno>
+#include <memory>
 
 #include <poll.h>
 #include <signal.h>
@@ -12,6 +13,9 @@
 #include <unistd.h>
 
 #include <gtest/gtest.h>
+#include <wx/app.h>
+#include <wx/evtloop.h>
+#include <wx/evtloopsrc.h>
 #include <wx/filefn.h>
 #include <wx/filename.h>
 
@@ -46,15 +50,53 @@ public:
 
 inline bool Alive(pid_t pid) { return pid > 0 && kill(pid, 0) == 0; }
 
-// Returns once the process has ended, at once when it is gone already.
+// Hears in the event loop of the end of a process: its process descriptor turns readable. A
+// process that is gone already counts as ended at once. For waits that must end with the process.
+class CEndWatch : public wxEventLoopSourceHandler {
+public:
+    explicit CEndWatch(pid_t pid) {
+        m_fd = pid > 0 ? static_cast<int>(syscall(SYS_pidfd_open, pid, 0)) : -1;
+        if (m_fd >= 0)
+            m_source.reset(wxEventLoopBase::AddSourceForFD(m_fd, this, wxEVENT_SOURCE_INPUT));
+        m_ended = m_source == nullptr;
+    }
+    ~CEndWatch() override {
+        m_source.reset();
+        if (m_fd >= 0)
+            close(m_fd);
+    }
+    CEndWatch(const CEndWatch&) = delete;
+    CEndWatch& operator=(const CEndWatch&) = delete;
+
+    bool Ended() const { return m_ended; }
+
+    void OnReadWaiting() override {
+        m_ended = true;
+        m_source.reset();  // a descriptor of an ended process stays readable
+        wxWakeUpIdle();
+    }
+    void OnWriteWaiting() override {}
+    void OnExceptionWaiting() override {}
+
+private:
+    int m_fd = -1;
+    std::unique_ptr<wxEventLoopSource> m_source;
+    bool m_ended = false;
+};
+
+// Returns once the process has ended, at once when it is gone already. A process still running
+// 20 seconds later fails the test instead of hanging it.
 inline void WaitForEnd(pid_t pid) {
     const int fd = pid > 0 ? static_cast<int>(syscall(SYS_pidfd_open, pid, 0)) : -1;
     if (fd < 0)
         return;
     pollfd ended{fd, POLLIN, 0};
-    while (poll(&ended, 1, -1) < 0 && errno == EINTR) {
+    int rc;
+    while ((rc = poll(&ended, 1, 20000)) < 0 && errno == EINTR) {
     }
     close(fd);
+    if (rc == 0)
+        ADD_FAILURE() << "process " << pid << " did not end within 20 seconds";
 }
 
 // The time stamp that ends each log entry, as a regular expression.

@@ -147,7 +147,8 @@ TEST_F(AgentSession, DisconnectEndsTheAgent) {
                                  std::regex(std::string("Disconnected") + kStamp)))
         << m_doc->GetLogText();
     WaitForEnd(m_pid);
-    EXPECT_FALSE(wxFileExists(Folder() + "/run/TclSrvDisconnectEndsTheAgentAgent.ior"));
+    EXPECT_FALSE(wxFileExists(Folder() + "/run/TclSrv" + m_doc->Connection().GetConnector() +
+                              "Agent.ior"));
     EXPECT_TRUE(m_messages->shown.empty());
 }
 
@@ -213,16 +214,16 @@ TEST_F(AgentSession, BindFailureIsReportedAndTheFlagStillSet) {
     ASSERT_TRUE(m_doc->Connection().CreateCallback());
     ASSERT_TRUE(m_doc->Connection().GetServant()->WaitActive(5000));
     // Someone reports for the connector while no agent has published its objects.
+    const wxString connector = m_doc->Connection().GetConnector();
     CORBA::Object_var obj = probelet::CNameDirectory((Folder() + "/run").utf8_string())
-                                .Resolve("SrvBindFailureIsReportedAndTheFlagStillSet",
-                                         probelet::GetOrb(), 5000);
+                                .Resolve(("Srv" + connector).utf8_string(), probelet::GetOrb(),
+                                         5000);
     auto cb = IdlProbeletStubs::IResponseCallback::_narrow(obj);
     cb->IConnectorStarted();
     CORBA::release(cb);
     ASSERT_TRUE(WaitFor([&] { return m_doc->IsConnectorStarted(); }));
     ASSERT_EQ(Shown().size(), 1u);
-    EXPECT_EQ(Shown()[0], "OBJECT_NOT_EXISTCan't locate the connector "
-                          "BindFailureIsReportedAndTheFlagStillSet'.\r\n\r\n");
+    EXPECT_EQ(Shown()[0], "OBJECT_NOT_EXISTCan't locate the connector " + connector + "'.\r\n\r\n");
     EXPECT_TRUE(std::regex_match(m_doc->GetLogText().utf8_string(),
                                  std::regex(std::string("\nCan't Locate Connector") + kStamp)));
 }
@@ -284,8 +285,37 @@ TEST_F(AgentSession, RunFoldersOthersCouldTakeOverAreRefused) {
     }
 }
 
-// An agent ended by a signal takes its entries out of the run folder.
+// While it lives, the signals this process ignores (as under nohup) are caught by a handler that
+// does nothing instead: the process goes on ignoring them, and a program it starts gets them with
+// their default action (an ignored signal is inherited, a caught one is not).
+class CScopedDefaultForChildren {
+public:
+    explicit CScopedDefaultForChildren(std::initializer_list<int> signals) {
+        for (int signal : signals) {
+            struct sigaction old {};
+            if (sigaction(signal, nullptr, &old) != 0 || (old.sa_flags & SA_SIGINFO) ||
+                old.sa_handler != SIG_IGN)
+                continue;
+            struct sigaction nothing {};
+            nothing.sa_handler = [](int) {};
+            sigemptyset(&nothing.sa_mask);
+            sigaction(signal, &nothing, nullptr);
+            m_ignored.push_back(signal);
+        }
+    }
+    ~CScopedDefaultForChildren() {
+        for (int signal : m_ignored)
+            ::signal(signal, SIG_IGN);
+    }
+
+private:
+    std::vector<int> m_ignored;
+};
+
+// An agent ended by a signal takes its entries out of the run folder, also when the tests run
+// with the signal ignored.
 TEST_F(AgentSession, AnAgentEndedByASignalRemovesItsEntries) {
+    const CScopedDefaultForChildren agentDefaults{SIGTERM, SIGHUP};
     const wxString connector = m_doc->Connection().GetConnector();
     const wxString entries[] = {Folder() + "/run/TclSrv" + connector + "Agent.ior",
                                 Folder() + "/run/SubSrv" + connector + "Agent.ior"};
@@ -412,9 +442,15 @@ std::string Spec(const std::string& name, const std::string& verb) {
 
 class FakeAgentSession : public AgentSession {
 protected:
+    // The fakes live in a POA of this test's own, destroyed with the test once every call on
+    // them has ended: no servant of one test is still active while the next one runs.
     FakeAgentSession() {
         CORBA::Object_var obj = probelet::GetOrb()->resolve_initial_references("RootPOA");
-        m_poa = PortableServer::POA::_narrow(obj);
+        PortableServer::POA_var root = PortableServer::POA::_narrow(obj);
+        PortableServer::POAManager_var manager = root->the_POAManager();
+        const CORBA::PolicyList none;
+        m_poa = root->create_POA(m_doc->Connection().GetConnector().utf8_string().c_str(), manager,
+                                 none);
         m_tclId = m_poa->activate_object(&m_tcl);
         m_listId = m_poa->activate_object(&m_list);
         const wxString connector = m_doc->Connection().GetConnector();
@@ -430,10 +466,7 @@ protected:
                                                  probelet::GetOrb(), 5000);
         m_callback = IdlProbeletStubs::IResponseCallback::_narrow(cb);
     }
-    ~FakeAgentSession() override {
-        m_poa->deactivate_object(m_tclId);
-        m_poa->deactivate_object(m_listId);
-    }
+    ~FakeAgentSession() override { m_poa->destroy(false, true); }
     bool Report() {
         m_callback->IConnectorStarted();
         return WaitFor([&] { return m_doc->IsConnectorStarted(); });

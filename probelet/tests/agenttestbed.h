@@ -30,8 +30,13 @@ inline bool WaitFor(const std::function<bool()>& done) {
 
 class CAgentTestBed {
 public:
-    // The connector is named after the running test.
-    CAgentTestBed() : CAgentTestBed(testing::UnitTest::GetInstance()->current_test_info()->name()) {}
+    // The connector is named after the running test and numbered by the beds made so far in
+    // this process: a callback servant stays registered until the process ends, so a test that
+    // runs again in the same process (repeated, or after one that used its name) needs a name
+    // no earlier bed took.
+    CAgentTestBed()
+        : CAgentTestBed(wxString::Format(
+              "%s%u", testing::UnitTest::GetInstance()->current_test_info()->name(), ++s_beds)) {}
     // A connector name of its own per bed: servants stay registered for the whole process.
     explicit CAgentTestBed(const wxString& connector) {
         const wxString config = PrepareAgentFolder(Folder());
@@ -52,11 +57,16 @@ public:
         EXPECT_TRUE(m_doc->Connection().GetServant()->WaitActive(5000));
         return StartAndWait();
     }
+    // The wait also ends when the agent's process does: an agent that dies before it reports,
+    // without a word from Probelet, fails the start instead of hanging the test.
     bool StartAndWait() {
         m_doc->Connection().ConnectAgent();
         m_pid = m_doc->Connection().GetAgentPid();
-        return WaitFor([&] { return m_doc->IsConnectorStarted() || !m_messages->shown.empty(); }) &&
-               m_doc->IsConnectorStarted();
+        const CEndWatch agent(m_pid);
+        WaitFor([&] {
+            return m_doc->IsConnectorStarted() || !m_messages->shown.empty() || agent.Ended();
+        });
+        return m_doc->IsConnectorStarted();
     }
     void ReplaceStartFile(const std::string& script) {
         const wxString path = Folder() + "/bin/ProbeletCmd.bat";
@@ -76,6 +86,9 @@ public:
     CScopedScriptedMessages m_messages;
     std::unique_ptr<CProbeletDoc> m_doc;
     pid_t m_pid = 0;
+
+private:
+    static inline unsigned s_beds = 0;
 };
 
 }  // namespace probelettest

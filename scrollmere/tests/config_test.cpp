@@ -109,3 +109,39 @@ TEST(Config, FramePlacement) {
     c.SaveFramePlacement(wxRect(-50, 0, 800, -5), wxRect(0, 0, 1600, 1200));
     EXPECT_EQ(c.LoadFramePlacement(wxRect(0, 0, 1600, 1200)), wxRect(0, 0, 800, 0));
 }
+
+// Load reads every stored width in its one pass over the file: what is written to the file later
+// is not seen until the next Load. A width no screen could show is held to the widest one.
+TEST(Config, ColumnWidthsAreReadByLoadAndStayOnAScreen) {
+    IsolatedHome home;
+    struct Case { const char* header; int stored; int shown; };
+    const Case cases[] = {
+        {"Message", 420, 420},
+        {"Type", 2147483647, CConfig::kMaxColumnWidth},
+        {"System", -40, 70},  // a negative width leaves the field's own
+        {"MsgID", 0, 60},
+    };
+    {
+        CZMUtilWinRegistry reg("Scrollmere", "Config");
+        reg.SetInt("ColCount", static_cast<int>(std::size(cases)));
+        for (std::size_t i = 0; i < std::size(cases); ++i) {
+            reg.SetString(wxString::Format("Col_%zu", i), cases[i].header);
+            reg.SetInt(cases[i].header, cases[i].stored);
+        }
+    }
+    CConfig c;
+    c.Load();
+    CZMUtilWinRegistry("Scrollmere", "Config").SetInt("Message", 90);  // after the Load
+    const std::vector<SFieldInfo> columns = c.MakeColumns();
+    ASSERT_EQ(columns.size(), std::size(cases));
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].header);
+        EXPECT_EQ(columns[i].width, cases[i].shown);
+    }
+    c.SetColumnWidth("Type", 2147483647);
+    EXPECT_EQ(c.GetColumnWidth("Type"), CConfig::kMaxColumnWidth);
+    CConfig d;
+    d.Load();
+    EXPECT_EQ(d.GetColumnWidth("Message"), 90);
+    EXPECT_EQ(d.GetColumnWidth("Type"), CConfig::kMaxColumnWidth);
+}

@@ -244,10 +244,11 @@ TEST_F(ProbeletWindow, ARequestWaitsWhileTheResponseEditorIsOpen) {
 // on handling events.
 TEST_F(ProbeletWindow, AnAgentThatDiesOrHangsDuringAReplyIsReported) {
     struct Case { const char* what; int signal; };
+    const wxString ownName = m_connector;
     for (const Case& c : {Case{"dies", SIGKILL}, Case{"never answers", SIGSTOP}}) {
         SCOPED_TRACE(c.what);
         m_messages->shown.clear();
-        m_connector = wxString("Hang") + (c.signal == SIGKILL ? "Kill" : "Stop");
+        m_connector = ownName + (c.signal == SIGKILL ? "Kill" : "Stop");
         Start();
         ASSERT_TRUE(Connect());
         RequestFromServer("Joe");
@@ -437,9 +438,10 @@ TEST_F(ProbeletWindow, ExitAndClosingTheWindowDisconnectTheAgent) {
              AskToClose(window);
          }},
     };
+    const wxString ownName = m_connector;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.how);
-        m_connector = c.how;  // a callback of its own for each start
+        m_connector = ownName + c.how;  // a callback of its own for each start
         Start();
         ASSERT_TRUE(Connect());
         const pid_t agent = m_pid;

@@ -182,9 +182,11 @@ protected:
     bool Connect() {
         ChooseProfile();
         Choose("File/Connect Agent");
-        vostrel::test::WaitUntil(
-            [&] { return Doc().IsConnectorStarted() || !m_messages->shown.empty(); });
         m_pid = Doc().Connection().GetAgentPid();
+        const probelettest::CEndWatch agent(m_pid);  // an agent that dies unheard ends the wait
+        vostrel::test::WaitUntil([&] {
+            return Doc().IsConnectorStarted() || !m_messages->shown.empty() || agent.Ended();
+        });
         return Doc().IsConnectorStarted();
     }
     // Request > Tcl Query with `query`.

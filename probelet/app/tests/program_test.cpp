@@ -36,7 +36,7 @@ namespace {
 // A program the test started. The event loop hears of its end (its process descriptor turns
 // readable), so that a wait for it, or for a window of it, ends when it does; it is ended and
 // reaped when the object goes.
-class CStartedProgram : public wxEventLoopSourceHandler {
+class CStartedProgram {
 public:
     // Starts `argv` with the test's environment and `env` added ("NAME=value").
     CStartedProgram(const std::vector<std::string>& argv, const std::vector<std::string>& env) {
@@ -53,24 +53,21 @@ public:
             m_pid = 0;
             return;
         }
-        m_fd = static_cast<int>(syscall(SYS_pidfd_open, m_pid, 0));
-        if (m_fd >= 0)
-            m_source.reset(wxEventLoopBase::AddSourceForFD(m_fd, this, wxEVENT_SOURCE_INPUT));
+        m_watch = std::make_unique<probelettest::CEndWatch>(m_pid);
+        m_started = !m_watch->Ended();
     }
-    ~CStartedProgram() override {
-        m_source.reset();
-        if (m_pid > 0 && !m_ended)
+    ~CStartedProgram() {
+        if (m_pid > 0 && !Ended())
             kill(m_pid, SIGKILL);
+        m_watch.reset();
         if (m_pid > 0 && !m_reaped)
             while (waitpid(m_pid, &m_status, 0) < 0 && errno == EINTR) {
             }
-        if (m_fd >= 0)
-            close(m_fd);
     }
 
-    bool Started() const { return m_source != nullptr; }
+    bool Started() const { return m_started; }
     pid_t Pid() const { return m_pid; }
-    bool Ended() const { return m_ended; }
+    bool Ended() const { return m_killed || (m_watch && m_watch->Ended()); }
     // Waits for the end and gives the exit code (-1 when the program did not exit by itself);
     // a program still running `giveUpMs` after the wait began fails the test and is killed.
     int WaitForEnd(int giveUpMs) {
@@ -78,11 +75,11 @@ public:
         wxTimer giveUp;
         giveUp.Bind(wxEVT_TIMER, [&](wxTimerEvent&) { gaveUp = true; });
         giveUp.StartOnce(giveUpMs);
-        WaitUntil([&] { return m_ended || gaveUp; });
-        if (!m_ended) {
+        WaitUntil([&] { return Ended() || gaveUp; });
+        if (!Ended()) {
             ADD_FAILURE() << "the program did not end within " << giveUpMs << " ms";
             kill(m_pid, SIGKILL);
-            m_ended = true;
+            m_killed = true;
         }
         if (!m_reaped) {
             while (waitpid(m_pid, &m_status, 0) < 0 && errno == EINTR) {
@@ -92,19 +89,11 @@ public:
         return WIFEXITED(m_status) ? WEXITSTATUS(m_status) : -1;
     }
 
-    void OnReadWaiting() override {
-        m_ended = true;
-        m_source.reset();  // a descriptor of an ended process stays readable
-        wxWakeUpIdle();
-    }
-    void OnWriteWaiting() override {}
-    void OnExceptionWaiting() override {}
-
 private:
     pid_t m_pid = 0;
-    int m_fd = -1;
-    std::unique_ptr<wxEventLoopSource> m_source;
-    bool m_ended = false;
+    std::unique_ptr<probelettest::CEndWatch> m_watch;
+    bool m_started = false;
+    bool m_killed = false;
     bool m_reaped = false;
     int m_status = 0;
 };
