@@ -268,6 +268,26 @@ TEST_F(VerbView, TypedSettingKeepsTheCodeAndDeleteRemovesTheEntry) {
     EXPECT_FALSE(m_menus.IsShownEnabled("Edit/Delete Current Selection"));
 }
 
+// Del pressed on a Verb cell removes its setting, as Delete Current Selection does; it opens no
+// editor.
+TEST_F(VerbView, TheDelKeyOnAVerbCellRemovesTheSetting) {
+    m_grid->SetGridCursor(0, 1);
+    m_grid->EnableCellEditControl();
+    wxGridCellEditorPtr editor(m_grid->GetCellEditor(0, 1));
+    auto* entry = dynamic_cast<wxTextEntry*>(editor->GetWindow());
+    ASSERT_TRUE(entry);
+    entry->SetValue("As the order says");
+    m_grid->DisableCellEditControl();
+    ASSERT_EQ(Entry("Inv"), "As the order says");
+
+    FocusForTyping(*m_grid->GetGridWindow());
+    m_grid->SetGridCursor(0, 1);
+    PressKey(WXK_DELETE);
+    EXPECT_FALSE(m_grid->IsCellEditControlShown());
+    EXPECT_EQ(Entry("Inv"), "");
+    EXPECT_EQ(m_grid->GetCellText(1, 2), "");
+}
+
 TEST_F(VerbView, DoubleClickOpensTheCodeWindowOfTheRowsPath) {
     m_view->OnButtonClicked(1, 1);
     Send(WM_TREECOMBO_BITMAPCLICK, "Inv.Items");
