@@ -96,7 +96,12 @@ void CMsgView::OnDraw(wxDC* /*dc*/) {
 void CMsgView::OnUpdate(wxView* /*sender*/, wxObject* hint) {
     switch (CUpdateHint::HintOf(hint)) {
     case HINT_MAP_LOADED:
+        LoadText();
+        break;
     case HINT_BUSOBJS_RENAMED:
+        // The map stays open: what the user typed is kept before the text is shown again.
+        if (IsModified())
+            StoreText();
         LoadText();
         break;
     case HINT_COMMIT_EDITS:

@@ -5,6 +5,7 @@
 
 #include "korvathcmds.h"
 #include "korvathdoc.h"
+#include "operations.h"
 #include "mainframe.h"
 #include "shelltest.h"
 #include "tablegrid.h"
@@ -44,4 +45,41 @@ TEST_F(CShellTest, TheRuleTableFollowsTheMapAndTakesTheEditCommands) {
     Choose("File/Close");
     EXPECT_FALSE(doc->m_bMapOpen);
     EXPECT_EQ(view->GetGrid()->GetRowCount(), 0);
+}
+
+// Del pressed in the rule table: on a Rule cell it clears the rule's kind, leaving an incomplete
+// rule; with whole rule rows selected it is Delete Row. It never opens a cell's editor, and the
+// menu's own Del does not act a second time.
+TEST_F(CShellTest, TheDelKeyClearsARuleCellAndDeletesSelectedRows) {
+    StartOnDemo();
+    CMainFrame* frame = app->GetMainFrame();
+    CKorvathDoc* doc = app->GetDocument();
+    CTableView* view = frame->GetTableView();
+    AnswerPicker("CustomerAddressLabel");
+    Choose("File/Open/From Server...");
+    ASSERT_TRUE(doc->m_bMapOpen);
+    ClickTab(*frame->GetTabWindow(), TAB_TABLE);
+    wxGrid* grid = view->GetGrid();
+    FocusForTyping(*grid->GetGridWindow());
+
+    const int lastRule = view->GetLastRuleRow();
+    grid->SetGridCursor(lastRule - 1, TABLE_COL_RULE - 1);
+    PressKey(WXK_DELETE);
+    EXPECT_FALSE(grid->IsCellEditControlShown());
+    ASSERT_NE(view->RuleAtRow(lastRule), nullptr);
+    EXPECT_TRUE(typeid(*view->RuleAtRow(lastRule)) == typeid(COperationBase));
+    EXPECT_EQ(view->GetLastRuleRow(), lastRule);
+
+    // A click on the first row's header selects the rule's rows.
+    const wxRect first = grid->CellToRect(0, 0);
+    Click(*grid->GetGridRowLabelWindow(),
+          wxPoint(grid->GetRowLabelSize() / 2,
+                  grid->CalcScrolledPosition(first.GetPosition()).y + first.height / 2));
+    ASSERT_FALSE(view->SelectedRuleRows().empty());
+    const int selected = static_cast<int>(view->SelectedRuleRows().size());
+    const size_t askedBefore = Asked().size();
+    PressKey(WXK_DELETE);
+    EXPECT_EQ(Asked().size(), askedBefore + 1) << "one question, one deletion";
+    EXPECT_EQ(view->GetLastRuleRow(), lastRule - selected);
+    EXPECT_FALSE(grid->IsCellEditControlShown());
 }

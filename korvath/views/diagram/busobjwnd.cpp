@@ -43,6 +43,8 @@ CBusObjWnd::CBusObjWnd(CBusObjBase* obj, CDiagView* view, int badge)
       m_frame(static_cast<CBusObjWndFrame*>(GetParent())) {
     m_frame->SetOwner(this);
     SetSize(m_frame->GetInsideRect());
+    // Del on a cell is the diagram's Delete, as the Edit menu gives it.
+    SetDeleteKeyCommand(view, ID_EDIT_DELETE_SELECTION);
 }
 
 CBusObjWnd::~CBusObjWnd() {

@@ -16,12 +16,34 @@ CZMGrid::CZMGrid(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSi
     for (const auto& type : {wxEVT_LEFT_DOWN, wxEVT_LEFT_UP, wxEVT_RIGHT_DOWN, wxEVT_RIGHT_UP,
                              wxEVT_MOTION, wxEVT_LEFT_DCLICK})
         header->Bind(type, &CZMGrid::OnHeaderMouse, this);
+    Bind(wxEVT_KEY_DOWN, &CZMGrid::OnKeyDownFirst, this);
 }
 
 CZMGrid::~CZMGrid() {
     if (IsCellEditControlShown())
         HideCellEditControl();
     ClearAttrCache();
+}
+
+void CZMGrid::SetDeleteKeyCommand(wxEvtHandler* target, int command) {
+    m_deleteKeyTarget = target;
+    m_deleteKeyCommand = command;
+}
+
+void CZMGrid::OnKeyDownFirst(wxKeyEvent& event) {
+    if (!m_deleteKeyTarget || event.GetKeyCode() != WXK_DELETE ||
+        event.GetModifiers() != wxMOD_NONE || IsCellEditControlShown()) {
+        event.Skip();
+        return;
+    }
+    // Consumed either way: the grid's own Del would start editing the cell.
+    wxUpdateUIEvent update(m_deleteKeyCommand);
+    update.SetEventObject(this);
+    if (m_deleteKeyTarget->ProcessEvent(update) && update.GetSetEnabled() && !update.GetEnabled())
+        return;
+    wxCommandEvent command(wxEVT_MENU, m_deleteKeyCommand);
+    command.SetEventObject(this);
+    m_deleteKeyTarget->ProcessEvent(command);
 }
 
 void CZMGrid::Initialize() {

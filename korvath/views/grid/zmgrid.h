@@ -108,6 +108,10 @@ public:
     // Ends any edit (keeping its text) and leaves the grid without a current cell, so that
     // GetGridCursorRow() and GetGridCursorCol() answer -1 until a cell is chosen again.
     void ClearCurrentCell();
+    // The Del key pressed while no cell is being edited runs the menu command `command` on
+    // `target`, as its menu item would, when the target enables it; otherwise the key does
+    // nothing. It never starts an edit. Null: the grid's own handling.
+    void SetDeleteKeyCommand(wxEvtHandler* target, int command);
 
     // A child button of a cell control was clicked (the tree box of a tree cell among them).
     virtual void OnButtonClicked(int row, int col);
@@ -124,6 +128,7 @@ private:
     void OnGridMouseDown(wxMouseEvent& event);
     void OnHeaderMouse(wxMouseEvent& event);
     void OnGridMouseMove(wxMouseEvent& event);
+    void OnKeyDownFirst(wxKeyEvent& event);
 
     CGridRowTable* m_table;
     std::map<int, std::unique_ptr<CGridCellControl>> m_controls;
@@ -131,4 +136,6 @@ private:
     int m_sortCol = 0;
     bool m_sortDescending = false;
     bool m_cellToolTips = false;
+    wxEvtHandler* m_deleteKeyTarget = nullptr;
+    int m_deleteKeyCommand = 0;
 };

@@ -2,6 +2,8 @@
 // selecting attribute cells.
 #include "tableview.h"
 
+#include "korvathcmds.h"
+
 #include <algorithm>
 
 #include <wx/cmndata.h>
@@ -60,6 +62,7 @@ CTableGrid* CTableView::Create(wxWindow* parent, CKorvathDoc* doc) {
     SetUpGrid();
     BindGridEvents();
     BindCommands();
+    m_grid->SetDeleteKeyCommand(this, ID_EDIT_DELETE_SELECTION);
     SetDocument(doc);
     if (OpenDoc())
         ReloadRules();

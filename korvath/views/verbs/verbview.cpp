@@ -61,6 +61,7 @@ bool ShowsInstanceNames() {
 CZMGridViewPlus* CVerbView::Create(wxWindow* parent, CKorvathDoc* doc) {
     m_grid = new CVerbGrid(parent, this);
     m_grid->SetName("CVerbView");
+    m_grid->SetDeleteKeyCommand(this, ID_EDIT_DELETE_SELECTION);
     m_grid->Initialize();
     m_grid->SetTextLook(8);
     m_grid->RegisterControl(std::make_unique<CTreeCombo>(m_grid, CTreeCombo::kIdNoBitmap));

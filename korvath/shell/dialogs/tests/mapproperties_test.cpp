@@ -6,6 +6,7 @@
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/listctrl.h>
+#include <wx/notebook.h>
 #include <wx/spinbutt.h>
 #include <wx/textctrl.h>
 
@@ -16,6 +17,7 @@
 #include "korvathdoc.h"
 #include "listfindlink.h"
 #include "mainframe.h"
+#include "msgview.h"
 #include "outputwnd.h"
 #include "tableboview.h"
 #include "ppbusobj.h"
@@ -469,4 +471,37 @@ TEST_F(CMapPropertiesTest, ChangeRetypesTheBusinessObjectAndValidatesTheMap) {
     SaveAndReopen();
     EXPECT_EQ(doc->Indexes().FindBusObj("Cust")->m_strBOType, "Address");
     EXPECT_EQ(Rule("Label.City"), nullptr);
+}
+
+// The type change reloads the views while the map stays open: the Messages tab keeps its edit,
+// and the map saved afterwards carries it.
+TEST_F(CMapPropertiesTest, ATypeChangeKeepsTheTextTypedOnTheMessagesTab) {
+    OpenMap("CustomerAddressLabel");
+    CMainFrame* frame = app->GetMainFrame();
+    wxTextCtrl* editor = frame->GetMsgView()->GetEditor();
+    vostrel::test::ClickTab(*frame->GetTabWindow(), TAB_MESSAGES);
+    vostrel::test::FocusForTyping(*editor);
+    editor->SetInsertionPointEnd();
+    vostrel::test::TypeInto(*editor, "typed before the change");
+    const wxString typed = editor->GetValue();
+    ASSERT_TRUE(typed.EndsWith("typed before the change"));
+
+    RunSheet([&](CPSMapProperties& sheet) {
+        CPPBusObjProp& page = *sheet.BusObjs();
+        SelectRow(page, "Cust");
+        OnNextModal([](wxDialog& d) {
+            auto* list = dynamic_cast<CPPBusObj*>(d.FindWindow(CPPBusObj::IDD));
+            ASSERT_NE(list, nullptr);
+            SelectListRow(list->List(), list->List()->FindItem(-1, "Address"));
+            ClickButton(&d, wxID_OK);
+        });
+        ClickButton(&page, CPPBusObjProp::IDC_CHANGE);
+        ClickButton(&sheet, wxID_OK);
+    });
+    ASSERT_EQ(doc->Indexes().FindBusObj("Cust")->m_strBOType, "Address");
+    EXPECT_EQ(editor->GetValue(), CMsgView::TextToStore(typed));
+    EXPECT_EQ(doc->m_strMessage, CMsgView::TextToStore(typed));
+
+    SaveAndReopen();
+    EXPECT_EQ(frame->GetMsgView()->GetEditor()->GetValue(), CMsgView::TextToStore(typed));
 }

@@ -94,6 +94,18 @@ protected:
         m_tree->Hide();
     }
 
+    // Edits the Verb cell of grid row `row` (from 0) to `text` in its text editor.
+    void TypeSetting(int row, const wxString& text) {
+        m_grid->SetGridCursor(row, 1);
+        ASSERT_TRUE(m_grid->CanEnableCellControl());
+        m_grid->EnableCellEditControl();
+        wxGridCellEditorPtr editor(m_grid->GetCellEditor(row, 1));
+        auto* entry = dynamic_cast<wxTextEntry*>(editor->GetWindow());
+        ASSERT_TRUE(entry);
+        entry->SetValue(text);
+        m_grid->DisableCellEditControl();
+    }
+
     CTreeComboCtrl* m_tree = nullptr;
     CViewMenus m_menus;
 };
@@ -232,14 +244,7 @@ TEST_F(VerbView, ChoicesWriteTheSettingAndItsCode) {
 TEST_F(VerbView, TypedSettingKeepsTheCodeAndDeleteRemovesTheEntry) {
     wxString before, after;
     Entry("Inv", &before);
-    m_grid->SetGridCursor(0, 1);
-    ASSERT_TRUE(m_grid->CanEnableCellControl());
-    m_grid->EnableCellEditControl();
-    wxGridCellEditorPtr editor(m_grid->GetCellEditor(0, 1));
-    auto* entry = dynamic_cast<wxTextEntry*>(editor->GetWindow());
-    ASSERT_TRUE(entry);
-    entry->SetValue("As the order says");
-    m_grid->DisableCellEditControl();
+    TypeSetting(0, "As the order says");
     EXPECT_EQ(Entry("Inv", &after), "As the order says");
     EXPECT_EQ(after, before);
     EXPECT_TRUE(m_doc->IsModified());
@@ -266,6 +271,20 @@ TEST_F(VerbView, TypedSettingKeepsTheCodeAndDeleteRemovesTheEntry) {
     EXPECT_EQ(m_grid->GetGridCursorCol(), -1);
     EXPECT_EQ(m_grid->GetCellText(1, 2), "");
     EXPECT_FALSE(m_menus.IsShownEnabled("Edit/Delete Current Selection"));
+}
+
+// Del pressed on a Verb cell removes its setting, as Delete Current Selection does; it opens no
+// editor.
+TEST_F(VerbView, TheDelKeyOnAVerbCellRemovesTheSetting) {
+    TypeSetting(0, "As the order says");
+    ASSERT_EQ(Entry("Inv"), "As the order says");
+
+    FocusForTyping(*m_grid->GetGridWindow());
+    m_grid->SetGridCursor(0, 1);
+    PressKey(WXK_DELETE);
+    EXPECT_FALSE(m_grid->IsCellEditControlShown());
+    EXPECT_EQ(Entry("Inv"), "");
+    EXPECT_EQ(m_grid->GetCellText(1, 2), "");
 }
 
 TEST_F(VerbView, DoubleClickOpensTheCodeWindowOfTheRowsPath) {
