@@ -771,6 +771,38 @@ void ChooseContextMenuItem(wxWindow& window, const wxPoint& at, const wxString& 
 
 bool IsMenuOpen() { return !CInputWatch::Get().OpenMenus().empty(); }
 
+void WaitUntilOnDisplay(wxWindow& window) {
+    // The display's map notice clears the withdrawn state; what it makes the window draw wakes
+    // the wait.
+    WaitUntil([&] {
+        GdkWindow* shown = gtk_widget_get_window(window.GetHandle());
+        return shown && !(gdk_window_get_state(shown) & GDK_WINDOW_STATE_WITHDRAWN);
+    });
+}
+
+void CloseWithTitleBar(wxWindow& window) {
+    WaitUntilOnDisplay(window);
+    AskToClose(GDK_WINDOW_XID(gtk_widget_get_window(window.GetHandle())));
+    WaitUntil([&] { return !window.IsShown(); });
+    // The display's notices up to the unmap are handled before anything shows the window again.
+    Display* display = XDisplayOfProgram();
+    XSync(display, False);
+    while (XPending(display))
+        g_main_context_iteration(nullptr, FALSE);
+}
+
+void MoveOnScreen(wxWindow& window, const wxPoint& at) {
+    WaitUntilOnDisplay(window);
+    // Asked of the toolkit itself: the window object keeps the place it last set, and takes a
+    // move to that place for none though the toolkit has shown the window again elsewhere.
+    gtk_window_move(GTK_WINDOW(window.GetHandle()), at.x, at.y);
+    // The window's move event wakes the wait; where the window is is asked of the display.
+    WaitUntil([&] {
+        GdkWindow* shown = gtk_widget_get_window(window.GetHandle());
+        return shown && ScreenRectOf(GDK_WINDOW_XID(shown)).GetPosition() == at;
+    });
+}
+
 DisplayWindow WaitForWindowTitled(const wxString& title, const std::function<bool()>& giveUp) {
     CDisplayWatch& watch = CDisplayWatch::Get();
     return WaitForWindow(

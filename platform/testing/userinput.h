@@ -93,6 +93,19 @@ void ChooseContextMenuItem(wxWindow& window, const wxPoint& at, const wxString& 
 // Whether a menu of the program is open now.
 bool IsMenuOpen();
 
+// Waits until the shown top-level `window` is on the display. A window hidden before the
+// display's notice that it was mapped has come is taken for shown again by the toolkit when the
+// notice comes, while it stays hidden: a test that shows a window and closes it waits first, as
+// a user sees a window before closing it.
+void WaitUntilOnDisplay(wxWindow& window);
+// Closes the shown top-level `window` of this program as its title bar's close button does, and
+// returns once it is hidden and the display's notice of that handled (the same toolkit fault:
+// a window shown again before that notice can stay hidden while taken for shown).
+void CloseWithTitleBar(wxWindow& window);
+// Moves the shown top-level `window` to the screen point `at` and waits until the display has it
+// there, so that input given next at the old place cannot reach it.
+void MoveOnScreen(wxWindow& window, const wxPoint& at);
+
 // Another program's windows on the display (a program that the test started). The helpers below
 // find such a window by what the display knows of it and give input at screen points; they
 // return once the display has sent the input, since what the other program does with it is that

@@ -253,7 +253,7 @@ TEST_F(CTesselinTest, MenuWalkEveryKindOfNodeHasItsContextMenu) {
     for (const wxTreeItemId& node : {bo->GetRootItem(), bo->DataNode(), bo->DefinitionsNode(), customer,
                                      Child(*bo, customer, "Name")})
         EXPECT_TRUE(ReadContextMenu(*bo, NodePoint(*bo, node)).empty()) << bo->GetItemText(node);
-    types->Close();
+    CloseWithTitleBar(*types);
     OnNextModal([&](wxDialog& d) {
         CRelTree* own = dynamic_cast<CSettingsDialog&>(d).Tree();
         WaitUntil([&] { return own->IsShownOnScreen(); });
@@ -297,7 +297,7 @@ TEST_F(CTesselinTest, MenuWalkEveryContextMenuItemRunsItsCommand) {
         EXPECT_EQ(DropOn(Node("Client/Crm/Customer"), types->DragPayload(Child(*types, contact, "Phone"))),
                   wxDragCopy);
         WaitUntil([&] { return Labels(*tree, Node("Client/Crm/Customer")).size() == attributes + 1; });
-        Frame()->GetRoleTypes()->Close();
+        CloseWithTitleBar(*Frame()->GetRoleTypes());
     };
     struct Step { wxString node; const char* item; std::function<void()> before, after; };
     const Step steps[] = {
@@ -308,7 +308,7 @@ TEST_F(CTesselinTest, MenuWalkEveryContextMenuItemRunsItsCommand) {
         {"Fresher/Host", "Participant Types...", {}, [&] {
              ASSERT_NE(Frame()->GetRoleTypes(), nullptr);
              EXPECT_TRUE(Frame()->GetRoleTypes()->IsShown());
-             Frame()->GetRoleTypes()->Close();
+             CloseWithTitleBar(*Frame()->GetRoleTypes());
          }},
         {"Fresher/Host", "Advanced Settings...", [&] { settingsOn("Host"); }, {}},
         {"Fresher/Host", "Delete", {}, [&] { EXPECT_TRUE(Labels(*tree, Node("Fresher")).empty()); }},

@@ -159,8 +159,8 @@ CRoleTypes* CTesselinTest::OpenParticipantTypes() {
     EXPECT_NE(types, nullptr);
     if (!types)
         return nullptr;
-    types->Move(Frame()->GetScreenRect().GetTopRight() + wxPoint(20, 0));
     vostrel::test::WaitUntil([&] { return types->IsShownOnScreen() && types->Tree()->GetSize().y > 0; });
+    vostrel::test::MoveOnScreen(*types, Frame()->GetScreenRect().GetTopRight() + wxPoint(20, 0));
     return types;
 }
 
