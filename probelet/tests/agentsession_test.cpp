@@ -1,5 +1,5 @@
 // Probelet and the stand-in connector agent, end to end: the agent is started through the start
-// file under $VOSTREL/bin and talks to Probelet over the ORB on 127.0.0.1.
+// file under $VOSTREL/bin and talks to Probelet over the ORB on private Unix sockets.
 
 #include <cstring>
 #include <fstream>
