@@ -138,6 +138,22 @@ TEST_F(AgentSession, ObjectsTravelAndRequestsComeBack) {
     EXPECT_TRUE(m_messages->shown.empty());
 }
 
+// An answer over the agent's own message limit is refused with that reason, not as a Probelet
+// that cannot be reached; the connector stays up.
+TEST_F(AgentSession, AnAnswerOverTheAgentsMessageLimitIsRefusedAsSuch) {
+    const vostrel::test::ScopedEnv agentLimit("VOSTREL_ORB_MAX_MESSAGE", "1048576");
+    ASSERT_TRUE(Connect());
+    CServerEvent& c = m_doc->Connection();
+    EXPECT_FALSE(c.Execute("collab call OrderSync [bo create Customer Create Name "
+                           "[string repeat n 2000000]]"));
+    ASSERT_EQ(Shown().size(), 1u);
+    EXPECT_EQ(Shown()[0],
+              " the answer is larger than the message limit of 1048576 bytes and was not sent");
+    EXPECT_TRUE(m_doc->GetResponseText().empty());
+    EXPECT_TRUE(c.Execute("collab call OrderSync [bo create Customer Create Name Joe]"));
+    EXPECT_TRUE(WaitFor([&] { return m_doc->GetResponseText().Contains("Joe"); }));
+}
+
 TEST_F(AgentSession, DisconnectEndsTheAgent) {
     ASSERT_TRUE(Connect());
     m_doc->Connection().Disconnect();
