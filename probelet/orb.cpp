@@ -128,6 +128,7 @@ CORBA::ORB_ptr GetOrb() {
         std::vector<std::string> args = {
             "vostrel",
             "-ORBendPoint", "giop:unix:" + socket,
+            "-ORBunixTransportPermission", "0600",
             "-ORBnativeCharCodeSet", "UTF-8",
             "-ORBclientCallTimeOutPeriod", std::to_string(s.callTimeoutMs),
             "-ORBclientConnectTimeOutPeriod", std::to_string(s.connectTimeoutMs),

@@ -1,11 +1,12 @@
 #pragma once
 // The process ORB of Probelet and of the stand-in agent. It is created on first use with a timeout
-// on every outgoing call and kept until ShutdownOrb. It listens only on a Unix-domain socket in a
-// folder of its own that only this process's user can enter (a new folder made with mkdtemp, mode
-// 0700, under $XDG_RUNTIME_DIR when that is the user's own private folder, else under /tmp): no
-// other local user can reach its objects, and it opens no TCP port. The folder goes with
-// ShutdownOrb (RemoveOrbFolder for a process that ends without it). (This holder belongs behind
-// Hostlink's GetOrb once that layer offers one.)
+// on every outgoing call and kept until ShutdownOrb. It listens only on a Unix-domain socket
+// (mode 0600) in a folder of its own that only this process's user can enter (made new with
+// mkdtemp, mode 0700, under $XDG_RUNTIME_DIR when that is the user's own private folder, else
+// under /tmp): no other local user can reach its objects, and it opens no TCP port. The folder
+// goes with ShutdownOrb (RemoveOrbFolder for a process that ends without it); folders that killed
+// processes left are removed by the next ORB made. (This holder belongs behind Hostlink's GetOrb
+// once that layer offers one.)
 
 #include <cstdint>
 #include <functional>

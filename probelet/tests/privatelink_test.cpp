@@ -127,6 +127,8 @@ TEST_F(PrivateLinks, BothOrbsListenOnlyOnAUnixSocketInAFolderOfTheirUser) {
         EXPECT_TRUE(S_ISDIR(st.st_mode)) << folder;
         EXPECT_EQ(st.st_uid, geteuid()) << folder;
         EXPECT_EQ(st.st_mode & 07777, 0700u) << folder;
+        ASSERT_EQ(lstat(socket.c_str(), &st), 0) << socket;
+        EXPECT_EQ(st.st_mode & 07777, 0600u) << socket;
         EXPECT_EQ(ConnectError(socket), 0) << socket;  // its own user reaches it
     }
     EXPECT_EQ(folders.size(), 2u);
