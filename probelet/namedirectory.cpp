@@ -81,11 +81,12 @@ void RemoveEntry(const SPublished& entry) {
         unlinkat(entry.folder, entry.name, 0);
 }
 
-// Ends the process as the signal would have, after removing its entries.
+// Ends the process as the signal would have, after removing its entries and its ORB's socket.
 void RemoveEntriesAndEnd(int signal) {
     for (const SPublished& entry : g_published)
         if (entry.used.load(std::memory_order_acquire))
             RemoveEntry(entry);
+    RemoveOrbFolder();
     struct sigaction fallback {};
     fallback.sa_handler = SIG_DFL;
     sigemptyset(&fallback.sa_mask);

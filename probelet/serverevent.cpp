@@ -359,9 +359,8 @@ bool CServerEvent::Execute(const wxString& command) {
         return true;
     } catch (const IdlProbeletStubs::ITclException& e) {
         Report(TclErrorText(e), wxICON_EXCLAMATION);
-    } catch (const CORBA::SystemException&) {
-        if (ConnectorStarted())
-            Report("The connector has gone down", wxICON_INFORMATION);
+    } catch (const CORBA::SystemException& e) {
+        ReportCallFailure(e);
     }
     return false;
 }
@@ -376,10 +375,69 @@ bool CServerEvent::CallList(Call&& call) {
         return true;
     } catch (const IdlProbeletStubs::ITclException& e) {
         Report(wxString::FromUTF8(e.errorText.in()), wxICON_ERROR);
-    } catch (const CORBA::SystemException&) {
-        if (ConnectorStarted())
-            Report("The connector has gone down", wxICON_INFORMATION);
+    } catch (const CORBA::SystemException& e) {
+        ReportCallFailure(e);
     }
+    return false;
+}
+
+void CServerEvent::ReportCallFailure(const CORBA::SystemException& e) {
+    if (!ConnectorStarted())
+        return;
+    if (probelet::IsMessageTooLarge(e)) {
+        Report("The call did not complete: a message to or from the connector was larger than "
+               "the message limit (Probelet's is " +
+                   SizeText(probelet::GetOrbSettings().maxMessageBytes) +
+                   "). The connector is still up.",
+               wxICON_ERROR);
+        return;
+    }
+    const bool timedOut =
+        CORBA::TIMEOUT::_downcast(&e) ||
+        (CORBA::TRANSIENT::_downcast(&e) && e.minor() == omni::TRANSIENT_CallTimedout);
+    if (!timedOut && (CORBA::COMM_FAILURE::_downcast(&e) || CORBA::TRANSIENT::_downcast(&e))) {
+        // The connection failed: the agent has ended, or it closed the connection on a call it
+        // would not take (a message over its own size limit) and still answers.
+        if (AgentAnswers()) {
+            Report("The call did not complete: the connector closed the connection, as it does "
+                   "for a message over its size limit. The connector is still up.",
+                   wxICON_ERROR);
+            return;
+        }
+    }
+    if (timedOut || CORBA::COMM_FAILURE::_downcast(&e) || CORBA::TRANSIENT::_downcast(&e) ||
+        CORBA::OBJECT_NOT_EXIST::_downcast(&e)) {
+        Report("The connector has gone down", wxICON_INFORMATION);
+        return;
+    }
+    Report(wxString::Format("The call did not complete (%s). The connector is still up.",
+                            wxString::FromUTF8(e._name())),
+           wxICON_ERROR);
+}
+
+bool CServerEvent::AgentAnswers() {
+    IdlProbeletStubs::TclImpl_var tcl = GetTclImpl();
+    bool answers = false;
+    try {
+        if (!CORBA::is_nil(tcl))
+            CallAgent([&] { answers = !tcl->_non_existent(); });
+    } catch (const CORBA::SystemException&) {
+    }
+    return answers;
+}
+
+wxString CServerEvent::SizeText(std::uint64_t bytes) {
+    return wxString::Format("%.1f MB (%llu bytes)", static_cast<double>(bytes) / (1024 * 1024),
+                            static_cast<unsigned long long>(bytes));
+}
+
+bool CServerEvent::FitsOneMessage(const wxString& what, std::uint64_t bytes) {
+    const std::uint64_t limit = probelet::GetOrbSettings().maxMessageBytes;
+    if (bytes <= limit)
+        return true;
+    Report(what + " holds " + SizeText(bytes) + ", more than the " + SizeText(limit) +
+               " that can be sent to the connector in one message. Nothing was sent.",
+           wxICON_ERROR);
     return false;
 }
 

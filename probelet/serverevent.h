@@ -4,6 +4,7 @@
 // collaborations, and the Tcl commands with their uniform error handling.
 
 #include <atomic>
+#include <cstdint>
 #include <memory>
 #include <mutex>
 
@@ -70,6 +71,13 @@ public:
     bool GetBOFromFile(const wxString& fileText, wxString& objectText);
     bool GetFileFromBO(const wxString& objectText, wxString& fileText);
 
+    // True when a text of `bytes` bytes fits in one message to the agent (the ORB's limit,
+    // OrbSettings::maxMessageBytes). Otherwise tells the user what `what` is, its size and the
+    // limit, and returns false: nothing is sent.
+    bool FitsOneMessage(const wxString& what, std::uint64_t bytes);
+    // "2.5 MB (2621440 bytes)": a size as the messages give it.
+    static wxString SizeText(std::uint64_t bytes);
+
     // The disconnect sequence (only while the connector has started).
     void Disconnect();
 
@@ -92,6 +100,14 @@ private:
     bool ConnectorStarted() const;
     void WatchAgent(pid_t pid);
     template <class Call> bool CallList(Call&& call);
+    // Tells the user of a call that failed with `e`, once the connector has started: a message
+    // over Probelet's size limit as such; a lost connection (COMM_FAILURE, TRANSIENT) after which
+    // the agent still answers as the agent refusing the call, as it does for a message over its
+    // own limit; an agent that is gone, does not answer in time (TIMEOUT) or has lost its object
+    // as "The connector has gone down"; any other failure by its name.
+    void ReportCallFailure(const CORBA::SystemException& e);
+    // True when the agent's Tcl object answers (a call off the UI thread, as every call).
+    bool AgentAnswers();
 
     CProbeletDoc* m_doc;
     mutable std::mutex m_mutex;  // the four profile values

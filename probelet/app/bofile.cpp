@@ -36,6 +36,9 @@ std::unique_ptr<BusinessObject> CBOFile::Load(CProbeletDoc& doc, wxWindow* paren
         return nullptr;
     CUserFile file(paths.front());
     std::string bytes;
+    if (file.IsOpen() &&
+        !doc.Connection().FitsOneMessage("The file \"" + paths.front() + "\"", file.Size()))
+        return nullptr;
     if (!file.ReadAll(bytes)) {
         doc.ShowMessage("Cannot read the file \"" + paths.front() + "\": " + file.Reason(),
                         wxICON_ERROR);

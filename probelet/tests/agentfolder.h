@@ -99,6 +99,30 @@ inline void WaitForEnd(pid_t pid) {
         ADD_FAILURE() << "process " << pid << " did not end within 20 seconds";
 }
 
+// Ends a process of Probelet or of the agent that a test started as a session's end would
+// (SIGTERM, after SIGCONT for one that was stopped), so that it removes its published entries and
+// its ORB's socket folder; one still running 5 seconds later (it ignores SIGTERM) is killed.
+// Returns once it has ended.
+inline void EndTidily(pid_t pid) {
+    if (!Alive(pid))
+        return;
+    const int fd = static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
+    kill(pid, SIGTERM);
+    kill(pid, SIGCONT);
+    if (fd < 0)
+        return;
+    pollfd ended{fd, POLLIN, 0};
+    int rc;
+    while ((rc = poll(&ended, 1, 5000)) < 0 && errno == EINTR) {
+    }
+    if (rc == 0) {
+        kill(pid, SIGKILL);
+        while (poll(&ended, 1, -1) < 0 && errno == EINTR) {
+        }
+    }
+    close(fd);
+}
+
 // The time stamp that ends each log entry, as a regular expression.
 inline const char kStamp[] = R"(        \d\d/\d\d/\d{4} \d\d:\d\d:\d\d)";
 

@@ -1,5 +1,5 @@
 // Probelet and the stand-in connector agent, end to end: the agent is started through the start
-// file under $VOSTREL/bin and talks to Probelet over the ORB on 127.0.0.1.
+// file under $VOSTREL/bin and talks to Probelet over the ORB on private Unix sockets.
 
 #include <cstring>
 #include <fstream>
@@ -136,6 +136,22 @@ TEST_F(AgentSession, ObjectsTravelAndRequestsComeBack) {
     m_messages->shown.clear();
     EXPECT_TRUE(c.Execute(ProbeletTcl::BatchSend(10, 15, "Customer", "Id")));
     EXPECT_TRUE(m_messages->shown.empty());
+}
+
+// An answer over the agent's own message limit is refused with that reason, not as a Probelet
+// that cannot be reached; the connector stays up.
+TEST_F(AgentSession, AnAnswerOverTheAgentsMessageLimitIsRefusedAsSuch) {
+    const vostrel::test::ScopedEnv agentLimit("VOSTREL_ORB_MAX_MESSAGE", "1048576");
+    ASSERT_TRUE(Connect());
+    CServerEvent& c = m_doc->Connection();
+    EXPECT_FALSE(c.Execute("collab call OrderSync [bo create Customer Create Name "
+                           "[string repeat n 2000000]]"));
+    ASSERT_EQ(Shown().size(), 1u);
+    EXPECT_EQ(Shown()[0],
+              " the answer is larger than the message limit of 1048576 bytes and was not sent");
+    EXPECT_TRUE(m_doc->GetResponseText().empty());
+    EXPECT_TRUE(c.Execute("collab call OrderSync [bo create Customer Create Name Joe]"));
+    EXPECT_TRUE(WaitFor([&] { return m_doc->GetResponseText().Contains("Joe"); }));
 }
 
 TEST_F(AgentSession, DisconnectEndsTheAgent) {
@@ -416,10 +432,13 @@ public:
         m_commands.push_back(command);
         if (!m_error.empty() && std::string(command) != "mode sync 0")
             throw IdlProbeletStubs::ITclException(m_error.c_str(), 1);
+        if (m_failure)
+            m_failure->_raise();
     }
     std::mutex m_mutex;
     std::vector<std::string> m_commands;
     std::string m_error;
+    const CORBA::SystemException* m_failure = nullptr;  // raised by every command when set
 };
 
 class FakeList : public POA_IdlProbeletStubs::TclListImpl {
@@ -510,6 +529,49 @@ TEST_F(FakeAgentSession, RefusedCommandsShowTheTextAfterError) {
         ASSERT_EQ(m_messages->shown.size(), 1u);
         EXPECT_EQ(m_messages->shown[0].text, shown);
     }
+}
+
+// Only an agent that is gone or does not answer is reported gone; every other failure of a call
+// says what it was, and the connector stays up.
+TEST_F(FakeAgentSession, FailedCallsSayWhyAndOnlyALostAgentIsGone) {
+    ASSERT_TRUE(Report());
+    const wxString gone = "The connector has gone down";
+    const wxString closed = "The call did not complete: the connector closed the connection, as "
+                            "it does for a message over its size limit. The connector is still up.";
+    struct Case { std::unique_ptr<CORBA::SystemException> failure; wxString shown; long icon; };
+    Case cases[] = {
+        {std::make_unique<CORBA::MARSHAL>(omni::MARSHAL_MessageSizeExceedLimitOnServer,
+                                          CORBA::COMPLETED_NO),
+         "The call did not complete: a message to or from the connector was larger than the "
+         "message limit (Probelet's is " +
+             CServerEvent::SizeText(probelet::GetOrbSettings().maxMessageBytes) +
+             "). The connector is still up.",
+         wxICON_ERROR},
+        // A lost connection while the agent still answers: it refused the call.
+        {std::make_unique<CORBA::COMM_FAILURE>(0, CORBA::COMPLETED_MAYBE), closed, wxICON_ERROR},
+        {std::make_unique<CORBA::TRANSIENT>(omni::TRANSIENT_ConnectFailed, CORBA::COMPLETED_NO),
+         closed, wxICON_ERROR},
+        {std::make_unique<CORBA::TIMEOUT>(0, CORBA::COMPLETED_MAYBE), gone, wxICON_INFORMATION},
+        {std::make_unique<CORBA::TRANSIENT>(omni::TRANSIENT_CallTimedout, CORBA::COMPLETED_MAYBE),
+         gone, wxICON_INFORMATION},
+        {std::make_unique<CORBA::OBJECT_NOT_EXIST>(0, CORBA::COMPLETED_NO), gone,
+         wxICON_INFORMATION},
+        {std::make_unique<CORBA::BAD_PARAM>(0, CORBA::COMPLETED_NO),
+         "The call did not complete (BAD_PARAM). The connector is still up.", wxICON_ERROR},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.failure->_name());
+        m_tcl.m_failure = c.failure.get();
+        m_messages->shown.clear();
+        EXPECT_FALSE(m_doc->Connection().Execute("set a 1"));
+        EXPECT_FALSE(m_doc->Connection().LastCommandOk());
+        ASSERT_EQ(m_messages->shown.size(), 1u);
+        EXPECT_EQ(m_messages->shown[0].text, c.shown);
+        EXPECT_EQ(m_messages->shown[0].style & c.icon, c.icon);
+        EXPECT_TRUE(m_doc->IsConnectorStarted());
+    }
+    m_tcl.m_failure = nullptr;
+    EXPECT_TRUE(m_doc->Connection().Execute("set a 1"));
 }
 
 TEST_F(FakeAgentSession, DisconnectWithAnAgentThatStaysUpKeepsTheFlag) {

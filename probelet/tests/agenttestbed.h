@@ -2,7 +2,7 @@
 // The test bed of Probelet with the stand-in connector agent: a home of its own holding the
 // product folder that starts the agent (agentfolder.h), a document whose profile names a
 // connector of its own, scripted message boxes, and the start of the agent through the start
-// file. The agent this bed started is killed when it goes. For the
+// file. The agent this bed started is ended when it goes. For the
 // user-interface thread of a test; waiting runs the event loop until what is awaited holds.
 
 #include <functional>
@@ -45,8 +45,7 @@ public:
     }
     virtual ~CAgentTestBed() {
         m_doc.reset();
-        if (Alive(m_pid))
-            kill(m_pid, SIGKILL);  // only the agent this bed started
+        EndTidily(m_pid);  // only the agent this bed started
     }
     wxString Folder() const { return m_home.Path() + "/vostrel"; }
 

@@ -8,6 +8,8 @@
 #include <set>
 #include <sstream>
 
+#include "orb.h"
+
 #ifdef PROBELET_AGENT_HAS_BODKIT
 #include "bodkit.h"
 #endif
@@ -110,21 +112,30 @@ void CAgent::SetCallback(IdlProbeletStubs::IResponseCallback_ptr callback) {
     m_callback = IdlProbeletStubs::IResponseCallback::_duplicate(callback);
 }
 
-bool CAgent::Report(const std::function<void(IdlProbeletStubs::IResponseCallback_ptr)>& call) {
+std::string CAgent::Report(
+    const std::function<void(IdlProbeletStubs::IResponseCallback_ptr)>& call) {
     IdlProbeletStubs::IResponseCallback_var cb;
     {
         std::lock_guard lock(m_cbMutex);
         cb = IdlProbeletStubs::IResponseCallback::_duplicate(m_callback);
     }
     if (CORBA::is_nil(cb))
-        return false;
+        return "Probelet cannot be reached";
     try {
         call(cb);
-        return true;
+        return {};
+    } catch (const CORBA::SystemException& e) {
+        if (probelet::IsMessageTooLarge(e))
+            return "the answer is larger than the message limit of " +
+                   std::to_string(probelet::GetOrbSettings().maxMessageBytes) +
+                   " bytes and was not sent";
+        return "Probelet cannot be reached";
     } catch (const CORBA::Exception&) {
-        return false;
+        return "Probelet cannot be reached";
     }
 }
+
+int CAgent::ReportError(const std::string& why) { return why.empty() ? TCL_OK : Error(why); }
 
 // Jobs ----------------------------------------------------------------------------------------
 
@@ -317,9 +328,7 @@ int CAgent::CollabCmd(ClientData cd, Tcl_Interp*, int objc, Tcl_Obj* const objv[
         return TCL_ERROR;
     // The stand-in collaboration answers with the object it was given.
     const std::string answer = *text;
-    if (!a->Report([&](auto cb) { cb->IResponseRecvd(answer.c_str()); }))
-        return a->Error("Probelet cannot be reached");
-    return TCL_OK;
+    return a->ReportError(a->Report([&](auto cb) { cb->IResponseRecvd(answer.c_str()); }));
 }
 
 int CAgent::ResponseCmd(ClientData cd, Tcl_Interp*, int objc, Tcl_Obj* const objv[]) {
@@ -349,18 +358,14 @@ int CAgent::RequestCmd(ClientData cd, Tcl_Interp*, int objc, Tcl_Obj* const objv
             return TCL_ERROR;
         const std::string request = *text;
         a->m_requestPending = true;
-        if (!a->Report([&](auto cb) {
-                cb->ISetState(1);
-                cb->IResponseRecvd(request.c_str());
-            }))
-            return a->Error("Probelet cannot be reached");
-        return TCL_OK;
+        return a->ReportError(a->Report([&](auto cb) {
+            cb->ISetState(1);
+            cb->IResponseRecvd(request.c_str());
+        }));
     }
     if (sub == "error" && objc == 3) {
         const std::string report = "#" + Arg(objv[2]);
-        if (!a->Report([&](auto cb) { cb->IResponseRecvd(report.c_str()); }))
-            return a->Error("Probelet cannot be reached");
-        return TCL_OK;
+        return a->ReportError(a->Report([&](auto cb) { cb->IResponseRecvd(report.c_str()); }));
     }
     return a->Error("usage: request accept | request send object | request error text");
 }

@@ -95,7 +95,11 @@ private:
     std::string NewHandle(std::string text);
     // Checks and normalises an object's text; throws ITclException for a text that is no object.
     std::string CheckObject(const std::string& text, const char* what);
-    bool Report(const std::function<void(IdlProbeletStubs::IResponseCallback_ptr)>& call);
+    // Makes `call` on Probelet's callback; "" when it went, else why not (no Probelet to reach,
+    // or a message over the message limit).
+    std::string Report(const std::function<void(IdlProbeletStubs::IResponseCallback_ptr)>& call);
+    // The Tcl error of a report that did not go; TCL_OK when it went.
+    int ReportError(const std::string& why);
 
     Tcl_Interp* m_interp = nullptr;
     std::chrono::milliseconds m_timeLimit = DefaultTimeLimit;

@@ -156,15 +156,18 @@ int main(int argc, char** argv) {
         if (!directory.Publish(tclName, tclRef, orb, &error) ||
             !directory.Publish(subName, listRef, orb, &error)) {
             std::fprintf(stderr, "probelet-agent: %s\n", error.c_str());
+            probelet::RemoveOrbFolder();
             return 1;
         }
     } catch (const CORBA::Exception& e) {
         std::fprintf(stderr, "probelet-agent: the ORB could not start: %s\n", e._name());
+        probelet::RemoveOrbFolder();
         return 1;
     }
     agent.m_onExit = [&] {
         directory.Remove(tclName);
         directory.Remove(subName);
+        probelet::RemoveOrbFolder();
     };
 
     std::thread([&] { Connect(agent, directory, callbackName); }).detach();

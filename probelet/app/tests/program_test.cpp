@@ -103,8 +103,7 @@ protected:
     ProbeletProgram() : m_config(probelettest::PrepareAgentFolder(Folder())) {}
     ~ProbeletProgram() override {
         m_program.reset();
-        if (probelettest::Alive(m_agent))
-            kill(m_agent, SIGKILL);
+        probelettest::EndTidily(m_agent);
     }
 
     wxString Folder() const { return m_home.Path() + "/vostrel"; }
@@ -184,9 +183,7 @@ TEST_F(ProbeletProgram, ExitAndClosingTheWindowEndTheProgramAndClearItsEntry) {
             << "the program's callback is still published";
         m_program.reset();
         // An agent that had not reported itself yet looks for the program a while longer.
-        if (probelettest::Alive(m_agent))
-            kill(m_agent, SIGKILL);
-        probelettest::WaitForEnd(m_agent);
+        probelettest::EndTidily(m_agent);
     }
 }
 
