@@ -3,10 +3,13 @@
 // rule looks the order up in the "SalesOrd" relationship (making its instance when missing) and
 // uses the run's generic business object and calling context, stops at its breakpoints, goes on
 // with Continue (F8) and Step Over (F10) and ends with its results; the instance it made stays on
-// the server for the relationship programs.
+// the server, where Tavo's retrieve finds it.
 #include <bodkit.h>
+#include <datamanager.h>
+#include <jdexception.h>
 #include <guitestsupport.h>
-#include <repository.h>
+#include <jdrelservice.h>
+#include <jdserver.h>
 #include <userinput.h>
 
 #include "korvathcmds.h"
@@ -29,22 +32,30 @@ const char* const kInvoiceIdCode =
     "Inv.setWithCreate(\"InvoiceId\", \"INV-\" + Order.getString(\"OrderId\") + \"-\" + "
     "strInitiator + \"-\" + zmGenericBO.getString(\"CustomerId\"));\n";
 
-// The Web participants of the "SalesOrd" relationship that carry `orderId`.
-int WebOrdersWithId(const wxString& orderId) {
-    CRepository repo;
-    EXPECT_TRUE(repo.Open("demo")) << repo.Error();
-    CRepoInstQuery all;
-    std::vector<CRepoInst> insts;
-    EXPECT_TRUE(repo.ReadInstances("SalesOrd", all, insts)) << repo.Error();
-    int found = 0;
-    for (const CRepoInst& inst : insts)
-        for (const CRepoPart& part : inst.parts) {
-            std::unique_ptr<BusinessObject> obj =
-                BusinessObject::fromText(wxString::FromUTF8(part.value));
-            if (part.role == "Web" && obj && obj->getAttrValue("OrderId").getText() == orderId)
-                ++found;
-        }
-    return found;
+// The instances that Tavo's Retrieve by Value fetches for a Web participant of the "SalesOrd"
+// relationship carrying `orderId`: the relationship service of the logged-on server, given that
+// selection as Tavo's retrieve dialog gives it, reads them from the server.
+int TavoRetrievesWebOrder(const wxString& orderId) {
+    CDataManager* manager = CDataManager::InitInstance();
+    CJDRelationDef* def = manager->GetRelationshipDef("SalesOrd");
+    auto* server = static_cast<CJDServer*>(manager->GetObjectA(JDOBJ_SERVER, "demo", 0));
+    EXPECT_TRUE(def && server) << "not logged on to the demo server";
+    if (!def || !server)
+        return -1;
+    CJDRelService* service = server->GetRelService(def, 1);
+    service->init();
+    BusinessObject key("SalesOrder");
+    key.setAttrValue("OrderId", orderId);
+    wxString keyText;
+    EXPECT_TRUE(key.toText(keyText));
+    service->SetPartRange("Web", keyText);
+    try {
+        service->IretrieveRelationshipInstance();
+    } catch (const CJDException& e) {
+        ADD_FAILURE() << e.getExceptionStr();
+        return -1;
+    }
+    return int(service->GetRelInsts().size());
 }
 
 class CTestRunWindows : public CShellTest {};
@@ -92,7 +103,7 @@ TEST_F(CTestRunWindows, ADemoMapWithASubmapAndARelationshipStopsAtItsBreakpoints
     customer->setAttrValue("CustomerId", "C-1001");
     ASSERT_TRUE(doc->TestData().SetCurrentTestObj(std::move(customer)));
     doc->TestData().m_strCallingContext = "ORDER_DESK";
-    ASSERT_EQ(WebOrdersWithId("SO-77"), 0);
+    ASSERT_EQ(TavoRetrievesWebOrder("SO-77"), 0);
 
     // Run Test saves the changed map (Yes to the question), compiles it and stops before the
     // invoice number rule.
@@ -100,7 +111,7 @@ TEST_F(CTestRunWindows, ADemoMapWithASubmapAndARelationshipStopsAtItsBreakpoints
     vostrel::test::ChooseMenuItem(*frame, "Debug/Run Test");
     WaitUntil([&] { return !doc->TestData().m_strStopPath.empty() || !doc->IsTestRunning(); });
     ASSERT_EQ(doc->TestData().m_strStopPath, "Inv.InvoiceId");
-    EXPECT_EQ(WebOrdersWithId("SO-77"), 0) << "the rule has not run yet";
+    EXPECT_EQ(TavoRetrievesWebOrder("SO-77"), 0) << "the rule has not run yet";
 
     // Continue runs the invoice number rule and stops before the Submap rule: the invoice number
     // carries the calling context and the generic object, and the instance is on the server.
@@ -113,7 +124,7 @@ TEST_F(CTestRunWindows, ADemoMapWithASubmapAndARelationshipStopsAtItsBreakpoints
     BusinessObject* inv = doc->TestData().FindTestResultObj("Inv");
     ASSERT_NE(inv, nullptr);
     EXPECT_EQ(inv->getAttrValue("InvoiceId").getText(), "INV-SO-77-ORDER_DESK-C-1001");
-    EXPECT_EQ(WebOrdersWithId("SO-77"), 1);
+    EXPECT_EQ(TavoRetrievesWebOrder("SO-77"), 1);
 
     // Step Over runs the Submap rule, the last one: the run ends with the order line copied by
     // the called map, whose rules are no stops.
@@ -135,5 +146,5 @@ TEST_F(CTestRunWindows, ADemoMapWithASubmapAndARelationshipStopsAtItsBreakpoints
         vostrel::test::PressKey(WXK_F8);
     }
     WaitUntil([&] { return !doc->IsTestRunning(); });
-    EXPECT_EQ(WebOrdersWithId("SO-77"), 1);
+    EXPECT_EQ(TavoRetrievesWebOrder("SO-77"), 1);
 }
