@@ -22,8 +22,13 @@ deps:
 	  $(SUDO) apt-get update -qq && DEBIAN_FRONTEND=noninteractive $(SUDO) apt-get install -y -qq $$missing; \
 	fi
 
+# Each target's sources are compiled a batch at a time (one translation unit per 16 sources),
+# which parses the toolkit's headers once per batch: a whole build takes about half the time.
+# A plain `cmake -S . -B dir` builds each source alone, quicker for edit-and-build cycles.
+UNITY      := -DCMAKE_UNITY_BUILD=ON -DCMAKE_UNITY_BUILD_BATCH_SIZE=16
+
 $(BUILD)/build.ninja:
-	cmake -S . -B $(BUILD) -G Ninja
+	cmake -S . -B $(BUILD) -G Ninja $(UNITY)
 
 configure: $(BUILD)/build.ninja
 
@@ -36,7 +41,7 @@ test: build
 # The whole suite built with AddressSanitizer and UndefinedBehaviorSanitizer in its own folder;
 # a report of either fails the test that made it.
 $(SANITIZE_BUILD)/build.ninja:
-	cmake -S . -B $(SANITIZE_BUILD) -G Ninja -DVOSTREL_SANITIZE=ON
+	cmake -S . -B $(SANITIZE_BUILD) -G Ninja -DVOSTREL_SANITIZE=ON $(UNITY)
 
 test-sanitize: deps $(SANITIZE_BUILD)/build.ninja
 	cmake --build $(SANITIZE_BUILD) -j $(JOBS)

@@ -11,11 +11,6 @@
 
 namespace {
 
-wxWindow* MainWindow() {
-    CKorvathShell* shell = CKorvathShell::Get();
-    return shell ? shell->GetMainWindow() : nullptr;
-}
-
 // The largest index among the map's objects of kind T, -1 when there is none.
 template <class T>
 int LargestIndex(const CBusObjs& objs) {

@@ -12,11 +12,6 @@
 
 namespace {
 
-wxWindow* MainWindow() {
-    CKorvathShell* shell = CKorvathShell::Get();
-    return shell ? shell->GetMainWindow() : nullptr;
-}
-
 const char* const kOpenFilter = "MAP file (*.ZMM)|*.ZMM|All Files  (*.*)|*.*";
 const char* const kSaveFilter = "Map file (*.ZMM)|*.ZMM|All Files  (*.*)|*.*";
 

@@ -9,14 +9,6 @@
 #include "korvathstrings.h"
 #include "maputils.h"
 
-namespace {
-
-wxWindow* MainWindow() {
-    return CKorvathShell::MainWindowOrNull();
-}
-
-}  // namespace
-
 void CKorvathDoc::OfferCompile() {
     if (AppMessageBox(MainWindow(), 854, wxYES_NO | wxICON_QUESTION) == wxYES)
         CompileMap();

@@ -15,10 +15,6 @@
 
 namespace {
 
-wxWindow* MainWindow() {
-    return CKorvathShell::MainWindowOrNull();
-}
-
 // Lets the windows work (paint, take the Cancel button) for `ms` milliseconds.
 void PauseResponsive(int ms) {
     wxGUIEventLoop loop;

@@ -12,11 +12,6 @@
 
 namespace {
 
-wxWindow* MainWindow() {
-    CKorvathShell* shell = CKorvathShell::Get();
-    return shell ? shell->GetMainWindow() : nullptr;
-}
-
 template <class T>
 std::unique_ptr<COperationBase> MakeOfKind(const COperationBase* rule, bool sameKind) {
     if (sameKind)

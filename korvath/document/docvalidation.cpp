@@ -11,11 +11,6 @@
 
 namespace {
 
-wxWindow* MainWindow() {
-    CKorvathShell* shell = CKorvathShell::Get();
-    return shell ? shell->GetMainWindow() : nullptr;
-}
-
 // What the validator reaches of the document, the server session and the shell.
 class CDocValidationHost : public CMapValidationHost {
 public:

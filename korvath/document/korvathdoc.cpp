@@ -68,15 +68,6 @@ wxBEGIN_EVENT_TABLE(CKorvathDoc, wxDocument)
     EVT_UPDATE_UI(ID_DEBUG_CLEAR_ALL_BREAKPOINTS, CKorvathDoc::OnUpdateMapCommand)
 wxEND_EVENT_TABLE()
 
-namespace {
-
-wxWindow* MainWindow() {
-    CKorvathShell* shell = CKorvathShell::Get();
-    return shell ? shell->GetMainWindow() : nullptr;
-}
-
-}  // namespace
-
 CKorvathDoc::CKorvathDoc() = default;
 
 CKorvathDoc::~CKorvathDoc() {

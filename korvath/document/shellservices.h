@@ -205,3 +205,7 @@ public:
     // Installs `shell` (not owned; null removes it); returns the previous one.
     static CKorvathShell* Set(CKorvathShell* shell);
 };
+
+// The installed shell's main window, the parent of the document's and views' messages; null
+// without a shell or a window.
+inline wxWindow* MainWindow() { return CKorvathShell::MainWindowOrNull(); }

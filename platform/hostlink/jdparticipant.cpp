@@ -15,7 +15,7 @@ const wxString CJDParticipant::kSimpleDataType = "ZmSimpleDataType";
 
 namespace {
 
-long NextLocalId() {
+long NextLocalParticipantId() {
     static std::atomic<long> next{1};
     return next++;
 }
@@ -34,7 +34,7 @@ CJDParticipant::CJDParticipant(const wxString& name, CJDRole* role, CJDRelInst* 
     : CJDObj(role ? role->GetManager() : nullptr, JDOBJ_PARTICIPANT, name),
       m_role(role),
       m_parent(parent),
-      m_localId(NextLocalId()),
+      m_localId(NextLocalParticipantId()),
       m_dataType(DataTypeOf(role)) {}
 
 CJDParticipant::~CJDParticipant() = default;

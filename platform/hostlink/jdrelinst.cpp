@@ -9,7 +9,7 @@
 
 namespace {
 
-long NextLocalId() {
+long NextLocalInstanceId() {
     static std::atomic<long> next{1};
     return next++;
 }
@@ -46,7 +46,7 @@ CJDRelInst::CJDRelInst(const wxString& name, CJDRelationDef* definition, long id
     : CJDObj(definition ? definition->GetManager() : nullptr, JDOBJ_RELINST, name),
       m_def(definition),
       m_id(id),
-      m_localId(NextLocalId()),
+      m_localId(NextLocalInstanceId()),
       m_identity(identity),
       m_parent(parent) {}
 

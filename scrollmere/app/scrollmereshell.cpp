@@ -20,7 +20,7 @@
 #include "shelltype.h"
 
 namespace {
-const char* const kTitle = "Scrollmere";
+const char* const kShellTitle = "Scrollmere";
 CScrollmereShell* g_shell = nullptr;
 
 // Keeps up to 10 recent files under the commands of Scrollmere's own numbers.
@@ -33,7 +33,7 @@ public:
 };
 }  // namespace
 
-CAboutDlg::CAboutDlg(wxWindow* parent) : CAboutDlgBase(parent, "Scrollmere", wxNullIcon, IDC_VERSION) {}
+scrollmere::CAboutDlg::CAboutDlg(wxWindow* parent) : CAboutDlgBase(parent, "Scrollmere", wxNullIcon, IDC_VERSION) {}
 
 CScrollmereShell::CScrollmereShell() = default;
 
@@ -50,7 +50,7 @@ bool CScrollmereShell::Start(const std::vector<wxString>& args) {
     m_agent = QAP_InitializeV(2) != 0;
     if (m_agent)
         for (const wxString& name : RegisterObjGridFunctions())
-            CMessageService::Get().MessageBox("QAP Failed to register " + name, kTitle, wxOK);
+            CMessageService::Get().MessageBox("QAP Failed to register " + name, kShellTitle, wxOK);
 
     if (args.empty()) {
         QvSplash::EnableSplashScreen(true);
@@ -79,7 +79,7 @@ bool CScrollmereShell::Start(const std::vector<wxString>& args) {
     wxDocument* doc = m_docManager->CreateDocument(wxString(), wxDOC_NEW);
     auto* logDoc = dynamic_cast<CLogDoc*>(doc);
     if (!logDoc || !GetView()) {
-        CMessageService::Get().MessageBox("The main window could not be created.", kTitle, wxOK | wxICON_ERROR);
+        CMessageService::Get().MessageBox("The main window could not be created.", kShellTitle, wxOK | wxICON_ERROR);
         m_frame->Destroy();
         m_frame = nullptr;
         return false;
@@ -127,7 +127,7 @@ void CScrollmereShell::PrintAndClose(const wxString& path) {
         }
         if (!printed && wxPrinter::GetLastError() != wxPRINTER_CANCELLED)
             CMessageService::Get().MessageBox("The log " + path + " could not be printed.",
-                                              kTitle, wxOK | wxICON_ERROR);
+                                              kShellTitle, wxOK | wxICON_ERROR);
     }
     // Printing from the desktop ends the program, as the print command asks.
     CLogFrame* frame = m_frame;
@@ -171,7 +171,7 @@ bool CScrollmereShell::OpenFile(const wxString& path) {
 }
 
 void CScrollmereShell::OnAppAbout() {
-    CAboutDlg dlg(m_frame);
+    scrollmere::CAboutDlg dlg(m_frame);
     dlg.ShowModal();
 }
 

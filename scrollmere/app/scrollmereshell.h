@@ -20,11 +20,14 @@ class wxDocManager;
 class wxPrintout;
 class wxWindow;
 
+// In a namespace of its own: Probelet shows Scrollmere's windows and has an About box of its own.
+namespace scrollmere {
 class CAboutDlg : public CAboutDlgBase {
 public:
     enum { IDC_VERSION = 1072 };
     explicit CAboutDlg(wxWindow* parent);
 };
+}  // namespace scrollmere
 
 class CScrollmereShell {
 public:

@@ -16,7 +16,7 @@ using vostrel::test::TempDir;
 
 namespace {
 
-wxString Data(const char* name) { return wxString(VOSTREL_TEST_DATA) + "/" + name; }
+wxString DataFile(const char* name) { return wxString(VOSTREL_TEST_DATA) + "/" + name; }
 
 struct SRead {
     SReadResult result;
@@ -140,21 +140,21 @@ TEST(LogReader, PiecesOnManyThreadsReadWhatOneThreadReads) {
     };
     const std::vector<std::size_t> small = {1, 2, 7, 31, 64, 256};
     const Case cases[] = {
-        {Data("tagged.log"), 3, 3, small},
-        {Data("format2.log"), 2, 2, small},
-        {Data("format1.log"), 1, 2, small},
-        {Data("unknown.log"), -1, 0, small},
+        {DataFile("tagged.log"), 3, 3, small},
+        {DataFile("format2.log"), 2, 2, small},
+        {DataFile("format1.log"), 1, 2, small},
+        {DataFile("unknown.log"), -1, 0, small},
         // Dumps across pieces, tab-led records, lines that look like starts, ties of the earliest
         // and of the latest time, no line end at the end.
-        {Data("pieces/tagged-dumps.log"), 3, 8, small},
+        {DataFile("pieces/tagged-dumps.log"), 3, 8, small},
         // A first record whose line starts no record; an empty last line.
-        {Data("pieces/tagged-first.log"), 3, 3, small},
+        {DataFile("pieces/tagged-first.log"), 3, 3, small},
         // No record start after the first record's line.
-        {Data("pieces/tagged-nostart.log"), 3, 1, small},
+        {DataFile("pieces/tagged-nostart.log"), 3, 1, small},
         // An empty line where the first record should be: no records.
-        {Data("pieces/tagged-emptyfirst.log"), 3, 0, small},
-        {Data("pieces/format2.log"), 2, 4, small},
-        {Data("pieces/format1.log"), 1, 3, small},
+        {DataFile("pieces/tagged-emptyfirst.log"), 3, 0, small},
+        {DataFile("pieces/format2.log"), 2, 4, small},
+        {DataFile("pieces/format1.log"), 1, 3, small},
         {dir.Write("long.log", LongLines()), 3, 54, {997, 4096, 65536, 150001}},
         {dir.Write("many3.log", ManyRecords(3, 3000)), 3, -1, {61, 1000, 8192, 100000}},
         {dir.Write("many2.log", ManyRecords(2, 3000)), 2, -1, {61, 1000, 8192, 100000}},

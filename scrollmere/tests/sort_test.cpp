@@ -8,11 +8,11 @@
 #include "sorter.h"
 
 namespace {
-struct Records {
+struct SortRecords {
     CParseContext ctx;
     CRecordStore store;
     std::vector<std::uint32_t> rows;
-    Records() { ctx.version = 2.1; }
+    SortRecords() { ctx.version = 2.1; }
     void Add(std::string_view text) {
         store.AddText(text, ctx);
         rows.push_back(store.Size() - 1);
@@ -37,7 +37,7 @@ CSortKeys Keys(std::initializer_list<std::pair<int, bool>> keys) {
 }  // namespace
 
 TEST(Sort, TimeWithMillisecondsNumbersAndCaseBlindText) {
-    Records r;
+    SortRecords r;
     r.Add("[Time:2002/04/23 11:22:33.500] [Type:Error] [MsgID:1200] [Mesg:a]");
     r.Add("[Time:2002/04/23 11:22:33.050] [Type:ERROR] [MsgID:900] [Mesg:b]");
     r.Add("[Time:2002/04/22 23:00:00.000] [Type:warning] [Mesg:c]");
@@ -52,7 +52,7 @@ TEST(Sort, TimeWithMillisecondsNumbersAndCaseBlindText) {
     // Error and ERROR are equal; the second key decides between them.
     ASSERT_TRUE(SortRows(r.store, r.rows, Keys({{FIELD_TYPE, true}, {FIELD_MESG, false}})));
     EXPECT_EQ(r.Field(FIELD_MESG), (std::vector<std::string>{"b", "a", "d", "c"}));
-    // Records equal on every key keep their order.
+    // SortRecords equal on every key keep their order.
     ASSERT_TRUE(SortRows(r.store, r.rows, Keys({{FIELD_TYPE, false}})));
     EXPECT_EQ(r.Field(FIELD_MESG), (std::vector<std::string>{"c", "d", "b", "a"}));
     // No keys: nothing moves.
@@ -62,7 +62,7 @@ TEST(Sort, TimeWithMillisecondsNumbersAndCaseBlindText) {
 }
 
 TEST(Sort, LongTextsAndNonAsciiCompareInFull) {
-    Records r;
+    SortRecords r;
     for (const char* m : {"prefix-same-b", "PREFIX-SAME-a", "\xc3\x89t\xc3\xa9 2", "\xc3\xa9T\xc3\x89 1", "z", "prefix"})
         r.Add(std::string("[Mesg:") + m + "]");
     ASSERT_TRUE(SortRows(r.store, r.rows, Keys({{FIELD_MESG, true}})));
@@ -71,7 +71,7 @@ TEST(Sort, LongTextsAndNonAsciiCompareInFull) {
 }
 
 TEST(Sort, ThreeKeysOnManyRecordsMatchAReferenceSortAndCancelLosesNothing) {
-    Records r;
+    SortRecords r;
     std::mt19937 rng(7);
     const char* types[] = {"Error", "error", "Warning", "Info", "Trace"};
     const char* systems[] = {"srv1", "srv2", "SRV1", "a-much-longer-system-name-1", "a-much-longer-system-name-2"};
@@ -109,7 +109,7 @@ TEST(Sort, ThreeKeysOnManyRecordsMatchAReferenceSortAndCancelLosesNothing) {
 }
 
 TEST(Sort, LongCommonPrefixesAndLateNonAsciiMatchAReferenceSort) {
-    Records r;
+    SortRecords r;
     std::mt19937 rng(11);
     const char* heads[] = {"Business object moved to the next state; subscribers ", "business OBJECT moved to the next state; ",
                            "Order \xc3\x89t\xc3\xa9 ", "Order \xc3\xa9T\xc3\x89 ", "short"};
@@ -126,8 +126,8 @@ TEST(Sort, LongCommonPrefixesAndLateNonAsciiMatchAReferenceSort) {
 }
 
 namespace {
-// Records with few types, many equal messages and times, in random order.
-void AddMixed(Records& r, int n, unsigned seed) {
+// SortRecords with few types, many equal messages and times, in random order.
+void AddMixed(SortRecords& r, int n, unsigned seed) {
     std::mt19937 rng(seed);
     const char* types[] = {"Error", "error", "Warning", "Info", "Trace"};
     const char* heads[] = {"Time-out while waiting for reply ", "time-out WHILE waiting for reply ", "Order ",
@@ -138,7 +138,7 @@ void AddMixed(Records& r, int n, unsigned seed) {
               "] [Mesg:" + heads[rng() % 5] + std::to_string(rng() % 500) + "]");
 }
 
-std::vector<std::uint32_t> Reference(const Records& r, std::vector<std::uint32_t> rows, const CSortKeys& keys) {
+std::vector<std::uint32_t> Reference(const SortRecords& r, std::vector<std::uint32_t> rows, const CSortKeys& keys) {
     std::stable_sort(rows.begin(), rows.end(), [&](std::uint32_t a, std::uint32_t b) {
         return CRecord::Compare(r.store[a], r.store[b], keys.fields, keys.ascending, keys.count) < 0;
     });
@@ -151,7 +151,7 @@ std::vector<std::uint32_t> Reference(const Records& r, std::vector<std::uint32_t
 // run on the calling thread, large ones on worker threads.
 TEST(Sort, TurningTheDirectionGivesTheOrderOfAFullSort) {
     for (int n : {40, 200000}) {
-        Records r;
+        SortRecords r;
         AddMixed(r, n, 5);
         for (const CSortKeys& keys : {Keys({{FIELD_TYPE, true}}), Keys({{FIELD_MESG, true}}),
                                       Keys({{FIELD_TIME, true}}), Keys({{FIELD_TYPE, true}, {FIELD_MSGID, false}})}) {
@@ -175,7 +175,7 @@ TEST(Sort, TurningTheDirectionGivesTheOrderOfAFullSort) {
 // The sort on worker threads gives exactly the stable order, and a stop at any point, from the
 // first report to the last before the rows are written, leaves every row where it was.
 TEST(Sort, ThreadedSortMatchesAReferenceSortAndStopsAnywhere) {
-    Records r;
+    SortRecords r;
     AddMixed(r, 400000, 9);  // 160,000 messages share their first seven letters
     const CSortKeys keys = Keys({{FIELD_MESG, false}, {FIELD_TYPE, true}, {FIELD_TIME, true}});
     const auto reference = Reference(r, r.rows, keys);

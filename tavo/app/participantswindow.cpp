@@ -10,7 +10,7 @@
 #include "tavoutils.h"
 
 namespace {
-CJDRoleBO* RoleBO(const CJDRole* role) {
+CJDRoleBO* RoleBOOf(const CJDRole* role) {
     return role ? dynamic_cast<CJDRoleBO*>(role->getRoleType()) : nullptr;
 }
 }  // namespace
@@ -28,7 +28,7 @@ wxString CParticipantRow::Text(unsigned column) const {
         switch (column) {
         case COL_NAME: return CTavoUtils::BracketedNumber(number);
         case COL_VALUE:
-            return RoleBO(participant->getRole()) ? wxString() : participant->getPartData();
+            return RoleBOOf(participant->getRole()) ? wxString() : participant->getPartData();
         case COL_MODIFIED: return participant->getModifiedDate();
         case COL_ACTION: return participant->getAction();
         default: return wxString();
@@ -189,7 +189,7 @@ void CParticipantsWindow::Select(const std::vector<CParticipantRow*>& rows) {
 void CParticipantsWindow::MakeAttributeRows(CParticipantRow* row) {
     row->attributesMade = true;
     CJDParticipant* participant = row->participant;
-    CJDRoleBO* bo = participant ? RoleBO(participant->getRole()) : nullptr;
+    CJDRoleBO* bo = participant ? RoleBOOf(participant->getRole()) : nullptr;
     if (!bo)
         return;
     for (const CJDRoleBOAttrMap* map : {&bo->m_mapKeyAttrs, &bo->m_mapOtherAttrs})
@@ -368,7 +368,7 @@ CParticipantRow* CParticipantsWindow::AddParticipantRow(CParticipantRow* roleRow
     row->participant = participant;
     row->instance = roleRow->instance;
     row->image = 1;
-    const CJDRoleBO* bo = RoleBO(participant->getRole());
+    const CJDRoleBO* bo = RoleBOOf(participant->getRole());
     row->attributesMade = !bo || (bo->m_mapKeyAttrs.empty() && bo->m_mapOtherAttrs.empty());
     row->number = static_cast<long>(roleRow->children.size());
     row->parent = roleRow;
@@ -377,7 +377,7 @@ CParticipantRow* CParticipantsWindow::AddParticipantRow(CParticipantRow* roleRow
 }
 
 wxString CParticipantsWindow::RoleTypeText(const CJDRole* role) {
-    if (CJDRoleBO* bo = RoleBO(role))
+    if (CJDRoleBO* bo = RoleBOOf(role))
         return bo->getBusinessObjectName();
     return "Data";
 }

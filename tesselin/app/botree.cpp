@@ -13,7 +13,7 @@
 #include "treeimages.h"
 
 namespace {
-void ShowFailure(const CJDException& e) {
+void ShowTreeFailure(const CJDException& e) {
     CMessageService::Get().MessageBox(e.getExceptionStr(), "Tesselin", wxOK | wxICON_EXCLAMATION);
 }
 
@@ -129,7 +129,7 @@ void CBOTree::OnItemExpanding(wxTreeEvent& event) {
         if (GetChildrenCount(item, false) > 1)
             SortChildren(item);
     } catch (const CJDException& e) {
-        ShowFailure(e);
+        ShowTreeFailure(e);
     }
 }
 
@@ -154,7 +154,7 @@ void CBOTree::LoadLeafDefinition(const wxTreeItemId& item) {
             }
         }
     } catch (const CJDException& e) {
-        ShowFailure(e);
+        ShowTreeFailure(e);
     }
 }
 

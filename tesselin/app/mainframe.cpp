@@ -23,7 +23,7 @@
 #include "tesselinstrings.h"
 
 namespace {
-const char* const kCaption = "Tesselin";
+const char* const kFrameCaption = "Tesselin";
 
 const SMenuLine kMenuBar[] = {
     {MENU_POPUP, 0, "&File"},
@@ -291,7 +291,7 @@ void CMainFrame::OnClose(wxCloseEvent& event) {
 void CMainFrame::RefreshBODefs() {
     CJDBusObjDefMap* defs = CDataManager::InitInstance()->GetBODefs(0);
     if (!defs && !CDataManager::InitInstance()->GetLastError().empty())
-        CMessageService::Get().MessageBox(CDataManager::InitInstance()->GetLastError(), kCaption,
+        CMessageService::Get().MessageBox(CDataManager::InitInstance()->GetLastError(), kFrameCaption,
                                           wxOK | wxICON_EXCLAMATION, this);
     if (m_roleTypes)
         m_roleTypes->SetServer(m_app.GetServer());

@@ -15,10 +15,10 @@
 #include "tesselinstrings.h"
 
 namespace {
-const char* const kCaption = "Tesselin";
+const char* const kDialogCaption = "Tesselin";
 
 void ShowText(const wxString& text) {
-    CMessageService::Get().MessageBox(text, kCaption, wxOK | wxICON_EXCLAMATION);
+    CMessageService::Get().MessageBox(text, kDialogCaption, wxOK | wxICON_EXCLAMATION);
 }
 }  // namespace
 

@@ -10,11 +10,6 @@
 
 namespace {
 
-wxWindow* MainWindow() {
-    CKorvathShell* shell = CKorvathShell::Get();
-    return shell ? shell->GetMainWindow() : nullptr;
-}
-
 const char* const kIncompatibleText =
     "Cannot perform conversion between incompatible source and destination data types.";
 const char* const kLossText =

@@ -17,11 +17,6 @@
 
 namespace {
 
-wxWindow* MainWindow() {
-    CKorvathShell* shell = CKorvathShell::Get();
-    return shell ? shell->GetMainWindow() : nullptr;
-}
-
 CDataManager* Manager() {
     return CDataManager::InitInstance();
 }

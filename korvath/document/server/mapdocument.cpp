@@ -18,11 +18,6 @@
 
 namespace {
 
-wxWindow* MainWindow() {
-    CKorvathShell* shell = CKorvathShell::Get();
-    return shell ? shell->GetMainWindow() : nullptr;
-}
-
 void Output(const wxString& line) {
     if (CKorvathShell* shell = CKorvathShell::Get())
         shell->AddOutput(line);

@@ -28,11 +28,6 @@ namespace {
 // A demo map with two business objects and four rules, one of them with two sources.
 const char kDemoMap[] = "CustomerAddressLabel";
 
-bool IsViewOf(CKorvathDoc* doc, wxView* view) {
-    const wxList& views = doc->GetViews();
-    return std::find(views.begin(), views.end(), view) != views.end();
-}
-
 int DiagViewCount(CKorvathDoc* doc) {
     const wxList& views = doc->GetViews();
     return static_cast<int>(std::count_if(views.begin(), views.end(), [](wxObject* v) {

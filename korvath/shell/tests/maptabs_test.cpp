@@ -28,11 +28,6 @@ using namespace vostrel::test;
 
 namespace {
 
-bool IsViewOf(CKorvathDoc* doc, wxView* view) {
-    const wxList& views = doc->GetViews();
-    return std::find(views.begin(), views.end(), view) != views.end();
-}
-
 class CMapTabsTest : public CShellTest {};
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "shelltest.h"
 
+#include <algorithm>
+
 #include <wx/button.h>
 #include <wx/utils.h>
 
@@ -135,4 +137,9 @@ void AnswerLogin(const wxString& server, const wxString& user, const std::string
         login->PasswordCtrl()->SetValue(wxString::FromUTF8(password));
         ClickButton(login, wxID_OK);
     });
+}
+
+bool IsViewOf(CKorvathDoc* doc, wxView* view) {
+    const wxList& views = doc->GetViews();
+    return std::find(views.begin(), views.end(), view) != views.end();
 }

@@ -55,3 +55,8 @@ void AnswerLogin(const wxString& server, const wxString& user, const std::string
 
 // Clicks the button `id` of a dialog.
 void ClickButton(wxWindow* parent, int id);
+
+class CKorvathDoc;
+class wxView;
+// Whether `view` is one of the document's views.
+bool IsViewOf(CKorvathDoc* doc, wxView* view);

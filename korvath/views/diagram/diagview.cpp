@@ -80,10 +80,6 @@ private:
     CDiagView* m_view;
 };
 
-wxWindow* MainWindow() {
-    return CKorvathShell::MainWindowOrNull();
-}
-
 }  // namespace
 
 CDiagView::CDiagView() = default;

@@ -23,20 +23,20 @@ namespace {
 const wxColour HandCodedBlue(0, 0, 255);
 const int kSimpleTypeNum = 5;
 
-CZMHBXServer* ConnectedServer() {
+CZMHBXServer* ConnectedServerOrNull() {
     CZMHBXServer* server = CKorvathDoc::GetServer();
     return server && server->IsConnected() ? server : nullptr;
 }
 
 bool IsOnServer(const wxString& type) {
-    CZMHBXServer* server = ConnectedServer();
+    CZMHBXServer* server = ConnectedServerOrNull();
     return server && server->IsBusObjOnServer(type, false);
 }
 
 // The attributes of the server's definition of a type; null while not connected or when the type
 // or its definition is missing.
 const CBODefAttrArray* DefinitionAttrs(const wxString& type) {
-    CZMHBXServer* server = ConnectedServer();
+    CZMHBXServer* server = ConnectedServerOrNull();
     CJDBusObjDef* def = nullptr;
     if (!server || !server->IsBusObjOnServer(type, false) || !server->GetBusObjDef(type, def) ||
         !def)
@@ -294,7 +294,7 @@ bool CTestDestGrid::IsExpanded(int row) const {
 
 int CTestDestGrid::InsertDefinitionRows(int row) {
     const wxString type = GetRowType(row);
-    if (!ConnectedServer())
+    if (!ConnectedServerOrNull())
         return 0;
     const CBODefAttrArray* attrs = DefinitionAttrs(type);
     if (!attrs) {

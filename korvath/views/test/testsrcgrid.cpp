@@ -34,7 +34,7 @@ const int kMenuCommands[] = {ID_TEST_ADD_INSTANCE, ID_TEST_REMOVE_INSTANCE,
 const int kEditCommands[] = {ID_EDIT_DELETE_SELECTION, ID_EDIT_CUT_CMD, ID_EDIT_COPY_CMD,
                              ID_EDIT_PASTE_CMD};
 
-bool IsOnServer(const wxString& type) {
+bool IsSourceTypeOnServer(const wxString& type) {
     CZMHBXServer* server = CKorvathDoc::GetServer();
     return server && server->IsConnected() && server->IsBusObjOnServer(type, false);
 }
@@ -167,7 +167,7 @@ bool CTestSrcGrid::FillRows() {
     if (!doc)
         return true;
     for (const auto& busObj : doc->m_busObjs) {
-        if (!dynamic_cast<const CBusObjIn*>(busObj.get()) || !IsOnServer(busObj->m_strBOType))
+        if (!dynamic_cast<const CBusObjIn*>(busObj.get()) || !IsSourceTypeOnServer(busObj->m_strBOType))
             continue;
         BusinessObjectPtr obj = doc->CreateTestObj(busObj->m_strBOType);
         if (!obj)
@@ -216,7 +216,7 @@ int CTestSrcGrid::FindGenericRow() const {
 bool CTestSrcGrid::AddSourceRow(const wxString& name) {
     CKorvathDoc* doc = CKorvathDoc::GetOpenDoc();
     CBusObjBase* busObj = doc ? doc->Indexes().FindBusObj(name) : nullptr;
-    if (!dynamic_cast<CBusObjIn*>(busObj) || !IsOnServer(busObj->m_strBOType))
+    if (!dynamic_cast<CBusObjIn*>(busObj) || !IsSourceTypeOnServer(busObj->m_strBOType))
         return false;
     RemoveSourceRow(name);
     BusinessObjectPtr obj = doc->CreateTestObj(busObj->m_strBOType);
@@ -284,7 +284,7 @@ void CTestSrcGrid::RefreshRow(int row) {
         return;
     if (GetRowLevel(row) == 0) {
         BusinessObject* obj = GetRowObject(row);
-        if (!obj || !IsOnServer(GetRowType(row)))
+        if (!obj || !IsSourceTypeOnServer(GetRowType(row)))
             return;
         const bool generic = obj == doc->TestData().GetCurrentTestObj();
         if (generic)
@@ -338,7 +338,7 @@ void CTestSrcGrid::AddInstance(int row) {
     if (!doc || !Rows().IsRow(row) || GetRowLevel(row) == 0 || GetTypeNum(row) != BOTYPE_OBJECT)
         return;
     const wxString type = GetRowType(row);
-    if (!IsOnServer(type)) {
+    if (!IsSourceTypeOnServer(type)) {
         AppMessageBoxFormat(CKorvathShell::MainWindowOrNull(), 858, type, wxOK | wxICON_STOP);
         return;
     }

@@ -21,7 +21,7 @@ using vostrel::test::WaitUntil;
 
 namespace {
 
-const char* const kPassword = "n0tice-me";
+const char* const kNoticesPassword = "n0tice-me";
 
 struct Notice {
     int message, type;
@@ -49,8 +49,8 @@ public:
 class NoticeTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        MakeRepository("beta", "bob", kPassword);
-        ASSERT_EQ(dm->LogToServer("beta", "bob", kPassword), 1) << dm->GetLastError();
+        MakeRepository("beta", "bob", kNoticesPassword);
+        ASSERT_EQ(dm->LogToServer("beta", "bob", kNoticesPassword), 1) << dm->GetLastError();
         frame = new CNoticeFrame();
         dm->UniteObject(nullptr, frame);
     }
@@ -63,7 +63,7 @@ protected:
     void Peer(const std::vector<std::string>& args) {
         std::vector<std::string> all{"beta", "bob"};
         all.insert(all.end(), args.begin(), args.end());
-        auto r = RunProgram("hostlink_peer", all, "", {std::string("VOSTREL_PASSWORD=") + kPassword});
+        auto r = RunProgram("hostlink_peer", all, "", {std::string("VOSTREL_PASSWORD=") + kNoticesPassword});
         ASSERT_EQ(r.exitCode, 0) << r.err;
     }
     // Lets the event loop run (with the manager's timer) until `count` notices arrived.

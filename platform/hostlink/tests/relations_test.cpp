@@ -22,7 +22,7 @@ using vostrel::test::PumpEvents;
 
 namespace {
 
-const char* const kPassword = "rel-ations";
+const char* const kRelationsPassword = "rel-ations";
 const char* const kDbPassword = "s3cret db pass";
 
 // Records the notices it is sent.
@@ -42,7 +42,7 @@ public:
 class RelationTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        MakeRepository("gamma", "gil", kPassword);
+        MakeRepository("gamma", "gil", kRelationsPassword);
         ASSERT_EQ(hostlinktest::ImportDefinitions(
                       "gamma", wxString(VOSTREL_TEST_DATA) + "/definitions.txt"),
                   "");
@@ -50,7 +50,7 @@ protected:
     }
     void TearDown() override { CDataManager::ExitInstance(); }
 
-    void LogOn() { ASSERT_EQ(dm->LogToServer("gamma", "gil", kPassword), 1) << dm->GetLastError(); }
+    void LogOn() { ASSERT_EQ(dm->LogToServer("gamma", "gil", kRelationsPassword), 1) << dm->GetLastError(); }
     // Logs off and on again, so that everything is read from the file.
     void Reconnect() {
         dm->Disconnect();
@@ -61,7 +61,7 @@ protected:
         std::vector<std::string> all{"gamma", "gil"};
         all.insert(all.end(), args.begin(), args.end());
         auto r = RunProgram("hostlink_peer", all, "",
-                            {std::string("VOSTREL_PASSWORD=") + kPassword});
+                            {std::string("VOSTREL_PASSWORD=") + kRelationsPassword});
         ASSERT_EQ(r.exitCode, 0) << r.err;
     }
     // What the server holds of a definition, read by a connection of its own.
@@ -327,7 +327,7 @@ TEST_F(RelationTest, DefinitionsReadDuringALogOnAreKeptOnlyWhenItIsAccepted) {
     dm->Disconnect();
     dm->SetReadRelationshipsAtLogon(true);
     struct Case { const char* user; const char* password; };
-    for (const Case& c : {Case{"gil", "wrong"}, Case{"nobody", kPassword}}) {
+    for (const Case& c : {Case{"gil", "wrong"}, Case{"nobody", kRelationsPassword}}) {
         EXPECT_EQ(dm->LogToServer("gamma", c.user, c.password), 0) << c.user;
         EXPECT_EQ(dm->GetLastError(), "Logon refused: unknown user or wrong password.");
         EXPECT_EQ(dm->GetRelationshipDefs(0), nullptr) << "nothing read stays after a refusal";

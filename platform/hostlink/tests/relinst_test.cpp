@@ -18,7 +18,7 @@ using vostrel::test::PumpEvents;
 
 namespace {
 
-const char* const kPassword = "inst-ances";
+const char* const kInstancesPassword = "inst-ances";
 
 // A local date and time as the dialogs give it.
 DateDef DateAt(wxDateTime t) {
@@ -35,11 +35,11 @@ DateDef DateAt(wxDateTime t) {
 class RelInstTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        MakeRepository("gamma", "gil", kPassword);
+        MakeRepository("gamma", "gil", kInstancesPassword);
         ASSERT_EQ(hostlinktest::ImportDefinitions(
                       "gamma", wxString(VOSTREL_TEST_DATA) + "/definitions.txt"),
                   "");
-        ASSERT_EQ(dm->LogToServer("gamma", "gil", kPassword), 1) << dm->GetLastError();
+        ASSERT_EQ(dm->LogToServer("gamma", "gil", kInstancesPassword), 1) << dm->GetLastError();
         CJDRelationDef* def = dm->AddRelationshipDef("Deals");
         CJDRoleBO* bo = def->createRole("Buyer")->setRoleBOType("Order", "");
         bo->addBOAttr("OrderId", 1);
@@ -56,7 +56,7 @@ protected:
     // Logs on again and takes a new service of the definition, as a program that starts does.
     void Reconnect() {
         dm->Disconnect();
-        ASSERT_EQ(dm->LogToServer("gamma", "gil", kPassword), 1) << dm->GetLastError();
+        ASSERT_EQ(dm->LogToServer("gamma", "gil", kInstancesPassword), 1) << dm->GetLastError();
         Bind();
     }
     void Bind() {

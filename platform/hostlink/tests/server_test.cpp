@@ -21,13 +21,13 @@ using vostrel::test::ReadFile;
 
 namespace {
 
-const char* const kPassword = "c0rrect horse";
+const char* const kServerPassword = "c0rrect horse";
 
 class HostlinkTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        MakeRepository("alpha", "ann", kPassword);
-        ASSERT_EQ(dm->LogToServer("alpha", "ann", kPassword), 1) << dm->GetLastError();
+        MakeRepository("alpha", "ann", kServerPassword);
+        ASSERT_EQ(dm->LogToServer("alpha", "ann", kServerPassword), 1) << dm->GetLastError();
     }
     void TearDown() override { CDataManager::ExitInstance(); }
 
@@ -73,7 +73,7 @@ TEST_F(HostlinkTest, LogonRefusesUnknownUserAndWrongPasswordAlike) {
     for (const char* user : {"admin", "demo", "root", ""})
         EXPECT_EQ(dm->LogToServer("alpha", user, user), 0) << user;
     EXPECT_EQ(dm->LogToServer("alpha", "ann", ""), 0);
-    EXPECT_EQ(dm->LogToServer("alpha", "ann", kPassword), 1);
+    EXPECT_EQ(dm->LogToServer("alpha", "ann", kServerPassword), 1);
     EXPECT_EQ(dm->GetServerName(), "alpha");
     EXPECT_EQ(dm->GetUserName(), "ann");
 }
@@ -89,7 +89,7 @@ TEST_F(HostlinkTest, BadServersGiveAClearErrorAndWriteNothing) {
         sqlite3_exec(db, "CREATE TABLE t(x)", nullptr, nullptr, nullptr);
         sqlite3_close(db);
     }
-    MakeRepository("future", "ann", kPassword);
+    MakeRepository("future", "ann", kServerPassword);
     ASSERT_TRUE(RawSql(dir + "/future.db", "PRAGMA user_version = 99"));
 
     struct Case {
@@ -105,16 +105,16 @@ TEST_F(HostlinkTest, BadServersGiveAClearErrorAndWriteNothing) {
                           Case{"future", "newer version of the programs (schema 99"}}) {
         wxString path = dir + "/" + c.server + ".db";
         std::string before = ReadFile(path);
-        EXPECT_EQ(dm->LogToServer(c.server, "ann", kPassword), 0) << c.server;
+        EXPECT_EQ(dm->LogToServer(c.server, "ann", kServerPassword), 0) << c.server;
         EXPECT_TRUE(dm->GetLastError().Contains(c.error)) << c.server << ": " << dm->GetLastError();
-        EXPECT_FALSE(dm->GetLastError().Contains(kPassword));
+        EXPECT_FALSE(dm->GetLastError().Contains(kServerPassword));
         EXPECT_EQ(ReadFile(path), before) << c.server;
         EXPECT_FALSE(dm->IsLoggedOn());
     }
     EXPECT_FALSE(wxFileName::Exists(dir + "/nosuch.db"));
     // An unknown server in an empty home does not even make the folder.
     IsolatedHome empty;
-    EXPECT_EQ(dm->LogToServer("alpha", "ann", kPassword), 0);
+    EXPECT_EQ(dm->LogToServer("alpha", "ann", kServerPassword), 0);
     EXPECT_FALSE(wxFileName::DirExists(CRepository::RepositoryDir()));
 }
 
@@ -145,11 +145,11 @@ TEST_F(HostlinkTest, LockedRepositoryRefusesWithoutWriting) {
                            "UPDATE meta SET value = value;",
                            nullptr, nullptr, nullptr),
               SQLITE_OK);
-    EXPECT_EQ(dm->LogToServer("alpha", "ann", kPassword), 0);
+    EXPECT_EQ(dm->LogToServer("alpha", "ann", kServerPassword), 0);
     EXPECT_TRUE(dm->GetLastError().Contains("locked by another program")) << dm->GetLastError();
     sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
     sqlite3_close(other);
-    EXPECT_EQ(dm->LogToServer("alpha", "ann", kPassword), 1);
+    EXPECT_EQ(dm->LogToServer("alpha", "ann", kServerPassword), 1);
 }
 
 TEST_F(HostlinkTest, OlderSchemaIsMigratedOnOpen) {
@@ -160,12 +160,12 @@ TEST_F(HostlinkTest, OlderSchemaIsMigratedOnOpen) {
     sqlite3_close(db);
     CRepository repo;
     ASSERT_TRUE(repo.Open("old")) << repo.Error();
-    EXPECT_TRUE(repo.AddUser("ann", kPassword, false)) << repo.Error();
+    EXPECT_TRUE(repo.AddUser("ann", kServerPassword, false)) << repo.Error();
     wxString version;
     EXPECT_TRUE(repo.GetMeta("diagram_model_version", version));
     wxArrayString relationships;
     EXPECT_TRUE(repo.ListRelationshipNames(relationships)) << repo.Error();
-    EXPECT_EQ(dm->LogToServer("old", "ann", kPassword), 1);
+    EXPECT_EQ(dm->LogToServer("old", "ann", kServerPassword), 1);
 }
 
 TEST_F(HostlinkTest, MapTextRoundTripsPlainAndPacked) {
@@ -193,7 +193,7 @@ TEST_F(HostlinkTest, MapTextRoundTripsPlainAndPacked) {
 
     // Another logon sees the same map under the fixed version.
     dm->Disconnect();
-    ASSERT_EQ(dm->LogToServer("alpha", "ann", kPassword), 1);
+    ASSERT_EQ(dm->LogToServer("alpha", "ann", kServerPassword), 1);
     CJDMapIdentities* ids = dm->GetAllNativeMapNames();
     ASSERT_NE(ids, nullptr);
     ASSERT_EQ(ids->size(), 1u);

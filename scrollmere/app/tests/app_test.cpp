@@ -609,7 +609,7 @@ TEST(ScrollmereApp, SortCommandHeaderFooterAndAbout) {
     wxString title, version;
     OnNextModal([&](wxDialog& dlg) {
         title = dlg.GetTitle();
-        version = static_cast<wxTextCtrl*>(dlg.FindWindow(CAboutDlg::IDC_VERSION))->GetValue();
+        version = static_cast<wxTextCtrl*>(dlg.FindWindow(scrollmere::CAboutDlg::IDC_VERSION))->GetValue();
         dlg.EndModal(wxID_OK);
     });
     app.Command(wxID_ABOUT);
