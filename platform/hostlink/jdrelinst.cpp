@@ -16,6 +16,9 @@ long NextLocalId() {
 
 // Texts of a fetch are kept in blocks of this size (a longer text gets a block of its own).
 constexpr size_t kBlockSize = 1 << 20;
+// A role's value is kept whole again after this many kept against it, so that a part read alone
+// costs one copy whatever the order the set was filled in.
+constexpr std::uint32_t kBaseUses = 32;
 
 }  // namespace
 
@@ -24,14 +27,14 @@ std::string_view CJDStoredParts::Keep(std::string_view text) {
         return {};
     if (text.size() > kBlockSize / 4) {
         // A block of its own, put before the block being filled, which stays last.
-        auto block = std::make_unique<char[]>(text.size());
+        auto block = std::make_unique_for_overwrite<char[]>(text.size());
         std::copy(text.begin(), text.end(), block.get());
         const char* at = block.get();
         m_blocks.insert(m_blocks.empty() ? m_blocks.end() : m_blocks.end() - 1, std::move(block));
         return {at, text.size()};
     }
     if (m_blocks.empty() || m_size - m_used < text.size()) {
-        m_blocks.push_back(std::make_unique<char[]>(kBlockSize));
+        m_blocks.push_back(std::make_unique_for_overwrite<char[]>(kBlockSize));
         m_used = 0;
         m_size = kBlockSize;
     }
@@ -39,6 +42,55 @@ std::string_view CJDStoredParts::Keep(std::string_view text) {
     std::copy(text.begin(), text.end(), at);
     m_used += text.size();
     return {at, text.size()};
+}
+
+void CJDStoredParts::Add(Part part, std::string_view value) {
+    const auto index = static_cast<std::uint32_t>(parts.size());
+    auto base = std::find_if(m_bases.begin(), m_bases.end(),
+                             [&](const SBase& b) { return b.role == part.role; });
+    if (part.role && base != m_bases.end() && base->uses < kBaseUses) {
+        const std::string_view whole = parts[base->index].kept;
+        const size_t most = std::min(whole.size(), value.size());
+        const size_t prefix = static_cast<size_t>(
+            std::mismatch(value.begin(), value.begin() + most, whole.begin()).first -
+            value.begin());
+        const size_t suffix = static_cast<size_t>(
+            std::mismatch(value.rbegin(), value.rbegin() + (most - prefix), whole.rbegin())
+                .first -
+            value.rbegin());
+        const size_t middle = value.size() - prefix - suffix;
+        if (middle * 2 <= value.size()) {
+            part.kept = Keep(value.substr(prefix, middle));
+            part.base = base->index;
+            part.prefix = static_cast<std::uint32_t>(prefix);
+            part.suffix = static_cast<std::uint32_t>(suffix);
+            ++base->uses;
+            parts.push_back(part);
+            return;
+        }
+    }
+    part.kept = Keep(value);
+    part.base = kWhole;
+    if (part.role) {
+        if (base == m_bases.end())
+            m_bases.push_back({part.role, index, 0});
+        else
+            *base = {part.role, index, 0};
+    }
+    parts.push_back(part);
+}
+
+void CJDStoredParts::ValueOf(size_t index, std::string& out) const {
+    const Part& p = parts[index];
+    if (p.base == kWhole) {
+        out.assign(p.kept);
+        return;
+    }
+    const std::string_view whole = parts[p.base].kept;
+    out.resize(p.prefix + p.kept.size() + p.suffix);
+    char* at = std::copy_n(whole.data(), p.prefix, out.data());
+    at = std::copy(p.kept.begin(), p.kept.end(), at);
+    std::copy_n(whole.data() + whole.size() - p.suffix, p.suffix, at);
 }
 
 CJDRelInst::CJDRelInst(const wxString& name, CJDRelationDef* definition, long id, int identity,
@@ -78,8 +130,10 @@ void CJDRelInst::MakeParts() const {
         const wxString name = p.role ? p.role->name()
                                      : wxString::FromUTF8(p.name.data(), p.name.size());
         auto* part = new CJDParticipant(name, p.role, self);
-        part->AssignStored(p.serverId, m_id, std::string(p.value), p.modified, p.action,
-                           p.active, p.revision);
+        std::string value;
+        set->ValueOf(i, value);
+        part->AssignStored(p.serverId, m_id, std::move(value), p.modified, p.action, p.active,
+                           p.revision);
         made.push_back(part);
     }
     made.insert(made.end(), m_parts.begin(), m_parts.end());
@@ -90,9 +144,10 @@ void CJDRelInst::MakeParts() const {
 void CJDRelInst::VisitPartValues(
     const std::function<bool(size_t index, CJDRole* role, std::string_view value)>& visit) const {
     const size_t stored = m_stored ? m_storedCount : 0;
+    std::string value;
     for (size_t i = 0; i < stored; ++i) {
-        const CJDStoredParts::Part& p = m_stored->parts[m_storedFirst + i];
-        if (!visit(i, p.role, p.value))
+        m_stored->ValueOf(m_storedFirst + i, value);
+        if (!visit(i, m_stored->parts[m_storedFirst + i].role, value))
             return;
     }
     for (size_t i = 0; i < m_parts.size(); ++i) {

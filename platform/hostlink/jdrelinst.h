@@ -29,25 +29,47 @@ class CJDRole;
 
 // The participants that one fetch gave, as the server stored them, for the instances it made: each
 // instance refers to a run of `parts`. The texts are kept in blocks of their own, so the views stay
-// valid while the set grows. Filled by the relationship service; read by the instances.
+// valid while the set grows. A value that differs from an earlier one of its role only in its
+// middle (participants of one business object share most of their text) keeps that middle alone
+// and is made whole when read: a fetch of many participants holds a fraction of their text.
+// Filled by the relationship service; read by the instances.
 class CJDStoredParts {
 public:
     struct Part {
         CJDRole* role = nullptr;      // null when the definition lacks the role
         std::string_view name;        // the role's name as stored (UTF-8)
-        std::string_view value;       // the data text or business object's text form (UTF-8)
         std::int64_t serverId = 0;
         std::int64_t modified = 0;
         std::int64_t revision = 0;
         int action = 0;
         bool active = true;
+        // The value (UTF-8: the data text or business object's text form): `kept` whole, or the
+        // value of part `base` with `kept` in place of all but its first `prefix` and last
+        // `suffix` bytes.
+        std::string_view kept;
+        std::uint32_t base = kWhole;
+        std::uint32_t prefix = 0;
+        std::uint32_t suffix = 0;
     };
+    static constexpr std::uint32_t kWhole = UINT32_MAX;
     std::vector<Part> parts;
 
     // A copy of `text` that lives as long as the set.
     std::string_view Keep(std::string_view text);
+    // Appends `part` with `value`, kept against an earlier value of the part's role when that
+    // saves most of it.
+    void Add(Part part, std::string_view value);
+    // The value of parts[index] in `out` (replacing what it held).
+    void ValueOf(size_t index, std::string& out) const;
 
 private:
+    // The part whose whole value the next ones of a role are kept against, and how many were.
+    struct SBase {
+        const CJDRole* role;
+        std::uint32_t index;
+        std::uint32_t uses;
+    };
+    std::vector<SBase> m_bases;
     std::vector<std::unique_ptr<char[]>> m_blocks;
     size_t m_used = 0;
     size_t m_size = 0;

@@ -256,13 +256,12 @@ void CJDRelService::IretrieveRelationshipInstance() {
         part.role = roleOf(row.role);
         if (!part.role)
             part.name = set->Keep(row.role);
-        part.value = set->Keep(row.value);
         part.serverId = row.id;
         part.modified = row.modified;
         part.revision = row.revision;
         part.action = row.action;
         part.active = row.active;
-        set->parts.push_back(part);
+        set->Add(part, row.value);
     });
     if (!read)
         Failed();

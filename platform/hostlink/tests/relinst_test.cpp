@@ -280,6 +280,50 @@ TEST_F(RelInstTest, FetchedParticipantsAreMadeWhenFirstAskedFor) {
     EXPECT_EQ(after[1], "red");
 }
 
+TEST_F(RelInstTest, AFetchKeepsSimilarValuesByTheirDifferenceAndGivesEachBackWhole) {
+    CJDRole* const buyer = Role("Buyer");
+    CJDRole* const memo = Role("Memo");
+    // Values in the order a fetch gives them, interleaving roles: alike and unlike ones, ones
+    // that are each other's beginnings or ends, empty ones, and a role the definition lacks.
+    const std::vector<std::pair<CJDRole*, std::string>> given = {
+        {buyer, "OrderId = O-1\nName = value 1 of Name\n"},
+        {memo, "red"},
+        {buyer, "OrderId = O-2\nName = value 2 of Name\n"},
+        {buyer, "OrderId = O-2\nName = value 2 of Name\n"},
+        {memo, "reddish"},
+        {memo, "re"},
+        {memo, ""},
+        {memo, "aaaa"},
+        {memo, "aaa"},
+        {nullptr, "from another definition"},
+        {buyer, "OrderId = O-3\nName = longer value 3 of Name\nMore = x\n"},
+        {buyer, "something else entirely"},
+        {buyer, "OrderId = O-4\nName = v4\n"},
+    };
+    std::vector<std::pair<CJDRole*, std::string>> values = given;
+    // Many alike values of one role, as a large fetch of one business object gives.
+    for (int n = 0; n < 200; ++n)
+        values.emplace_back(buyer, "<Header>\nOrderId = O-" + std::to_string(100000 + n) +
+                                       "\nStatus = QvIgnore\nNotes = QvIgnore\n<End>\n");
+    CJDStoredParts set;
+    for (const auto& [role, value] : values) {
+        CJDStoredParts::Part part;
+        part.role = role;
+        set.Add(part, value);
+    }
+    ASSERT_EQ(set.parts.size(), values.size());
+    size_t text = 0, kept = 0;
+    std::string read;
+    for (size_t i = 0; i < values.size(); ++i) {
+        set.ValueOf(i, read);
+        EXPECT_EQ(read, values[i].second) << "value " << i;
+        EXPECT_EQ(set.parts[i].role, values[i].first) << "value " << i;
+        text += values[i].second.size();
+        kept += set.parts[i].kept.size();
+    }
+    EXPECT_LT(kept * 4, text) << "alike values are kept by their difference";
+}
+
 TEST_F(RelInstTest, ValuesThatCannotBeStoredAreRefusedAndNothingIsStored) {
     CJDRelInst* inst = NewInst();
     CJDParticipant* p = Buyer(inst, "A-1");

@@ -178,8 +178,10 @@ struct SRun {
     double firstRowsMs = 0;
     double lastRowMs = 0;
     double peakMb = 0;
-    double fetchMs = 0;   // Tavo's fetch, from its trace
-    double filledMs = 0;  // the tree filled, from the click
+    double okMs = 0;        // the click reached the dialog, from the click
+    double fetchingMs = 0;  // the fetch began, from the click
+    double fetchMs = 0;     // Tavo's fetch, from its trace
+    double filledMs = 0;    // the tree filled, from the click
 };
 
 // One fresh Tavo, driven through the display's input; false with what went wrong printed.
@@ -223,8 +225,8 @@ bool RunTavo(const wxString& folder, SRun& run) {
     const Clock::time_point click = Clock::now();
     vostrel::test::ClickScreenPoint(Centre(controls.at(kGetRelationships)));
 
-    Clock::time_point fetching, fetched, filled, painted;
-    if (!tavo.WaitFor("fetching", fetching, text) || !tavo.WaitFor("fetched", fetched, text)) {
+    Clock::time_point ok, fetching, fetched, filled, painted;
+    if (!tavo.WaitFor("ok", ok, text) || !tavo.WaitFor("fetching", fetching, text) || !tavo.WaitFor("fetched", fetched, text)) {
         std::fprintf(stderr, "Tavo did not fetch.\n");
         return false;
     }
@@ -237,6 +239,8 @@ bool RunTavo(const wxString& folder, SRun& run) {
         return false;
     }
     run.firstRowsMs = Ms(painted - click);
+    run.okMs = Ms(ok - click);
+    run.fetchingMs = Ms(fetching - click);
     run.fetchMs = Ms(fetched - fetching);
     run.filledMs = Ms(filled - click);
     vostrel::test::PressKey(WXK_END, wxMOD_CONTROL);
@@ -345,7 +349,9 @@ int main(int argc, char** argv) {
             break;
         }
         done.push_back(run);
-        std::printf("run %d: first rows %.0f ms, last row %.0f ms, peak %.0f MB\n", i + 1,
+        std::printf("run %d: from the click (ms): OK %.0f, fetch %.0f to %.0f, tree filled %.0f, "
+                    "first rows %.0f, last row %.0f; peak %.0f MB\n",
+                    i + 1, run.okMs, run.fetchingMs, run.fetchingMs + run.fetchMs, run.filledMs,
                     run.firstRowsMs, run.lastRowMs, run.peakMb);
     }
     if (!done.empty()) {
