@@ -44,13 +44,16 @@ std::string_view CJDStoredParts::Keep(std::string_view text) {
     return {at, text.size()};
 }
 
-void CJDStoredParts::Add(Part part, std::string_view value) {
+void CJDStoredParts::Add(Part part, std::string_view value, std::string_view roleName) {
     const auto index = static_cast<std::uint32_t>(parts.size());
+    if (!part.role && !roleName.empty())
+        m_names.emplace_back(index, Keep(roleName));
     auto base = std::find_if(m_bases.begin(), m_bases.end(),
                              [&](const SBase& b) { return b.role == part.role; });
     if (part.role && base != m_bases.end() && base->uses < kBaseUses) {
-        const std::string_view whole = parts[base->index].kept;
-        const size_t most = std::min(whole.size(), value.size());
+        const Part& b = parts[base->index];
+        const std::string_view whole(b.kept, b.keptSize);
+        const size_t most = std::min({whole.size(), value.size(), size_t(UINT16_MAX)});
         const size_t prefix = static_cast<size_t>(
             std::mismatch(value.begin(), value.begin() + most, whole.begin()).first -
             value.begin());
@@ -60,16 +63,20 @@ void CJDStoredParts::Add(Part part, std::string_view value) {
             value.rbegin());
         const size_t middle = value.size() - prefix - suffix;
         if (middle * 2 <= value.size()) {
-            part.kept = Keep(value.substr(prefix, middle));
+            const std::string_view kept = Keep(value.substr(prefix, middle));
+            part.kept = kept.data();
+            part.keptSize = static_cast<std::uint32_t>(kept.size());
             part.base = base->index;
-            part.prefix = static_cast<std::uint32_t>(prefix);
-            part.suffix = static_cast<std::uint32_t>(suffix);
+            part.prefix = static_cast<std::uint16_t>(prefix);
+            part.suffix = static_cast<std::uint16_t>(suffix);
             ++base->uses;
             parts.push_back(part);
             return;
         }
     }
-    part.kept = Keep(value);
+    const std::string_view kept = Keep(value);
+    part.kept = kept.data();
+    part.keptSize = static_cast<std::uint32_t>(kept.size());
     part.base = kWhole;
     if (part.role) {
         if (base == m_bases.end())
@@ -83,14 +90,20 @@ void CJDStoredParts::Add(Part part, std::string_view value) {
 void CJDStoredParts::ValueOf(size_t index, std::string& out) const {
     const Part& p = parts[index];
     if (p.base == kWhole) {
-        out.assign(p.kept);
+        out.assign(p.kept, p.keptSize);
         return;
     }
-    const std::string_view whole = parts[p.base].kept;
-    out.resize(p.prefix + p.kept.size() + p.suffix);
-    char* at = std::copy_n(whole.data(), p.prefix, out.data());
-    at = std::copy(p.kept.begin(), p.kept.end(), at);
-    std::copy_n(whole.data() + whole.size() - p.suffix, p.suffix, at);
+    const Part& b = parts[p.base];
+    out.resize(size_t(p.prefix) + p.keptSize + p.suffix);
+    char* at = std::copy_n(b.kept, p.prefix, out.data());
+    at = std::copy_n(p.kept, p.keptSize, at);
+    std::copy_n(b.kept + b.keptSize - p.suffix, p.suffix, at);
+}
+
+std::string_view CJDStoredParts::NameOf(size_t index) const {
+    auto it = std::lower_bound(m_names.begin(), m_names.end(), index,
+                               [](const auto& entry, size_t i) { return entry.first < i; });
+    return it != m_names.end() && it->first == index ? it->second : std::string_view();
 }
 
 CJDRelInst::CJDRelInst(const wxString& name, CJDRelationDef* definition, long id, int identity,
@@ -101,6 +114,13 @@ CJDRelInst::CJDRelInst(const wxString& name, CJDRelationDef* definition, long id
       m_localId(NextLocalId()),
       m_identity(identity),
       m_parent(parent) {}
+
+CJDRelInst::CJDRelInst(CJDRelationDef* definition, long id, int identity, CJDObj* parent)
+    : CJDRelInst(wxString(), definition, id, identity, parent) {
+    m_namedAfterDef = definition != nullptr;
+}
+
+wxString CJDRelInst::name(int) const { return m_namedAfterDef ? m_def->name() : m_name; }
 
 CJDRelInst::~CJDRelInst() {
     for (CJDParticipant* p : m_parts)
@@ -127,8 +147,9 @@ void CJDRelInst::MakeParts() const {
     auto* self = const_cast<CJDRelInst*>(this);
     for (size_t i = m_storedFirst; i < size_t(m_storedFirst) + m_storedCount; ++i) {
         const CJDStoredParts::Part& p = set->parts[i];
+        const std::string_view stored = p.role ? std::string_view() : set->NameOf(i);
         const wxString name = p.role ? p.role->name()
-                                     : wxString::FromUTF8(p.name.data(), p.name.size());
+                                     : wxString::FromUTF8(stored.data(), stored.size());
         auto* part = new CJDParticipant(name, p.role, self);
         std::string value;
         set->ValueOf(i, value);

@@ -254,14 +254,12 @@ void CJDRelService::IretrieveRelationshipInstance() {
             runs.push_back({row.instId, set->parts.size()});
         CJDStoredParts::Part part;
         part.role = roleOf(row.role);
-        if (!part.role)
-            part.name = set->Keep(row.role);
         part.serverId = row.id;
         part.modified = row.modified;
         part.revision = row.revision;
-        part.action = row.action;
+        part.action = static_cast<std::int16_t>(row.action);
         part.active = row.active;
-        set->Add(part, row.value);
+        set->Add(part, row.value, row.role);
     });
     if (!read)
         Failed();
@@ -272,7 +270,9 @@ void CJDRelService::IretrieveRelationshipInstance() {
     std::shared_ptr<const CJDStoredParts> shared = std::move(set);
     for (size_t r = 0; r < runs.size(); ++r) {
         const size_t end = r + 1 < runs.size() ? runs[r + 1].first : shared->parts.size();
-        auto* inst = new CJDRelInst(instName, m_def, static_cast<long>(runs[r].id), identity, this);
+        auto* inst = m_def ? new CJDRelInst(m_def, static_cast<long>(runs[r].id), identity, this)
+                           : new CJDRelInst(instName, m_def, static_cast<long>(runs[r].id),
+                                            identity, this);
         m_insts.push_back(inst);
         inst->SetStoredParts(shared, runs[r].first, end - runs[r].first);
     }

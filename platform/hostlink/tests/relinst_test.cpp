@@ -309,7 +309,7 @@ TEST_F(RelInstTest, AFetchKeepsSimilarValuesByTheirDifferenceAndGivesEachBackWho
     for (const auto& [role, value] : values) {
         CJDStoredParts::Part part;
         part.role = role;
-        set.Add(part, value);
+        set.Add(part, value, role ? "" : "Gone");
     }
     ASSERT_EQ(set.parts.size(), values.size());
     size_t text = 0, kept = 0;
@@ -318,8 +318,9 @@ TEST_F(RelInstTest, AFetchKeepsSimilarValuesByTheirDifferenceAndGivesEachBackWho
         set.ValueOf(i, read);
         EXPECT_EQ(read, values[i].second) << "value " << i;
         EXPECT_EQ(set.parts[i].role, values[i].first) << "value " << i;
+        EXPECT_EQ(set.NameOf(i), values[i].first ? "" : "Gone") << "value " << i;
         text += values[i].second.size();
-        kept += set.parts[i].kept.size();
+        kept += set.parts[i].keptSize;
     }
     EXPECT_LT(kept * 4, text) << "alike values are kept by their difference";
 }

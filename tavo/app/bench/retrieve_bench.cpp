@@ -4,10 +4,10 @@
 // instances of three participants (relinstgen.h). At start-up Tavo shows its Retrieve dialog; the
 // benchmark clicks "Retrieve by ID", clicks From and types 400001, clicks To and types 500000,
 // clicks "Get Relationships", and presses Ctrl+End as soon as the first rows are painted. It
-// reports, each beside its goal:
+// reports, each over the runs (median, least, most) beside its goal:
 //   - the first rows painted, from the click on Get Relationships;
 //   - the last of the 100,000 rows painted after Ctrl+End, from the same click;
-//   - Tavo's peak resident memory;
+//   - Tavo's peak resident memory (the most of the runs);
 // and beside them the repository's read of the same participants in this process (the fetch
 // alone), and the fetch as Tavo ran it. Tavo tells when it painted through its trace lines
 // (VOSTREL_TAVO_TRACE=1, tracelines.h), stamped with the system's monotonic clock.
@@ -280,9 +280,14 @@ double FetchAloneMs(long& rows) {
     return bytes > 0 ? ms : 0;
 }
 
-void PrintFigure(const char* what, double value, double goal, const char* unit) {
-    std::printf("%-52s %9.1f %9.0f %-3s %s\n", what, value, goal, unit,
-                goal <= 0 ? "" : value <= goal ? "met" : "MISSED");
+struct SSpread {
+    double median, least, most;
+};
+
+// A line of the table: the figure (memory: its most) beside its goal, when it has one.
+void PrintFigure(const char* what, const SSpread& value, double goal, const char* unit) {
+    std::printf("%-50s %8.1f %8.1f %8.1f %8.0f %-2s %s\n", what, value.median, value.least,
+                value.most, goal, unit, goal <= 0 ? "" : value.median <= goal ? "met" : "MISSED");
 }
 
 }  // namespace
@@ -355,32 +360,33 @@ int main(int argc, char** argv) {
                     run.firstRowsMs, run.lastRowMs, run.peakMb);
     }
     if (!done.empty()) {
-        const auto mean = [&](double SRun::*field) {
-            double total = 0;
+        // A figure over the runs: its median, then its least and most (a busy machine shows in
+        // the spread).
+        const auto over = [&](double SRun::*field) {
+            std::vector<double> values;
             for (const SRun& run : done)
-                total += run.*field;
-            return total / static_cast<double>(done.size());
+                values.push_back(run.*field);
+            std::sort(values.begin(), values.end());
+            return SSpread{values[values.size() / 2], values.front(), values.back()};
         };
-        const auto worst = [&](double SRun::*field) {
-            double most = 0;
-            for (const SRun& run : done)
-                most = std::max(most, run.*field);
-            return most;
-        };
-        std::sort(fetchAlone.begin(), fetchAlone.end());
-        std::printf("\nRetrieve by ID %ld to %ld in a fresh Tavo (%zu runs, means; memory: most)\n",
-                    kFirst, kLast, done.size());
-        std::printf("%-52s %9s %9s\n", "figure", "value", "goal");
-        PrintFigure("first rows painted after Get Relationships", mean(&SRun::firstRowsMs), 800,
+        std::printf("\nRetrieve by ID %ld to %ld in a fresh Tavo, %zu runs\n", kFirst, kLast,
+                    done.size());
+        std::printf("%-50s %8s %8s %8s %8s\n", "figure", "median", "least", "most", "goal");
+        PrintFigure("first rows painted after Get Relationships", over(&SRun::firstRowsMs), 800,
                     "ms");
-        PrintFigure("last row painted after Ctrl+End, from the click", mean(&SRun::lastRowMs),
+        PrintFigure("last row painted after Ctrl+End, from the click", over(&SRun::lastRowMs),
                     1000, "ms");
-        PrintFigure("Tavo's peak resident memory", worst(&SRun::peakMb), 226, "MB");
-        PrintFigure("  the tree filled, from the click", mean(&SRun::filledMs), 0, "ms");
-        PrintFigure("  Tavo's fetch", mean(&SRun::fetchMs), 0, "ms");
-        PrintFigure(wxString::Format("  the repository's read of the %ld participants alone",
-                                     rows).utf8_string().c_str(),
-                    fetchAlone.empty() ? 0 : fetchAlone[fetchAlone.size() / 2], 0, "ms");
+        const SSpread memory = over(&SRun::peakMb);
+        PrintFigure("Tavo's peak resident memory (its most)",
+                    {memory.most, memory.least, memory.most}, 226, "MB");
+        PrintFigure("  the tree filled, from the click", over(&SRun::filledMs), 0, "ms");
+        PrintFigure("  Tavo's fetch", over(&SRun::fetchMs), 0, "ms");
+        std::sort(fetchAlone.begin(), fetchAlone.end());
+        PrintFigure(wxString::Format("  the repository's read of the %ld rows alone", rows)
+                        .utf8_string()
+                        .c_str(),
+                    {fetchAlone[fetchAlone.size() / 2], fetchAlone.front(), fetchAlone.back()}, 0,
+                    "ms");
     }
     if (keep.empty())
         wxFileName::Rmdir(folder, wxPATH_RMDIR_RECURSIVE);
