@@ -1,6 +1,7 @@
 #include "jdrelinst.h"
 
 #include <algorithm>
+#include <cstring>
 #include <atomic>
 
 #include "jdparticipant.h"
@@ -19,6 +20,35 @@ constexpr size_t kBlockSize = 1 << 20;
 // A role's value is kept whole again after this many kept against it, so that a part read alone
 // costs one copy whatever the order the set was filled in.
 constexpr std::uint32_t kBaseUses = 32;
+
+// How many of the first `most` bytes of `a` and `b` are equal: equal words are passed over a
+// word at a time, the rest byte by byte.
+size_t CommonPrefix(const char* a, const char* b, size_t most) {
+    size_t n = 0;
+    for (std::uint64_t x, y; n + 8 <= most; n += 8) {
+        std::memcpy(&x, a + n, 8);
+        std::memcpy(&y, b + n, 8);
+        if (x != y)
+            break;
+    }
+    while (n < most && a[n] == b[n])
+        ++n;
+    return n;
+}
+
+// How many of the last `most` bytes before `aEnd` and `bEnd` are equal.
+size_t CommonSuffix(const char* aEnd, const char* bEnd, size_t most) {
+    size_t n = 0;
+    for (std::uint64_t x, y; n + 8 <= most; n += 8) {
+        std::memcpy(&x, aEnd - n - 8, 8);
+        std::memcpy(&y, bEnd - n - 8, 8);
+        if (x != y)
+            break;
+    }
+    while (n < most && *(aEnd - n - 1) == *(bEnd - n - 1))
+        ++n;
+    return n;
+}
 
 }  // namespace
 
@@ -54,13 +84,9 @@ void CJDStoredParts::Add(Part part, std::string_view value, std::string_view rol
         const Part& b = parts[base->index];
         const std::string_view whole(b.kept, b.keptSize);
         const size_t most = std::min({whole.size(), value.size(), size_t(UINT16_MAX)});
-        const size_t prefix = static_cast<size_t>(
-            std::mismatch(value.begin(), value.begin() + most, whole.begin()).first -
-            value.begin());
-        const size_t suffix = static_cast<size_t>(
-            std::mismatch(value.rbegin(), value.rbegin() + (most - prefix), whole.rbegin())
-                .first -
-            value.rbegin());
+        const size_t prefix = CommonPrefix(value.data(), whole.data(), most);
+        const size_t suffix = CommonSuffix(value.data() + value.size(),
+                                           whole.data() + whole.size(), most - prefix);
         const size_t middle = value.size() - prefix - suffix;
         if (middle * 2 <= value.size()) {
             const std::string_view kept = Keep(value.substr(prefix, middle));
