@@ -325,6 +325,61 @@ TEST_F(RelInstTest, AFetchKeepsSimilarValuesByTheirDifferenceAndGivesEachBackWho
     EXPECT_LT(kept * 4, text) << "alike values are kept by their difference";
 }
 
+TEST_F(RelInstTest, ARangeReadInPiecesSideBySideGivesWhatOneReadGives) {
+    std::vector<long> ids;
+    for (int i = 0; i < 9; ++i)
+        ids.push_back(Store(wxString::Format("A-%d", i), wxString::Format("memo %d", i)));
+    using Row = std::pair<std::int64_t, std::string>;  // participant and value
+    CRepository& repo = *dm->Repository();
+    for (CRepoInstQuery::Mode mode : {CRepoInstQuery::IdRange, CRepoInstQuery::All}) {
+        CRepoInstQuery query;
+        query.mode = mode;
+        query.from = ids[1];
+        query.to = ids[7];
+        std::vector<Row> whole;
+        ASSERT_TRUE(repo.ReadInstanceRows("Deals", query, [&](const CRepoPartRow& row) {
+            whole.emplace_back(row.id, std::string(row.value));
+        }));
+        ASSERT_EQ(whole.size(), mode == CRepoInstQuery::All ? 18u : 14u);
+        for (int pieces : {2, 3, 20}) {
+            // Each piece is visited on a thread of its own and writes only its own rows.
+            std::vector<std::vector<Row>> byPiece(static_cast<size_t>(pieces));
+            ASSERT_TRUE(repo.ReadInstanceRowsInPieces(
+                "Deals", query, pieces, [&](int k, const CRepoPartRow& row) {
+                    byPiece[size_t(k)].emplace_back(row.id, std::string(row.value));
+                }))
+                << repo.Error();
+            std::vector<Row> joined;
+            for (const auto& rows : byPiece)
+                joined.insert(joined.end(), rows.begin(), rows.end());
+            EXPECT_EQ(joined, whole) << pieces << " pieces";
+        }
+    }
+
+    // The service reads a range in pieces once it holds enough IDs; its instances are those of
+    // a read in one, in order, with their values.
+    const auto fetched = [&] {
+        svc->SetIdRange(ids[1], ids[7]);
+        svc->IretrieveRelationshipInstance();
+        std::vector<std::pair<long, std::vector<std::string>>> insts;
+        for (CJDRelInst* inst : svc->GetRelInsts()) {
+            insts.push_back({inst->getInstanceID(), {}});
+            inst->VisitPartValues([&](size_t, CJDRole*, std::string_view value) {
+                insts.back().second.emplace_back(value);
+                return true;
+            });
+        }
+        return insts;
+    };
+    const auto inOne = fetched();
+    ASSERT_EQ(inOne.size(), 7u);
+    const std::int64_t idsPerPiece = CJDRelService::IdsPerPiece();
+    CJDRelService::IdsPerPiece() = 1;
+    const auto inPieces = fetched();
+    CJDRelService::IdsPerPiece() = idsPerPiece;
+    EXPECT_EQ(inPieces, inOne);
+}
+
 TEST_F(RelInstTest, ValuesThatCannotBeStoredAreRefusedAndNothingIsStored) {
     CJDRelInst* inst = NewInst();
     CJDParticipant* p = Buyer(inst, "A-1");
