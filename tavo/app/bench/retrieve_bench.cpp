@@ -9,7 +9,8 @@
 //   - the last of the 100,000 rows painted after Ctrl+End, from the same click;
 //   - Tavo's peak resident memory (the most of the runs);
 // and beside them the repository's read of the same participants in this process (the fetch
-// alone), and the fetch as Tavo ran it. Tavo tells when it painted through its trace lines
+// alone), and the fetch as Tavo ran it, with the machine's load average (on a busy machine the
+// times are longer). Tavo tells when it painted through its trace lines
 // (VOSTREL_TAVO_TRACE=1, tracelines.h), stamped with the system's monotonic clock.
 //
 // Options: --repository=DIR keeps the generated repository in DIR (made when missing, reused
@@ -369,8 +370,11 @@ int main(int argc, char** argv) {
             std::sort(values.begin(), values.end());
             return SSpread{values[values.size() / 2], values.front(), values.back()};
         };
-        std::printf("\nRetrieve by ID %ld to %ld in a fresh Tavo, %zu runs\n", kFirst, kLast,
-                    done.size());
+        double load[3] = {};
+        ::getloadavg(load, 3);
+        std::printf("\nRetrieve by ID %ld to %ld in a fresh Tavo, %zu runs (load average %.1f "
+                    "%.1f %.1f)\n",
+                    kFirst, kLast, done.size(), load[0], load[1], load[2]);
         std::printf("%-50s %8s %8s %8s %8s\n", "figure", "median", "least", "most", "goal");
         PrintFigure("first rows painted after Get Relationships", over(&SRun::firstRowsMs), 800,
                     "ms");
