@@ -278,25 +278,36 @@ void CJDRelService::IretrieveRelationshipInstance() {
     if (!ok)
         Failed();
     ClearRelInsts();
-    size_t count = 0;
-    for (const SPiece& piece : read)
-        count += piece.runs.size();
-    m_insts.reserve(count);
+    // Each piece's instances are made side by side too, then listed in the pieces' order.
     const int identity = m_def ? m_def->isIdentity() : 0;
     const wxString instName = name();
-    for (SPiece& piece : read) {
-        const std::shared_ptr<const CJDStoredParts> shared = std::move(piece.set);
-        const std::vector<SRun>& runs = piece.runs;
+    std::vector<std::vector<CJDRelInst*>> made(read.size());
+    const auto make = [&](size_t k) {
+        const std::shared_ptr<const CJDStoredParts> shared = std::move(read[k].set);
+        const std::vector<SRun>& runs = read[k].runs;
+        made[k].reserve(runs.size());
         for (size_t r = 0; r < runs.size(); ++r) {
             const size_t end = r + 1 < runs.size() ? runs[r + 1].first : shared->parts.size();
             auto* inst = m_def
                              ? new CJDRelInst(m_def, static_cast<long>(runs[r].id), identity, this)
                              : new CJDRelInst(instName, m_def, static_cast<long>(runs[r].id),
                                               identity, this);
-            m_insts.push_back(inst);
+            made[k].push_back(inst);
             inst->SetStoredParts(shared, runs[r].first, end - runs[r].first);
         }
-    }
+    };
+    std::vector<std::thread> makers;
+    for (size_t k = 1; k < read.size(); ++k)
+        makers.emplace_back(make, k);
+    make(0);
+    for (std::thread& t : makers)
+        t.join();
+    size_t count = 0;
+    for (const auto& insts : made)
+        count += insts.size();
+    m_insts.reserve(count);
+    for (const auto& insts : made)
+        m_insts.insert(m_insts.end(), insts.begin(), insts.end());
 }
 
 std::int64_t& CJDRelService::IdsPerPiece() {

@@ -151,6 +151,7 @@ wxString CTavoView::InstanceLabel(long id) {
 }
 
 void CTavoView::FillTree() {
+    tavotrace::Line("filling");
     const std::vector<CJDRelInst*> none;
     const std::vector<CJDRelInst*>& instances = m_service ? m_service->GetRelInsts() : none;
     const int n = static_cast<int>(instances.size());

@@ -182,6 +182,7 @@ struct SRun {
     double okMs = 0;        // the click reached the dialog, from the click
     double fetchingMs = 0;  // the fetch began, from the click
     double fetchMs = 0;     // Tavo's fetch, from its trace
+    double fillingMs = 0;   // the tree began to be filled, from the click
     double filledMs = 0;    // the tree filled, from the click
 };
 
@@ -226,7 +227,7 @@ bool RunTavo(const wxString& folder, SRun& run) {
     const Clock::time_point click = Clock::now();
     vostrel::test::ClickScreenPoint(Centre(controls.at(kGetRelationships)));
 
-    Clock::time_point ok, fetching, fetched, filled, painted;
+    Clock::time_point ok, fetching, fetched, filling, filled, painted;
     if (!tavo.WaitFor("ok", ok, text) || !tavo.WaitFor("fetching", fetching, text) || !tavo.WaitFor("fetched", fetched, text)) {
         std::fprintf(stderr, "Tavo did not fetch.\n");
         return false;
@@ -235,7 +236,8 @@ bool RunTavo(const wxString& folder, SRun& run) {
         std::fprintf(stderr, "Tavo fetched the wrong instances: %s\n", text.c_str());
         return false;
     }
-    if (!tavo.WaitFor("filled", filled, text) || !tavo.WaitFor("painted", painted, text)) {
+    if (!tavo.WaitFor("filling", filling, text) || !tavo.WaitFor("filled", filled, text) ||
+        !tavo.WaitFor("painted", painted, text)) {
         std::fprintf(stderr, "Tavo did not paint its tree.\n");
         return false;
     }
@@ -243,6 +245,7 @@ bool RunTavo(const wxString& folder, SRun& run) {
     run.okMs = Ms(ok - click);
     run.fetchingMs = Ms(fetching - click);
     run.fetchMs = Ms(fetched - fetching);
+    run.fillingMs = Ms(filling - click);
     run.filledMs = Ms(filled - click);
     vostrel::test::PressKey(WXK_END, wxMOD_CONTROL);
     const std::string last = wxString::Format("[%ld]", kLast).utf8_string();
@@ -355,10 +358,10 @@ int main(int argc, char** argv) {
             break;
         }
         done.push_back(run);
-        std::printf("run %d: from the click (ms): OK %.0f, fetch %.0f to %.0f, tree filled %.0f, "
-                    "first rows %.0f, last row %.0f; peak %.0f MB\n",
-                    i + 1, run.okMs, run.fetchingMs, run.fetchingMs + run.fetchMs, run.filledMs,
-                    run.firstRowsMs, run.lastRowMs, run.peakMb);
+        std::printf("run %d: from the click (ms): OK %.0f, fetch %.0f to %.0f, tree filled %.0f "
+                    "to %.0f, first rows %.0f, last row %.0f; peak %.0f MB\n",
+                    i + 1, run.okMs, run.fetchingMs, run.fetchingMs + run.fetchMs, run.fillingMs,
+                    run.filledMs, run.firstRowsMs, run.lastRowMs, run.peakMb);
     }
     if (!done.empty()) {
         // A figure over the runs: its median, then its least and most (a busy machine shows in
