@@ -29,25 +29,50 @@ class CJDRole;
 
 // The participants that one fetch gave, as the server stored them, for the instances it made: each
 // instance refers to a run of `parts`. The texts are kept in blocks of their own, so the views stay
-// valid while the set grows. Filled by the relationship service; read by the instances.
+// valid while the set grows. A value that differs from an earlier one of its role only in its
+// middle (participants of one business object share most of their text) keeps that middle alone
+// and is made whole when read: a fetch of many participants holds a fraction of their text.
+// Filled by the relationship service; read by the instances.
 class CJDStoredParts {
 public:
     struct Part {
-        CJDRole* role = nullptr;      // null when the definition lacks the role
-        std::string_view name;        // the role's name as stored (UTF-8)
-        std::string_view value;       // the data text or business object's text form (UTF-8)
+        CJDRole* role = nullptr;  // null when the definition lacks the role (see NameOf)
         std::int64_t serverId = 0;
         std::int64_t modified = 0;
         std::int64_t revision = 0;
-        int action = 0;
+        // The value (UTF-8: the data text or business object's text form): the `keptSize` bytes
+        // at `kept` whole, or the value of part `base` with them in place of all but its first
+        // `prefix` and last `suffix` bytes.
+        const char* kept = nullptr;
+        std::uint32_t keptSize = 0;
+        std::uint32_t base = kWhole;
+        std::uint16_t prefix = 0;
+        std::uint16_t suffix = 0;
+        std::int16_t action = 0;
         bool active = true;
     };
+    static constexpr std::uint32_t kWhole = UINT32_MAX;
     std::vector<Part> parts;
 
     // A copy of `text` that lives as long as the set.
     std::string_view Keep(std::string_view text);
+    // Appends `part` with `value`, kept against an earlier value of the part's role when that
+    // saves most of it; `roleName` is the stored role's name, kept for a part without a role.
+    void Add(Part part, std::string_view value, std::string_view roleName = {});
+    // The value of parts[index] in `out` (replacing what it held).
+    void ValueOf(size_t index, std::string& out) const;
+    // The stored role name of parts[index] when it has no role (else empty).
+    std::string_view NameOf(size_t index) const;
 
 private:
+    // The part whose whole value the next ones of a role are kept against, and how many were.
+    struct SBase {
+        const CJDRole* role;
+        std::uint32_t index;
+        std::uint32_t uses;
+    };
+    std::vector<SBase> m_bases;
+    std::vector<std::pair<std::uint32_t, std::string_view>> m_names;  // by part, ascending
     std::vector<std::unique_ptr<char[]>> m_blocks;
     size_t m_used = 0;
     size_t m_size = 0;
@@ -59,10 +84,14 @@ public:
     // new one); `identity` is the definition's identity flag; `parent` is kept for GetParent.
     CJDRelInst(const wxString& name, CJDRelationDef* definition, long id, int identity,
                CJDObj* parent = nullptr);
+    // An instance named after `definition` (which it reads its name from), as a fetch makes many.
+    CJDRelInst(CJDRelationDef* definition, long id, int identity, CJDObj* parent);
     ~CJDRelInst() override;
 
     // Change state, written and read in place by the program: 0 stored, 1 new, 3 deleted.
     int m_nState = 0;
+
+    wxString name(int = 0) const override;
 
     long getInstanceID() const { return m_id; }
     void setInstanceID(long id);
@@ -108,6 +137,7 @@ private:
     void MakeParts() const;
 
     CJDRelationDef* m_def;
+    bool m_namedAfterDef = false;
     long m_id;
     long m_localId;
     int m_identity;

@@ -1,6 +1,7 @@
 #include "jdrelservice.h"
 
 #include <algorithm>
+#include <thread>
 
 #include <wx/datetime.h>
 
@@ -223,60 +224,95 @@ void CJDRelService::IretrieveRelationshipInstance() {
         ClearRelInsts();
         return;
     }
-    // The rows go into one compact set that the instances share; each instance makes its
-    // participant objects when they are first asked for.
-    auto set = std::make_shared<CJDStoredParts>();
+    // A large ID range is read in pieces side by side (CRepository::ReadInstanceRowsInPieces), each
+    // into a compact set of its own that its instances share; each instance makes its participant
+    // objects when they are first asked for.
+    int pieces = 1;
+    if (query.mode == CRepoInstQuery::IdRange) {
+        const std::int64_t ids = query.to - query.from + 1;
+        const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+        pieces = static_cast<int>(std::clamp<std::int64_t>(ids / std::max<std::int64_t>(IdsPerPiece(), 1),
+                                                            1, std::min(kMostPieces, cores)));
+    }
     struct SRun {
         std::int64_t id;
         size_t first;
     };
-    std::vector<SRun> runs;
-    if (m_mode == SelectIdRange && m_def) {
-        // Room for a participant of every role of every ID in the range (within reason).
-        const size_t ids = static_cast<size_t>(m_to - m_from) + 1;
-        const size_t roles = std::max<size_t>(m_def->getRoles()->size(), 1);
-        set->parts.reserve(std::min<size_t>(ids * roles, 4000000));
-        runs.reserve(std::min<size_t>(ids, 4000000));
-    }
-    // The roles by their stored names, looked up once per name.
-    std::vector<std::pair<std::string, CJDRole*>> roles;
-    const auto roleOf = [&](std::string_view stored) -> CJDRole* {
-        for (const auto& [n, role] : roles)
-            if (n == stored)
-                return role;
-        CJDRole* role = m_def ? m_def->FindRole(wxString::FromUTF8(stored.data(), stored.size()))
-                              : nullptr;
-        roles.emplace_back(std::string(stored), role);
-        return role;
+    struct SPiece {
+        std::shared_ptr<CJDStoredParts> set = std::make_shared<CJDStoredParts>();
+        std::vector<SRun> runs;
+        // The roles by their stored names.
+        std::vector<std::pair<std::string, CJDRole*>> roles;
     };
-    const bool read = repo.ReadInstanceRows(name(), query, [&](const CRepoPartRow& row) {
-        if (runs.empty() || runs.back().id != row.instId)
-            runs.push_back({row.instId, set->parts.size()});
-        CJDStoredParts::Part part;
-        part.role = roleOf(row.role);
-        if (!part.role)
-            part.name = set->Keep(row.role);
-        part.value = set->Keep(row.value);
-        part.serverId = row.id;
-        part.modified = row.modified;
-        part.revision = row.revision;
-        part.action = row.action;
-        part.active = row.active;
-        set->parts.push_back(part);
-    });
-    if (!read)
+    std::vector<SPiece> read(static_cast<size_t>(pieces));
+    for (SPiece& piece : read) {
+        if (m_mode == SelectIdRange && m_def) {
+            // Room for a participant of every role of every ID in the range (within reason).
+            const size_t ids = static_cast<size_t>(m_to - m_from) / size_t(pieces) + 1;
+            const size_t roles = std::max<size_t>(m_def->getRoles()->size(), 1);
+            piece.set->parts.reserve(std::min<size_t>(ids * roles, 4000000));
+            piece.runs.reserve(std::min<size_t>(ids, 4000000));
+        }
+        if (m_def)
+            for (const auto& [n, role] : *m_def->getRoles())
+                piece.roles.emplace_back(n.utf8_string(), m_def->FindRole(n));
+    }
+    const bool ok = repo.ReadInstanceRowsInPieces(
+        name(), query, pieces, [&read](int k, const CRepoPartRow& row) {
+            SPiece& piece = read[size_t(k)];
+            if (piece.runs.empty() || piece.runs.back().id != row.instId)
+                piece.runs.push_back({row.instId, piece.set->parts.size()});
+            CJDStoredParts::Part part;
+            for (const auto& [n, role] : piece.roles)
+                if (n == row.role) {
+                    part.role = role;
+                    break;
+                }
+            part.serverId = row.id;
+            part.modified = row.modified;
+            part.revision = row.revision;
+            part.action = static_cast<std::int16_t>(row.action);
+            part.active = row.active;
+            piece.set->Add(part, row.value, row.role);
+        });
+    if (!ok)
         Failed();
     ClearRelInsts();
-    m_insts.reserve(runs.size());
+    // Each piece's instances are made side by side too, then listed in the pieces' order.
     const int identity = m_def ? m_def->isIdentity() : 0;
     const wxString instName = name();
-    std::shared_ptr<const CJDStoredParts> shared = std::move(set);
-    for (size_t r = 0; r < runs.size(); ++r) {
-        const size_t end = r + 1 < runs.size() ? runs[r + 1].first : shared->parts.size();
-        auto* inst = new CJDRelInst(instName, m_def, static_cast<long>(runs[r].id), identity, this);
-        m_insts.push_back(inst);
-        inst->SetStoredParts(shared, runs[r].first, end - runs[r].first);
-    }
+    std::vector<std::vector<CJDRelInst*>> made(read.size());
+    const auto make = [&](size_t k) {
+        const std::shared_ptr<const CJDStoredParts> shared = std::move(read[k].set);
+        const std::vector<SRun>& runs = read[k].runs;
+        made[k].reserve(runs.size());
+        for (size_t r = 0; r < runs.size(); ++r) {
+            const size_t end = r + 1 < runs.size() ? runs[r + 1].first : shared->parts.size();
+            auto* inst = m_def
+                             ? new CJDRelInst(m_def, static_cast<long>(runs[r].id), identity, this)
+                             : new CJDRelInst(instName, m_def, static_cast<long>(runs[r].id),
+                                              identity, this);
+            made[k].push_back(inst);
+            inst->SetStoredParts(shared, runs[r].first, end - runs[r].first);
+        }
+    };
+    std::vector<std::thread> makers;
+    for (size_t k = 1; k < read.size(); ++k)
+        makers.emplace_back(make, k);
+    make(0);
+    for (std::thread& t : makers)
+        t.join();
+    size_t count = 0;
+    for (const auto& insts : made)
+        count += insts.size();
+    m_insts.reserve(count);
+    for (const auto& insts : made)
+        m_insts.insert(m_insts.end(), insts.begin(), insts.end());
+}
+
+std::int64_t& CJDRelService::IdsPerPiece() {
+    static std::int64_t ids = 25000;
+    return ids;
 }
 
 long CJDRelService::ICountRelationshipInstances() {

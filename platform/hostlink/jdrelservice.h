@@ -69,6 +69,10 @@ public:
     // instances it held are deleted), ordered by ID; each with its active participants in the
     // order they were stored. Throws CJDException.
     void IretrieveRelationshipInstance();
+    // How many instance IDs a fetch reads at least in each of the pieces it reads side by side
+    // (at most kMostPieces, and no more than the processors); 25,000 unless changed (tests).
+    static std::int64_t& IdsPerPiece();
+    static constexpr int kMostPieces = 2;
     // The number of instances the selection chooses. Throws CJDException.
     long ICountRelationshipInstances();
 

@@ -322,6 +322,15 @@ public:
     // other, instances by ID (an instance's rows are those with its instId in a row).
     bool ReadInstanceRows(const wxString& rel, const CRepoInstQuery& query,
                           const std::function<void(const CRepoPartRow& row)>& visit);
+    // The read of ReadInstanceRows for all instances or an ID range, cut into `pieces`
+    // consecutive ID ranges that are read side by side, each but the first on a read-only
+    // connection and a thread of its own: `visit` is called on as many threads at once, each
+    // time with the piece's number (0 first) and its rows in the order ReadInstanceRows gives
+    // them, so that the pieces one after the other give the whole read. An instance lies in one
+    // piece. A query by value, or a read inside an open transaction, is read in one piece.
+    bool ReadInstanceRowsInPieces(
+        const wxString& rel, const CRepoInstQuery& query, int pieces,
+        const std::function<void(int piece, const CRepoPartRow& row)>& visit);
     bool CountInstances(const wxString& rel, const CRepoInstQuery& query, std::int64_t& count);
     // Stores a new instance with `part` as its first participant; fills in its IDs and time.
     bool CreateInstance(const wxString& rel, CRepoPart& part);

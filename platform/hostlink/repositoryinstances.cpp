@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <map>
 #include <set>
+#include <thread>
 
 #include <sqlite3.h>
 
@@ -204,39 +205,43 @@ CRepoPartRow RowOf(sqlite3_stmt* s) {
     return row;
 }
 
+// The participants of the instances of a definition in an ID range, in instance order: one pass
+// over the participants' index, which gives them so without a sort. Parameters: from, to, the
+// definition's id.
+const char* const kRangeRows =
+    "SELECT p.id, p.inst_id, p.role, p.value, p.active, p.modified, p.action, p.revision "
+    "FROM rel_parts p CROSS JOIN rel_insts i ON i.id = p.inst_id "
+    "WHERE p.inst_id BETWEEN ? AND ? AND i.rel_id = ? AND p.active = 1 "
+    "ORDER BY p.inst_id, p.id";
+
+// Reads the range on `db`; an SQLite result code (SQLITE_DONE when all was read).
+int ReadRange(sqlite3* db, std::int64_t from, std::int64_t to, std::int64_t relId,
+              const std::function<void(const CRepoPartRow& row)>& visit) {
+    sqlite3_stmt* s = nullptr;
+    int rc = sqlite3_prepare_v2(db, kRangeRows, -1, &s, nullptr);
+    if (rc != SQLITE_OK)
+        return rc;
+    sqlite3_bind_int64(s, 1, from);
+    sqlite3_bind_int64(s, 2, to);
+    sqlite3_bind_int64(s, 3, relId);
+    while ((rc = sqlite3_step(s)) == SQLITE_ROW)
+        visit(RowOf(s));
+    sqlite3_finalize(s);
+    return rc;
+}
+
 }  // namespace
 
 bool CRepository::ReadInstanceRows(const wxString& rel, const CRepoInstQuery& query,
                                    const std::function<void(const CRepoPartRow& row)>& visit) {
+    if (query.mode != CRepoInstQuery::PartValue)
+        return ReadInstanceRowsInPieces(rel, query, 1,
+                                        [&visit](int, const CRepoPartRow& row) { visit(row); });
     std::int64_t relId = 0;
     if (!m_db || !FindRelationId(rel, relId))
         return false;
     const char* const columns =
         "SELECT p.id, p.inst_id, p.role, p.value, p.active, p.modified, p.action, p.revision ";
-    if (query.mode != CRepoInstQuery::PartValue) {
-        // One pass over the participants of the chosen instances in the participants' index,
-        // which gives them in instance order without a sort.
-        std::int64_t from = query.from, to = query.to;
-        if (query.mode == CRepoInstQuery::All) {
-            Stmt bounds(m_db, "SELECT min(id), max(id) FROM rel_insts WHERE rel_id = ?");
-            bounds.Bind(1, relId);
-            if (bounds.Step() != SQLITE_ROW)
-                return Fail("reading relationship instances");
-            if (bounds.IsNull(0))
-                return true;
-            from = bounds.Int(0);
-            to = bounds.Int(1);
-        }
-        Stmt s(m_db, (std::string(columns) +
-                      "FROM rel_parts p CROSS JOIN rel_insts i ON i.id = p.inst_id "
-                      "WHERE p.inst_id BETWEEN ? AND ? AND i.rel_id = ? AND p.active = 1 "
-                      "ORDER BY p.inst_id, p.id").c_str());
-        s.Bind(1, from).Bind(2, to).Bind(3, relId);
-        int rc;
-        while ((rc = s.Step()) == SQLITE_ROW)
-            visit(RowOf(s.Handle()));
-        return rc == SQLITE_DONE || Fail("reading relationship instances");
-    }
     std::vector<std::int64_t> ids;
     Stmt s(m_db, kValueCandidates);
     // The longest hint narrows the candidates most; no hint leaves every value a candidate.
@@ -270,6 +275,77 @@ bool CRepository::ReadInstanceRows(const wxString& rel, const CRepoInstQuery& qu
         if (rc != SQLITE_DONE)
             return Fail("reading relationship instances");
     }
+    return true;
+}
+
+bool CRepository::ReadInstanceRowsInPieces(
+    const wxString& rel, const CRepoInstQuery& query, int pieces,
+    const std::function<void(int piece, const CRepoPartRow& row)>& visit) {
+    if (query.mode == CRepoInstQuery::PartValue)
+        return ReadInstanceRows(rel, query, [&visit](const CRepoPartRow& row) { visit(0, row); });
+    std::int64_t relId = 0;
+    if (!m_db || !FindRelationId(rel, relId))
+        return false;
+    std::int64_t from = query.from, to = query.to;
+    if (query.mode == CRepoInstQuery::All) {
+        Stmt bounds(m_db, "SELECT min(id), max(id) FROM rel_insts WHERE rel_id = ?");
+        bounds.Bind(1, relId);
+        if (bounds.Step() != SQLITE_ROW)
+            return Fail("reading relationship instances");
+        if (bounds.IsNull(0))
+            return true;
+        from = bounds.Int(0);
+        to = bounds.Int(1);
+    }
+    // What this connection's open transaction wrote, other connections do not see.
+    if (!sqlite3_get_autocommit(m_db) || to <= from)
+        pieces = 1;
+    pieces = static_cast<int>(std::clamp<std::int64_t>(pieces, 1, to - from + 1));
+    // The first ID of piece k; piece k reads up to the first of piece k + 1, less one.
+    const auto firstOf = [&](int k) {
+        return from + static_cast<std::int64_t>(
+                          (static_cast<unsigned __int128>(to - from + 1) * unsigned(k)) /
+                          unsigned(pieces));
+    };
+    struct SPiece {
+        sqlite3* db = nullptr;
+        int rc = SQLITE_DONE;
+        wxString error;
+    };
+    std::vector<SPiece> others(static_cast<size_t>(pieces - 1));
+    std::vector<std::thread> threads;
+    for (int k = 1; k < pieces; ++k) {
+        SPiece& piece = others[size_t(k - 1)];
+        piece.rc = sqlite3_open_v2(repo::Utf8(m_path).c_str(), &piece.db,
+                                   SQLITE_OPEN_READONLY | SQLITE_OPEN_NOFOLLOW, nullptr);
+        if (piece.rc == SQLITE_OK) {
+            sqlite3_busy_timeout(piece.db, m_busyTimeout);
+            threads.emplace_back([&piece, &visit, k, relId, first = firstOf(k),
+                                  last = firstOf(k + 1) - 1] {
+                piece.rc = ReadRange(piece.db, first, last, relId,
+                                     [&](const CRepoPartRow& row) { visit(k, row); });
+                if (piece.rc != SQLITE_DONE)
+                    piece.error = wxString::FromUTF8(sqlite3_errmsg(piece.db));
+            });
+        } else {
+            piece.error = "cannot open";
+        }
+    }
+    const int rc = ReadRange(m_db, from, firstOf(1) - 1, relId,
+                             [&](const CRepoPartRow& row) { visit(0, row); });
+    for (std::thread& t : threads)
+        t.join();
+    for (SPiece& piece : others)
+        if (piece.db)
+            sqlite3_close(piece.db);
+    if (rc != SQLITE_DONE)
+        return Fail("reading relationship instances");
+    for (const SPiece& piece : others)
+        if (piece.rc != SQLITE_DONE)
+            return Refuse(wxString::Format(
+                "The repository of server '%s' could not be read (%s); reading relationship "
+                "instances failed.",
+                m_server, piece.error));
     return true;
 }
 

@@ -15,6 +15,7 @@
 #include "retrieverange.h"
 #include "tavoutils.h"
 #include "tavoview.h"
+#include "tracelines.h"
 
 namespace {
 wxVector<wxVariant> Row(const wxString& name, const wxString& value) {
@@ -89,6 +90,12 @@ CDlgRetrieveRel::CDlgRetrieveRel(CJDRelationDef* definition, CTavoView* view)
     Bind(wxEVT_BUTTON, &CDlgRetrieveRel::OnOK, this, wxID_OK);
     Bind(wxEVT_BUTTON, &CDlgRetrieveRel::OnCancel, this, wxID_CANCEL);
     Bind(wxEVT_BUTTON, &CDlgRetrieveRel::OnGetCount, this, IDC_GET_COUNT);
+    if (tavotrace::On())
+        Bind(wxEVT_SHOW, [this](wxShowEvent& event) {
+            event.Skip();
+            if (event.IsShown())
+                CallAfter([this] { tavotrace::Controls(*this); });
+        });
 }
 
 void CDlgRetrieveRel::EnableForMode() {
@@ -175,7 +182,9 @@ bool CDlgRetrieveRel::IdRange(long& from, long& to) {
 bool CDlgRetrieveRel::Fetch() {
     m_view->SetCommandsEnabled();
     try {
+        tavotrace::Line("fetching");
         m_view->Service()->IretrieveRelationshipInstance();
+        tavotrace::Line(wxString::Format("fetched %zu", m_view->Service()->GetRelInsts().size()));
         return true;
     } catch (const CJDException& e) {
         m_view->ClearTree();
@@ -211,6 +220,7 @@ void CDlgRetrieveRel::RepeatRetrieve() {
 }
 
 void CDlgRetrieveRel::OnOK(wxCommandEvent&) {
+    tavotrace::Line("ok");
     CRetrieveSelection chosen;
     if (m_byValue->GetValue()) {
         if (!ByValueSelection(chosen.role, chosen.value))

@@ -14,6 +14,7 @@
 
 #include <array>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <vector>
 
@@ -23,6 +24,50 @@ class CJDParticipant;
 class CJDRelInst;
 class CJDRole;
 class CJDRoleBOAttr;
+
+// The texts of a row's four columns. The first (the label, which every row has) is held in
+// place; the other three are made when one is first written, so that the many instance nodes of
+// a retrieve, which show a label alone, stay small. An unwritten text reads empty.
+class CRowTexts {
+public:
+    CRowTexts() = default;
+    CRowTexts(const CRowTexts& other) { *this = other; }
+    CRowTexts& operator=(const CRowTexts& other) {
+        m_label = other.m_label;
+        m_more = other.m_more ? std::make_unique<std::array<wxString, 3>>(*other.m_more) : nullptr;
+        return *this;
+    }
+    CRowTexts(std::initializer_list<wxString> texts) {
+        size_t c = 0;
+        for (const wxString& text : texts)
+            (*this)[c++] = text;
+    }
+
+    const wxString& operator[](size_t column) const {
+        static const wxString empty;
+        if (column == 0)
+            return m_label;
+        return m_more ? (*m_more)[column - 1] : empty;
+    }
+    wxString& operator[](size_t column) {
+        if (column == 0)
+            return m_label;
+        if (!m_more)
+            m_more = std::make_unique<std::array<wxString, 3>>();
+        return (*m_more)[column - 1];
+    }
+    static constexpr size_t size() { return 4; }
+    friend bool operator==(const CRowTexts& texts, const std::array<wxString, 4>& columns) {
+        for (size_t c = 0; c < columns.size(); ++c)
+            if (texts[c] != columns[c])
+                return false;
+        return true;
+    }
+
+private:
+    wxString m_label;
+    std::unique_ptr<std::array<wxString, 3>> m_more;
+};
 
 struct CRelInstItem {
     // Kinds of rows; the identifier row "ID" under a fixed "[0]" node has no kind of its own.
@@ -37,7 +82,7 @@ struct CRelInstItem {
     bool key = false;                      // attribute rows: a key attribute
     bool filled = false;                   // instance nodes: children made
     bool expanded = false;                 // its children are in sight when it is
-    std::array<wxString, 4> text;
+    CRowTexts text;
     CRelInstItem* parent = nullptr;
     std::vector<std::unique_ptr<CRelInstItem>> children;
 

@@ -47,6 +47,7 @@ bool CRowTreeRenderer::Render(wxRect cell, wxDC* dc, int state) {
     }
     x += kImageWidth + 4;
     RenderText(look.label, 0, wxRect(x, cell.y, cell.GetRight() - x, cell.height), dc, state);
+    m_owner.RowRendered(m_record);
     return true;
 }
 

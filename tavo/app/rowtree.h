@@ -26,6 +26,8 @@ public:
     virtual void* ParentRecord(const void* record) const = 0;
     // Makes a record the only selected and the current row.
     virtual void MakeCurrent(void* record) = 0;
+    // Told after each row that the renderer drew.
+    virtual void RowRendered(const void* /*record*/) {}
 };
 
 // Column 0 of such a tree, with the row's record as its value.

@@ -273,7 +273,8 @@ void CTavoPrintout::DrawRow(wxDC& dc, const Row& row, int y, bool first) {
     x += IndentWidth;
     DrawIcon(dc, PrintIconOfRow(record), x, y);
     x += IconWidth;
-    DrawTexts(dc, record.text.data(), x + 7, y, IsPreview() ? 3 : 0);
+    const wxString texts[] = {record.text[0], record.text[1], record.text[2], record.text[3]};
+    DrawTexts(dc, texts, x + 7, y, IsPreview() ? 3 : 0);
 }
 
 void CTavoPrintout::DrawTexts(wxDC& dc, const wxString* texts, int x0, int y, int raise) {

@@ -21,6 +21,7 @@
 #include "mainframe.h"
 #include "tavoids.h"
 #include "tavoutils.h"
+#include "tracelines.h"
 
 namespace {
 const char* const kClipFormat = "CF_JDOBJ";
@@ -150,6 +151,7 @@ wxString CTavoView::InstanceLabel(long id) {
 }
 
 void CTavoView::FillTree() {
+    tavotrace::Line("filling");
     const std::vector<CJDRelInst*> none;
     const std::vector<CJDRelInst*>& instances = m_service ? m_service->GetRelInsts() : none;
     const int n = static_cast<int>(instances.size());
@@ -171,6 +173,7 @@ void CTavoView::FillTree() {
         m_frame->StepProgress(n / 4);
         m_frame->EndProgress();
     }
+    tavotrace::Line(wxString::Format("filled %d", n));
 }
 
 void CTavoView::ClearTree() {
@@ -420,6 +423,19 @@ CRowTreeOwner::Look CTavoView::LookOf(const void* record) const {
     look.image = r->Image();
     look.label = r->text[CRelTreeModel::COL_NAME];
     return look;
+}
+
+void CTavoView::RowRendered(const void* record) {
+    if (!tavotrace::On())
+        return;
+    if (m_paintRows++ == 0)
+        CallAfter([this] {
+            tavotrace::Line(wxString::Format("painted %d %s", m_paintRows, m_paintLast),
+                            m_paintAt);
+            m_paintRows = 0;
+        });
+    m_paintLast = static_cast<const CRelInstItem*>(record)->text[CRelTreeModel::COL_NAME];
+    m_paintAt = std::chrono::steady_clock::now();
 }
 
 void CTavoView::ToggleRecord(void* record) {

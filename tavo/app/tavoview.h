@@ -8,6 +8,7 @@
 // and go to an instance by its ID. Questions and messages go through the message service. The
 // frame owns the view (a child window); the service belongs to the server. UI thread only.
 
+#include <chrono>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -217,6 +218,9 @@ private:
     void ToggleRecord(void* record) override;
     void* ParentRecord(const void* record) const override;
     void MakeCurrent(void* record) override;
+    // With the trace on (tracelines.h): one line per paint of the tree, with the rows drawn and
+    // the label of the last.
+    void RowRendered(const void* record) override;
 
     // The selection as last read from the control, kept while neither it nor the rows in sight
     // have changed: reading it walks every row, and the commands' states ask for it many times.
@@ -241,4 +245,9 @@ private:
     std::vector<std::unique_ptr<CJDRelInst>> m_deactivated;
     CDlgDeactiveInsts* m_deactivatedWindow = nullptr;
     std::vector<CJDParticipant*> m_found;  // finding: the last find's participants
+
+    // The paint being traced: rows drawn so far, the last one's label and when it was drawn.
+    int m_paintRows = 0;
+    wxString m_paintLast;
+    std::chrono::steady_clock::time_point m_paintAt;
 };

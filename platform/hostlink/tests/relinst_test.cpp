@@ -280,6 +280,106 @@ TEST_F(RelInstTest, FetchedParticipantsAreMadeWhenFirstAskedFor) {
     EXPECT_EQ(after[1], "red");
 }
 
+TEST_F(RelInstTest, AFetchKeepsSimilarValuesByTheirDifferenceAndGivesEachBackWhole) {
+    CJDRole* const buyer = Role("Buyer");
+    CJDRole* const memo = Role("Memo");
+    // Values in the order a fetch gives them, interleaving roles: alike and unlike ones, ones
+    // that are each other's beginnings or ends, empty ones, and a role the definition lacks.
+    const std::vector<std::pair<CJDRole*, std::string>> given = {
+        {buyer, "OrderId = O-1\nName = value 1 of Name\n"},
+        {memo, "red"},
+        {buyer, "OrderId = O-2\nName = value 2 of Name\n"},
+        {buyer, "OrderId = O-2\nName = value 2 of Name\n"},
+        {memo, "reddish"},
+        {memo, "re"},
+        {memo, ""},
+        {memo, "aaaa"},
+        {memo, "aaa"},
+        {nullptr, "from another definition"},
+        {buyer, "OrderId = O-3\nName = longer value 3 of Name\nMore = x\n"},
+        {buyer, "something else entirely"},
+        {buyer, "OrderId = O-4\nName = v4\n"},
+    };
+    std::vector<std::pair<CJDRole*, std::string>> values = given;
+    // Many alike values of one role, as a large fetch of one business object gives.
+    for (int n = 0; n < 200; ++n)
+        values.emplace_back(buyer, "<Header>\nOrderId = O-" + std::to_string(100000 + n) +
+                                       "\nStatus = QvIgnore\nNotes = QvIgnore\n<End>\n");
+    CJDStoredParts set;
+    for (const auto& [role, value] : values) {
+        CJDStoredParts::Part part;
+        part.role = role;
+        set.Add(part, value, role ? "" : "Gone");
+    }
+    ASSERT_EQ(set.parts.size(), values.size());
+    size_t text = 0, kept = 0;
+    std::string read;
+    for (size_t i = 0; i < values.size(); ++i) {
+        set.ValueOf(i, read);
+        EXPECT_EQ(read, values[i].second) << "value " << i;
+        EXPECT_EQ(set.parts[i].role, values[i].first) << "value " << i;
+        EXPECT_EQ(set.NameOf(i), values[i].first ? "" : "Gone") << "value " << i;
+        text += values[i].second.size();
+        kept += set.parts[i].keptSize;
+    }
+    EXPECT_LT(kept * 4, text) << "alike values are kept by their difference";
+}
+
+TEST_F(RelInstTest, ARangeReadInPiecesSideBySideGivesWhatOneReadGives) {
+    std::vector<long> ids;
+    for (int i = 0; i < 9; ++i)
+        ids.push_back(Store(wxString::Format("A-%d", i), wxString::Format("memo %d", i)));
+    using Row = std::pair<std::int64_t, std::string>;  // participant and value
+    CRepository& repo = *dm->Repository();
+    for (CRepoInstQuery::Mode mode : {CRepoInstQuery::IdRange, CRepoInstQuery::All}) {
+        CRepoInstQuery query;
+        query.mode = mode;
+        query.from = ids[1];
+        query.to = ids[7];
+        std::vector<Row> whole;
+        ASSERT_TRUE(repo.ReadInstanceRows("Deals", query, [&](const CRepoPartRow& row) {
+            whole.emplace_back(row.id, std::string(row.value));
+        }));
+        ASSERT_EQ(whole.size(), mode == CRepoInstQuery::All ? 18u : 14u);
+        for (int pieces : {2, 3, 20}) {
+            // Each piece is visited on a thread of its own and writes only its own rows.
+            std::vector<std::vector<Row>> byPiece(static_cast<size_t>(pieces));
+            ASSERT_TRUE(repo.ReadInstanceRowsInPieces(
+                "Deals", query, pieces, [&](int k, const CRepoPartRow& row) {
+                    byPiece[size_t(k)].emplace_back(row.id, std::string(row.value));
+                }))
+                << repo.Error();
+            std::vector<Row> joined;
+            for (const auto& rows : byPiece)
+                joined.insert(joined.end(), rows.begin(), rows.end());
+            EXPECT_EQ(joined, whole) << pieces << " pieces";
+        }
+    }
+
+    // The service reads a range in pieces once it holds enough IDs; its instances are those of
+    // a read in one, in order, with their values.
+    const auto fetched = [&] {
+        svc->SetIdRange(ids[1], ids[7]);
+        svc->IretrieveRelationshipInstance();
+        std::vector<std::pair<long, std::vector<std::string>>> insts;
+        for (CJDRelInst* inst : svc->GetRelInsts()) {
+            insts.push_back({inst->getInstanceID(), {}});
+            inst->VisitPartValues([&](size_t, CJDRole*, std::string_view value) {
+                insts.back().second.emplace_back(value);
+                return true;
+            });
+        }
+        return insts;
+    };
+    const auto inOne = fetched();
+    ASSERT_EQ(inOne.size(), 7u);
+    const std::int64_t idsPerPiece = CJDRelService::IdsPerPiece();
+    CJDRelService::IdsPerPiece() = 1;
+    const auto inPieces = fetched();
+    CJDRelService::IdsPerPiece() = idsPerPiece;
+    EXPECT_EQ(inPieces, inOne);
+}
+
 TEST_F(RelInstTest, ValuesThatCannotBeStoredAreRefusedAndNothingIsStored) {
     CJDRelInst* inst = NewInst();
     CJDParticipant* p = Buyer(inst, "A-1");
