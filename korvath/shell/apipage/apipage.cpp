@@ -2,20 +2,15 @@
 
 #include <wx/tokenzr.h>
 
-wxString HtmlEscapeText(const wxString& text) {
-    wxString out;
-    out.reserve(text.length());
-    for (wxUniChar c : text) {
-        switch (c.GetValue()) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
-        default: out += c;
-        }
-    }
-    return out;
+#include "maphtmlwriter.h"
+
+namespace {
+
+wxString Escape(const wxString& text) {
+    return CMapHtmlWriter::EscapeHtml(text);
 }
+
+}  // namespace
 
 std::vector<SApiCategory> ReadApiCatalogue(const wxString& catalogue) {
     std::vector<SApiCategory> categories;
@@ -51,19 +46,19 @@ wxString WriteApiReferencePage(const wxString& catalogue) {
         "participant.</p>\n<ul>\n";
     for (size_t i = 0; i < categories.size(); ++i)
         page += wxString::Format("<li><a href=\"#c%zu\">%s</a></li>\n", i,
-                                 HtmlEscapeText(categories[i].name));
+                                 Escape(categories[i].name));
     page += "</ul>\n";
     for (size_t i = 0; i < categories.size(); ++i) {
         page += wxString::Format("<h2 id=\"c%zu\">%s</h2>\n", i,
-                                 HtmlEscapeText(categories[i].name));
+                                 Escape(categories[i].name));
         if (categories[i].calls.empty()) {
             page += "<p>No calls in this category.</p>\n";
             continue;
         }
         page += "<dl>\n";
         for (const SApiCall& call : categories[i].calls)
-            page += "<dt><code>" + HtmlEscapeText(call.signature) + "</code></dt>\n<dd>" +
-                    HtmlEscapeText(call.description) + "</dd>\n";
+            page += "<dt><code>" + Escape(call.signature) + "</code></dt>\n<dd>" +
+                    Escape(call.description) + "</dd>\n";
         page += "</dl>\n";
     }
     page += "</body></html>\n";

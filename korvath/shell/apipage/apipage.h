@@ -27,6 +27,3 @@ std::vector<SApiCategory> ReadApiCatalogue(const wxString& catalogue);
 
 // The whole page for the catalogue's text.
 wxString WriteApiReferencePage(const wxString& catalogue);
-
-// `text` with &, <, > and " written as HTML entities.
-wxString HtmlEscapeText(const wxString& text);

@@ -27,7 +27,8 @@ bool SamePixels(const wxImage& a, const wxImage& b) {
     for (int y = 0; y < a.GetHeight(); ++y)
         for (int x = 0; x < a.GetWidth(); ++x)
             if (a.GetRed(x, y) != b.GetRed(x, y) || a.GetGreen(x, y) != b.GetGreen(x, y) ||
-                a.GetBlue(x, y) != b.GetBlue(x, y) || a.IsTransparent(x, y) != b.IsTransparent(x, y))
+                a.GetBlue(x, y) != b.GetBlue(x, y) ||
+                a.IsTransparent(x, y) != b.IsTransparent(x, y))
                 return false;
     return true;
 }

@@ -8,6 +8,7 @@
 #include <testsupport.h>
 
 #include "apipage.h"
+#include "maphtmlwriter.h"
 
 namespace {
 
@@ -73,14 +74,14 @@ TEST(ApiReferencePage, TheBuildPutsThePagesBesideTheProgram) {
     ASSERT_GE(categories.size(), 6u);
     size_t calls = 0;
     for (const SApiCategory& category : categories) {
-        EXPECT_NE(page.Find(">" + HtmlEscapeText(category.name) + "</h2>"), wxNOT_FOUND)
+        EXPECT_NE(page.Find(">" + CMapHtmlWriter::EscapeHtml(category.name) + "</h2>"), wxNOT_FOUND)
             << category.name;
         for (const SApiCall& call : category.calls) {
             ++calls;
-            EXPECT_NE(page.Find("<dt><code>" + HtmlEscapeText(call.signature) +
-                                "</code></dt>\n<dd>" + HtmlEscapeText(call.description) +
-                                "</dd>"),
-                      wxNOT_FOUND)
+            const wxString shown = "<dt><code>" + CMapHtmlWriter::EscapeHtml(call.signature) +
+                                   "</code></dt>\n<dd>" +
+                                   CMapHtmlWriter::EscapeHtml(call.description) + "</dd>";
+            EXPECT_NE(page.Find(shown), wxNOT_FOUND)
                 << call.signature;
         }
     }
