@@ -95,6 +95,16 @@ bool CKorvathApp::InitInstance(const std::vector<wxString>& args) {
         wxTheApp->SetAppDisplayName("Korvath");
     }
 
+    m_bXmlStarted = m_xmlLibrary.start && m_xmlLibrary.start();
+    if (!m_bXmlStarted) {
+        CMessageService::Get().MessageBox("Unable to initialize XML lib", "Korvath",
+                                          wxOK | wxICON_ERROR);
+        // Nothing else was started: there is nothing to end.
+        m_bExited = true;
+        g_app = nullptr;
+        return false;
+    }
+
     if (args.empty()) {
         QvSplash::EnableSplashScreen(true);
         QvSplash::ShowSplashScreen(nullptr);
@@ -215,6 +225,9 @@ int CKorvathApp::ExitInstance() {
     m_shell.reset();
     m_pHelp.reset();
     m_server.reset();
+    if (m_bXmlStarted && m_xmlLibrary.end)
+        m_xmlLibrary.end();
+    m_bXmlStarted = false;
     return 0;
 }
 
@@ -353,9 +366,14 @@ void CKorvathApp::LaunchTool(int command) {
 }
 
 void CKorvathApp::OnHelpTopics() {
-    wxString page = m_strHelpDir + "/mapapi.htm";
-    if (!wxFileName::FileExists(page) ||
-        !QvHelp::Launcher().OpenInBrowser(wxFileName::FileNameToURL(page)))
+    const wxFileName page(m_strHelpDir, "mapapi.htm");
+    if (!page.FileExists()) {
+        CMessageService::Get().MessageBox(
+            wxString::Format("The help page \"%s\" was not found.", page.GetFullPath()),
+            "Korvath", wxOK | wxICON_EXCLAMATION, m_frame);
+        return;
+    }
+    if (!QvHelp::Launcher().OpenInBrowser(wxFileName::FileNameToURL(page)))
         ShellMessageBox(IDS_NO_BROWSER, wxOK | wxICON_EXCLAMATION, m_frame);
 }
 

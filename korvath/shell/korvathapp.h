@@ -17,6 +17,7 @@
 #include "aboutdlg.h"
 #include "cmdlineinfomap.h"
 #include "korvathsettings.h"
+#include "xmllibrary.h"
 
 class CKorvathDoc;
 class CKorvathShellImpl;
@@ -41,10 +42,11 @@ public:
     static CKorvathApp* Get();
 
     // The start-up sequence with the program's arguments (its own name not included); false ends
-    // the program. The frame shows maximized or at the stored placement.
+    // the program. The frame shows maximized or at the stored placement. An XML library that
+    // cannot be started gives "Unable to initialize XML lib" and false before anything else.
     bool InitInstance(const std::vector<wxString>& args);
-    // Ends what InitInstance started; waits a bounded time for the server library. Called once,
-    // after the main frame is gone.
+    // Ends what InitInstance started, the XML library last; waits a bounded time for the server
+    // library. Called once, after the main frame is gone.
     int ExitInstance();
 
     // --- commands (menu and toolbar)
@@ -80,6 +82,13 @@ public:
     // The one server session (made at start, lives until the application object ends).
     CZMHBXServer* GetServer() const { return m_server.get(); }
 
+    // How the program starts and ends the XML library (tests put in a start that fails).
+    struct SXmlLibrary {
+        std::function<bool()> start = InitXMLLibrary;
+        std::function<void()> end = TermXMLLibrary;
+    };
+    SXmlLibrary m_xmlLibrary;
+
     // The longest wait for a stopping map before it counts as not stopped (milliseconds).
     int m_nStopWaitMs = 180000;
     // The longest wait at exit for the server library's outstanding calls (milliseconds).
@@ -111,4 +120,5 @@ private:
     std::unique_ptr<CKorvathShellImpl> m_shell;
     CMainFrame* m_frame = nullptr;
     bool m_bExited = false;
+    bool m_bXmlStarted = false;
 };

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include <wx/arrstr.h>
+
 #include <kitbag.h>
 
 namespace {
@@ -112,4 +114,30 @@ wxString CKorvathSettings::GetBarLayout() {
 
 void CKorvathSettings::SetBarLayout(const wxString& layout) {
     CZMUtilWinRegistry(Profile, kSettings).SetString("BarLayout", layout);
+}
+
+bool CKorvathSettings::GetToolBarButtons(const wxString& bar, std::vector<int>& buttons) {
+    CZMUtilWinRegistry reg(Profile, kSettings);
+    if (!reg.HasKey("Buttons" + bar))
+        return false;
+    buttons.clear();
+    for (const wxString& item : wxSplit(reg.GetString("Buttons" + bar, wxString()), ',', 0)) {
+        long id = 0;
+        if (item.Strip(wxString::both).ToLong(&id) && id >= 0 && id <= 0xFFFF)
+            buttons.push_back(static_cast<int>(id));
+    }
+    return true;
+}
+
+void CKorvathSettings::SetToolBarButtons(const wxString& bar, const std::vector<int>& buttons) {
+    wxArrayString items;
+    for (int id : buttons)
+        items.push_back(wxString::Format("%d", id));
+    CZMUtilWinRegistry(Profile, kSettings).SetString("Buttons" + bar, wxJoin(items, ',', 0));
+}
+
+void CKorvathSettings::ForgetToolBarButtons(const wxString& bar) {
+    CZMUtilWinRegistry reg(Profile, kSettings);
+    if (reg.HasKey("Buttons" + bar))
+        reg.DeleteKey("Buttons" + bar);
 }

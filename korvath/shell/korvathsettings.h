@@ -3,6 +3,8 @@
 // "Preferences" for the user's choices, section "Settings" for the window and the outside tools.
 // Read once at start, written once when the main window closes.
 
+#include <vector>
+
 #include <wx/gdicmn.h>
 #include <wx/string.h>
 
@@ -49,6 +51,15 @@ public:
     // none was stored.
     static wxString GetBarLayout();
     static void SetBarLayout(const wxString& layout);
+
+    // The buttons of the toolbar `bar` ("Standard", "Designer", "Programs") as the user arranged
+    // them: the setting "Buttons<bar>" of section "Settings", command ids with 0 for a separator,
+    // separated by commas. False, `buttons` untouched, when none were stored; a text that is no
+    // number is left out.
+    static bool GetToolBarButtons(const wxString& bar, std::vector<int>& buttons);
+    static void SetToolBarButtons(const wxString& bar, const std::vector<int>& buttons);
+    // Drops the stored buttons of `bar`: it starts with its first buttons.
+    static void ForgetToolBarButtons(const wxString& bar);
 
     // The program file of a Tools entry ("Helmdeck", "Flowloom", "Korvath", "Shapeforge",
     // "Tesselin"), from the setting "Tool<name>" of section "Settings"; `fallback` when unset.

@@ -2,8 +2,6 @@
 
 #include <utility>
 
-#include <wx/artprov.h>
-#include <wx/dcmemory.h>
 #include <wx/display.h>
 #include <wx/menu.h>
 #include <wx/panel.h>
@@ -36,6 +34,8 @@
 #include "testdestview.h"
 #include "testpathview.h"
 #include "testsrcview.h"
+#include "toolbarsheet.h"
+#include "toolpictures.h"
 #include "verbview.h"
 #include "zmsplitter.h"
 
@@ -112,6 +112,8 @@ const SMenuLine kMenuBar[] = {
             {MENU_CHECK, ID_VIEW_STANDARD_TOOLBAR, "Standard"},
             {MENU_CHECK, ID_VIEW_DESIGNER_TOOLBAR, "Designer"},
             {MENU_CHECK, ID_VIEW_PROGRAMS_TOOLBAR, "Programs"},
+            {MENU_SEPARATOR},
+            {MENU_ITEM, ID_TOOLBAR_CUSTOMIZE, "&Customize..."},
         {MENU_END},
         {MENU_CHECK, ID_VIEW_STATUS_BAR, "&Status Bar"},
         {MENU_SEPARATOR},
@@ -154,7 +156,7 @@ struct SToolBarLine {
     int command;
     std::vector<int> buttons;
 };
-const SToolBarLine kToolBars[3] = {
+const SToolBarLine kToolBars[CMainFrame::TOOLBAR_COUNT] = {
     {"Standard", ID_VIEW_STANDARD_TOOLBAR,
      {ID_MAP_NEW, ID_MAP_OPEN_FROM_SERVER, ID_MAP_SAVE_TO_SERVER, TOOL_SEPARATOR,
       ID_MAP_OPEN_FROM_FILE, ID_MAP_SAVE_TO_FILE, TOOL_SEPARATOR, ID_EDIT_FIND,
@@ -184,8 +186,7 @@ const int kForeignCommands[] = {
     ID_MAP_PROPERTIES, ID_VIEW_ALL_ATTRIBUTES, ID_VIEW_LINKED_ATTRIBUTES,
     ID_VIEW_UNLINKED_ATTRIBUTES, ID_VIEW_PREFERENCES, ID_DEBUG_RUN_TEST, ID_DEBUG_CONTINUE,
     ID_DEBUG_STEP_OVER, ID_DEBUG_TOGGLE_BREAKPOINT, ID_DEBUG_BREAKPOINTS,
-    ID_DEBUG_CLEAR_ALL_BREAKPOINTS, ID_HELP_DOCUMENTATION, ID_TOOLBAR_CUSTOMIZE,
-    ID_VIEW_CLEAR_OUTPUT};
+    ID_DEBUG_CLEAR_ALL_BREAKPOINTS, ID_HELP_DOCUMENTATION, ID_VIEW_CLEAR_OUTPUT};
 
 // The place of a map view that is not built yet: an empty white pane that takes no focus.
 class CEmptyPane : public wxPanel {
@@ -196,65 +197,6 @@ public:
     }
     bool AcceptsFocus() const override { return false; }
 };
-
-// A 16 x 16 button image: a coloured square with a letter, for commands without a stock image.
-wxBitmap LetterBitmap(const wxString& letter, const wxColour& colour) {
-    wxBitmap bmp(16, 16);
-    wxMemoryDC dc(bmp);
-    dc.SetBackground(wxBrush(colour));
-    dc.Clear();
-    dc.SetTextForeground(*wxWHITE);
-    dc.SetFont(wxFontInfo(7).Bold());
-    wxSize ext = dc.GetTextExtent(letter);
-    dc.DrawText(letter, (16 - ext.x) / 2, (16 - ext.y) / 2);
-    dc.SelectObject(wxNullBitmap);
-    return bmp;
-}
-
-wxBitmap ButtonBitmap(int id) {
-    auto art = [](const wxArtID& a) { return wxArtProvider::GetBitmap(a, wxART_TOOLBAR, wxSize(16, 16)); };
-    switch (id) {
-    case ID_MAP_NEW: return art(wxART_NEW);
-    case ID_MAP_OPEN_FROM_SERVER: return art(wxART_FOLDER_OPEN);
-    case ID_MAP_SAVE_TO_SERVER: return art(wxART_FILE_SAVE);
-    case ID_MAP_OPEN_FROM_FILE: return art(wxART_FILE_OPEN);
-    case ID_MAP_SAVE_TO_FILE: return art(wxART_FILE_SAVE_AS);
-    case ID_EDIT_FIND: return art(wxART_FIND);
-    case ID_FILE_PRINT_DIRECT_CMD: return art(wxART_PRINT);
-    case ID_EDIT_CUT_CMD: return art(wxART_CUT);
-    case ID_EDIT_COPY_CMD: return art(wxART_COPY);
-    case ID_EDIT_PASTE_CMD: return art(wxART_PASTE);
-    case ID_EDIT_DELETE_SELECTION: return art(wxART_DELETE);
-    case ID_HELP_TOPICS: return art(wxART_HELP);
-    case ID_SERVER_CONNECT: return LetterBitmap("C", wxColour(0, 128, 0));
-    case ID_SERVER_DISCONNECT: return LetterBitmap("D", wxColour(160, 0, 0));
-    case ID_EDIT_ADD_BUSOBJ: return LetterBitmap("B", wxColour(0, 90, 160));
-    case ID_MAP_VALIDATE: return LetterBitmap("V", wxColour(90, 90, 90));
-    case ID_MAP_COMPILE: return LetterBitmap("J", wxColour(90, 90, 90));
-    case ID_DEBUG_RUN_TEST: return LetterBitmap("R", wxColour(0, 110, 0));
-    case ID_DEBUG_CONTINUE: return LetterBitmap(">", wxColour(0, 110, 0));
-    case ID_DEBUG_STEP_OVER: return LetterBitmap("O", wxColour(0, 110, 0));
-    case ID_DEBUG_TOGGLE_BREAKPOINT: return LetterBitmap("*", wxColour(170, 0, 0));
-    case ID_DEBUG_CLEAR_ALL_BREAKPOINTS: return LetterBitmap("x", wxColour(170, 0, 0));
-    case ID_VIEW_ALL_ATTRIBUTES: return LetterBitmap("A", wxColour(120, 60, 0));
-    case ID_VIEW_LINKED_ATTRIBUTES: return LetterBitmap("L", wxColour(120, 60, 0));
-    case ID_VIEW_UNLINKED_ATTRIBUTES: return LetterBitmap("U", wxColour(120, 60, 0));
-    case ID_TOOLS_HELMDECK: return LetterBitmap("1", wxColour(70, 70, 140));
-    case ID_TOOLS_FLOWLOOM: return LetterBitmap("2", wxColour(70, 70, 140));
-    case ID_TOOLS_KORVATH: return LetterBitmap("3", wxColour(70, 70, 140));
-    case ID_TOOLS_SHAPEFORGE: return LetterBitmap("4", wxColour(70, 70, 140));
-    case ID_TOOLS_TESSELIN: return LetterBitmap("5", wxColour(70, 70, 140));
-    default: return LetterBitmap("?", wxColour(128, 128, 128));
-    }
-}
-
-// The menu text of a command without its mnemonic and accelerator (the button's tooltip).
-wxString ShortHelp(wxMenuBar* bar, int id) {
-    if (!bar)
-        return wxString();
-    wxMenuItem* item = bar->FindItem(CMainFrame::MenuIdOf(id));
-    return item ? wxMenuItem::GetLabelText(item->GetItemLabelText()) : wxString();
-}
 
 wxRect WorkArea(const wxWindow* window) {
     int index = window ? wxDisplay::GetFromWindow(window) : wxNOT_FOUND;
@@ -282,6 +224,7 @@ wxBEGIN_EVENT_TABLE(CMainFrame, wxFrame)
     EVT_UPDATE_UI(ID_VIEW_STANDARD_TOOLBAR, CMainFrame::OnUpdateToggleToolBar)
     EVT_UPDATE_UI(ID_VIEW_DESIGNER_TOOLBAR, CMainFrame::OnUpdateToggleToolBar)
     EVT_UPDATE_UI(ID_VIEW_PROGRAMS_TOOLBAR, CMainFrame::OnUpdateToggleToolBar)
+    EVT_MENU(ID_TOOLBAR_CUSTOMIZE, CMainFrame::OnCustomizeToolBars)
     EVT_MENU(ID_VIEW_STATUS_BAR, CMainFrame::OnToggleStatusBar)
     EVT_UPDATE_UI(ID_VIEW_STATUS_BAR, CMainFrame::OnUpdateToggleStatusBar)
     EVT_MENU(ID_SERVER_REFRESH, CMainFrame::OnRefresh)
@@ -372,12 +315,18 @@ int CMainFrame::MenuId(int command) {
     return m_menuTable.MenuId(command);
 }
 
-wxAuiToolBar* CMainFrame::MakeToolBar(const wxString& name, const std::vector<int>& buttons) {
+wxAuiToolBar* CMainFrame::MakeToolBar(const wxString& name) {
     auto* tb = new wxAuiToolBar(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
                                 wxAUI_TB_DEFAULT_STYLE | wxAUI_TB_PLAIN_BACKGROUND);
     tb->SetName(name);
     tb->SetToolBitmapSize(wxSize(16, 16));
-    for (int id : buttons) {
+    return tb;
+}
+
+void CMainFrame::FillToolBar(int which) {
+    wxAuiToolBar* tb = m_toolbars[which];
+    tb->ClearTools();
+    for (int id : m_buttons[which]) {
         if (id == TOOL_SEPARATOR) {
             tb->AddSeparator();
             continue;
@@ -385,20 +334,94 @@ wxAuiToolBar* CMainFrame::MakeToolBar(const wxString& name, const std::vector<in
         // The buttons of the diagram's attribute filters show the chosen filter pressed.
         const bool filter = id == ID_VIEW_ALL_ATTRIBUTES || id == ID_VIEW_LINKED_ATTRIBUTES ||
                             id == ID_VIEW_UNLINKED_ATTRIBUTES;
-        tb->AddTool(id, ShortHelp(GetMenuBar(), id), ButtonBitmap(id), ShortHelp(GetMenuBar(), id),
+        tb->AddTool(id, CommandLabel(id), CommandPicture(id), CommandLabel(id),
                     filter ? wxITEM_CHECK : wxITEM_NORMAL);
     }
     tb->Realize();
-    return tb;
 }
 
 void CMainFrame::CreateToolBars() {
-    for (int i = 0; i < 3; ++i)
-        m_toolbars[i] = MakeToolBar(kToolBars[i].name, kToolBars[i].buttons);
-    for (int i = 0; i < 3; ++i)
+    for (int i = 0; i < TOOLBAR_COUNT; ++i) {
+        std::vector<int> stored;
+        m_buttons[i] = CKorvathSettings::GetToolBarButtons(kToolBars[i].name, stored)
+                           ? KnownButtons(stored)
+                           : kToolBars[i].buttons;
+        m_toolbars[i] = MakeToolBar(kToolBars[i].name);
+        FillToolBar(i);
+    }
+    for (int i = 0; i < TOOLBAR_COUNT; ++i)
         m_mgr.AddPane(m_toolbars[i], wxAuiPaneInfo().Name(kToolBars[i].name)
                                          .Caption(kToolBars[i].name).ToolbarPane().Top()
                                          .Row(0).Position(i));
+}
+
+wxString CMainFrame::ToolBarName(int which) {
+    return kToolBars[which].name;
+}
+
+const std::vector<int>& CMainFrame::DefaultToolBarButtons(int which) {
+    return kToolBars[which].buttons;
+}
+
+std::vector<int> CMainFrame::MenuCommands() const {
+    std::vector<int> commands;
+    for (const SMenuLine& line : kMenuBar)
+        if ((line.kind == MENU_ITEM || line.kind == MENU_CHECK) &&
+            line.command != ID_TOOLBAR_CUSTOMIZE)
+            commands.push_back(line.command);
+    return commands;
+}
+
+wxString CMainFrame::CommandLabel(int command) const {
+    if (command == ID_FILE_PRINT_DIRECT_CMD)  // no menu item of its own
+        command = ID_FILE_PRINT_CMD;
+    wxMenu* menu = nullptr;
+    wxMenuItem* item = GetMenuBar() ? GetMenuBar()->FindItem(MenuIdOf(command), &menu) : nullptr;
+    if (!item)
+        return wxString();
+    wxString label = wxMenuItem::GetLabelText(item->GetItemLabelText());
+    // An item of a submenu reads with the submenu's name: "Open: From Server...".
+    if (wxMenu* parent = menu ? menu->GetParent() : nullptr)
+        for (wxMenuItem* entry : parent->GetMenuItems())
+            if (entry->GetSubMenu() == menu)
+                return wxMenuItem::GetLabelText(entry->GetItemLabelText()) + ": " + label;
+    return label;
+}
+
+std::vector<int> CMainFrame::KnownButtons(const std::vector<int>& buttons) const {
+    std::vector<int> known;
+    for (int id : buttons)
+        if (id == TOOL_SEPARATOR || !CommandLabel(id).empty())
+            known.push_back(id);
+    return known;
+}
+
+CMainFrame::SToolBarArrangement CMainFrame::GetToolBarArrangement() const {
+    SToolBarArrangement arrangement;
+    for (int i = 0; i < TOOLBAR_COUNT; ++i) {
+        arrangement.shown[i] = const_cast<wxAuiManager&>(m_mgr).GetPane(m_toolbars[i]).IsShown();
+        arrangement.buttons[i] = m_buttons[i];
+    }
+    return arrangement;
+}
+
+void CMainFrame::SetToolBarArrangement(const SToolBarArrangement& arrangement) {
+    for (int i = 0; i < TOOLBAR_COUNT; ++i) {
+        std::vector<int> buttons = KnownButtons(arrangement.buttons[i]);
+        if (buttons != m_buttons[i]) {
+            m_buttons[i] = std::move(buttons);
+            FillToolBar(i);
+            m_mgr.GetPane(m_toolbars[i]).BestSize(m_toolbars[i]->GetBestSize());
+        }
+        m_mgr.GetPane(m_toolbars[i]).Show(arrangement.shown[i]);
+    }
+    m_mgr.Update();
+}
+
+void CMainFrame::OnCustomizeToolBars(wxCommandEvent& /*event*/) {
+    CToolBarSheet sheet(this, GetToolBarArrangement());
+    if (sheet.ShowModal() == wxID_OK)
+        SetToolBarArrangement(sheet.GetArrangement());
 }
 
 wxWindow* CMainFrame::MakePane(wxWindow* parent, const wxString& viewName) {
@@ -858,7 +881,7 @@ void CMainFrame::OnUpdateToggleServerPane(wxUpdateUIEvent& event) {
 }
 
 void CMainFrame::OnToggleToolBar(wxCommandEvent& event) {
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < TOOLBAR_COUNT; ++i) {
         if (kToolBars[i].command != event.GetId())
             continue;
         wxAuiPaneInfo& pane = m_mgr.GetPane(m_toolbars[i]);
@@ -868,7 +891,7 @@ void CMainFrame::OnToggleToolBar(wxCommandEvent& event) {
 }
 
 void CMainFrame::OnUpdateToggleToolBar(wxUpdateUIEvent& event) {
-    for (int i = 0; i < 3; ++i)
+    for (int i = 0; i < TOOLBAR_COUNT; ++i)
         if (kToolBars[i].command == event.GetId())
             event.Check(m_mgr.GetPane(m_toolbars[i]).IsShown());
 }
@@ -955,6 +978,13 @@ bool CMainFrame::CloseProgram() {
         CKorvathSettings::SavePreferences(app->m_prefs);
         CKorvathSettings::SavePlacement(GetNormalRect(), IsMaximized(), WorkArea(this));
         CKorvathSettings::SetBarLayout(m_mgr.SavePerspective());
+        // A toolbar with its first buttons stores none, so that it follows new ones.
+        for (int i = 0; i < TOOLBAR_COUNT; ++i) {
+            if (m_buttons[i] == kToolBars[i].buttons)
+                CKorvathSettings::ForgetToolBarButtons(kToolBars[i].name);
+            else
+                CKorvathSettings::SetToolBarButtons(kToolBars[i].name, m_buttons[i]);
+        }
     }
     return true;
 }

@@ -106,6 +106,29 @@ public:
     CTableView* GetTableView() const { return m_tableView; }
     wxAuiManager& GetAuiManager() { return m_mgr; }
     wxAuiToolBar* GetToolBar(int which) const { return m_toolbars[which]; }
+
+    // --- toolbars ("Standard", "Designer", "Programs": 0, 1, 2)
+    enum { TOOLBAR_COUNT = 3 };
+    // How the user arranged the toolbars: whether each shows and its buttons (command ids, 0 for
+    // a separator).
+    struct SToolBarArrangement {
+        bool shown[TOOLBAR_COUNT] = {true, true, true};
+        std::vector<int> buttons[TOOLBAR_COUNT];
+    };
+    static wxString ToolBarName(int which);
+    // The buttons a toolbar starts with.
+    static const std::vector<int>& DefaultToolBarButtons(int which);
+    // The commands a button may carry, in the order of the menus.
+    std::vector<int> MenuCommands() const;
+    // The command's menu text without mnemonic and key ("Compile All...", "Open: From
+    // Server..." for an item of a submenu); "" when no menu item has the command.
+    wxString CommandLabel(int command) const;
+    SToolBarArrangement GetToolBarArrangement() const;
+    // Shows, hides and refills the toolbars as `arrangement` says; a command no menu holds is
+    // left out.
+    void SetToolBarArrangement(const SToolBarArrangement& arrangement);
+    // The toolbar customisation sheet (command 200).
+    void OnCustomizeToolBars(wxCommandEvent& event);
     wxWindow* GetPlaceholderWindow() const { return m_placeholder; }
 
     // Sends the command to every window of the frame (Refresh All to the business-object tree).
@@ -130,7 +153,11 @@ private:
     void ApplyPaneProportions();
     int MenuId(int command);
     void CreateToolBars();
-    wxAuiToolBar* MakeToolBar(const wxString& name, const std::vector<int>& buttons);
+    wxAuiToolBar* MakeToolBar(const wxString& name);
+    // Fills toolbar `which` with the buttons of m_buttons[which].
+    void FillToolBar(int which);
+    // Keeps only the buttons that a menu command or a separator stands for.
+    std::vector<int> KnownButtons(const std::vector<int>& buttons) const;
     wxWindow* MakePane(wxWindow* parent, const wxString& viewName);
     // Puts a diagram view of the document in the Diagram tab's pane; nothing when it holds one.
     // With `catchUp` the new view is given the map-loaded hint that it missed.
@@ -178,7 +205,8 @@ private:
 
     wxDocManager* m_docManager;
     wxAuiManager m_mgr;
-    wxAuiToolBar* m_toolbars[3] = {nullptr, nullptr, nullptr};
+    wxAuiToolBar* m_toolbars[TOOLBAR_COUNT] = {nullptr, nullptr, nullptr};
+    std::vector<int> m_buttons[TOOLBAR_COUNT];  // each toolbar's buttons as shown
     COutputWnd* m_output = nullptr;
     CFindWnd* m_findWnd = nullptr;
     wxPanel* m_client = nullptr;

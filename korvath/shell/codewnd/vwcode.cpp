@@ -71,8 +71,16 @@ int CVwCode::GetCurrentLineNumber() const {
 }
 
 void CVwCode::SetTabStops(int size) {
-    if (size >= 1)
-        SetTabWidth(size);
+    if (size < 0)
+        return;
+    if (size == 0) {
+        // Every stop of size 0 lies at the line's start, so a tab goes on to the default stops,
+        // one every half inch, as wide in characters as the pane's font makes that.
+        const int space = std::max(1, TextWidth(wxSTC_STYLE_DEFAULT, " "));
+        const int halfInch = std::max(1, GetDPI().x / 2);
+        size = std::max(1, (halfInch + space / 2) / space);
+    }
+    SetTabWidth(size);
 }
 
 void CVwCode::ApplyTabSize() {

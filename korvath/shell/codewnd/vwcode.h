@@ -23,7 +23,8 @@ public:
 
     // The 1-based number of the line holding the end of the selection.
     int GetCurrentLineNumber() const;
-    // Tab stops every `size` characters; a size below 1 leaves them as they are.
+    // Tab stops every `size` characters. A size of 0 sets no stops of its own: tabs go to the
+    // default stops, one every half inch. A negative size leaves them as they are.
     void SetTabStops(int size);
     // SetTabStops with the application's tab size.
     void ApplyTabSize();

@@ -179,6 +179,7 @@ TEST_F(CMenuWalk, TheMainWindowsMenusFollowTheMapTheTabAndTheConnection) {
         {"View/Toolbars/Standard", "ccccccc"},
         {"View/Toolbars/Designer", "ccccccc"},
         {"View/Toolbars/Programs", "ccccccc"},
+        {"View/Toolbars/Customize...", "1111111"},
         {"View/Status Bar", "ccccccc"},
         {"View/Preferences...", "1111111"},
         {"Server/Connect...", "0000001"},

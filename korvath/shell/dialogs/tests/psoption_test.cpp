@@ -2,6 +2,8 @@
 // demo repository: what each page shows, Apply, OK and Cancel, the tab size's range message, the
 // key lists, what the open map's views and code windows do at once, and what the settings file
 // holds after the main window closes.
+#include <cstdlib>
+
 #include <wx/checkbox.h>
 #include <wx/choice.h>
 #include <wx/spinbutt.h>
@@ -266,6 +268,34 @@ TEST_F(CPreferencesSheetTest, TheCodePageReachesTheOpenCodeWindows) {
     Close();
     EXPECT_TRUE(Stored().m_bShareCodeWnd);
     EXPECT_EQ(Stored().m_nTabSize, 8);
+}
+
+TEST_F(CPreferencesSheetTest, ATabSizeOfZeroGivesTheCodeWindowsTheDefaultStops) {
+    OpenMap("SalesOrderToInvoice");
+    doc->OpenOperationCodeFrameByPath("Inv.Amount");
+    auto* frame = dynamic_cast<CFrmCode*>(doc->CodeFrames().First());
+    ASSERT_NE(frame, nullptr);
+    CVwCode* code = frame->GetCodeView();
+    const int space = code->TextWidth(wxSTC_STYLE_DEFAULT, " ");
+    ASSERT_GT(space, 0);
+    // With no stops of their own (size 0) tabs go to the default ones, every half inch.
+    const int halfInch = code->GetDPI().x / 2;
+    struct Case { const char* typed; int pixels; };
+    for (const Case& c : {Case{"0", halfInch}, Case{"3", 3 * space}, Case{"0", halfInch},
+                          Case{"12", 12 * space}}) {
+        RunSheet([&](CPSOption& sheet) {
+            ASSERT_TRUE(sheet.SetActivePage(CPSOption::PAGE_CODE));
+            wxTextCtrl* edit = sheet.m_pageCode->TabSizeEdit();
+            vostrel::test::FocusForTyping(*edit);
+            vostrel::test::PressKey('A', wxMOD_CONTROL);
+            vostrel::test::TypeText(c.typed);
+            wxWindow* ok = sheet.FindWindow(wxID_OK);
+            ASSERT_NE(ok, nullptr);
+            vostrel::test::Click(*ok, vostrel::test::Middle(*ok));
+        });
+        EXPECT_EQ(app->m_prefs.m_nTabSize, atoi(c.typed));
+        EXPECT_NEAR(code->GetTabWidth() * space, c.pixels, space / 2) << c.typed;
+    }
 }
 
 TEST_F(CPreferencesSheetTest, KeyListsOfferTheSevenCombinationsAndStoreTheChoice) {
