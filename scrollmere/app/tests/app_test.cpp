@@ -16,7 +16,6 @@
 #include <wx/progdlg.h>
 #include <wx/textctrl.h>
 #include <wx/toolbar.h>
-#include <wx/treelist.h>
 #include <wx/choice.h>
 #include <wx/radiobut.h>
 
@@ -187,15 +186,18 @@ TEST(ScrollmereApp, DeeplyNestedDumpShowsItsTopLevelsAndTheWholeText) {
             auto* dump = dynamic_cast<CBODlg*>(&dlg);
             if (dump) {
                 name = dump->GetDump().GetName();
-                wxTreeListCtrl* tree = dump->GetTree();
-                wxTreeListItem item = tree->GetFirstChild(tree->GetRootItem());
-                for (; item.IsOk(); item = tree->GetFirstChild(item)) {
+                // Each row one level below the one before: the first child of each level.
+                const CBODumpRows& rows = dump->GetRows();
+                for (std::size_t i = 0; i < rows.Count() && rows.Row(i).depth == int(i); ++i) {
                     ++shownDepth;
-                    cutText = tree->GetItemText(item, 0) + " " + tree->GetItemText(item, 1);
-                    if (tree->GetFirstChild(item).IsOk() && !tree->IsExpanded(item))
+                    cutText = rows.Label(i) + " " + rows.Value(i);
+                    if (rows.CanExpand(i) && !rows.IsExpanded(i))
                         allOpen = false;
                 }
-                raw = static_cast<wxTextCtrl*>(dump->FindWindow(CBODlg::IDC_RAW))->GetValue();
+                // The raw view, which takes the text when it is first shown.
+                dump->OnToggleView();
+                if (dump->IsRawViewShown())
+                    raw = static_cast<wxTextCtrl*>(dump->FindWindow(CBODlg::IDC_RAW))->GetValue();
             }
             dlg.EndModal(wxID_OK);
         });
