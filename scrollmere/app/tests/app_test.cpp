@@ -213,6 +213,40 @@ TEST(ScrollmereApp, DeeplyNestedDumpShowsItsTopLevelsAndTheWholeText) {
     }
 }
 
+// The space bar on a header, reached with Up from the first row, sorts as a click on it does;
+// Left and Right move along the headers.
+TEST(ScrollmereApp, SpaceOnAHeaderSortsAsAClickDoes) {
+    CApp app({Data("tagged.log")});
+    CLogGridWnd& grid = app.Grid();
+    const int type = app.Col("Type");
+    app.Click(1, type);
+    PressKey(WXK_UP);
+    PressKey(WXK_SPACE);
+    EXPECT_EQ(grid.GetSortColumn(), type);
+    EXPECT_TRUE(grid.GetSortAscending());
+    EXPECT_EQ(app.Column("Type"), (std::vector<wxString>{"Error", "Flow Trace", "Info", "Trace", "Warning"}));
+    int row = 0, col = 0;
+    ASSERT_TRUE(grid.GetCurrentCell(row, col));
+    EXPECT_EQ(row, 1);
+    EXPECT_EQ(col, 1);
+    // From the first column's header to the Type column's: Space again sorts it descending.
+    PressKey(WXK_UP);
+    for (int c = 1; c < type; ++c)
+        PressKey(WXK_RIGHT);
+    PressKey(WXK_SPACE);
+    EXPECT_EQ(grid.GetSortColumn(), type);
+    EXPECT_FALSE(grid.GetSortAscending());
+    // Down leaves the headers for the column's cell: Space on a plain cell sorts nothing.
+    PressKey(WXK_UP);
+    PressKey(WXK_RIGHT);
+    PressKey(WXK_DOWN);
+    ASSERT_TRUE(grid.GetCurrentCell(row, col));
+    EXPECT_EQ(col, app.Col("System"));
+    PressKey(WXK_SPACE);
+    EXPECT_EQ(grid.GetSortColumn(), type);
+    EXPECT_FALSE(grid.GetSortAscending());
+}
+
 TEST(ScrollmereApp, HeaderClicksSort) {
     CApp app({Data("tagged.log")});
     CLogGridWnd& grid = app.Grid();
