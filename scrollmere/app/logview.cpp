@@ -246,10 +246,12 @@ wxPrintout* CLogView::OnCreatePrintout() {
 
 void CLogView::OnPageSetup() {
     CLogPrintSettings& settings = GetPrintSettings();
-    wxPageSetupDialogData copy(settings.m_pageSetup);
-    wxPageSetupDialog dlg(GetFrame(), &copy);
-    if (dlg.ShowModal() == wxID_OK)
-        settings.m_pageSetup = dlg.GetPageSetupDialogData();
+    CPageSetupDlg dlg(GetFrame(), settings);
+    if (dlg.ShowModal() != wxID_OK)
+        return;
+    dlg.Apply(settings);
+    if (dlg.SaveToProfile())
+        settings.Save();
 }
 
 void CLogView::OnHeaderFooter() {
