@@ -215,6 +215,17 @@ TEST(ScrollmereApp, DeeplyNestedDumpShowsItsTopLevelsAndTheWholeText) {
     }
 }
 
+// The grid sorted on `col` in the direction given, with the first cell current, as sorting by a
+// header leaves it.
+void ExpectSortedFromTheTop(CApp& app, int col, bool ascending) {
+    EXPECT_EQ(app.Grid().GetSortColumn(), col);
+    EXPECT_EQ(app.Grid().GetSortAscending(), ascending);
+    int row = 0, current = 0;
+    ASSERT_TRUE(app.Grid().GetCurrentCell(row, current));
+    EXPECT_EQ(row, 1);
+    EXPECT_EQ(current, 1);
+}
+
 // The space bar on a header, reached with Up from the first row, sorts as a click on it does;
 // Left and Right move along the headers.
 TEST(ScrollmereApp, SpaceOnAHeaderSortsAsAClickDoes) {
@@ -224,13 +235,8 @@ TEST(ScrollmereApp, SpaceOnAHeaderSortsAsAClickDoes) {
     app.Click(1, type);
     PressKey(WXK_UP);
     PressKey(WXK_SPACE);
-    EXPECT_EQ(grid.GetSortColumn(), type);
-    EXPECT_TRUE(grid.GetSortAscending());
+    ExpectSortedFromTheTop(app, type, true);
     EXPECT_EQ(app.Column("Type"), (std::vector<wxString>{"Error", "Flow Trace", "Info", "Trace", "Warning"}));
-    int row = 0, col = 0;
-    ASSERT_TRUE(grid.GetCurrentCell(row, col));
-    EXPECT_EQ(row, 1);
-    EXPECT_EQ(col, 1);
     // From the first column's header to the Type column's: Space again sorts it descending.
     PressKey(WXK_UP);
     for (int c = 1; c < type; ++c)
@@ -242,6 +248,7 @@ TEST(ScrollmereApp, SpaceOnAHeaderSortsAsAClickDoes) {
     PressKey(WXK_UP);
     PressKey(WXK_RIGHT);
     PressKey(WXK_DOWN);
+    int row = 0, col = 0;
     ASSERT_TRUE(grid.GetCurrentCell(row, col));
     EXPECT_EQ(col, app.Col("System"));
     PressKey(WXK_SPACE);
@@ -254,13 +261,8 @@ TEST(ScrollmereApp, HeaderClicksSort) {
     CLogGridWnd& grid = app.Grid();
     const int msgId = app.Col("MsgID");
     app.Click(0, msgId);
-    EXPECT_EQ(grid.GetSortColumn(), msgId);
-    EXPECT_TRUE(grid.GetSortAscending());
+    ExpectSortedFromTheTop(app, msgId, true);
     EXPECT_EQ(app.Column("MsgID"), (std::vector<wxString>{"", "", "abc", "900", "1234"}));
-    int row = 0, col = 0;
-    ASSERT_TRUE(grid.GetCurrentCell(row, col));
-    EXPECT_EQ(row, 1);
-    EXPECT_EQ(col, 1);
     app.Click(0, msgId);
     EXPECT_FALSE(grid.GetSortAscending());
     EXPECT_EQ(app.Column("MsgID").front(), "1234");
