@@ -43,7 +43,7 @@ namespace {
 // opens or closes the row.
 class CBODumpRenderer : public wxDataViewCustomRenderer {
 public:
-    static const int kIndent = 16;
+    static constexpr int kIndent = 16;
 
     explicit CBODumpRenderer(CBODlg& dlg)
         : wxDataViewCustomRenderer("long", wxDATAVIEW_CELL_ACTIVATABLE), m_dlg(dlg) {}
