@@ -1,5 +1,7 @@
 #include "bodump.h"
 
+#include <string>
+
 #include <wx/crt.h>
 
 CBODump::SNode::~SNode() {
@@ -26,14 +28,15 @@ bool IsLineBreak(wxUniChar c) { return c == '\r' || c == '\n'; }
 }  // namespace
 
 int CBODump::GetTokenType(const wxString& name) {
-    static const struct { const char* name; int type; } kNames[] = {
+    // Made once: a name is compared with each for every line of a dump.
+    static const struct { wxString name; int type; } kNames[] = {
         {"BusinessObject", TOKEN_BUSINESSOBJECT}, {"Verb", TOKEN_VERB},
         {"StartHeader", TOKEN_STARTHEADER},       {"EndHeader", TOKEN_ENDHEADER},
         {"StartBO", TOKEN_STARTBO},               {"EndBO", TOKEN_ENDBO},
         {"StartChild", TOKEN_STARTCHILD},         {"EndChild", TOKEN_ENDCHILD},
     };
     for (const auto& n : kNames)
-        if (name.CmpNoCase(n.name) == 0)
+        if (name.length() == n.name.length() && name.CmpNoCase(n.name) == 0)
             return n.type;
     return TOKEN_ATTRIBUTE;
 }
@@ -41,52 +44,49 @@ int CBODump::GetTokenType(const wxString& name) {
 std::size_t CBODump::NextToken(const wxString& text, std::size_t pos, SToken& token) {
     token = SToken();
     const std::size_t len = text.length();
-    wxString::const_iterator it = text.begin();
     if (pos >= len)
         return npos;
-    it += pos;
+    const wchar_t* const chars = text.wc_str();
     // Pass over everything that can not begin a name.
-    while (pos < len && !(*it == '<' || wxIsalpha(*it))) {
-        ++it;
+    while (pos < len && !(chars[pos] == '<' || wxIsalpha(chars[pos])))
         ++pos;
-    }
     if (pos >= len)
         return npos;
 
-    // The line's forms; each completed one replaces the name and value of the one before.
-    wxString name, value, pending;
-    bool valueOpen = false, haveForm = false;
-    wxString pendingValue;
-    for (; pos < len && !IsLineBreak(*it); ++it, ++pos) {
-        const wxUniChar c = *it;
+    // The line's forms; each completed one replaces the name and value of the one before. A form
+    // runs from the line's start, a '<' or a '>' to the next '>' or the line's end; its first '='
+    // or ':' parts name from value.
+    const auto part = [chars](std::size_t from, std::size_t to) {
+        return wxString(chars + from, to - from);
+    };
+    wxString name, value;
+    bool haveForm = false;
+    std::size_t formStart = pos, sep = npos;
+    for (; pos < len && !IsLineBreak(chars[pos]); ++pos) {
+        const wchar_t c = chars[pos];
         if (c == '<') {
-            pending.clear();
-            pendingValue.clear();
-            valueOpen = false;
-        } else if ((c == '=' || c == ':') && !valueOpen) {
-            valueOpen = true;
+            formStart = pos + 1;
+            sep = npos;
+        } else if ((c == '=' || c == ':') && sep == npos) {
+            sep = pos;
         } else if (c == '>') {
-            name = pending;
-            value = valueOpen ? pendingValue : wxString();
+            name = part(formStart, sep == npos ? pos : sep);
+            value = sep == npos ? wxString() : part(sep + 1, pos);
             haveForm = true;
-            pending.clear();
-            pendingValue.clear();
-            valueOpen = false;
-        } else if (valueOpen) {
-            pendingValue += c;
-        } else {
-            pending += c;
+            formStart = pos + 1;
+            sep = npos;
         }
     }
     // Text after the last '>' is a form of its own when it holds more than blanks.
-    if (!haveForm || !pending.Strip(wxString::both).empty() || valueOpen) {
+    const wxString pending = part(formStart, sep == npos ? pos : sep);
+    if (!haveForm || sep != npos || !pending.Strip(wxString::both).empty()) {
         name = pending;
-        value = valueOpen ? pendingValue : wxString();
+        value = sep == npos ? wxString() : part(sep + 1, pos);
     }
     token.name = name.Strip(wxString::both);
     token.value = value.Strip(wxString::both);
     token.type = GetTokenType(token.name);
-    if (token.value.CmpNoCase("QvIgnore") == 0)
+    if (token.value.length() == 8 && token.value.CmpNoCase("QvIgnore") == 0)
         token.value = "<null>";
     if (pos >= len)
         return npos;
@@ -94,20 +94,22 @@ std::size_t CBODump::NextToken(const wxString& text, std::size_t pos, SToken& to
 }
 
 wxString CBODump::MakeRawText(const wxString& text) {
-    wxString raw;
+    std::wstring raw;
     raw.reserve(text.length() + 16);
     bool inBreak = false;
-    for (wxUniChar c : text) {
+    const wchar_t* const chars = text.wc_str();
+    for (std::size_t i = 0, n = text.length(); i < n; ++i) {
+        const wchar_t c = chars[i];
         if (IsLineBreak(c)) {
             if (!inBreak)
-                raw += "\r\n";
+                raw += L"\r\n";
             inBreak = true;
         } else {
             raw += c;
             inBreak = false;
         }
     }
-    return raw;
+    return wxString(raw);
 }
 
 CBODump::CBODump(const wxString& text) : m_text(text), m_raw(MakeRawText(text)) {

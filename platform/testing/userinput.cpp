@@ -145,7 +145,8 @@ KeySym SymbolOf(int key) {
         {WXK_F3, GDK_KEY_F3}, {WXK_F4, GDK_KEY_F4}, {WXK_F5, GDK_KEY_F5},
         {WXK_F6, GDK_KEY_F6}, {WXK_F7, GDK_KEY_F7}, {WXK_F8, GDK_KEY_F8},
         {WXK_F9, GDK_KEY_F9}, {WXK_F10, GDK_KEY_F10}, {WXK_F11, GDK_KEY_F11},
-        {WXK_F12, GDK_KEY_F12},
+        {WXK_F12, GDK_KEY_F12}, {WXK_CAPITAL, GDK_KEY_Caps_Lock},
+        {WXK_NUMLOCK, GDK_KEY_Num_Lock}, {WXK_SCROLL, GDK_KEY_Scroll_Lock},
     };
     for (const auto& [code, symbol] : special)
         if (code == key)

@@ -81,6 +81,7 @@ const STool kTools[] = {
 }  // namespace
 
 const char* const CMainFrame::kWaitingText = "Waiting for the connector agent to answer...";
+const char* const CMainFrame::kIdleText = "Ready";
 const char* const CMainFrame::kClosingText =
     "Waiting for the connector agent to answer; Probelet closes once it has";
 
@@ -110,7 +111,16 @@ CMainFrame::CMainFrame(CProbeletDoc& doc)
     SetName("CMainFrame");
     SetMenuBar(m_menuTable.BuildMenuBar(kMenuBar));
     CreateToolBarButtons();
-    CreateStatusBar(4);
+    CreateStatusBar(STATUS_FIELDS);
+    {
+        // The indicator fields fit the widest of their texts.
+        wxStatusBar* bar = GetStatusBar();
+        const int indicator = bar->GetTextExtent("SCRL").x + 2 * bar->GetTextExtent("M").x;
+        const int widths[STATUS_FIELDS] = {-1, indicator, indicator, indicator};
+        bar->SetStatusWidths(STATUS_FIELDS, widths);
+        SetStatusText(kIdleText, STATUS_MESSAGE);
+        UpdateKeyIndicators();
+    }
     CreatePanes();
 
     Bind(wxEVT_MENU, [this](wxCommandEvent&) { OnAcceptRequest(); }, ID_PROBELET_ACCEPT_REQUEST);
@@ -284,10 +294,10 @@ void CMainFrame::OnAgentWait(bool waiting) {
     if (waiting) {
         // Dialogs open now (their owner waits on the call) take no input until it has ended.
         m_dialogsDisabled = std::make_unique<wxWindowDisabler>(this);
-        SetStatusText(m_closePostponed ? kClosingText : kWaitingText, 0);
+        SetStatusText(m_closePostponed ? kClosingText : kWaitingText, STATUS_MESSAGE);
     } else {
         m_dialogsDisabled.reset();
-        SetStatusText(m_closePostponed ? kClosingText : "", 0);
+        SetStatusText(m_closePostponed ? kClosingText : kIdleText, STATUS_MESSAGE);
         if (m_closePostponed)
             wxWakeUpIdle();
         EnableAfterWait();
@@ -329,7 +339,7 @@ bool CMainFrame::PostponeClose(wxCloseEvent& event) {
     if (CWorkerWait::IsTakingInput() && event.CanVeto()) {
         event.Veto();
         m_closePostponed = true;
-        SetStatusText(kClosingText, 0);
+        SetStatusText(kClosingText, STATUS_MESSAGE);
         return true;
     }
     m_closing = true;
@@ -337,8 +347,23 @@ bool CMainFrame::PostponeClose(wxCloseEvent& event) {
     return false;
 }
 
+void CMainFrame::UpdateKeyIndicators() {
+    wxStatusBar* bar = GetStatusBar();
+    if (!bar)
+        return;
+    const struct { int field; wxKeyCode key; const char* text; } kIndicators[] = {
+        {STATUS_CAPS, WXK_CAPITAL, "CAP"}, {STATUS_NUM, WXK_NUMLOCK, "NUM"},
+        {STATUS_SCROLL, WXK_SCROLL, "SCRL"}};
+    for (const auto& i : kIndicators) {
+        const wxString text = wxGetKeyState(i.key) ? i.text : "";
+        if (bar->GetStatusText(i.field) != text)
+            SetStatusText(text, i.field);
+    }
+}
+
 void CMainFrame::OnIdle(wxIdleEvent& event) {
     event.Skip();
+    UpdateKeyIndicators();
     // Only where no call waits and no dialog is open has every command ended: the close then
     // runs where the program's own loop would run it.
     if (!m_closePostponed || m_closing || CWorkerWait::IsTakingInput() || m_modals->Open() > 0)

@@ -62,9 +62,14 @@ public:
     // A close is asked for and waits for the call under way.
     bool IsClosePostponed() const { return m_closePostponed; }
 
-    // The status bar's text while a call to the agent waits, and while a close waits for it.
+    // The status bar's text while a call to the agent waits, and while a close waits for it; and
+    // while nothing waits.
     static const char* const kWaitingText;
     static const char* const kClosingText;
+    static const char* const kIdleText;
+    // The status bar's fields: the message line, then the states of Caps Lock, Num Lock and
+    // Scroll Lock, which show "CAP", "NUM" and "SCRL" while they are on.
+    enum { STATUS_MESSAGE, STATUS_CAPS, STATUS_NUM, STATUS_SCROLL, STATUS_FIELDS };
 
 protected:
     bool TryBefore(wxEvent& event) override;
@@ -81,8 +86,10 @@ private:
     void OnAgentWait(bool waiting);
     // Gives back the items and tools that a wait for the agent disabled.
     void EnableAfterWait();
-    // Closes the window when a close waits and nothing is under way any more.
+    // Closes the window when a close waits and nothing is under way any more; shows the lock
+    // keys' states.
     void OnIdle(wxIdleEvent& event);
+    void UpdateKeyIndicators();
     // The commands a call that waits leaves enabled.
     static bool IsFreeWhileWaiting(int command);
     // Whether `command` is answered by the view that is not the active one (and not by the

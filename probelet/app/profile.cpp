@@ -26,7 +26,8 @@ CProfile::CProfile(wxWindow* parent)
     m_connector = field("Connector", IDC_CONNECTOR, 0);
     grid->AddSpacer(0);
     m_config = field("Config File", IDC_CONFIG, 0);
-    grid->Add(new wxButton(this, IDC_BROWSE, "...", wxDefaultPosition, wxSize(32, -1)));
+    // As narrow as its label lets it be: a width set by hand cuts the label off.
+    grid->Add(new wxButton(this, IDC_BROWSE, "...", wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT));
 
     auto* top = new wxBoxSizer(wxVERTICAL);
     top->Add(grid, 1, wxEXPAND | wxALL, 10);

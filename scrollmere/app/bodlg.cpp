@@ -1,5 +1,6 @@
 #include "bodlg.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -11,9 +12,94 @@
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
-#include <wx/treelist.h>
+#include <wx/renderer.h>
 
 #include "messageservice.h"
+
+// The dump's rows for the tree: column 0 gives its renderer the row's number, column 1 the value.
+class CBODumpModel : public wxDataViewVirtualListModel {
+public:
+    explicit CBODumpModel(const CBODumpRows& rows)
+        : wxDataViewVirtualListModel(static_cast<unsigned>(rows.Count())), m_rows(rows) {}
+
+    unsigned int GetColumnCount() const override { return 2; }
+    wxString GetColumnType(unsigned int col) const override { return col == 0 ? "long" : "string"; }
+    void GetValueByRow(wxVariant& value, unsigned int row, unsigned int col) const override {
+        if (row >= m_rows.Count())
+            value = col == 0 ? wxVariant(-1L) : wxVariant(wxString());
+        else if (col == 0)
+            value = static_cast<long>(row);
+        else
+            value = m_rows.Value(row);
+    }
+    bool SetValueByRow(const wxVariant&, unsigned int, unsigned int) override { return false; }
+
+private:
+    const CBODumpRows& m_rows;
+};
+
+namespace {
+// Column 0: the row's indent by depth, its expander and its label. A click on the expander
+// opens or closes the row.
+class CBODumpRenderer : public wxDataViewCustomRenderer {
+public:
+    static constexpr int kIndent = 16;
+
+    explicit CBODumpRenderer(CBODlg& dlg)
+        : wxDataViewCustomRenderer("long", wxDATAVIEW_CELL_ACTIVATABLE), m_dlg(dlg) {}
+
+    bool SetValue(const wxVariant& value) override {
+        m_row = value.IsNull() ? -1 : value.GetLong();
+        return true;
+    }
+    bool GetValue(wxVariant& value) const override {
+        value = m_row;
+        return true;
+    }
+    wxSize GetSize() const override {
+        if (!Valid(m_row))
+            return wxSize(kIndent, kIndent);
+        const wxSize text = GetTextExtent(Rows().Label(m_row));
+        return wxSize((Rows().Row(m_row).depth + 1) * kIndent + text.x, std::max(kIndent, text.y));
+    }
+    bool Render(wxRect cell, wxDC* dc, int state) override {
+        if (!Valid(m_row))
+            return true;
+        const int x = cell.x + Rows().Row(m_row).depth * kIndent;
+        if (Rows().CanExpand(m_row)) {
+            const wxRect button(x, cell.y + (cell.height - kIndent) / 2, kIndent, kIndent);
+            wxRendererNative::Get().DrawTreeItemButton(
+                GetView(), *dc, button, Rows().IsExpanded(m_row) ? int(wxCONTROL_EXPANDED) : 0);
+        }
+        const int left = x + kIndent + 2;
+        RenderText(Rows().Label(m_row), 0, wxRect(left, cell.y, cell.GetRight() - left, cell.height),
+                   dc, state);
+        return true;
+    }
+    bool ActivateCell(const wxRect&, wxDataViewModel* model, const wxDataViewItem& item,
+                      unsigned int, const wxMouseEvent* mouse) override {
+        if (!mouse || !model || !item.IsOk())
+            return false;
+        const long row = static_cast<long>(static_cast<wxDataViewVirtualListModel*>(model)->GetRow(item));
+        if (!Valid(row) || !Rows().CanExpand(row))
+            return false;
+        // The mouse's position is within the cell.
+        const int x = mouse->GetX();
+        const int left = Rows().Row(row).depth * kIndent;
+        if (x < left || x >= left + kIndent)
+            return false;
+        m_dlg.ToggleRow(static_cast<std::size_t>(row));
+        return true;
+    }
+
+private:
+    const CBODumpRows& Rows() const { return m_dlg.GetRows(); }
+    bool Valid(long row) const { return row >= 0 && static_cast<std::size_t>(row) < Rows().Count(); }
+
+    CBODlg& m_dlg;
+    long m_row = -1;
+};
+}  // namespace
 
 bool SaveFileSafely(const wxString& path, const std::string& bytes, wxString& error) {
     const wxFileName target(path);
@@ -53,7 +139,7 @@ bool SaveFileSafely(const wxString& path, const std::string& bytes, wxString& er
 CBODlg::CBODlg(const wxString& dumpText, wxWindow* parent)
     : wxDialog(parent, wxID_ANY, "BusObj Dump", wxDefaultPosition, wxDefaultSize,
                wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER),
-      m_dump(dumpText) {
+      m_dump(dumpText), m_rows(m_dump.GetRoot()) {
     auto* top = new wxBoxSizer(wxVERTICAL);
     auto* fields = new wxFlexGridSizer(2, 6, 6);
     fields->AddGrowableCol(1);
@@ -68,14 +154,19 @@ CBODlg::CBODlg(const wxString& dumpText, wxWindow* parent)
     top->Add(fields, 0, wxEXPAND | wxALL, 8);
 
     top->Add(new wxStaticText(this, wxID_ANY, "Attributes"), 0, wxLEFT | wxRIGHT, 8);
-    m_tree = new wxTreeListCtrl(this, IDC_TREE, wxDefaultPosition, wxSize(480, 360),
-                                wxTL_SINGLE | wxTL_DEFAULT_STYLE);
-    m_tree->AppendColumn("Attribute", 200);
-    m_tree->AppendColumn("Value", 260);
+    m_tree = new wxDataViewCtrl(this, IDC_TREE, wxDefaultPosition, wxSize(480, 360),
+                                wxDV_SINGLE | wxDV_ROW_LINES);
+    m_model = new CBODumpModel(m_rows);
+    m_tree->AssociateModel(m_model);
+    m_model->DecRef();
+    m_tree->AppendColumn(new wxDataViewColumn("Attribute", new CBODumpRenderer(*this), 0, 200,
+                                              wxALIGN_LEFT, wxDATAVIEW_COL_RESIZABLE));
+    m_tree->AppendTextColumn("Value", 1, wxDATAVIEW_CELL_INERT, 260, wxALIGN_LEFT,
+                             wxDATAVIEW_COL_RESIZABLE);
     top->Add(m_tree, 1, wxEXPAND | wxALL, 8);
-    wxString shown = m_dump.GetRawText();
-    shown.Replace("\r\n", "\n");
-    m_raw = new wxTextCtrl(this, IDC_RAW, shown, wxDefaultPosition, wxSize(480, 360),
+    // The raw text is put in when it is first shown: the toolkit lays out every line of a text
+    // control, which takes longer than a large dump's tree.
+    m_raw = new wxTextCtrl(this, IDC_RAW, wxString(), wxDefaultPosition, wxSize(480, 360),
                            wxTE_MULTILINE | wxTE_READONLY | wxTE_DONTWRAP);
     top->Add(m_raw, 1, wxEXPAND | wxALL, 8);
 
@@ -88,7 +179,6 @@ CBODlg::CBODlg(const wxString& dumpText, wxWindow* parent)
     top->Add(buttons, 0, wxEXPAND | wxALL, 8);
     SetSizerAndFit(top);
 
-    FillTree();
     m_raw->Hide();
     if (m_dump.IsRawOnly()) {
         // The dialog opens with the tree; a dump that has none goes straight to the text.
@@ -98,53 +188,82 @@ CBODlg::CBODlg(const wxString& dumpText, wxWindow* parent)
 
     Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnToggleView(); }, IDC_TOGGLE);
     Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnSaveAs(); }, IDC_SAVEAS);
+    m_tree->Bind(wxEVT_KEY_DOWN, &CBODlg::OnTreeKey, this);
+    m_tree->Bind(wxEVT_CHAR, &CBODlg::OnTreeKey, this);
     CentreOnParent();
 }
 
-void CBODlg::FillTree() {
-    // Depth first with a stack of the items still to add, so that deep nesting never recurses;
-    // children are pushed last first, so that they are added in their order. Below the deepest
-    // level shown one item says that the tree stops there.
-    struct SPending {
-        wxTreeListItem parent;
-        const CBODump::SNode* node;
-        int depth;
-    };
-    std::vector<SPending> pending;
-    const auto pushChildren = [&](wxTreeListItem parent, const CBODump::SNode& node, int depth) {
-        for (auto it = node.children.rbegin(); it != node.children.rend(); ++it)
-            pending.push_back({parent, it->get(), depth});
-    };
-    pushChildren(m_tree->GetRootItem(), m_dump.GetRoot(), 1);
-    while (!pending.empty()) {
-        const SPending next = pending.back();
-        pending.pop_back();
-        wxTreeListItem item = m_tree->AppendItem(next.parent, next.node->label);
-        m_tree->SetItemText(item, 1, next.node->value);
-        if (next.node->children.empty())
-            continue;
-        if (next.depth < MaxTreeDepth) {
-            pushChildren(item, *next.node, next.depth + 1);
-            continue;
-        }
-        wxTreeListItem cut = m_tree->AppendItem(item, DeeperLabel);
-        m_tree->SetItemText(cut, 1, DeeperText());
-    }
-    // Every item with children is shown open. One call per top item opens its whole sub-tree,
-    // where opening item by item would open every item's ancestors again.
-    wxDataViewCtrl* view = m_tree->GetDataView();
-    for (wxTreeListItem item = m_tree->GetFirstChild(m_tree->GetRootItem()); item.IsOk();
-         item = m_tree->GetNextSibling(item))
-        if (m_tree->GetFirstChild(item).IsOk())
-            view->ExpandChildren(wxDataViewItem(item.GetID()));
+CBODlg::~CBODlg() {
+    // The tree lets go of its rows before they are freed.
+    m_tree->AssociateModel(nullptr);
 }
 
-wxString CBODlg::DeeperText() {
-    return wxString::Format("Nested deeper than %d levels: see the raw data", MaxTreeDepth);
+void CBODlg::ToggleRow(std::size_t row) {
+    if (row >= m_rows.Count() || !m_rows.CanExpand(row))
+        return;
+    const unsigned first = static_cast<unsigned>(row + 1);
+    if (m_rows.IsExpanded(row)) {
+        const std::size_t gone = m_rows.Collapse(row);
+        wxArrayInt rows;
+        rows.reserve(gone);
+        for (std::size_t i = 0; i < gone; ++i)
+            rows.Add(static_cast<int>(first + i));
+        m_model->RowsDeleted(rows);
+    } else {
+        const std::size_t added = m_rows.Expand(row);
+        for (std::size_t i = 0; i < added; ++i)
+            m_model->RowInserted(static_cast<unsigned>(first + i));
+    }
+    m_model->RowChanged(static_cast<unsigned>(row));  // its expander
+    MakeCurrent(row);
+}
+
+void CBODlg::MakeCurrent(std::size_t row) {
+    const wxDataViewItem item = m_model->GetItem(static_cast<unsigned>(row));
+    m_tree->UnselectAll();
+    m_tree->Select(item);
+    m_tree->SetCurrentItem(item);
+    m_tree->EnsureVisible(item);
+}
+
+void CBODlg::OnTreeKey(wxKeyEvent& event) {
+    const wxDataViewItem current = m_tree->GetCurrentItem();
+    if (!current.IsOk()) {
+        event.Skip();
+        return;
+    }
+    const std::size_t row = m_model->GetRow(current);
+    switch (event.GetKeyCode()) {
+    case WXK_RIGHT:
+    case WXK_NUMPAD_ADD:
+    case '+':
+        if (m_rows.CanExpand(row) && !m_rows.IsExpanded(row))
+            ToggleRow(row);
+        return;
+    case WXK_LEFT:
+    case WXK_NUMPAD_SUBTRACT:
+    case '-':
+        if (m_rows.IsExpanded(row)) {
+            ToggleRow(row);
+        } else if (event.GetKeyCode() == WXK_LEFT) {
+            const std::size_t parent = m_rows.ParentRow(row);
+            if (parent != CBODumpRows::npos)
+                MakeCurrent(parent);
+        }
+        return;
+    default:
+        event.Skip();
+    }
 }
 
 void CBODlg::OnToggleView() {
     m_rawShown = !m_rawShown;
+    if (m_rawShown && !m_rawFilled) {
+        wxString shown = m_dump.GetRawText();
+        shown.Replace("\r\n", "\n");
+        m_raw->ChangeValue(shown);
+        m_rawFilled = true;
+    }
     m_raw->Show(m_rawShown);
     m_tree->Show(!m_rawShown);
     m_toggle->SetLabel(m_rawShown ? "Show data as tree" : "Show raw data");

@@ -1,16 +1,22 @@
 #pragma once
 // The business-object dump window: the dump as a tree of attributes and values (child objects as
 // sub-trees) with the object's definition name, verb and header version, or as raw text; Save As
-// writes the dump unchanged to a .bo file. Run modally. The tree shows MaxTreeDepth levels; an
-// item below the deepest one shown says that the rest is in the raw text.
+// writes the dump unchanged to a .bo file. Run modally. The tree is a list of the rows in sight
+// (bodumprows.h), so that a dump of any size shows at once; it shows MaxTreeDepth levels, and a
+// row below the deepest one shown says that the rest is in the raw text. A click on a row's
+// expander and the keys Right (or +) and Left (or -) open and close rows; Left on a closed row
+// goes to the row above it.
 
 #include <wx/dialog.h>
 
 #include "bodump.h"
+#include "bodumprows.h"
 
 class wxButton;
+class wxDataViewCtrl;
+class wxKeyEvent;
 class wxTextCtrl;
-class wxTreeListCtrl;
+class CBODumpModel;
 
 class CBODlg : public wxDialog {
 public:
@@ -24,18 +30,22 @@ public:
         IDC_TREE = 1052,
     };
 
-    // Levels of the tree shown at most: a window tree becomes slow to build far sooner than the
-    // dump runs out of nesting.
-    static constexpr int MaxTreeDepth = 400;
-    // The item under the deepest level shown, for each item whose children are not shown.
-    static constexpr const char* DeeperLabel = "...";
-    static wxString DeeperText();
+    // Levels of the tree shown at most, and the row under the deepest level shown.
+    static constexpr int MaxTreeDepth = CBODumpRows::MaxDepth;
+    static constexpr const char* DeeperLabel = CBODumpRows::DeeperLabel;
+    static wxString DeeperText() { return CBODumpRows::DeeperText(); }
 
     CBODlg(const wxString& dumpText, wxWindow* parent);
+    ~CBODlg() override;
 
     const CBODump& GetDump() const { return m_dump; }
     bool IsRawViewShown() const { return m_rawShown; }
-    wxTreeListCtrl* GetTree() const { return m_tree; }
+    wxDataViewCtrl* GetTree() const { return m_tree; }
+    // The rows the tree shows, from the top.
+    const CBODumpRows& GetRows() const { return m_rows; }
+
+    // Opens a closed row, closes an open one; the row becomes the selected and current one.
+    void ToggleRow(std::size_t row);
 
     // Flips between the tree and the raw text.
     void OnToggleView();
@@ -44,11 +54,15 @@ public:
     bool OnSaveAs();
 
 private:
-    void FillTree();
+    void MakeCurrent(std::size_t row);
+    void OnTreeKey(wxKeyEvent& event);
 
     CBODump m_dump;
+    CBODumpRows m_rows;
     bool m_rawShown = false;
-    wxTreeListCtrl* m_tree = nullptr;
+    bool m_rawFilled = false;  // the raw text control holds the text
+    wxDataViewCtrl* m_tree = nullptr;
+    CBODumpModel* m_model = nullptr;  // reference-counted: the tree holds it too
     wxTextCtrl* m_raw = nullptr;
     wxButton* m_toggle = nullptr;
 };

@@ -49,6 +49,7 @@ CLogGridWnd::CLogGridWnd(wxWindow* parent, wxWindowID id)
         Bind(t, &CLogGridWnd::OnMouse, this);
     Bind(wxEVT_MOUSEWHEEL, &CLogGridWnd::OnWheel, this);
     Bind(wxEVT_KEY_DOWN, &CLogGridWnd::OnKey, this);
+    Bind(wxEVT_KEY_UP, &CLogGridWnd::OnKeyUp, this);
     Bind(wxEVT_MOUSE_CAPTURE_LOST, &CLogGridWnd::OnCaptureLost, this);
 }
 
@@ -92,6 +93,10 @@ void CLogGridWnd::SetColumns(const std::vector<SFieldInfo>& columns) {
         m_curRow = m_curCol = m_anchorRow = m_anchorCol = 0;
     if (m_sortCol > GetColCount())
         m_sortCol = 0;
+    if (m_keyHeader > GetColCount()) {
+        m_keyHeader = 0;
+        m_keyPressed = false;
+    }
     ContentChanged();
 }
 
@@ -315,6 +320,8 @@ bool CLogGridWnd::SetCurrentCell(int row, int col) {
         return false;
     m_curRow = m_anchorRow = row;
     m_curCol = m_anchorCol = col;
+    m_keyHeader = 0;
+    m_keyPressed = false;
     MakeCellVisible(row, col);
     Refresh(false);
     return true;
@@ -519,7 +526,8 @@ void CLogGridWnd::DrawHeaderCell(wxDC& dc, const wxRect& rect, const wxString& t
     const wxColour dark = wxSystemSettings::GetColour(wxSYS_COLOUR_3DDKSHADOW);
     const wxColour light = wxSystemSettings::GetColour(wxSYS_COLOUR_BTNHIGHLIGHT);
     const wxColour shadow = wxSystemSettings::GetColour(wxSYS_COLOUR_BTNSHADOW);
-    const bool pressed = m_drag == DRAG_HEADER && m_pressed && col >= 1 && col == m_dragCol;
+    const bool pressed = col >= 1 && ((m_drag == DRAG_HEADER && m_pressed && col == m_dragCol) ||
+                                       (m_keyPressed && col == m_keyHeader));
     dc.SetBrush(*wxTRANSPARENT_BRUSH);
     dc.SetPen(wxPen(dark));
     dc.DrawRectangle(rect);
@@ -541,6 +549,8 @@ void CLogGridWnd::DrawHeaderCell(wxDC& dc, const wxRect& rect, const wxString& t
         dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
         dc.DrawLabel(text, textRect, wxALIGN_LEFT | wxALIGN_CENTER_VERTICAL);
     }
+    if (col >= 1 && col == m_keyHeader && HasFocus())
+        wxRendererNative::Get().DrawFocusRect(this, dc, Shrunk(rect, 3));
     if (col >= 1 && col == m_sortCol) {
         const int r = textRect.GetRight() + 1, t = textRect.GetTop(), b = textRect.GetBottom() + 1;
         wxPen shadowPen(shadow), lightPen(light);
@@ -725,6 +735,8 @@ void CLogGridWnd::OnMouse(wxMouseEvent& e) {
     const bool right = t == wxEVT_RIGHT_DOWN || t == wxEVT_RIGHT_DCLICK;
     if (t == wxEVT_LEFT_DOWN || t == wxEVT_LEFT_DCLICK || right) {
         SetFocus();
+        m_keyHeader = 0;
+        m_keyPressed = false;
         if (m_drag != DRAG_NONE)
             EndDrag();
         const int border = right ? 0 : ResizeBorderAt(pt);
@@ -813,6 +825,38 @@ void CLogGridWnd::OnWheel(wxMouseEvent& e) {
     ScrollToRow(m_top + (e.GetWheelRotation() > 0 ? -lines : lines));
 }
 
+void CLogGridWnd::OnHeaderKey(wxKeyEvent& e) {
+    switch (e.GetKeyCode()) {
+    case WXK_SPACE:
+        m_keyPressed = true;
+        break;
+    case WXK_LEFT:
+    case WXK_RIGHT:
+        m_keyPressed = false;
+        m_keyHeader = std::clamp(m_keyHeader + (e.GetKeyCode() == WXK_LEFT ? -1 : 1), 1, GetColCount());
+        MakeCellVisible(0, m_keyHeader);
+        break;
+    case WXK_DOWN:
+        SetCurrentCell(std::clamp(m_top, 1, GetRowCount()), m_keyHeader);
+        break;
+    default:
+        e.Skip();
+        return;
+    }
+    Refresh(false);
+}
+
+void CLogGridWnd::OnKeyUp(wxKeyEvent& e) {
+    if (e.GetKeyCode() != WXK_SPACE || !m_keyPressed || m_keyHeader < 1) {
+        e.Skip();
+        return;
+    }
+    m_keyPressed = false;
+    Refresh(false);
+    if (onCellClick)
+        onCellClick(0, m_keyHeader);
+}
+
 void CLogGridWnd::OnKey(wxKeyEvent& e) {
     const int rows = GetRowCount(), cols = GetColCount();
     const int key = e.GetKeyCode();
@@ -824,7 +868,17 @@ void CLogGridWnd::OnKey(wxKeyEvent& e) {
         e.Skip();
         return;
     }
+    if (m_keyHeader >= 1) {
+        OnHeaderKey(e);
+        return;
+    }
     int row = m_curRow >= 1 ? m_curRow : 1, col = m_curCol >= 1 ? m_curCol : 1;
+    if (key == WXK_UP && row == 1 && !e.ShiftDown()) {
+        m_keyHeader = col;
+        MakeCellVisible(0, col);
+        Refresh(false);
+        return;
+    }
     const int page = std::max(GetVisibleRowCount() - 1, 1);
     switch (key) {
     case WXK_UP: --row; break;

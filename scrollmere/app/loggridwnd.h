@@ -4,7 +4,9 @@
 //
 // Row 0 is the header row, column 0 the row-number column; rows and columns of records start at 1
 // (as the test agent counts them). Header cells are buttons that report a click (sorting is the
-// owner's business) and draw the sort arrow; their right border drags the column width. The
+// owner's business) and draw the sort arrow; their right border drags the column width. Up from
+// the first row takes the keyboard to the headers (Left and Right move along them, Down goes
+// back), where the space bar presses the header and its release clicks it as a click does. The
 // message-number and business-object cells of a record are push buttons that report a click.
 
 #include <functional>
@@ -140,6 +142,9 @@ private:
     void OnMouse(wxMouseEvent& e);
     void OnWheel(wxMouseEvent& e);
     void OnKey(wxKeyEvent& e);
+    // Keys while the keyboard is on a header.
+    void OnHeaderKey(wxKeyEvent& e);
+    void OnKeyUp(wxKeyEvent& e);
     void OnCaptureLost(wxMouseCaptureLostEvent& e);
     void EndDrag();
 
@@ -160,5 +165,8 @@ private:
     EDrag m_drag = DRAG_NONE;
     int m_dragRow = 0, m_dragCol = 0, m_dragStartX = 0, m_dragStartW = 0;
     bool m_pressed = false;
+    // The header the keyboard is on (0: the records), and whether the space bar holds it down.
+    int m_keyHeader = 0;
+    bool m_keyPressed = false;
     mutable std::unordered_map<int, int> m_heights;
 };

@@ -3,6 +3,11 @@
 #include <algorithm>
 
 #include <wx/checkbox.h>
+#include <wx/choice.h>
+#include <wx/paper.h>
+#include <wx/radiobut.h>
+#include <wx/spinctrl.h>
+#include <wx/statbox.h>
 #include <wx/datetime.h>
 #include <wx/dc.h>
 #include <wx/sizer.h>
@@ -19,17 +24,29 @@ CLogPrintSettings::CLogPrintSettings() {
     m_pageSetup.GetPrintData().SetOrientation(wxLANDSCAPE);
 }
 
+namespace {
+bool IsMargin(int mm) { return mm >= 0 && mm <= CPageSetupDlg::MaxMargin; }
+}  // namespace
+
 void CLogPrintSettings::Load() {
     CZMUtilWinRegistry reg("Scrollmere", "Print");
     m_header = reg.GetString("Header", m_header);
     m_footer = reg.GetString("Footer", m_footer);
     const wxPoint tl = m_pageSetup.GetMarginTopLeft(), br = m_pageSetup.GetMarginBottomRight();
-    m_pageSetup.SetMarginTopLeft(wxPoint(reg.GetInt("MarginLeft", tl.x), reg.GetInt("MarginTop", tl.y)));
+    const auto margin = [&reg](const char* key, int fallback) {
+        const int mm = reg.GetInt(key, fallback);
+        return IsMargin(mm) ? mm : fallback;
+    };
+    m_pageSetup.SetMarginTopLeft(wxPoint(margin("MarginLeft", tl.x), margin("MarginTop", tl.y)));
     m_pageSetup.SetMarginBottomRight(
-        wxPoint(reg.GetInt("MarginRight", br.x), reg.GetInt("MarginBottom", br.y)));
+        wxPoint(margin("MarginRight", br.x), margin("MarginBottom", br.y)));
     m_pageSetup.GetPrintData().SetOrientation(
         reg.GetInt("Orientation", m_pageSetup.GetPrintData().GetOrientation()) == wxPORTRAIT ? wxPORTRAIT
                                                                                              : wxLANDSCAPE);
+    const int paper = reg.GetInt("Paper", wxPAPER_NONE);
+    if (paper != wxPAPER_NONE && wxThePrintPaperDatabase &&
+        wxThePrintPaperDatabase->FindPaperType(static_cast<wxPaperSize>(paper)))
+        m_pageSetup.SetPaperId(static_cast<wxPaperSize>(paper));
 }
 
 void CLogPrintSettings::Save() const {
@@ -41,6 +58,8 @@ void CLogPrintSettings::Save() const {
     reg.SetInt("MarginRight", m_pageSetup.GetMarginBottomRight().x);
     reg.SetInt("MarginBottom", m_pageSetup.GetMarginBottomRight().y);
     reg.SetInt("Orientation", m_pageSetup.GetPrintData().GetOrientation());
+    if (m_pageSetup.GetPaperId() != wxPAPER_NONE)
+        reg.SetInt("Paper", m_pageSetup.GetPaperId());
 }
 
 wxString CLogPrintSettings::Expand(const wxString& line, const wxString& file, int page, int pages) {
@@ -85,6 +104,71 @@ void CHeaderFooterDlg::Apply(CLogPrintSettings& settings) const {
 }
 
 bool CHeaderFooterDlg::SaveToProfile() const { return m_save->GetValue(); }
+
+CPageSetupDlg::CPageSetupDlg(wxWindow* parent, const CLogPrintSettings& settings)
+    : wxDialog(parent, wxID_ANY, "Page Setup") {
+    const wxPageSetupDialogData& setup = settings.m_pageSetup;
+    auto* top = new wxBoxSizer(wxVERTICAL);
+
+    auto* paperRow = new wxBoxSizer(wxHORIZONTAL);
+    paperRow->Add(new wxStaticText(this, wxID_ANY, "Paper"), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 6);
+    m_paper = new wxChoice(this, IDC_PAPER);
+    for (size_t i = 0; wxThePrintPaperDatabase && i < wxThePrintPaperDatabase->GetCount(); ++i) {
+        const wxPrintPaperType* type = wxThePrintPaperDatabase->Item(i);
+        m_paper->Append(type->GetName());
+        m_paperIds.push_back(type->GetId());
+        if (type->GetId() == setup.GetPaperId())
+            m_paper->SetSelection(static_cast<int>(i));
+    }
+    paperRow->Add(m_paper, 1);
+    top->Add(paperRow, 0, wxEXPAND | wxALL, 10);
+
+    auto* orientation = new wxStaticBoxSizer(wxHORIZONTAL, this, "Orientation");
+    m_portrait = new wxRadioButton(orientation->GetStaticBox(), IDC_PORTRAIT, "Portrait",
+                                   wxDefaultPosition, wxDefaultSize, wxRB_GROUP);
+    auto* landscape = new wxRadioButton(orientation->GetStaticBox(), IDC_LANDSCAPE, "Landscape");
+    (setup.GetPrintData().GetOrientation() == wxPORTRAIT ? m_portrait : landscape)->SetValue(true);
+    orientation->Add(m_portrait, 0, wxALL, 4);
+    orientation->Add(landscape, 0, wxALL, 4);
+    top->Add(orientation, 0, wxEXPAND | wxLEFT | wxRIGHT, 10);
+
+    auto* margins = new wxStaticBoxSizer(wxVERTICAL, this, "Margins (millimetres)");
+    auto* grid = new wxFlexGridSizer(4, 6, 6);
+    const struct { const char* label; int id; int value; } kMargins[] = {
+        {"Left", IDC_MARGIN_LEFT, setup.GetMarginTopLeft().x},
+        {"Top", IDC_MARGIN_TOP, setup.GetMarginTopLeft().y},
+        {"Right", IDC_MARGIN_RIGHT, setup.GetMarginBottomRight().x},
+        {"Bottom", IDC_MARGIN_BOTTOM, setup.GetMarginBottomRight().y},
+    };
+    for (int i = 0; i < 4; ++i) {
+        grid->Add(new wxStaticText(margins->GetStaticBox(), wxID_ANY, kMargins[i].label), 0,
+                  wxALIGN_CENTER_VERTICAL);
+        m_margins[i] = new wxSpinCtrl(margins->GetStaticBox(), kMargins[i].id, wxEmptyString,
+                                      wxDefaultPosition, wxDefaultSize, wxSP_ARROW_KEYS, 0,
+                                      MaxMargin, std::clamp(kMargins[i].value, 0, MaxMargin));
+        grid->Add(m_margins[i], 0);
+    }
+    margins->Add(grid, 0, wxALL, 4);
+    top->Add(margins, 0, wxEXPAND | wxALL, 10);
+
+    m_save = new wxCheckBox(this, IDC_SAVE, "Save settings to profile");
+    top->Add(m_save, 0, wxLEFT | wxRIGHT, 10);
+    top->Add(CreateStdDialogButtonSizer(wxOK | wxCANCEL), 0, wxEXPAND | wxALL, 10);
+    SetSizerAndFit(top);
+    CentreOnParent();
+}
+
+void CPageSetupDlg::Apply(CLogPrintSettings& settings) const {
+    wxPageSetupDialogData& setup = settings.m_pageSetup;
+    const int paper = m_paper->GetSelection();
+    if (paper != wxNOT_FOUND)
+        setup.SetPaperId(static_cast<wxPaperSize>(m_paperIds[static_cast<size_t>(paper)]));
+    setup.GetPrintData().SetOrientation(m_portrait->GetValue() ? wxPORTRAIT : wxLANDSCAPE);
+    setup.SetMarginTopLeft(wxPoint(m_margins[0]->GetValue(), m_margins[1]->GetValue()));
+    setup.SetMarginBottomRight(wxPoint(m_margins[2]->GetValue(), m_margins[3]->GetValue()));
+}
+
+bool CPageSetupDlg::SaveToProfile() const { return m_save->GetValue(); }
 
 CLogPrintout::CLogPrintout(const CLogGridWnd& grid, const CLogPrintSettings& settings, const wxString& file)
     : wxPrintout("Scrollmere"), m_grid(grid), m_settings(settings), m_file(file) {}

@@ -1,6 +1,6 @@
 #pragma once
 // Printing the log grid: the page setup and the header and footer lines kept with the document,
-// the Header/Footer dialog, and the printout of the shown rows.
+// the Page Setup and Header/Footer dialogs, and the printout of the shown rows.
 //
 // Header and footer lines may hold placeholders: $F the file shown, $P the page number, $N the
 // number of pages, $D today's date.
@@ -10,9 +10,14 @@
 #include <wx/object.h>
 #include <wx/print.h>
 
+#include <vector>
+
 class CLogGridWnd;
 class CLogDoc;
 class wxCheckBox;
+class wxChoice;
+class wxRadioButton;
+class wxSpinCtrl;
 class wxTextCtrl;
 
 class CLogPrintSettings : public wxObject {
@@ -22,7 +27,8 @@ public:
     wxString m_header = "$F";
     wxString m_footer = "Page $P of $N";
 
-    // Settings kept in the profile ("Scrollmere", section "Print"); missing values stay.
+    // Settings kept in the profile ("Scrollmere", section "Print"); missing values stay, and so
+    // do a paper the paper list does not know and margins out of 0 to 100 millimetres.
     void Load();
     void Save() const;
     // A header or footer line with its placeholders filled in.
@@ -40,6 +46,35 @@ public:
 private:
     wxTextCtrl* m_header;
     wxTextCtrl* m_footer;
+    wxCheckBox* m_save;
+};
+
+// The Page Setup dialog: paper, orientation, the margins in millimetres and "Save settings to
+// profile".
+class CPageSetupDlg : public wxDialog {
+public:
+    enum {
+        IDC_PAPER = 1111,
+        IDC_PORTRAIT = 1112,
+        IDC_LANDSCAPE = 1113,
+        IDC_MARGIN_LEFT = 1114,
+        IDC_MARGIN_TOP = 1115,
+        IDC_MARGIN_RIGHT = 1116,
+        IDC_MARGIN_BOTTOM = 1117,
+        IDC_SAVE = 1118,
+    };
+    static constexpr int MaxMargin = 100;
+
+    CPageSetupDlg(wxWindow* parent, const CLogPrintSettings& settings);
+    // The dialog's page setup written into `settings`; a paper not in the list stays.
+    void Apply(CLogPrintSettings& settings) const;
+    bool SaveToProfile() const;
+
+private:
+    wxChoice* m_paper;
+    std::vector<int> m_paperIds;  // the wxPaperSize of each entry of the paper list
+    wxRadioButton* m_portrait;
+    wxSpinCtrl* m_margins[4];  // left, top, right, bottom
     wxCheckBox* m_save;
 };
 

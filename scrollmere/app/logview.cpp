@@ -244,23 +244,23 @@ wxPrintout* CLogView::OnCreatePrintout() {
     return new CLogPrintout(*m_grid, GetPrintSettings(), file);
 }
 
-void CLogView::OnPageSetup() {
-    CLogPrintSettings& settings = GetPrintSettings();
-    wxPageSetupDialogData copy(settings.m_pageSetup);
-    wxPageSetupDialog dlg(GetFrame(), &copy);
-    if (dlg.ShowModal() == wxID_OK)
-        settings.m_pageSetup = dlg.GetPageSetupDialogData();
-}
-
-void CLogView::OnHeaderFooter() {
-    CLogPrintSettings& settings = GetPrintSettings();
-    CHeaderFooterDlg dlg(GetFrame(), settings);
+namespace {
+// Runs a dialog over the print settings: OK applies it, and with its "Save settings to profile"
+// ticked writes the settings to the profile too.
+template <class TDialog>
+void EditPrintSettings(wxWindow* parent, CLogPrintSettings& settings) {
+    TDialog dlg(parent, settings);
     if (dlg.ShowModal() != wxID_OK)
         return;
     dlg.Apply(settings);
     if (dlg.SaveToProfile())
         settings.Save();
 }
+}  // namespace
+
+void CLogView::OnPageSetup() { EditPrintSettings<CPageSetupDlg>(GetFrame(), GetPrintSettings()); }
+
+void CLogView::OnHeaderFooter() { EditPrintSettings<CHeaderFooterDlg>(GetFrame(), GetPrintSettings()); }
 
 void CLogView::OnPrintSetup() {
     CLogPrintSettings& settings = GetPrintSettings();

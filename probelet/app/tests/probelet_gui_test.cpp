@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 #include <wx/listctrl.h>
+#include <wx/statusbr.h>
 #include <wx/treectrl.h>
 
 #include "bodkit.h"
@@ -382,7 +383,7 @@ TEST_F(ProbeletWindow, TheWindowTakesInputWhileASendWaits) {
     ASSERT_EQ(Shown().size(), 1u);
     EXPECT_EQ(Shown()[0], "The connector has gone down");
     // Once the call has ended the commands are back, for the tree's new selection.
-    EXPECT_EQ(Frame().GetStatusBar()->GetStatusText(0), "");
+    EXPECT_EQ(Frame().GetStatusBar()->GetStatusText(0), CMainFrame::kIdleText);
     EXPECT_TRUE(Enabled(ID_PROBELET_CREATE_BO));
     EXPECT_FALSE(disabled(ID_PROBELET_HISTORY));
     kill(m_pid, SIGKILL);
@@ -496,6 +497,54 @@ TEST_F(ProbeletWindow, ConnectingToAnAgentAlreadyStartedStartsNone) {
 }
 
 // The profile list's Edit and Delete, and OK writing the rows in order.
+// The status bar shows "Ready" and the lock keys' states as they change; New Profile's "..."
+// button is as large as its label needs.
+TEST_F(ProbeletWindow, TheStatusBarShowsTheIndicatorsAndNewProfileFitsItsButton) {
+    Start();
+    wxStatusBar& bar = *Frame().GetStatusBar();
+    ASSERT_EQ(bar.GetFieldsCount(), int(CMainFrame::STATUS_FIELDS));
+    EXPECT_EQ(bar.GetStatusText(CMainFrame::STATUS_MESSAGE), "Ready");
+    // Each indicator starts clear and fits its text; Caps Lock and Num Lock pressed show theirs,
+    // pressed again clear it. (The test display's keyboard gives Scroll Lock no lock state.)
+    struct Case { int key; int field; const char* text; bool pressed; };
+    for (const Case& c : {Case{WXK_CAPITAL, CMainFrame::STATUS_CAPS, "CAP", true},
+                          Case{WXK_NUMLOCK, CMainFrame::STATUS_NUM, "NUM", true},
+                          Case{WXK_SCROLL, CMainFrame::STATUS_SCROLL, "SCRL", false}}) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(bar.GetStatusText(c.field), "");
+        wxRect field;
+        ASSERT_TRUE(bar.GetFieldRect(c.field, field));
+        EXPECT_GE(field.width, bar.GetTextExtent(c.text).x);
+        if (!c.pressed)
+            continue;
+        FocusForTyping(*Tree().GetTree());
+        PressKey(c.key);
+        WaitUntil([&] { return bar.GetStatusText(c.field) == c.text; });
+        PressKey(c.key);
+        WaitUntil([&] { return bar.GetStatusText(c.field).empty(); });
+    }
+
+    // New Profile, from the profile list's Add.
+    wxSize best, size;
+    wxString label;
+    OnNextModal([&](wxDialog& d) {
+        PressButton(As<CProfileList>(d), CProfileList::IDC_ADD);
+        d.EndModal(wxID_CANCEL);
+    });
+    OnNextModal([&](wxDialog& d) {
+        wxWindow* browse = d.FindWindow(CProfile::IDC_BROWSE);
+        WaitUntil([&] { return browse->IsShownOnScreen(); });
+        best = browse->GetBestSize();
+        size = browse->GetSize();
+        label = browse->GetLabel();
+        d.EndModal(wxID_CANCEL);
+    });
+    Choose("File/Open Profile");
+    EXPECT_EQ(label, "...");
+    EXPECT_GE(size.x, best.x);
+    EXPECT_GE(size.y, best.y);
+}
+
 TEST_F(ProbeletWindow, TheProfileListEditsDeletesAndWritesItsRows) {
     {
         CProbeletDoc doc;

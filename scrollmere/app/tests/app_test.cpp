@@ -16,9 +16,10 @@
 #include <wx/progdlg.h>
 #include <wx/textctrl.h>
 #include <wx/toolbar.h>
-#include <wx/treelist.h>
 #include <wx/choice.h>
 #include <wx/radiobut.h>
+#include <wx/paper.h>
+#include <wx/spinctrl.h>
 
 #include "apptest.h"
 #include "bodlg.h"
@@ -187,15 +188,18 @@ TEST(ScrollmereApp, DeeplyNestedDumpShowsItsTopLevelsAndTheWholeText) {
             auto* dump = dynamic_cast<CBODlg*>(&dlg);
             if (dump) {
                 name = dump->GetDump().GetName();
-                wxTreeListCtrl* tree = dump->GetTree();
-                wxTreeListItem item = tree->GetFirstChild(tree->GetRootItem());
-                for (; item.IsOk(); item = tree->GetFirstChild(item)) {
+                // Each row one level below the one before: the first child of each level.
+                const CBODumpRows& rows = dump->GetRows();
+                for (std::size_t i = 0; i < rows.Count() && rows.Row(i).depth == int(i); ++i) {
                     ++shownDepth;
-                    cutText = tree->GetItemText(item, 0) + " " + tree->GetItemText(item, 1);
-                    if (tree->GetFirstChild(item).IsOk() && !tree->IsExpanded(item))
+                    cutText = rows.Label(i) + " " + rows.Value(i);
+                    if (rows.CanExpand(i) && !rows.IsExpanded(i))
                         allOpen = false;
                 }
-                raw = static_cast<wxTextCtrl*>(dump->FindWindow(CBODlg::IDC_RAW))->GetValue();
+                // The raw view, which takes the text when it is first shown.
+                dump->OnToggleView();
+                if (dump->IsRawViewShown())
+                    raw = static_cast<wxTextCtrl*>(dump->FindWindow(CBODlg::IDC_RAW))->GetValue();
             }
             dlg.EndModal(wxID_OK);
         });
@@ -211,18 +215,54 @@ TEST(ScrollmereApp, DeeplyNestedDumpShowsItsTopLevelsAndTheWholeText) {
     }
 }
 
+// The grid sorted on `col` in the direction given, with the first cell current, as sorting by a
+// header leaves it.
+void ExpectSortedFromTheTop(CApp& app, int col, bool ascending) {
+    EXPECT_EQ(app.Grid().GetSortColumn(), col);
+    EXPECT_EQ(app.Grid().GetSortAscending(), ascending);
+    int row = 0, current = 0;
+    ASSERT_TRUE(app.Grid().GetCurrentCell(row, current));
+    EXPECT_EQ(row, 1);
+    EXPECT_EQ(current, 1);
+}
+
+// The space bar on a header, reached with Up from the first row, sorts as a click on it does;
+// Left and Right move along the headers.
+TEST(ScrollmereApp, SpaceOnAHeaderSortsAsAClickDoes) {
+    CApp app({Data("tagged.log")});
+    CLogGridWnd& grid = app.Grid();
+    const int type = app.Col("Type");
+    app.Click(1, type);
+    PressKey(WXK_UP);
+    PressKey(WXK_SPACE);
+    ExpectSortedFromTheTop(app, type, true);
+    EXPECT_EQ(app.Column("Type"), (std::vector<wxString>{"Error", "Flow Trace", "Info", "Trace", "Warning"}));
+    // From the first column's header to the Type column's: Space again sorts it descending.
+    PressKey(WXK_UP);
+    for (int c = 1; c < type; ++c)
+        PressKey(WXK_RIGHT);
+    PressKey(WXK_SPACE);
+    EXPECT_EQ(grid.GetSortColumn(), type);
+    EXPECT_FALSE(grid.GetSortAscending());
+    // Down leaves the headers for the column's cell: Space on a plain cell sorts nothing.
+    PressKey(WXK_UP);
+    PressKey(WXK_RIGHT);
+    PressKey(WXK_DOWN);
+    int row = 0, col = 0;
+    ASSERT_TRUE(grid.GetCurrentCell(row, col));
+    EXPECT_EQ(col, app.Col("System"));
+    PressKey(WXK_SPACE);
+    EXPECT_EQ(grid.GetSortColumn(), type);
+    EXPECT_FALSE(grid.GetSortAscending());
+}
+
 TEST(ScrollmereApp, HeaderClicksSort) {
     CApp app({Data("tagged.log")});
     CLogGridWnd& grid = app.Grid();
     const int msgId = app.Col("MsgID");
     app.Click(0, msgId);
-    EXPECT_EQ(grid.GetSortColumn(), msgId);
-    EXPECT_TRUE(grid.GetSortAscending());
+    ExpectSortedFromTheTop(app, msgId, true);
     EXPECT_EQ(app.Column("MsgID"), (std::vector<wxString>{"", "", "abc", "900", "1234"}));
-    int row = 0, col = 0;
-    ASSERT_TRUE(grid.GetCurrentCell(row, col));
-    EXPECT_EQ(row, 1);
-    EXPECT_EQ(col, 1);
     app.Click(0, msgId);
     EXPECT_FALSE(grid.GetSortAscending());
     EXPECT_EQ(app.Column("MsgID").front(), "1234");
@@ -616,6 +656,94 @@ TEST(ScrollmereApp, SortCommandHeaderFooterAndAbout) {
     EXPECT_EQ(title, "About Scrollmere");
     EXPECT_EQ(version, "Version 4.0.0.0 (Build 199)");
     EXPECT_EQ(CZMUtilWinRegistry("Scrollmere", "Print").GetString("Header", ""), "Log $F");
+}
+
+// Page Setup as a user chooses it: the margins and orientation set apply at once; with "Save
+// settings to profile" ticked they come back at the next start, without it the next start has
+// the defaults.
+TEST(ScrollmereApp, PageSetupIsKeptInTheProfileWhenAsked) {
+    for (const bool save : {true, false}) {
+        SCOPED_TRACE(save ? "saved" : "not saved");
+        IsolatedHome home;
+        const CLogPrintSettings defaults;
+        // Starts the program on the log, with its window on the display.
+        const auto start = [](CScrollmereShell& shell) {
+            ASSERT_TRUE(shell.Start({Data("tagged.log")}));
+            QvSplash::HideSplashScreen();
+            shell.GetFrame()->Raise();
+            WaitUntil([&] { return shell.GetFrame()->IsShownOnScreen(); });
+        };
+        const auto stop = [](CScrollmereShell& shell) {
+            shell.GetFrame()->Close(true);
+            PumpEvents();
+            shell.Exit();
+        };
+        {
+            CScopedScriptedMessages msgs;
+            CScrollmereShell shell;
+            start(shell);
+            OnNextModal([&](wxDialog& dlg) {
+                EXPECT_EQ(dlg.GetTitle(), "Page Setup");
+                static_cast<wxSpinCtrl*>(dlg.FindWindow(CPageSetupDlg::IDC_MARGIN_LEFT))->SetValue(30);
+                static_cast<wxSpinCtrl*>(dlg.FindWindow(CPageSetupDlg::IDC_MARGIN_BOTTOM))->SetValue(7);
+                static_cast<wxRadioButton*>(dlg.FindWindow(CPageSetupDlg::IDC_PORTRAIT))->SetValue(true);
+                static_cast<wxChoice*>(dlg.FindWindow(CPageSetupDlg::IDC_PAPER))
+                    ->SetStringSelection(wxThePrintPaperDatabase->FindPaperType(wxPAPER_A5)->GetName());
+                // The box ticked and the dialog ended with OK as a user does, by keys.
+                auto* box = static_cast<wxCheckBox*>(dlg.FindWindow(CPageSetupDlg::IDC_SAVE));
+                EXPECT_FALSE(box->GetValue());
+                if (save) {
+                    FocusForTyping(*box);
+                    PressKeyIn(*box, WXK_SPACE);
+                    EXPECT_TRUE(box->GetValue());
+                }
+                wxWindow* ok = dlg.FindWindow(wxID_OK);
+                FocusForTyping(*ok);
+                PressKeyIn(*ok, WXK_SPACE);
+            });
+            ChooseMenuItem(*shell.GetFrame(), "File/Page Setup ...");
+            const wxPageSetupDialogData& now = shell.GetView()->GetPrintSettings().m_pageSetup;
+            EXPECT_EQ(now.GetMarginTopLeft(), wxPoint(30, defaults.m_pageSetup.GetMarginTopLeft().y));
+            EXPECT_EQ(now.GetMarginBottomRight().y, 7);
+            EXPECT_EQ(now.GetPrintData().GetOrientation(), wxPORTRAIT);
+            EXPECT_EQ(now.GetPaperId(), wxPAPER_A5);
+            stop(shell);
+        }
+        CScopedScriptedMessages msgs;
+        CScrollmereShell shell;
+        start(shell);
+        const wxPageSetupDialogData& next = shell.GetView()->GetPrintSettings().m_pageSetup;
+        EXPECT_EQ(next.GetMarginTopLeft().x, save ? 30 : defaults.m_pageSetup.GetMarginTopLeft().x);
+        EXPECT_EQ(next.GetMarginBottomRight().y, save ? 7 : defaults.m_pageSetup.GetMarginBottomRight().y);
+        EXPECT_EQ(next.GetPrintData().GetOrientation(), save ? wxPORTRAIT : wxLANDSCAPE);
+        EXPECT_EQ(next.GetPaperId(), save ? wxPAPER_A5 : defaults.m_pageSetup.GetPaperId());
+        // The dialog shows what was restored.
+        int left = -1;
+        bool portrait = false;
+        OnNextModal([&](wxDialog& dlg) {
+            left = static_cast<wxSpinCtrl*>(dlg.FindWindow(CPageSetupDlg::IDC_MARGIN_LEFT))->GetValue();
+            portrait = static_cast<wxRadioButton*>(dlg.FindWindow(CPageSetupDlg::IDC_PORTRAIT))->GetValue();
+            dlg.EndModal(wxID_CANCEL);
+        });
+        ChooseMenuItem(*shell.GetFrame(), "File/Page Setup ...");
+        EXPECT_EQ(left, next.GetMarginTopLeft().x);
+        EXPECT_EQ(portrait, save);
+        stop(shell);
+    }
+}
+
+// Stored page setup values that make no sense are passed over.
+TEST(ScrollmereApp, PageSetupFromABadProfileKeepsTheDefaults) {
+    IsolatedHome home;
+    CZMUtilWinRegistry reg("Scrollmere", "Print");
+    reg.SetInt("MarginLeft", -5);
+    reg.SetInt("MarginTop", 2147483647);
+    reg.SetInt("Paper", 99999);
+    CLogPrintSettings settings;
+    const CLogPrintSettings defaults;
+    settings.Load();
+    EXPECT_EQ(settings.m_pageSetup.GetMarginTopLeft(), defaults.m_pageSetup.GetMarginTopLeft());
+    EXPECT_EQ(settings.m_pageSetup.GetPaperId(), defaults.m_pageSetup.GetPaperId());
 }
 
 TEST(ScrollmereApp, FilesThatAreNoRegularFilesAreRefusedHoweverTheyAreOpened) {
