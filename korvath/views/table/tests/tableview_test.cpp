@@ -194,6 +194,32 @@ TEST_F(TableView, HeaderClicksSortAndToggleTheDirection) {
     }
 }
 
+// A click into a cell that covers a rule group selects every row of the group; a click into a
+// cell of one row, or of a group of one row, selects no rows.
+TEST_F(TableView, AClickIntoACoveredCellSelectsTheWholeGroup) {
+    AddThreeSourceRule(2);  // rows 2 to 4
+    struct Case { int row; int col; std::vector<int> selected; };
+    for (const Case& c : {Case{3, 4, {2, 3, 4}}, Case{4, 1, {2, 3, 4}}, Case{2, 7, {2, 3, 4}},
+                          Case{3, 6, {2, 3, 4}}, Case{3, 2, {}}, Case{4, 3, {}},
+                          Case{1, 4, {}}, Case{5, 7, {}}}) {
+        SCOPED_TRACE(wxString::Format("row %d column %d", c.row, c.col));
+        m_grid->ClearSelection();
+        // Inside the row's own part of the cell (the Source Attribute column is never covered),
+        // clear of the cell's buttons.
+        const wxRect cell = m_grid->GetCellRect(c.row, c.col);
+        const wxRect own = m_grid->GetCellRect(c.row, TABLE_COL_SOURCE);
+        const wxPoint at(cell.x + cell.width / 2, own.y + own.height / 2);
+        Click(*m_grid->GetGridWindow(), at);
+        std::vector<int> selected;
+        for (int row : m_grid->GetSelectedRows())
+            selected.push_back(row + 1);
+        std::sort(selected.begin(), selected.end());
+        EXPECT_EQ(selected, c.selected);
+        if (m_grid->IsCellEditControlEnabled())
+            m_grid->DisableCellEditControl();
+    }
+}
+
 TEST_F(TableView, DraggedGroupsLandOnAGroupsFirstRow) {
     AddThreeSourceRule(2);
     m_doc->Modify(false);
