@@ -305,6 +305,38 @@ TEST_F(BusObjWnd, BreakpointsToggleOnDestinationRulesOnly) {
     EXPECT_FALSE(Wnd("Order")->CanToggleCurrentBreakpoint());
 }
 
+// The temporary window shows its row-header column with nothing written in it: the row label
+// is the attribute's path, kept there but never displayed. Its column headers show their texts.
+TEST_F(BusObjWnd, ATemporaryWindowsRowHeadersShowNoText) {
+    CBusObjWnd* work = Wnd("Work");
+    ASSERT_GT(work->GetRowLabelSize(), 0);
+    TempDir dir;
+    // Dark pixels inside the cells of a header window, two pixels clear of every edge.
+    auto darkPixels = [&](wxWindow& window, const std::vector<wxRect>& cells) {
+        const wxString path = dir.File("headers.png");
+        EXPECT_TRUE(SaveWindowPicture(window, path));
+        const wxImage image(path);
+        int dark = 0;
+        for (wxRect cell : cells) {
+            cell.Deflate(2);
+            for (int x = cell.x; x < cell.GetRight() && x < image.GetWidth(); ++x)
+                for (int y = cell.y; y < cell.GetBottom() && y < image.GetHeight(); ++y)
+                    dark += image.GetRed(x, y) < 100 && image.GetGreen(x, y) < 100;
+        }
+        return dark;
+    };
+    std::vector<wxRect> rowHeaders, colHeaders;
+    for (int row = 1; row <= work->GetRowCount(); ++row) {
+        const wxRect cell = work->GetCellRect(row, CBusObjWnd::COL_ATTRIBUTE);
+        rowHeaders.emplace_back(0, cell.y, work->GetRowLabelSize(), cell.height);
+    }
+    colHeaders.push_back(work->GetCellRect(0, CBusObjWnd::COL_ATTRIBUTE));
+    EXPECT_EQ(darkPixels(*work->GetGridRowLabelWindow(), rowHeaders), 0);
+    EXPECT_GT(darkPixels(*work->GetGridColLabelWindow(), colHeaders), 0);
+    // The label is still the row's key.
+    EXPECT_EQ(work->GetRowLabel(1), "Work.Net");
+}
+
 TEST_F(BusObjWnd, TheRulePickerOffersWhatFitsTheRuleAndAppliesTheChoice) {
     auto* tree = new CTreeComboCtrl(m_frame, wxID_ANY);
     // The selectable items offered for a row, after the count of all items.
