@@ -17,7 +17,9 @@
 
 #include "attrdroptarget.h"
 #include "busobjdestwnd.h"
+#include "treecombo.h"
 #include "treecomboctrl.h"
+#include "treecombownd.h"
 #include "busobjsrcwnd.h"
 #include "busobjtmpwnd.h"
 #include "demorepository.h"
@@ -109,6 +111,19 @@ protected:
         ASSERT_TRUE(entry);
         entry->SetValue(text);
         wnd->DisableCellEditControl();
+    }
+    // Repaints a window and waits until it has been painted: where it is on the display then is
+    // where clicks on it land.
+    void WaitUntilPainted(wxWindow& window) {
+        bool painted = false;
+        auto onPaint = [&painted](wxPaintEvent& e) {
+            painted = true;
+            e.Skip();
+        };
+        window.Bind(wxEVT_PAINT, onPaint);
+        window.Refresh();
+        WaitUntil([&] { return painted; });
+        window.Unbind(wxEVT_PAINT, onPaint);
     }
     Lines Hints() {
         Lines out = m_others->m_updates;
@@ -335,6 +350,41 @@ TEST_F(BusObjWnd, ATemporaryWindowsRowHeadersShowNoText) {
     EXPECT_GT(darkPixels(*work->GetGridColLabelWindow(), colHeaders), 0);
     // The label is still the row's key.
     EXPECT_EQ(work->GetRowLabel(1), "Work.Net");
+}
+
+// A click on a Rule cell's drop-down button opens the rule picker as high as its items need:
+// every item shows, with no room for one more.
+TEST_F(BusObjWnd, TheRulePickerIsAsHighAsItsItems) {
+    struct Case { const char* path; int items; };
+    for (const Case& c : {Case{"Inv.Billed", 10}, Case{"Inv.OrderId", 10},
+                          Case{"Work.Reference", 9}}) {
+        SCOPED_TRACE(c.path);
+        CBusObjWnd* wnd = Wnd(wxString(c.path).BeforeFirst('.').c_str());
+        const int row = Row(wnd, c.path);
+        const wxRect cell = wnd->GetCellRect(row, CBusObjWnd::COL_RULE);
+        auto* combo = dynamic_cast<CTreeCombo*>(wnd->GetCellControlObject(row, CBusObjWnd::COL_RULE));
+        ASSERT_TRUE(combo);
+        const wxRect button = combo->GetButtonRect(CTreeCombo::kDropButton, cell);
+        WaitUntilPainted(*wnd->GetGridWindow());
+        Click(*wnd->GetGridWindow(), button.GetPosition() + wxPoint(button.width / 2, button.height / 2));
+        ASSERT_TRUE(combo->GetPopup());
+        WaitUntil([&] { return combo->GetPopup()->IsShownOnScreen(); });
+        CTreeComboCtrl* tree = combo->GetPopup()->GetTree();
+        wxTreeItemIdValue cookie;
+        std::vector<wxRect> rects;
+        for (wxTreeItemId item = tree->GetFirstChild(tree->GetTopParent(), cookie); item.IsOk();
+             item = tree->GetNextChild(tree->GetTopParent(), cookie)) {
+            wxRect rect;
+            ASSERT_TRUE(tree->GetBoundingRect(item, rect));
+            rects.push_back(rect);
+        }
+        ASSERT_EQ(rects.size(), size_t(c.items));
+        const int shown = tree->GetClientSize().y;
+        EXPECT_GE(shown, rects.back().GetBottom() + 1);
+        EXPECT_LT(shown, rects.back().GetBottom() + 1 + rects.back().height);
+        PressKey(WXK_ESCAPE);
+        WaitUntil([&] { return !combo->GetPopup(); });
+    }
 }
 
 TEST_F(BusObjWnd, TheRulePickerOffersWhatFitsTheRuleAndAppliesTheChoice) {
