@@ -5,10 +5,13 @@
 #include <wx/dcclient.h>
 #include <wx/textentry.h>
 
+#include "gridtexteditor.h"
+
 CZMGrid::CZMGrid(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size,
                  long style)
     : wxGrid(parent, id, pos, size, style), m_table(new CGridRowTable(*this)) {
     SetTable(m_table, true);
+    SetDefaultEditor(new CGridTextEditor);
     GetGridWindow()->Bind(wxEVT_LEFT_DOWN, &CZMGrid::OnGridMouseDown, this);
     GetGridWindow()->Bind(wxEVT_LEFT_DCLICK, &CZMGrid::OnGridMouseDown, this);
     GetGridWindow()->Bind(wxEVT_MOTION, &CZMGrid::OnGridMouseMove, this);

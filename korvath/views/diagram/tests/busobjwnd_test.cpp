@@ -320,6 +320,48 @@ TEST_F(BusObjWnd, BreakpointsToggleOnDestinationRulesOnly) {
     EXPECT_FALSE(Wnd("Order")->CanToggleCurrentBreakpoint());
 }
 
+// Keys on a destination's Rule cell, made current by a click on its text: Del deletes the rule
+// after its question, and typed text never becomes the rule's kind.
+TEST_F(BusObjWnd, KeysOnADestinationRuleCell) {
+    struct Case {
+        const char* path;
+        int key;            // a key pressed, or 0 to type "XYZ"
+        int answer;
+        int asked;          // the question asked (0: none)
+        const char* cells;  // the row's Rule and Comment cells afterwards
+        Lines hints;
+    };
+    for (const Case& c : {
+             // The hand-made code of a Move would be lost: the document asks.
+             Case{"Inv.OrderId", WXK_DELETE, wxNO, 871, "Move| blue italic", {}},
+             Case{"Inv.OrderId", WXK_DELETE, wxYES, 871, "|", {"7 1 Inv.OrderId"}},
+             Case{"Inv.Amount", WXK_DELETE, wxYES, 871, "|", {"7 1 Inv.Amount"}},
+             Case{"Inv.Billed", WXK_DELETE, 0, 0, "|", {}},
+             Case{"Inv.Billed", 0, 0, 0, "|", {}},
+             Case{"Inv.DueDate", 0, 0, 0, "Set value ( \"2027-01-31\" )| blue italic", {}}}) {
+        SCOPED_TRACE(wxString::Format("%s key %d answer %d", c.path, c.key, c.answer));
+        OpenDemoMap();
+        CBusObjWnd* inv = Wnd("Inv");
+        const int row = Row(inv, c.path);
+        const wxRect cell = inv->GetCellRect(row, CBusObjWnd::COL_RULE);
+        const wxRect text = inv->GetCellControlObject(row, CBusObjWnd::COL_RULE)->GetTextRect(cell);
+        WaitUntilPainted(*inv->GetGridWindow());
+        Click(*inv->GetGridWindow(), text.GetPosition() + wxPoint(text.width / 2, text.height / 2));
+        ASSERT_EQ(inv->GetGridCursorRow(), row - 1);
+        ASSERT_EQ(inv->GetGridCursorCol(), CBusObjWnd::COL_RULE - 1);
+        m_messages->answers = {c.answer};
+        if (c.key)
+            PressKey(c.key);
+        else
+            TypeText("XYZ");
+        EXPECT_FALSE(inv->IsCellEditControlShown());
+        EXPECT_EQ(Texts(), c.asked ? Lines{LoadResString(c.asked)} : Lines{});
+        EXPECT_EQ(RuleCells(inv, c.path), c.cells);
+        EXPECT_EQ(Hints(), c.hints);
+        EXPECT_EQ(m_doc->Indexes().HasOperation(c.path), c.hints.empty() && c.cells[0] != '|');
+    }
+}
+
 // The temporary window shows its row-header column with nothing written in it: the row label
 // is the attribute's path, kept there but never displayed. Its column headers show their texts.
 TEST_F(BusObjWnd, ATemporaryWindowsRowHeadersShowNoText) {
