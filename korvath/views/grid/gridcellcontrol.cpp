@@ -130,6 +130,10 @@ bool CGridCellControl::DiscardsGridClick(int, int, const wxPoint&) {
     return false;
 }
 
+bool CGridCellControl::OnHeaderKey(const wxKeyEvent&, int) {
+    return false;
+}
+
 bool CGridCellControl::OnHeaderMouse(wxMouseEvent&, int, const wxRect&) {
     return false;
 }
