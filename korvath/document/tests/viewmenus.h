@@ -1,9 +1,10 @@
 #pragma once
-// The main window's Edit and Debug menus for a view's window test: the test's frame shows them
-// with the main window's labels, and their commands and update events go to the view under test
-// (and through it to its document), as the main window sends them to its active view; an item
-// that neither handles shows disabled, as in the main window. The test reads and chooses the
-// items as the user does (userinput.h). UI thread only.
+// The main window's Edit and Debug menus, and its File items that have keys, for a view's window
+// test: the test's frame shows them with the main window's labels and keys, and their commands
+// and update events go to the view under test (and through it to its document), as the main
+// window sends them to its active view; an item that neither handles shows disabled, as in the
+// main window. The test reads and chooses the items as the user does (userinput.h). UI thread
+// only.
 
 #include <gtest/gtest.h>
 
@@ -20,6 +21,18 @@ public:
     // frame's events.
     void Attach(wxFrame& frame, wxEvtHandler& view) {
         static const SMenuLine kMenus[] = {
+            {MENU_POPUP, 0, "&File"},
+                {MENU_ITEM, ID_MAP_NEW, "&New...\tCtrl+N"},
+                {MENU_POPUP, 0, "&Save"},
+                    {MENU_ITEM, ID_MAP_SAVE_TO_SERVER, "To &Server\tCtrl+S"},
+                    {MENU_ITEM, ID_MAP_SAVE_TO_FILE, "To &File\tCtrl+E"},
+                {MENU_END},
+                {MENU_POPUP, 0, "Save &As"},
+                    {MENU_ITEM, ID_MAP_SAVE_AS_TO_SERVER, "To Server...\tCtrl+Alt+S"},
+                    {MENU_ITEM, ID_MAP_SAVE_AS_TO_FILE, "To File...\tCtrl+Alt+F"},
+                {MENU_END},
+                {MENU_ITEM, ID_MAP_COMPILE, "Compile\tCtrl+F7"},
+            {MENU_END},
             {MENU_POPUP, 0, "&Edit"},
                 {MENU_ITEM, ID_EDIT_CUT_CMD, "Cu&t"},
                 {MENU_ITEM, ID_EDIT_COPY_CMD, "&Copy"},

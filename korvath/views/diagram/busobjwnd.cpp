@@ -68,8 +68,13 @@ void CBusObjWnd::Initialize() {
     SetLabelFont(font);
     SetDefaultCellAlignment(wxALIGN_LEFT, wxALIGN_CENTRE);
     SetColLabelAlignment(wxALIGN_LEFT, wxALIGN_CENTRE);
-    RegisterControl(std::make_unique<CTreeCombo>(this, CTreeCombo::kIdNoBitmap));
-    RegisterControl(std::make_unique<CTreeCombo>(this, CTreeCombo::kIdRuleBitmap, 267));
+    // The Rule cells: a rule's kind is chosen from the drop-down, never typed.
+    for (const auto& [id, bitmap] : {std::pair{+CTreeCombo::kIdNoBitmap, 0},
+                                     std::pair{+CTreeCombo::kIdRuleBitmap, 267}}) {
+        auto rule = std::make_unique<CTreeCombo>(this, id, bitmap);
+        rule->SetTakesTypedText(false);
+        RegisterControl(std::move(rule));
+    }
     SetColLabelSize(HeaderHeight);
     SetDefaultRowSize(RowHeight, true);
     SetSelectionMode(wxGridSelectRows);

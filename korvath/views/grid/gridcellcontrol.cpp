@@ -3,6 +3,7 @@
 #include <wx/dc.h>
 #include <wx/grid.h>
 
+#include "gridtexteditor.h"
 #include "zmgrid.h"
 
 namespace {
@@ -30,16 +31,16 @@ private:
 
 // The text editor of an edit cell, placed over the control's text rectangle; the rest of the
 // cell (box, buttons) stays drawn while the text is edited.
-class CControlEditor : public wxGridCellTextEditor {
+class CControlEditor : public CGridTextEditor {
 public:
     explicit CControlEditor(CGridCellControl& control) : m_control(control) {}
     void SetSize(const wxRect& rect) override {
-        wxGridCellTextEditor::SetSize(m_control.GetTextRect(rect));
+        CGridTextEditor::SetSize(m_control.GetTextRect(rect));
     }
     void BeginEdit(int row, int col, wxGrid* grid) override {
         m_row = row + 1;
         m_col = col + 1;
-        wxGridCellTextEditor::BeginEdit(row, col, grid);
+        CGridTextEditor::BeginEdit(row, col, grid);
     }
     void PaintBackground(wxDC& dc, const wxRect& rect, const wxGridCellAttr& attr) override {
         m_control.Draw(dc, rect, m_row, m_col, attr, false);
@@ -126,6 +127,10 @@ bool CGridCellControl::OnMouseDown(int row, int col, const wxRect& cell, const w
 }
 
 bool CGridCellControl::DiscardsGridClick(int, int, const wxPoint&) {
+    return false;
+}
+
+bool CGridCellControl::OnHeaderKey(const wxKeyEvent&, int) {
     return false;
 }
 

@@ -24,6 +24,7 @@ class wxDC;
 class wxGridCellAttr;
 class wxGridCellEditor;
 class wxGridCellRenderer;
+class wxKeyEvent;
 class wxMouseEvent;
 
 class CGridCellControl {
@@ -55,6 +56,9 @@ public:
     virtual bool OnMouseDown(int row, int col, const wxRect& cell, const wxPoint& point);
     // Mouse events of a column-header cell that carries this control; true when taken.
     virtual bool OnHeaderMouse(wxMouseEvent& event, int col, const wxRect& cell);
+    // A key without modifiers went down or up while the column-header cell col, which carries
+    // this control, is the grid's current cell; true when taken.
+    virtual bool OnHeaderKey(const wxKeyEvent& event, int col);
     // A child button was clicked: the grid's button-click notification for the cell.
     virtual void OnButtonClicked(int row, int col, int button);
     // Asked before the grid handles any click on its cells (at `point` in cell (row, col), 0 and

@@ -1,7 +1,9 @@
 #include "headerbtncontrol.h"
 
 #include <wx/dc.h>
+#include <wx/dcprint.h>
 #include <wx/settings.h>
+#include <wx/toplevel.h>
 
 #include "zmgrid.h"
 
@@ -11,7 +13,7 @@ void CHeaderBtnControl::Draw(wxDC& dc, const wxRect& cell, int, int col,
                              const wxGridCellAttr& attr, bool) {
     if (!CCellGeometry::IsDrawable(FromWx(cell)))
         return;
-    const bool pressed = m_state.IsPressed() && col == m_col;
+    const bool pressed = LooksPressed(col) && !wxDynamicCast(&dc, wxPrinterDC);
     dc.SetBrush(wxBrush(attr.GetBackgroundColour()));
     dc.SetPen(*wxTRANSPARENT_PEN);
     dc.DrawRectangle(cell);
@@ -49,6 +51,32 @@ void CHeaderBtnControl::Draw(wxDC& dc, const wxRect& cell, int, int col,
         dc.SetPen(wxPen(light));
         dc.DrawLine(points[1], points[2]);
     }
+}
+
+bool CHeaderBtnControl::LooksPressed(int col) const {
+    CZMGrid* grid = GetGrid();
+    wxTopLevelWindow* top = dynamic_cast<wxTopLevelWindow*>(wxGetTopLevelParent(grid));
+    return m_state.IsPressed() && col == m_col && grid->GetCurrentHeaderColumn() == col && top &&
+           top->IsActive();
+}
+
+bool CHeaderBtnControl::OnHeaderKey(const wxKeyEvent& event, int col) {
+    wxWindow* window = GetGrid()->GetGridColLabelWindow();
+    if (event.GetKeyCode() != WXK_SPACE)
+        return false;
+    if (m_state.IsCaptured())
+        return true;
+    if (event.GetEventType() == wxEVT_KEY_DOWN) {
+        m_col = col;
+        m_state.SpaceDown();
+        window->Refresh();
+        return true;
+    }
+    const bool click = col == m_col && m_state.SpaceUp();
+    window->Refresh();
+    if (click)
+        OnButtonClicked(0, col, 0);
+    return true;
 }
 
 bool CHeaderBtnControl::OnHeaderMouse(wxMouseEvent& event, int col, const wxRect&) {

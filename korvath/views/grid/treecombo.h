@@ -38,6 +38,10 @@ public:
     void DropDown();
     // The open drop-down; null when closed.
     CTreeComboWnd* GetPopup() const { return m_popup; }
+    // Whether a key typed on the cell starts editing its text (the default); a cell whose value
+    // only comes from its drop-down (a rule's kind) takes no typed text.
+    void SetTakesTypedText(bool takes) { m_typedText = takes; }
+    bool IsEditCell() const override { return m_typedText; }
 
     wxRect GetTextRect(const wxRect& cell) const override;
     int GetExtraWidth() const override;
@@ -63,5 +67,6 @@ private:
     int m_pressedBitmapId;
     CTreeComboWnd* m_popup = nullptr;
     int m_row = 0, m_col = 0;
+    bool m_typedText = true;
     std::map<std::pair<int, int>, wxBitmap> m_dropButtons;
 };

@@ -80,6 +80,9 @@ void CTreeComboCtrl::SetItemColumnText(const wxTreeItemId& item, int col, const 
 }
 
 int CTreeComboCtrl::GetNeededHeight() const {
+    // The tree sizes its items, and so learns its line height, only when it is next painted;
+    // until then the line height is a guess. Sized now, the height fits the items as drawn.
+    const_cast<CTreeComboCtrl*>(this)->DoDirtyProcessing();
     // Items the open parents show, counted from the hidden root down.
     int items = 0;
     wxTreeItemId first;

@@ -5,10 +5,13 @@
 #include <wx/dcclient.h>
 #include <wx/textentry.h>
 
+#include "gridtexteditor.h"
+
 CZMGrid::CZMGrid(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size,
                  long style)
     : wxGrid(parent, id, pos, size, style), m_table(new CGridRowTable(*this)) {
     SetTable(m_table, true);
+    SetDefaultEditor(new CGridTextEditor);
     GetGridWindow()->Bind(wxEVT_LEFT_DOWN, &CZMGrid::OnGridMouseDown, this);
     GetGridWindow()->Bind(wxEVT_LEFT_DCLICK, &CZMGrid::OnGridMouseDown, this);
     GetGridWindow()->Bind(wxEVT_MOTION, &CZMGrid::OnGridMouseMove, this);
@@ -17,6 +20,7 @@ CZMGrid::CZMGrid(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSi
                              wxEVT_MOTION, wxEVT_LEFT_DCLICK})
         header->Bind(type, &CZMGrid::OnHeaderMouse, this);
     Bind(wxEVT_KEY_DOWN, &CZMGrid::OnKeyDownFirst, this);
+    Bind(wxEVT_KEY_UP, &CZMGrid::OnKeyUp, this);
 }
 
 CZMGrid::~CZMGrid() {
@@ -31,6 +35,8 @@ void CZMGrid::SetDeleteKeyCommand(wxEvtHandler* target, int command) {
 }
 
 void CZMGrid::OnKeyDownFirst(wxKeyEvent& event) {
+    if (SendKeyToHeader(event))
+        return;
     if (!m_deleteKeyTarget || event.GetKeyCode() != WXK_DELETE ||
         event.GetModifiers() != wxMOD_NONE || IsCellEditControlShown()) {
         event.Skip();
@@ -44,6 +50,31 @@ void CZMGrid::OnKeyDownFirst(wxKeyEvent& event) {
     wxCommandEvent command(wxEVT_MENU, m_deleteKeyCommand);
     command.SetEventObject(this);
     m_deleteKeyTarget->ProcessEvent(command);
+}
+
+void CZMGrid::OnKeyUp(wxKeyEvent& event) {
+    if (!SendKeyToHeader(event))
+        event.Skip();
+}
+
+bool CZMGrid::SendKeyToHeader(const wxKeyEvent& event) {
+    CGridCellControl* control = GetRegisteredControl(m_headerControl);
+    if (!m_headerCol || !control || IsCellEditControlShown())
+        return false;
+    if (event.GetModifiers() == wxMOD_NONE && control->OnHeaderKey(event, m_headerCol))
+        return true;
+    // Any other key is the grid's or the frame's (Del, the arrows, the menus' keys): the header
+    // is no longer the current cell.
+    if (event.GetEventType() == wxEVT_KEY_DOWN)
+        SetCurrentHeaderColumn(0);
+    return false;
+}
+
+void CZMGrid::SetCurrentHeaderColumn(int col) {
+    if (col == m_headerCol)
+        return;
+    m_headerCol = col;
+    GetGridColLabelWindow()->Refresh();
 }
 
 void CZMGrid::Initialize() {
@@ -315,6 +346,7 @@ void CZMGrid::DrawColLabel(wxDC& dc, int col) {
 }
 
 void CZMGrid::OnGridMouseDown(wxMouseEvent& event) {
+    SetCurrentHeaderColumn(0);
     const wxPoint logical = CalcUnscrolledPosition(event.GetPosition());
     const int row = YToRow(logical.y) + 1, col = XToCol(logical.x) + 1;
     for (auto& [id, control] : m_controls) {
@@ -334,6 +366,15 @@ void CZMGrid::OnGridMouseDown(wxMouseEvent& event) {
 void CZMGrid::OnHeaderMouse(wxMouseEvent& event) {
     CGridCellControl* control = GetRegisteredControl(m_headerControl);
     const int col = XToCol(CalcUnscrolledPosition(event.GetPosition()).x) + 1;
-    if (!control || !control->OnHeaderMouse(event, col, GetCellRect(0, col)))
+    if (!control || !control->OnHeaderMouse(event, col, GetCellRect(0, col))) {
         event.Skip();
+        return;
+    }
+    const wxEventType type = event.GetEventType();
+    if (type == wxEVT_LEFT_DOWN || type == wxEVT_RIGHT_DOWN || type == wxEVT_LEFT_DCLICK) {
+        if (IsCellEditControlEnabled())
+            DisableCellEditControl();
+        SetCurrentHeaderColumn(col);
+        GetGridWindow()->SetFocus();
+    }
 }

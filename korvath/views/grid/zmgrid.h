@@ -88,6 +88,11 @@ public:
     void SetColHeaderText(int col, const wxString& text);
     wxString GetColHeaderText(int col) const;
     void SetHeaderControl(int controlId) { m_headerControl = controlId; }
+    // The column-header cell that is the grid's current cell (0: none). A press on a header that
+    // a control takes makes its cell current and gives the grid the keyboard focus, so that keys
+    // reach the header's control; a press on a cell, or a key that the control does not take,
+    // ends it.
+    int GetCurrentHeaderColumn() const { return m_headerCol; }
     // The sorted column whose header shows a sort triangle (0: none), and its direction.
     void SetSortState(int col, bool descending);
     int GetSortColumn() const { return m_sortCol; }
@@ -129,10 +134,15 @@ private:
     void OnHeaderMouse(wxMouseEvent& event);
     void OnGridMouseMove(wxMouseEvent& event);
     void OnKeyDownFirst(wxKeyEvent& event);
+    void OnKeyUp(wxKeyEvent& event);
+    // Keys for the current header cell's control; true when it took the key.
+    bool SendKeyToHeader(const wxKeyEvent& event);
+    void SetCurrentHeaderColumn(int col);
 
     CGridRowTable* m_table;
     std::map<int, std::unique_ptr<CGridCellControl>> m_controls;
     int m_headerControl = 0;
+    int m_headerCol = 0;
     int m_sortCol = 0;
     bool m_sortDescending = false;
     bool m_cellToolTips = false;

@@ -3,6 +3,13 @@
 #include "bitmapbtnedit.h"
 #include "indentedit.h"
 
+void CZMTreeGrid::DrawRowLabel(wxDC& dc, int row) {
+    if (GetRowHeight(row) <= 0 || GetRowLabelSize() <= 0)
+        return;
+    wxRect rect(0, GetRowTop(row), GetRowLabelSize(), GetRowHeight(row));
+    wxGridRowHeaderRendererDefault().DrawBorder(*this, dc, rect);
+}
+
 void CZMTreeGrid::Initialize() {
     CZMGrid::Initialize();
     for (int level = 0; level < kLevelCount; ++level)

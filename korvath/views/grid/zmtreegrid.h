@@ -29,7 +29,8 @@ public:
     // The grid's set-up, then the tree cell controls of every level.
     void Initialize() override;
 
-    // The row label (the node's key) and the row value word.
+    // The row label (the node's key, kept in the row's header cell but not shown there) and the
+    // row value word.
     virtual bool SetRowLabel(int row, const wxString& label);
     virtual wxString GetRowLabel(int row) const;
     virtual bool SetRowValue(int row, std::uint32_t value);
@@ -91,6 +92,9 @@ public:
     const CTreeRows& Rows() const { return Table().Rows(); }
 
 protected:
+    // A row-header cell, when the grid shows the row-header column, is drawn without text: the
+    // row label is the node's key, never displayed.
+    void DrawRowLabel(wxDC& dc, int row) override;
     // Puts another registered control (a marker of the row) in the tree cell; false for an
     // invalid row. IsExpandable and IsExpanded then answer false unless a derived grid says more.
     bool SetTreeCellControl(int row, int controlId);

@@ -33,6 +33,13 @@ void CTableView::BindGridEvents() {
         if (e.GetRow() >= 0 && e.GetCol() < 0)
             m_grid->CallAfter([this, row = e.GetRow() + 1] { ExtendSelectionToGroup(row); });
     });
+    // A click into a cell that covers a rule group selects the whole group too.
+    m_grid->Bind(wxEVT_GRID_CELL_LEFT_CLICK, [this](wxGridEvent& e) {
+        e.Skip();
+        const int row = e.GetRow() + 1, col = e.GetCol() + 1;
+        if (m_grid->GetCellRowSpan(row, col) > 1)
+            m_grid->CallAfter([this, row] { ExtendSelectionToGroup(row); });
+    });
     m_grid->Bind(wxEVT_GRID_LABEL_RIGHT_CLICK, [this](wxGridEvent& e) {
         if (e.GetRow() >= 0)
             ShowContextMenu(e.GetRow() + 1, 0);

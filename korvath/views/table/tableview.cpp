@@ -8,6 +8,7 @@
 
 #include <wx/cmndata.h>
 
+#include "gridtexteditor.h"
 #include "headerbtncontrol.h"
 #include "korvathdoc.h"
 #include "korvathmsgs.h"
@@ -92,7 +93,7 @@ void CTableView::SetUpGrid() {
         m_grid->SetColHeaderText(col, Columns[col - 1].header);
     auto centred = new wxGridCellAttr;
     centred->SetAlignment(wxALIGN_CENTRE, wxALIGN_CENTRE);
-    centred->SetEditor(new wxGridCellTextEditor(10));
+    centred->SetEditor(new CGridTextEditor(10));
     m_grid->SetColAttr(TABLE_COL_EXEC_ORDER - 1, centred);
     m_grid->SetDefaultRowSize(RowHeight, true);
     m_grid->SetSelectionMode(wxGrid::wxGridSelectCells);

@@ -1,5 +1,7 @@
 #include "testpathview.h"
 
+#include <algorithm>
+
 #include <wx/dcmemory.h>
 #include <wx/statbmp.h>
 #include <wx/stattext.h>
@@ -131,7 +133,9 @@ void CTestPathView::UpdateTitles() {
     const wxString& name = doc->m_mapProps.m_strMapName;
     auto* mapTitle = static_cast<wxStaticText*>(GetItem(ID_TITLE_MAP));
     const int mapWidth = m_charWidth * static_cast<int>(name.length());
-    SetTitle(mapTitle, name, wxSize(mapWidth, mapTitle ? mapTitle->GetSize().y : 0));
+    // Never narrower than the name's own extent, so that a name of wide letters shows whole.
+    const int shownWidth = mapTitle ? std::max(mapWidth, mapTitle->GetTextExtent(name).x) : 0;
+    SetTitle(mapTitle, name, wxSize(shownWidth, mapTitle ? mapTitle->GetSize().y : 0));
     for (int id : {+ID_CAPTION_SRC, +ID_CAPTION_DEST})
         if (wxWindow* caption = GetItem(id))
             caption->Show(mapWidth <= kMaxTitleWidth);
@@ -163,15 +167,24 @@ void CTestPathView::LayoutItems() {
         return r;
     };
 
-    wxRect map = centreY(rectOf(ID_PICT_MAP));
+    // A picture with a caption under it is as wide as its shown caption, its image centred, so
+    // that the captions centred under pictures 10 pixels apart never run into each other.
+    auto captioned = [&](int picture, int caption) {
+        wxWindow* item = GetItem(picture);
+        wxRect r(wxPoint(), item ? item->GetBestSize() : wxSize());
+        if (wxWindow* text = GetItem(caption); text && text->IsShown())
+            r.width = std::max(r.width, text->GetSize().x);
+        return r;
+    };
+    wxRect map = centreY(captioned(ID_PICT_MAP, ID_TITLE_MAP));
     map.x = (client.x - map.width) / 2;
     wxRect sourceBo = centreY(rectOf(ID_PICT_SOURCE_BO));
     sourceBo.x = map.x - kPictureGap - sourceBo.width;
-    wxRect src = centreY(rectOf(ID_PICT_SRC));
+    wxRect src = centreY(captioned(ID_PICT_SRC, ID_CAPTION_SRC));
     src.x = sourceBo.x - kPictureGap - src.width;
     wxRect destBo = centreY(rectOf(ID_PICT_DEST_BO));
     destBo.x = map.GetRight() + 1 + kPictureGap;
-    wxRect dest = centreY(rectOf(ID_PICT_DEST));
+    wxRect dest = centreY(captioned(ID_PICT_DEST, ID_CAPTION_DEST));
     dest.x = destBo.GetRight() + 1 + kPictureGap;
     place(ID_PICT_MAP, map);
     place(ID_PICT_SOURCE_BO, sourceBo);

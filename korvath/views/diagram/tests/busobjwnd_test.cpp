@@ -17,7 +17,9 @@
 
 #include "attrdroptarget.h"
 #include "busobjdestwnd.h"
+#include "treecombo.h"
 #include "treecomboctrl.h"
+#include "treecombownd.h"
 #include "busobjsrcwnd.h"
 #include "busobjtmpwnd.h"
 #include "demorepository.h"
@@ -109,6 +111,19 @@ protected:
         ASSERT_TRUE(entry);
         entry->SetValue(text);
         wnd->DisableCellEditControl();
+    }
+    // Repaints a window and waits until it has been painted: where it is on the display then is
+    // where clicks on it land.
+    void WaitUntilPainted(wxWindow& window) {
+        bool painted = false;
+        auto onPaint = [&painted](wxPaintEvent& e) {
+            painted = true;
+            e.Skip();
+        };
+        window.Bind(wxEVT_PAINT, onPaint);
+        window.Refresh();
+        WaitUntil([&] { return painted; });
+        window.Unbind(wxEVT_PAINT, onPaint);
     }
     Lines Hints() {
         Lines out = m_others->m_updates;
@@ -303,6 +318,115 @@ TEST_F(BusObjWnd, BreakpointsToggleOnDestinationRulesOnly) {
     }
     Wnd("Order")->SetGridCursor(0, 0);
     EXPECT_FALSE(Wnd("Order")->CanToggleCurrentBreakpoint());
+}
+
+// Keys on a destination's Rule cell, made current by a click on its text: Del deletes the rule
+// after its question, and typed text never becomes the rule's kind.
+TEST_F(BusObjWnd, KeysOnADestinationRuleCell) {
+    struct Case {
+        const char* path;
+        int key;            // a key pressed, or 0 to type "XYZ"
+        int answer;
+        int asked;          // the question asked (0: none)
+        const char* cells;  // the row's Rule and Comment cells afterwards
+        Lines hints;
+    };
+    for (const Case& c : {
+             // The hand-made code of a Move would be lost: the document asks.
+             Case{"Inv.OrderId", WXK_DELETE, wxNO, 871, "Move| blue italic", {}},
+             Case{"Inv.OrderId", WXK_DELETE, wxYES, 871, "|", {"7 1 Inv.OrderId"}},
+             Case{"Inv.Amount", WXK_DELETE, wxYES, 871, "|", {"7 1 Inv.Amount"}},
+             Case{"Inv.Billed", WXK_DELETE, 0, 0, "|", {}},
+             Case{"Inv.Billed", 0, 0, 0, "|", {}},
+             Case{"Inv.DueDate", 0, 0, 0, "Set value ( \"2027-01-31\" )| blue italic", {}}}) {
+        SCOPED_TRACE(wxString::Format("%s key %d answer %d", c.path, c.key, c.answer));
+        OpenDemoMap();
+        CBusObjWnd* inv = Wnd("Inv");
+        const int row = Row(inv, c.path);
+        const wxRect cell = inv->GetCellRect(row, CBusObjWnd::COL_RULE);
+        const wxRect text = inv->GetCellControlObject(row, CBusObjWnd::COL_RULE)->GetTextRect(cell);
+        WaitUntilPainted(*inv->GetGridWindow());
+        Click(*inv->GetGridWindow(), text.GetPosition() + wxPoint(text.width / 2, text.height / 2));
+        ASSERT_EQ(inv->GetGridCursorRow(), row - 1);
+        ASSERT_EQ(inv->GetGridCursorCol(), CBusObjWnd::COL_RULE - 1);
+        m_messages->answers = {c.answer};
+        if (c.key)
+            PressKey(c.key);
+        else
+            TypeText("XYZ");
+        EXPECT_FALSE(inv->IsCellEditControlShown());
+        EXPECT_EQ(Texts(), c.asked ? Lines{LoadResString(c.asked)} : Lines{});
+        EXPECT_EQ(RuleCells(inv, c.path), c.cells);
+        EXPECT_EQ(Hints(), c.hints);
+        EXPECT_EQ(m_doc->Indexes().HasOperation(c.path), c.hints.empty() && c.cells[0] != '|');
+    }
+}
+
+// The temporary window shows its row-header column with nothing written in it: the row label
+// is the attribute's path, kept there but never displayed. Its column headers show their texts.
+TEST_F(BusObjWnd, ATemporaryWindowsRowHeadersShowNoText) {
+    CBusObjWnd* work = Wnd("Work");
+    ASSERT_GT(work->GetRowLabelSize(), 0);
+    TempDir dir;
+    // Dark pixels inside the cells of a header window, two pixels clear of every edge.
+    auto darkPixels = [&](wxWindow& window, const std::vector<wxRect>& cells) {
+        const wxString path = dir.File("headers.png");
+        EXPECT_TRUE(SaveWindowPicture(window, path));
+        const wxImage image(path);
+        int dark = 0;
+        for (wxRect cell : cells) {
+            cell.Deflate(2);
+            for (int x = cell.x; x < cell.GetRight() && x < image.GetWidth(); ++x)
+                for (int y = cell.y; y < cell.GetBottom() && y < image.GetHeight(); ++y)
+                    dark += image.GetRed(x, y) < 100 && image.GetGreen(x, y) < 100;
+        }
+        return dark;
+    };
+    std::vector<wxRect> rowHeaders, colHeaders;
+    for (int row = 1; row <= work->GetRowCount(); ++row) {
+        const wxRect cell = work->GetCellRect(row, CBusObjWnd::COL_ATTRIBUTE);
+        rowHeaders.emplace_back(0, cell.y, work->GetRowLabelSize(), cell.height);
+    }
+    colHeaders.push_back(work->GetCellRect(0, CBusObjWnd::COL_ATTRIBUTE));
+    EXPECT_EQ(darkPixels(*work->GetGridRowLabelWindow(), rowHeaders), 0);
+    EXPECT_GT(darkPixels(*work->GetGridColLabelWindow(), colHeaders), 0);
+    // The label is still the row's key.
+    EXPECT_EQ(work->GetRowLabel(1), "Work.Net");
+}
+
+// A click on a Rule cell's drop-down button opens the rule picker as high as its items need:
+// every item shows, with no room for one more.
+TEST_F(BusObjWnd, TheRulePickerIsAsHighAsItsItems) {
+    struct Case { const char* path; int items; };
+    for (const Case& c : {Case{"Inv.Billed", 10}, Case{"Inv.OrderId", 10},
+                          Case{"Work.Reference", 9}}) {
+        SCOPED_TRACE(c.path);
+        CBusObjWnd* wnd = Wnd(wxString(c.path).BeforeFirst('.').c_str());
+        const int row = Row(wnd, c.path);
+        const wxRect cell = wnd->GetCellRect(row, CBusObjWnd::COL_RULE);
+        auto* combo = dynamic_cast<CTreeCombo*>(wnd->GetCellControlObject(row, CBusObjWnd::COL_RULE));
+        ASSERT_TRUE(combo);
+        const wxRect button = combo->GetButtonRect(CTreeCombo::kDropButton, cell);
+        WaitUntilPainted(*wnd->GetGridWindow());
+        Click(*wnd->GetGridWindow(), button.GetPosition() + wxPoint(button.width / 2, button.height / 2));
+        ASSERT_TRUE(combo->GetPopup());
+        WaitUntil([&] { return combo->GetPopup()->IsShownOnScreen(); });
+        CTreeComboCtrl* tree = combo->GetPopup()->GetTree();
+        wxTreeItemIdValue cookie;
+        std::vector<wxRect> rects;
+        for (wxTreeItemId item = tree->GetFirstChild(tree->GetTopParent(), cookie); item.IsOk();
+             item = tree->GetNextChild(tree->GetTopParent(), cookie)) {
+            wxRect rect;
+            ASSERT_TRUE(tree->GetBoundingRect(item, rect));
+            rects.push_back(rect);
+        }
+        ASSERT_EQ(rects.size(), size_t(c.items));
+        const int shown = tree->GetClientSize().y;
+        EXPECT_GE(shown, rects.back().GetBottom() + 1);
+        EXPECT_LT(shown, rects.back().GetBottom() + 1 + rects.back().height);
+        PressKey(WXK_ESCAPE);
+        WaitUntil([&] { return !combo->GetPopup(); });
+    }
 }
 
 TEST_F(BusObjWnd, TheRulePickerOffersWhatFitsTheRuleAndAppliesTheChoice) {

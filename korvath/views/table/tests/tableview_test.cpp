@@ -19,6 +19,7 @@
 #include "korvathcmds.h"
 #include "korvathmsgs.h"
 #include "korvathstrings.h"
+#include "headerbtncontrol.h"
 #include "tablegrid.h"
 #include "tableprintout.h"
 #include "tableview.h"
@@ -191,6 +192,78 @@ TEST_F(TableView, HeaderClicksSortAndToggleTheDirection) {
         EXPECT_EQ(inDocument, c.order) << "the display orders follow the table";
         EXPECT_EQ(m_grid->GetSortColumn(), c.column);
         EXPECT_EQ(m_grid->IsSortDescending(), c.descending);
+    }
+}
+
+// A click on a header makes it the current cell: Space then presses it (it looks pressed while
+// the key is down) and its release clicks it, as a click would. A click on a cell ends that.
+TEST_F(TableView, SpaceOnTheCurrentHeaderButtonClicksIt) {
+    auto* headers = static_cast<CHeaderBtnControl*>(
+        m_grid->GetRegisteredControl(CHeaderBtnControl::kId));
+    ASSERT_TRUE(headers);
+    int pressedAtRelease = -1;
+    m_grid->GetGridWindow()->Bind(wxEVT_KEY_UP, [&](wxKeyEvent& e) {
+        pressedAtRelease = 0;
+        for (int col = 1; col <= m_grid->GetColCount(); ++col)
+            if (headers->LooksPressed(col))
+                pressedAtRelease = col;
+        e.Skip();
+    });
+    auto header = [&](int col) {
+        const wxRect cell = m_grid->GetCellRect(0, col);
+        return cell.GetPosition() + wxPoint(cell.width / 2, cell.height / 2);
+    };
+    struct Case {
+        int clickedHeader;  // 0: a click on the (read-only) Source Type cell of row 1 instead
+        int pressed;        // the column that looked pressed while Space was down
+        int sorted;
+        bool descending;
+    };
+    for (const Case& c : {Case{4, 4, 4, true}, Case{1, 1, 1, true}, Case{0, 0, 1, true}}) {
+        SCOPED_TRACE(c.clickedHeader);
+        if (c.clickedHeader) {
+            Click(*m_grid->GetGridColLabelWindow(), header(c.clickedHeader));
+            ASSERT_EQ(m_grid->GetSortColumn(), c.clickedHeader);
+            ASSERT_FALSE(m_grid->IsSortDescending());
+            EXPECT_EQ(m_grid->GetCurrentHeaderColumn(), c.clickedHeader);
+        } else {
+            const wxRect cell = m_grid->GetCellRect(1, 3);
+            Click(*m_grid->GetGridWindow(), cell.GetPosition() + wxPoint(4, cell.height / 2));
+            EXPECT_EQ(m_grid->GetCurrentHeaderColumn(), 0);
+        }
+        EXPECT_EQ(headers->LooksPressed(c.clickedHeader), false);
+        pressedAtRelease = -1;
+        PressKey(WXK_SPACE);
+        EXPECT_EQ(pressedAtRelease, c.pressed);
+        EXPECT_EQ(m_grid->GetSortColumn(), c.sorted);
+        EXPECT_EQ(m_grid->IsSortDescending(), c.descending);
+        EXPECT_FALSE(headers->IsPressed());
+    }
+}
+
+// A click into a cell that covers a rule group selects every row of the group; a click into a
+// cell of one row, or of a group of one row, selects no rows.
+TEST_F(TableView, AClickIntoACoveredCellSelectsTheWholeGroup) {
+    AddThreeSourceRule(2);  // rows 2 to 4
+    struct Case { int row; int col; std::vector<int> selected; };
+    for (const Case& c : {Case{3, 4, {2, 3, 4}}, Case{4, 1, {2, 3, 4}}, Case{2, 7, {2, 3, 4}},
+                          Case{3, 6, {2, 3, 4}}, Case{3, 2, {}}, Case{4, 3, {}},
+                          Case{1, 4, {}}, Case{5, 7, {}}}) {
+        SCOPED_TRACE(wxString::Format("row %d column %d", c.row, c.col));
+        m_grid->ClearSelection();
+        // Inside the row's own part of the cell (the Source Attribute column is never covered),
+        // clear of the cell's buttons.
+        const wxRect cell = m_grid->GetCellRect(c.row, c.col);
+        const wxRect own = m_grid->GetCellRect(c.row, TABLE_COL_SOURCE);
+        const wxPoint at(cell.x + cell.width / 2, own.y + own.height / 2);
+        Click(*m_grid->GetGridWindow(), at);
+        std::vector<int> selected;
+        for (int row : m_grid->GetSelectedRows())
+            selected.push_back(row + 1);
+        std::sort(selected.begin(), selected.end());
+        EXPECT_EQ(selected, c.selected);
+        if (m_grid->IsCellEditControlEnabled())
+            m_grid->DisableCellEditControl();
     }
 }
 

@@ -81,7 +81,9 @@ TEST_F(TestPathView, ALongMapNameHidesTheTestingDataCaptions) {
     for (const Case& c : {Case{longest + 1, false}, Case{longest, true}}) {
         m_doc->RenameMapDocument(wxString('M', c.length));
         EXPECT_EQ(Text(V::ID_TITLE_MAP).length(), static_cast<size_t>(c.length));
-        EXPECT_EQ(Rect(V::ID_TITLE_MAP).width, charWidth * c.length);
+        // As wide as the Part's average characters make it, or as the name is when wider.
+        const int extent = m_view->GetItem(V::ID_TITLE_MAP)->GetTextExtent(Text(V::ID_TITLE_MAP)).x;
+        EXPECT_EQ(Rect(V::ID_TITLE_MAP).width, std::max(charWidth * c.length, extent));
         for (int id : {+V::ID_CAPTION_SRC, +V::ID_CAPTION_DEST})
             EXPECT_EQ(m_view->GetItem(id)->IsShown(), c.shown) << c.length << " " << id;
     }
@@ -111,6 +113,35 @@ TEST_F(TestPathView, ResizingKeepsTheMapCentredAndThePicturesTenPixelsApart) {
             EXPECT_EQ(text.y, picture.GetBottom() + 1 + V::kTitleGap) << b.text;
             EXPECT_LE(std::abs((text.x + text.width / 2) - (picture.x + picture.width / 2)), 1)
                 << b.text;
+        }
+    }
+}
+
+// The three captions under the pictures (the testing data's and the map's name) are whole and
+// apart from each other whatever the map's name, at any width of the pane that holds the path.
+TEST_F(TestPathView, TheCaptionsUnderThePicturesAreWholeAndApart) {
+    using V = CTestPathView;
+    const int longest = V::kMaxTitleWidth / m_window->GetCharWidth();
+    for (const wxString& name : {wxString("SalesOrderToInvoice"), wxString("M"),
+                                 wxString("SalesOrderToDestinationInvoices"),
+                                 wxString('W', longest), wxString('i', longest),
+                                 wxString('M', longest + 1)}) {
+        m_doc->RenameMapDocument(name);
+        for (int width : {900, 1200}) {
+            ResizeTo(width);
+            SCOPED_TRACE(name + wxString::Format(" at %d", width));
+            std::vector<wxRect> shown;
+            for (int id : {+V::ID_CAPTION_SRC, +V::ID_TITLE_MAP, +V::ID_CAPTION_DEST}) {
+                wxWindow* caption = m_view->GetItem(id);
+                if (!caption->IsShown())
+                    continue;
+                const wxString text = Text(id);
+                EXPECT_GE(caption->GetSize().x, caption->GetTextExtent(text).x) << text;
+                shown.push_back(Rect(id));
+            }
+            EXPECT_EQ(shown.size(), name.length() <= size_t(longest) ? 3u : 1u);
+            for (size_t i = 1; i < shown.size(); ++i)
+                EXPECT_LT(shown[i - 1].GetRight(), shown[i].x) << i;
         }
     }
 }

@@ -287,6 +287,57 @@ TEST_F(VerbView, TheDelKeyOnAVerbCellRemovesTheSetting) {
     EXPECT_EQ(m_grid->GetCellText(1, 2), "");
 }
 
+// The main window's keys run their commands from a Verb cell, whether it is being edited or
+// not, and no control character reaches the setting or the text being typed.
+TEST_F(VerbView, TheFramesKeysRunTheirCommandsFromAVerbCell) {
+    // The frame hears the commands first and keeps them from the document: only that they ran
+    // matters here.
+    struct SRecorder : wxEvtHandler {
+        explicit SRecorder(wxFrame& frame) : frame(frame) { frame.PushEventHandler(this); }
+        ~SRecorder() override { frame.PopEventHandler(); }
+        wxFrame& frame;
+        std::vector<int> ran;
+    } recorder(*m_frame);
+    std::vector<int>& ran = recorder.ran;
+    for (int id : {+ID_MAP_SAVE_AS_TO_SERVER, +ID_MAP_SAVE_AS_TO_FILE, +ID_MAP_NEW,
+                   +ID_MAP_SAVE_TO_FILE, +ID_MAP_COMPILE}) {
+        recorder.Bind(wxEVT_MENU, [&ran, id](wxCommandEvent&) { ran.push_back(id); },
+                      CMenuTable::MenuIdOf(id));
+        recorder.Bind(wxEVT_UPDATE_UI, [](wxUpdateUIEvent& e) { e.Enable(true); },
+                      CMenuTable::MenuIdOf(id));
+    }
+
+    const wxRect cell = m_grid->GetCellRect(1, CVerbView::COL_VERB);
+    const wxRect text = m_grid->GetCellControlObject(1, CVerbView::COL_VERB)->GetTextRect(cell);
+    Click(*m_grid->GetGridWindow(), text.GetPosition() + wxPoint(text.width / 2, text.height / 2));
+    ASSERT_EQ(m_grid->GetGridCursorCol(), CVerbView::COL_VERB - 1);
+    struct Case { int key; int modifiers; int command; };
+    for (bool editing : {false, true}) {
+        for (const Case& c : {Case{'F', wxMOD_CONTROL | wxMOD_ALT, ID_MAP_SAVE_AS_TO_FILE},
+                              Case{'S', wxMOD_CONTROL | wxMOD_ALT, ID_MAP_SAVE_AS_TO_SERVER},
+                              Case{'N', wxMOD_CONTROL, ID_MAP_NEW},
+                              Case{'E', wxMOD_CONTROL, ID_MAP_SAVE_TO_FILE},
+                              Case{WXK_F7, wxMOD_CONTROL, ID_MAP_COMPILE}}) {
+            SCOPED_TRACE(wxString::Format("key %d modifiers %d %s", c.key, c.modifiers,
+                                          editing ? "editing" : "not editing"));
+            ran.clear();
+            if (editing)
+                TypeText("A");
+            ASSERT_EQ(m_grid->IsCellEditControlShown(), editing);
+            PressKey(c.key, c.modifiers);
+            EXPECT_EQ(ran, std::vector<int>{c.command});
+            EXPECT_EQ(m_grid->IsCellEditControlShown(), editing);
+            if (editing) {
+                wxGridCellEditorPtr editor(m_grid->GetCellEditor(0, CVerbView::COL_VERB - 1));
+                EXPECT_EQ(editor->GetValue(), "A");
+                PressKey(WXK_ESCAPE);
+            }
+            EXPECT_EQ(Entry("Inv"), "Same as Order");
+            EXPECT_EQ(m_grid->GetCellText(1, CVerbView::COL_VERB), "Same as Order");
+        }
+    }
+}
+
 TEST_F(VerbView, DoubleClickOpensTheCodeWindowOfTheRowsPath) {
     m_view->OnButtonClicked(1, 1);
     Send(WM_TREECOMBO_BITMAPCLICK, "Inv.Items");
