@@ -77,15 +77,15 @@ BusinessObject::BusinessObject(const wxString& type) : m_type(type) {
 BusinessObject::BusinessObject(const char* type)
     : BusinessObject(type ? wxString::FromUTF8(type) : wxString()) {}
 
+// m_type stays empty: the name is the specification's (getName()), so objects do not each
+// carry a copy of it.
 BusinessObject::BusinessObject(std::shared_ptr<BusObjSpec> spec) {
-    if (spec)
-        m_type = spec->getName();
     attach(std::move(spec));
 }
 
 BusinessObject::BusinessObject(StringMessage& message) {
     wxString error;
-    std::unique_ptr<BusinessObject> read = BodkitTextReader::ReadObject(message.getText(), error, &m_type);
+    std::unique_ptr<BusinessObject> read = BodkitTextReader::ReadObject(message.getUtf8(), error, &m_type);
     if (!read) {
         m_parseError = error;
         return;
@@ -118,6 +118,10 @@ BusinessObject::~BusinessObject() {
 }
 
 std::unique_ptr<BusinessObject> BusinessObject::fromText(const wxString& text, wxString* error) {
+    return fromUtf8(text.utf8_string(), error);
+}
+
+std::unique_ptr<BusinessObject> BusinessObject::fromUtf8(std::string_view text, wxString* error) {
     wxString why;
     std::unique_ptr<BusinessObject> read = BodkitTextReader::ReadObject(text, why, nullptr);
     if (!read && error)
@@ -197,11 +201,15 @@ bool BusinessObject::setAttrValue(const wxString& name, const wxString& value, i
 }
 
 bool BusinessObject::setAttrValue(int index, const wxString& value, int /*type*/) {
+    return setAttrUtf8(index, value.utf8_string());
+}
+
+bool BusinessObject::setAttrUtf8(int index, std::string value) {
     const BOAttrType* desc = getAttrDesc(index);
     Slot* s = slot(index);
     if (!desc || !s || desc->isObjectType())
         return false;
-    s->text = value;
+    s->text = std::move(value);
     return true;
 }
 
@@ -298,7 +306,7 @@ void BusinessObject::setDefaultAttrValues() {
                 if (desc->getDefault().empty())
                     s->text.reset();
                 else
-                    s->text = desc->getDefault();
+                    s->text = desc->getDefault().utf8_string();
                 continue;
             }
             if (s->object)
@@ -375,13 +383,21 @@ void BusinessObject::copy(BusinessObject* target) const {
 }
 
 std::unique_ptr<StringMessage> BusinessObject::toStringMessage(wxString* error) const {
-    wxString text;
-    if (!toText(text, error))
+    std::string text;
+    if (!toUtf8(text, error))
         return nullptr;
-    return std::make_unique<StringMessage>(text);
+    return std::make_unique<StringMessage>(StringMessage::fromUtf8(std::move(text)));
 }
 
 bool BusinessObject::toText(wxString& out, wxString* error) const {
+    std::string text;
+    if (!toUtf8(text, error))
+        return false;
+    out = wxString::FromUTF8(text.data(), text.size());
+    return true;
+}
+
+bool BusinessObject::toUtf8(std::string& out, wxString* error) const {
     wxString why;
     if (!BodkitTextWriter::WriteObject(*this, out, why)) {
         if (error)
