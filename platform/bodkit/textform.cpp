@@ -743,6 +743,14 @@ public:
             return Fail(tok.line, what + ": " + why);
         return true;
     }
+    // The value of an object's Verb line (attribute = false) or attribute line; the message is
+    // made only when the value is broken.
+    bool ObjectValue(const Token& tok, bool attribute, std::string& out) {
+        wxString why;
+        if (!UnescapeUtf8(tok.value, out, why))
+            return Fail(tok.line, (attribute ? "attribute " + Quote(tok.name) : wxString("the verb")) + ": " + why);
+        return true;
+    }
     bool Value(const Token& tok, const wxString& what, wxString& out) {
         std::string utf8;
         if (!Value(tok, what, utf8))
@@ -1083,7 +1091,7 @@ private:
                 if (verb)
                     return Fail(tok.line, "a second Verb line");
                 std::string value;
-                if (!Value(tok, "the verb", value))
+                if (!ObjectValue(tok, false, value))
                     return false;
                 verb = std::move(value);
                 Next();
@@ -1140,7 +1148,7 @@ private:
             if (null)
                 return true;
             std::string value;
-            if (!Value(tok, "attribute " + Quote(tok.name), value))
+            if (!ObjectValue(tok, true, value))
                 return false;
             object.setAttrUtf8(index, std::move(value));
             return true;

@@ -151,16 +151,18 @@ void BM_Parse(benchmark::State& state) {
     const SSample& sample = Sample(mb);
     double peak = 0, kept = 0;
     for (auto _ : state) {
+        state.PauseTiming();
         ResetPeak();
         const long long base = Resident("VmRSS:");
+        state.ResumeTiming();
         auto object = Read(sample.text);
+        state.PauseTiming();
         if (!object) {
             state.SkipWithError("reading failed");
             return;
         }
         peak = static_cast<double>(Resident("VmHWM:") - base);
         kept = static_cast<double>(Resident("VmRSS:") - base);
-        state.PauseTiming();
         object.reset();
         state.ResumeTiming();
     }
@@ -172,11 +174,15 @@ void BM_Write(benchmark::State& state) {
     const SSample& sample = Sample(mb);
     double peak = 0;
     for (auto _ : state) {
+        state.PauseTiming();
         ResetPeak();
         const long long base = Resident("VmRSS:");
+        state.ResumeTiming();
         std::string text = Write(*sample.object);
         benchmark::DoNotOptimize(text.data());
+        state.PauseTiming();
         peak = static_cast<double>(Resident("VmHWM:") - base);
+        state.ResumeTiming();
         if (text.size() != sample.text.size()) {
             state.SkipWithError("the text written differs in size");
             return;
