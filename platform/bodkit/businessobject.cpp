@@ -69,28 +69,30 @@ std::unique_ptr<BusObjContainer> BusObjContainer::clone() const {
 // ---------------------------------------------------------------------------------------------
 // BusinessObject
 
-BusinessObject::BusinessObject(const wxString& type) : m_type(type) {
+BusinessObject::BusinessObject(const wxString& type) {
     BusObjSpecDirectory& directory = BusObjSpecDirectory::getTheBusObjSpecDirectory();
     attach(directory.share(directory.find(type)));
+    if (!m_spec)
+        m_unread = std::make_unique<SUnread>(SUnread{type, wxString()});
 }
 
 BusinessObject::BusinessObject(const char* type)
     : BusinessObject(type ? wxString::FromUTF8(type) : wxString()) {}
 
-// m_type stays empty: the name is the specification's (getName()), so objects do not each
-// carry a copy of it.
 BusinessObject::BusinessObject(std::shared_ptr<BusObjSpec> spec) {
     attach(std::move(spec));
+    if (!m_spec)
+        m_unread = std::make_unique<SUnread>();
 }
 
 BusinessObject::BusinessObject(StringMessage& message) {
-    wxString error;
-    std::unique_ptr<BusinessObject> read = BodkitTextReader::ReadObject(message.getUtf8(), error, &m_type);
+    wxString error, type;
+    std::unique_ptr<BusinessObject> read = BodkitTextReader::ReadObject(message.getUtf8(), error, &type);
     if (!read) {
-        m_parseError = error;
+        m_unread = std::make_unique<SUnread>(SUnread{type, error});
         return;
     }
-    m_type = read->m_type;
+    m_unread = std::move(read->m_unread);
     m_spec = std::move(read->m_spec);
     m_verb = std::move(read->m_verb);
     m_slots = std::move(read->m_slots);
@@ -137,7 +139,13 @@ void BusinessObject::attach(std::shared_ptr<BusObjSpec> spec) {
 }
 
 const wxString& BusinessObject::getName() const {
-    return m_spec ? m_spec->getName() : m_type;
+    static const wxString none;
+    return m_spec ? m_spec->getName() : m_unread ? m_unread->type : none;
+}
+
+const wxString& BusinessObject::getParseError() const {
+    static const wxString none;
+    return m_unread ? m_unread->parseError : none;
 }
 
 BusinessObject::Slot* BusinessObject::slot(int index) {
@@ -321,7 +329,8 @@ void BusinessObject::setDefaultAttrValues() {
 
 std::unique_ptr<BusinessObject> BusinessObject::copyOwnValues() const {
     auto copy = std::make_unique<BusinessObject>(m_spec);
-    copy->m_type = m_type;
+    if (m_unread)
+        copy->m_unread = std::make_unique<SUnread>(SUnread{m_unread->type, wxString()});
     copy->m_verb = m_verb;
     copy->m_slots.resize(m_slots.size());
     for (size_t i = 0; i < m_slots.size(); ++i)

@@ -109,7 +109,7 @@ public:
     // The type name: the specification's own name object when there is a specification, so two
     // objects of one specification give the same object; else the type the object was made with.
     const wxString& getName() const;
-    const wxString& getParseError() const { return m_parseError; }
+    const wxString& getParseError() const;
 
     // The verb; empty for none.
     wxString getVerb() const { return wxString::FromUTF8(m_verb.data(), m_verb.size()); }
@@ -188,9 +188,14 @@ private:
     Slot* slot(int index);
     const Slot* slot(int index) const;
 
-    wxString m_type;
+    // What only an object without a specification keeps: the type it was made with and why its
+    // text could not be read. Objects with a specification (nearly all) go without it.
+    struct SUnread {
+        wxString type;
+        wxString parseError;
+    };
+    std::unique_ptr<SUnread> m_unread;
     std::shared_ptr<BusObjSpec> m_spec;
     std::string m_verb;  // UTF-8
     std::vector<Slot> m_slots;
-    wxString m_parseError;
 };

@@ -24,6 +24,10 @@ StringMessage StringMessage::fromUtf8(std::string text) {
     return message;
 }
 
+bool StringMessage::isValidUtf8(std::string_view text) {
+    return BodkitTextReader::IsValidUtf8(text);
+}
+
 void StringMessage::setText(const wxString& text) {
     m_text = text.utf8_string();
     m_pos = 0;

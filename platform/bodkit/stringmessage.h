@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 #include <wx/string.h>
 
@@ -15,6 +16,8 @@ public:
     explicit StringMessage(const char* text);
     // A message taking `text`, which must be valid UTF-8 (as BusinessObject::toUtf8 writes it).
     static StringMessage fromUtf8(std::string text);
+    // True for well-formed UTF-8 (what wxString::FromUTF8 takes).
+    static bool isValidUtf8(std::string_view text);
 
     wxString toString() const { return getText(); }
     wxString getText() const { return wxString::FromUTF8(m_text.data(), m_text.size()); }
