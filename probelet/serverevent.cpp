@@ -442,15 +442,25 @@ bool CServerEvent::FitsOneMessage(const wxString& what, std::uint64_t bytes) {
 }
 
 bool CServerEvent::SetString(const wxString& text) {
-    return CallList([&](IdlProbeletStubs::TclListImpl_ptr list) {
-        list->I_setString(Utf8(text).c_str());
-    });
+    return SetStringUtf8(Utf8(text));
+}
+
+bool CServerEvent::SetStringUtf8(const std::string& text) {
+    return CallList([&](IdlProbeletStubs::TclListImpl_ptr list) { list->I_setString(text.c_str()); });
 }
 
 bool CServerEvent::GetBOFromFile(const wxString& fileText, wxString& objectText) {
+    std::string out;
+    if (!GetBOFromFileUtf8(Utf8(fileText), out))
+        return false;
+    objectText = wxString::FromUTF8(out.data(), out.size());
+    return true;
+}
+
+bool CServerEvent::GetBOFromFileUtf8(const std::string& fileText, std::string& objectText) {
     return CallList([&](IdlProbeletStubs::TclListImpl_ptr list) {
-        CORBA::String_var out = list->I_getBOFromFile(Utf8(fileText).c_str());
-        objectText = wxString::FromUTF8(out.in());
+        CORBA::String_var out = list->I_getBOFromFile(fileText.c_str());
+        objectText = out.in();
     });
 }
 

@@ -10,6 +10,8 @@
 
 #include <sys/types.h>
 
+#include <string>
+
 #include <wx/string.h>
 
 #include "IdlProbeletStubs.hh"
@@ -69,6 +71,9 @@ public:
     // ITclException shows its text (error icon), a lost agent "The connector has gone down".
     bool SetString(const wxString& text);
     bool GetBOFromFile(const wxString& fileText, wxString& objectText);
+    // The same in UTF-8, for objects of many MB: no wide copy of the text is made on the way.
+    bool SetStringUtf8(const std::string& text);
+    bool GetBOFromFileUtf8(const std::string& fileText, std::string& objectText);
     bool GetFileFromBO(const wxString& objectText, wxString& fileText);
 
     // True when a text of `bytes` bytes fits in one message to the agent (the ORB's limit,

@@ -69,28 +69,30 @@ std::unique_ptr<BusObjContainer> BusObjContainer::clone() const {
 // ---------------------------------------------------------------------------------------------
 // BusinessObject
 
-BusinessObject::BusinessObject(const wxString& type) : m_type(type) {
+BusinessObject::BusinessObject(const wxString& type) {
     BusObjSpecDirectory& directory = BusObjSpecDirectory::getTheBusObjSpecDirectory();
     attach(directory.share(directory.find(type)));
+    if (!m_spec)
+        m_unread = std::make_unique<SUnread>(SUnread{type, wxString()});
 }
 
 BusinessObject::BusinessObject(const char* type)
     : BusinessObject(type ? wxString::FromUTF8(type) : wxString()) {}
 
 BusinessObject::BusinessObject(std::shared_ptr<BusObjSpec> spec) {
-    if (spec)
-        m_type = spec->getName();
     attach(std::move(spec));
+    if (!m_spec)
+        m_unread = std::make_unique<SUnread>();
 }
 
 BusinessObject::BusinessObject(StringMessage& message) {
-    wxString error;
-    std::unique_ptr<BusinessObject> read = BodkitTextReader::ReadObject(message.getText(), error, &m_type);
+    wxString error, type;
+    std::unique_ptr<BusinessObject> read = BodkitTextReader::ReadObject(message.getUtf8(), error, &type);
     if (!read) {
-        m_parseError = error;
+        m_unread = std::make_unique<SUnread>(SUnread{type, error});
         return;
     }
-    m_type = read->m_type;
+    m_unread = std::move(read->m_unread);
     m_spec = std::move(read->m_spec);
     m_verb = std::move(read->m_verb);
     m_slots = std::move(read->m_slots);
@@ -118,6 +120,10 @@ BusinessObject::~BusinessObject() {
 }
 
 std::unique_ptr<BusinessObject> BusinessObject::fromText(const wxString& text, wxString* error) {
+    return fromUtf8(text.utf8_string(), error);
+}
+
+std::unique_ptr<BusinessObject> BusinessObject::fromUtf8(std::string_view text, wxString* error) {
     wxString why;
     std::unique_ptr<BusinessObject> read = BodkitTextReader::ReadObject(text, why, nullptr);
     if (!read && error)
@@ -133,7 +139,13 @@ void BusinessObject::attach(std::shared_ptr<BusObjSpec> spec) {
 }
 
 const wxString& BusinessObject::getName() const {
-    return m_spec ? m_spec->getName() : m_type;
+    static const wxString none;
+    return m_spec ? m_spec->getName() : m_unread ? m_unread->type : none;
+}
+
+const wxString& BusinessObject::getParseError() const {
+    static const wxString none;
+    return m_unread ? m_unread->parseError : none;
 }
 
 BusinessObject::Slot* BusinessObject::slot(int index) {
@@ -197,11 +209,15 @@ bool BusinessObject::setAttrValue(const wxString& name, const wxString& value, i
 }
 
 bool BusinessObject::setAttrValue(int index, const wxString& value, int /*type*/) {
+    return setAttrUtf8(index, value.utf8_string());
+}
+
+bool BusinessObject::setAttrUtf8(int index, std::string value) {
     const BOAttrType* desc = getAttrDesc(index);
     Slot* s = slot(index);
     if (!desc || !s || desc->isObjectType())
         return false;
-    s->text = value;
+    s->text = std::move(value);
     return true;
 }
 
@@ -298,7 +314,7 @@ void BusinessObject::setDefaultAttrValues() {
                 if (desc->getDefault().empty())
                     s->text.reset();
                 else
-                    s->text = desc->getDefault();
+                    s->text = desc->getDefault().utf8_string();
                 continue;
             }
             if (s->object)
@@ -313,7 +329,8 @@ void BusinessObject::setDefaultAttrValues() {
 
 std::unique_ptr<BusinessObject> BusinessObject::copyOwnValues() const {
     auto copy = std::make_unique<BusinessObject>(m_spec);
-    copy->m_type = m_type;
+    if (m_unread)
+        copy->m_unread = std::make_unique<SUnread>(SUnread{m_unread->type, wxString()});
     copy->m_verb = m_verb;
     copy->m_slots.resize(m_slots.size());
     for (size_t i = 0; i < m_slots.size(); ++i)
@@ -375,13 +392,21 @@ void BusinessObject::copy(BusinessObject* target) const {
 }
 
 std::unique_ptr<StringMessage> BusinessObject::toStringMessage(wxString* error) const {
-    wxString text;
-    if (!toText(text, error))
+    std::string text;
+    if (!toUtf8(text, error))
         return nullptr;
-    return std::make_unique<StringMessage>(text);
+    return std::make_unique<StringMessage>(StringMessage::fromUtf8(std::move(text)));
 }
 
 bool BusinessObject::toText(wxString& out, wxString* error) const {
+    std::string text;
+    if (!toUtf8(text, error))
+        return false;
+    out = wxString::FromUTF8(text.data(), text.size());
+    return true;
+}
+
+bool BusinessObject::toUtf8(std::string& out, wxString* error) const {
     wxString why;
     if (!BodkitTextWriter::WriteObject(*this, out, why)) {
         if (error)

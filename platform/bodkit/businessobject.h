@@ -8,6 +8,8 @@
 #include <cstddef>
 #include <memory>
 #include <optional>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include <wx/string.h>
@@ -60,19 +62,22 @@ private:
 class BOAttrValue {
 public:
     BOAttrValue() = default;
-    explicit BOAttrValue(const wxString* text) : m_text(text) {}
+    // A text in UTF-8 (as objects keep their texts).
+    explicit BOAttrValue(const std::string* utf8) : m_text(utf8) {}
     explicit BOAttrValue(BusinessObject* object) : m_object(object) {}
     explicit BOAttrValue(BusObjContainer* container) : m_container(container) {}
 
     bool isNull() const { return !m_text && !m_object && !m_container; }
     bool isText() const { return m_text != nullptr; }
     // The text of a simple attribute; empty for anything else.
-    wxString getText() const { return m_text ? *m_text : wxString(); }
+    wxString getText() const { return m_text ? wxString::FromUTF8(m_text->data(), m_text->size()) : wxString(); }
+    // The same in UTF-8, without a copy; null for anything but a text.
+    const std::string* getUtf8() const { return m_text; }
     BusinessObject* getObject() const { return m_object; }
     BusObjContainer* getContainer() const { return m_container; }
 
 private:
-    const wxString* m_text = nullptr;
+    const std::string* m_text = nullptr;
     BusinessObject* m_object = nullptr;
     BusObjContainer* m_container = nullptr;
 };
@@ -95,17 +100,23 @@ public:
 
     // Reads the text form; null (and the reason, with its line, in `error`) on any failure.
     static std::unique_ptr<BusinessObject> fromText(const wxString& text, wxString* error = nullptr);
+    // The same from UTF-8 text (as files and the connector link carry it), without converting it
+    // first. Text that is not valid UTF-8 reads as the empty text.
+    static std::unique_ptr<BusinessObject> fromUtf8(std::string_view text, wxString* error = nullptr);
 
     // The specification; null when none is known.
     BusObjSpec* getTheSpec() const { return m_spec.get(); }
     // The type name: the specification's own name object when there is a specification, so two
     // objects of one specification give the same object; else the type the object was made with.
     const wxString& getName() const;
-    const wxString& getParseError() const { return m_parseError; }
+    const wxString& getParseError() const;
 
     // The verb; empty for none.
-    const wxString& getVerb() const { return m_verb; }
-    void setVerb(const wxString& verb) { m_verb = verb; }
+    wxString getVerb() const { return wxString::FromUTF8(m_verb.data(), m_verb.size()); }
+    void setVerb(const wxString& verb) { m_verb = verb.utf8_string(); }
+    // The verb in UTF-8, as the text form carries it.
+    const std::string& getVerbUtf8() const { return m_verb; }
+    void setVerbUtf8(std::string verb) { m_verb = std::move(verb); }
 
     int getAttrCount() const;
     // Null for an unknown name or index.
@@ -131,6 +142,8 @@ public:
     bool setAttrValue(int index, const wxString& value, int type = BOTYPE_STRING);
     bool setAttrValue(const wxString& name, const char* value, int type = BOTYPE_STRING);
     bool setAttrValue(int index, const char* value, int type = BOTYPE_STRING);
+    // Sets a simple attribute's text given in (valid) UTF-8; as setAttrValue otherwise.
+    bool setAttrUtf8(int index, std::string value);
     // Gives a business-object attribute a child (takes it). On a multiple-cardinality attribute
     // the child is appended to the attribute's container, which is made when missing. False (and
     // the child deleted) for an unknown or simple attribute or a child of another type.
@@ -160,10 +173,12 @@ public:
     std::unique_ptr<StringMessage> toStringMessage(wxString* error = nullptr) const;
     // The text form; false (and the reason in `error`) when a name cannot be carried by it.
     bool toText(wxString& out, wxString* error = nullptr) const;
+    // The text form in UTF-8, without a wide copy of it on the way.
+    bool toUtf8(std::string& out, wxString* error = nullptr) const;
 
 private:
     struct Slot {
-        std::optional<wxString> text;
+        std::optional<std::string> text;  // UTF-8: half or less of a wide copy
         std::unique_ptr<BusinessObject> object;
         std::unique_ptr<BusObjContainer> container;
     };
@@ -173,9 +188,14 @@ private:
     Slot* slot(int index);
     const Slot* slot(int index) const;
 
-    wxString m_type;
+    // What only an object without a specification keeps: the type it was made with and why its
+    // text could not be read. Objects with a specification (nearly all) go without it.
+    struct SUnread {
+        wxString type;
+        wxString parseError;
+    };
+    std::unique_ptr<SUnread> m_unread;
     std::shared_ptr<BusObjSpec> m_spec;
-    wxString m_verb;
+    std::string m_verb;  // UTF-8
     std::vector<Slot> m_slots;
-    wxString m_parseError;
 };

@@ -105,8 +105,9 @@ bool BusObjAndSpecSerializer::serializeToFile(const BusinessObject& object, cons
             *error = why;
         return false;
     };
-    wxString text, why;
-    if (!object.toText(text, &why))
+    std::string text;
+    wxString why;
+    if (!object.toUtf8(text, &why))
         return fail(why);
     const std::string target(path.utf8_str());
     if (target.empty())
@@ -127,9 +128,8 @@ bool BusObjAndSpecSerializer::serializeToFile(const BusinessObject& object, cons
         umask(mask);
         mode = 0666 & ~mask;
     }
-    const wxScopedCharBuffer bytes = text.utf8_str();
-    const char* data = bytes.data();
-    size_t left = bytes.length();
+    const char* data = text.data();
+    size_t left = text.size();
     bool ok = fchmod(fd, mode) == 0;
     while (ok && left > 0) {
         const ssize_t written = ::write(fd, data, left);
@@ -173,11 +173,10 @@ std::unique_ptr<BusinessObject> BusObjAndSpecSerializer::deSerializeFromFile(con
     file.Close();
     if (bytes.size() >= 3 && bytes.compare(0, 3, "\xEF\xBB\xBF") == 0)
         bytes.erase(0, 3);
-    const wxString text = wxString::FromUTF8(bytes.data(), bytes.size());
-    if (text.empty() && !bytes.empty())
+    if (!BodkitTextReader::IsValidUtf8(bytes))
         return fail(path + " is not UTF-8 text");
     wxString why;
-    std::unique_ptr<BusinessObject> object = BusinessObject::fromText(text, &why);
+    std::unique_ptr<BusinessObject> object = BusinessObject::fromUtf8(bytes, &why);
     if (!object)
         return fail(path + ", " + why);
     return object;

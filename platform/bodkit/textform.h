@@ -3,6 +3,8 @@
 // bodkit.h). Internal to Bodkit.
 
 #include <memory>
+#include <string>
+#include <string_view>
 
 #include <wx/string.h>
 
@@ -11,9 +13,9 @@ class BusObjSpec;
 
 class BodkitTextWriter {
 public:
-    // The object's text form (with its header). False, and the reason, when the object has no
-    // specification or a name cannot be carried.
-    static bool WriteObject(const BusinessObject& object, wxString& out, wxString& error);
+    // The object's text form (with its header) in UTF-8. False, and the reason, when the object
+    // has no specification or a name cannot be carried.
+    static bool WriteObject(const BusinessObject& object, std::string& out, wxString& error);
     static bool WriteSpec(const BusObjSpec& spec, wxString& out, wxString& error);
 
     // A value (or verb) in its escaped form.
@@ -28,10 +30,13 @@ public:
     // Reads an object text, optionally preceded by specification texts (which are added to the
     // directory where it lacks them). Null and the reason (with its line) on failure; `type`, when
     // given, receives the type that the text names, as far as it was read.
-    static std::unique_ptr<BusinessObject> ReadObject(const wxString& text, wxString& error,
+    // The text is UTF-8; text that is not valid UTF-8 reads as the empty text.
+    static std::unique_ptr<BusinessObject> ReadObject(std::string_view text, wxString& error,
                                                       wxString* type);
     // Reads a text holding one specification.
     static bool ReadSpec(const wxString& text, BusObjSpec& out, wxString& error);
     // Undoes EscapeValue; false and the reason for a broken escape.
     static bool UnescapeValue(const wxString& text, wxString& out, wxString& why);
+    // True for well-formed UTF-8 (no overlong forms, surrogates or code points past U+10FFFF).
+    static bool IsValidUtf8(std::string_view text);
 };

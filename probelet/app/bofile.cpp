@@ -44,10 +44,14 @@ std::unique_ptr<BusinessObject> CBOFile::Load(CProbeletDoc& doc, wxWindow* paren
                         wxICON_ERROR);
         return nullptr;
     }
-    wxString objectText;
-    if (!doc.Connection().GetBOFromFile(wxString::FromUTF8(bytes), objectText))
+    // The text goes on in UTF-8 as read; bytes that are not UTF-8 go as the empty text.
+    if (!StringMessage::isValidUtf8(bytes))
+        bytes.clear();
+    std::string objectText;
+    if (!doc.Connection().GetBOFromFileUtf8(bytes, objectText))
         return nullptr;
-    StringMessage message(objectText);
+    std::string().swap(bytes);
+    StringMessage message = StringMessage::fromUtf8(std::move(objectText));
     auto object = std::make_unique<BusinessObject>(message);
     if (!object->getTheSpec()) {
         doc.ShowMessage("The input file is invalid, Cannot load the file", wxICON_INFORMATION);

@@ -379,10 +379,11 @@ void BOTreeView::OnLoadBO() {
     if (definitionItem.IsOk()) {
         const wxString definition = object->getName();
         const wxString variable = MakeUniqueName(definition);
-        wxString text, error;
-        if (!object->toText(text, &error))
+        std::string text;
+        wxString error;
+        if (!object->toUtf8(text, &error))
             m_doc->ShowMessage(error, wxICON_ERROR);
-        else if (m_doc->Connection().SetString(text) &&
+        else if (m_doc->Connection().SetStringUtf8(text) &&
                  m_doc->Connection().Execute(ProbeletTcl::SetFromObject(variable))) {
             InsertInstanceItem(definitionItem, InstanceLabel(variable, object->getVerb()));
             m_doc->AddInstance(

@@ -187,12 +187,12 @@ void CAgent::Stop() {
 std::string CAgent::CheckObject(const std::string& text, const char* what) {
 #ifdef PROBELET_AGENT_HAS_BODKIT
     wxString why;
-    std::unique_ptr<BusinessObject> object = BusinessObject::fromText(wxString::FromUTF8(text), &why);
-    wxString out;
-    if (!object || !object->toText(out, &why))
+    std::unique_ptr<BusinessObject> object = BusinessObject::fromUtf8(text, &why);
+    std::string out;
+    if (!object || !object->toUtf8(out, &why))
         throw TclError(std::string("The ") + what + " is not a business object: " +
                        why.utf8_string());
-    return out.utf8_string();
+    return out;
 #else
     if (text.find("StartBO:") == std::string::npos)
         throw TclError(std::string("The ") + what + " is not a business object");

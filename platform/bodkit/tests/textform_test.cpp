@@ -273,3 +273,79 @@ TEST(TextForm, NamesTheFormCannotCarryAreRefusedOnWriting) {
     EXPECT_FALSE(unknown.toText(text, &error));
     EXPECT_TRUE(error.Contains("has no specification")) << error;
 }
+
+TEST(TextForm, LargeNestedObjectsRoundTripThroughTheWideAndTheUtf8Forms) {
+    RegisterCustomer();
+    // Values that need escapes at either end or inside, non-ASCII text and long runs, in turn.
+    const wxString values[] = {"plain", " blank ends ", "QVIGNORE", "a\\b<c>[d]\te", "",
+                               wxString::FromUTF8("Zürich – 東京\u3000"), wxString(5000, 'x'),
+                               wxString::FromUTF8("\u00A0x\u0085")};
+    const int kValues = sizeof values / sizeof values[0];
+    BusinessObject customer("TCustomer");
+    customer.setVerb(values[1]);
+    customer.setAttrValue("Name", values[3]);
+    auto address = std::make_unique<BusinessObject>("TAddress");
+    address->setAttrValue("City", values[5]);
+    ASSERT_TRUE(customer.setAttrValue("Address", std::move(address)));
+    for (int i = 0; i < 3000; ++i) {
+        auto line = std::make_unique<BusinessObject>("TLine");
+        line->setVerb(i % 2 ? "Create" : "");
+        line->setAttrValue("Item", values[i % kValues]);
+        if (i % 5 != 4)
+            line->setAttrValue("Qty", wxString::Format("%d", i));
+        auto notes = std::make_unique<BusObjContainer>("TNote");
+        for (int k = 0; k < i % 4; ++k) {
+            auto note = std::make_unique<BusinessObject>("TNote");
+            note->setAttrValue("Text", values[(i + k) % kValues]);
+            notes->setObject(k * 2, std::move(note));  // every other entry stays empty
+        }
+        line->setAttrContainer("Notes", std::move(notes));
+        ASSERT_TRUE(customer.setAttrValue("Lines", std::move(line)));
+    }
+
+    wxString wide, error;
+    std::string utf8;
+    ASSERT_TRUE(customer.toText(wide, &error)) << error;
+    ASSERT_TRUE(customer.toUtf8(utf8, &error)) << error;
+    EXPECT_EQ(utf8, wide.utf8_string());
+    struct Case { const char* label; std::unique_ptr<BusinessObject> back; };
+    StringMessage message = StringMessage::fromUtf8(utf8);
+    Case cases[] = {{"wide", BusinessObject::fromText(wide, &error)},
+                    {"UTF-8", BusinessObject::fromUtf8(utf8, &error)},
+                    {"message", std::make_unique<BusinessObject>(message)}};
+    for (Case& c : cases) {
+        ASSERT_TRUE(c.back && c.back->getTheSpec()) << c.label << ": " << error;
+        wxString where;
+        EXPECT_TRUE(Same(&customer, c.back.get(), where)) << c.label << ": " << where;
+        std::string again;
+        ASSERT_TRUE(c.back->toUtf8(again));
+        EXPECT_TRUE(again == utf8) << c.label;
+    }
+}
+
+TEST(TextForm, Utf8TextIsCheckedBeforeItIsRead) {
+    RegisterCustomer();
+    const std::string object = "StartBO:TCustomer>\nBusinessObject: TCustomer\nName = ";
+    wxString emptyError;
+    EXPECT_FALSE(BusinessObject::fromText(wxString(), &emptyError));
+    struct Case { const char* label; std::string bytes; };
+    const Case cases[] = {
+        {"stray continuation byte", object + "a\x80" "b\nEndBO:TCustomer>\n"},
+        {"overlong slash", object + "\xC0\xAF\nEndBO:TCustomer>\n"},
+        {"surrogate", object + "\xED\xA0\x80\nEndBO:TCustomer>\n"},
+        {"cut sequence at the end", object + "\xE6\x9D"},
+        {"past U+10FFFF", object + "\xF4\x90\x80\x80\nEndBO:TCustomer>\n"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_FALSE(StringMessage::isValidUtf8(c.bytes)) << c.label;
+        // Read as wxString::FromUTF8 would give it: as the empty text.
+        wxString error;
+        EXPECT_FALSE(BusinessObject::fromUtf8(c.bytes, &error)) << c.label;
+        EXPECT_EQ(error, emptyError) << c.label;
+    }
+    const std::string good = object + "Z\xC3\xBCrich \xF0\x9F\x9A\xA2\nEndBO:TCustomer>\n";
+    EXPECT_TRUE(StringMessage::isValidUtf8(good));
+    auto customer = BusinessObject::fromUtf8(good);
+    ASSERT_TRUE(customer);
+    EXPECT_EQ(customer->getAttrText("Name"), wxString::FromUTF8("Z\xC3\xBCrich \xF0\x9F\x9A\xA2"));
+}
