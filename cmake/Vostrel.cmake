@@ -160,15 +160,17 @@ function(vostrel_follow_libraries target)
   endif()
 endfunction()
 
-# vostrel_test(<name> SOURCES <files...> LIBS <targets...> [GUI])
+# vostrel_test(<name> SOURCES <files...> LIBS <targets...> [GUI] [SERIAL])
 # One GoogleTest executable registered with CTest. GUI tests get the label "gui" and a main that
 # starts a virtual display of the process's own and the wxWidgets GUI on it once, so that they run
 # side by side, each with its own focus, pointer and clipboard. A test that is not GUI and links
 # logic libraries only is itself built without windows, as they are. The time limit ends a test that hangs: it is far above what
 # the heaviest tests (maps at the bounds of opening, sorts of millions of rows) need alone, since
-# on a machine whose every processor is busy with other work they take ten times as long.
+# on a machine whose every processor is busy with other work they take ten times as long. SERIAL
+# runs each of the program's tests alone, for the few whose long chains of input the display of a
+# machine under full load has been seen to drop.
 function(vostrel_test name)
-  cmake_parse_arguments(T "GUI" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "GUI;SERIAL" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   if(T_GUI)
     target_link_libraries(${name} PRIVATE ${T_LIBS} vostrel_guitestmain)
@@ -182,9 +184,13 @@ function(vostrel_test name)
     VOSTREL_TEST_DATA="${CMAKE_CURRENT_SOURCE_DIR}/tests/data"
     VOSTREL_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
     VOSTREL_BINARY_DIR="${PROJECT_BINARY_DIR}")
+  set(serial "")
+  if(T_SERIAL)
+    set(serial RUN_SERIAL TRUE)
+  endif()
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
-    PROPERTIES LABELS "${labels}" TIMEOUT 600)
+    PROPERTIES LABELS "${labels}" TIMEOUT 600 ${serial})
 endfunction()
 
 # vostrel_bench(<name> SOURCES <files...> LIBS <targets...>)
