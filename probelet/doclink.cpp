@@ -1,5 +1,7 @@
 #include "doclink.h"
 
+#include <memory>
+
 #include "probeletdoc.h"
 
 void CDocLink::Post(std::function<void(CProbeletDoc&)> fn) {
@@ -8,8 +10,10 @@ void CDocLink::Post(std::function<void(CProbeletDoc&)> fn) {
         return;
     CProbeletDoc* doc = m_doc;
     // Queued on the document itself: when the document is destroyed first, its pending calls go
-    // with it.
-    doc->CallAfter([doc, fn = std::move(fn)] { fn(*doc); });
+    // with it. The queue copies what it is given: it gets a handle, so that what `fn` carries
+    // (a response of hundreds of MB) is never copied.
+    auto call = std::make_shared<std::function<void(CProbeletDoc&)>>(std::move(fn));
+    doc->CallAfter([doc, call] { (*call)(*doc); });
 }
 
 void CDocLink::Hold(const std::function<void(CProbeletDoc*)>& fn) {

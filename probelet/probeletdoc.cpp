@@ -210,8 +210,8 @@ void CProbeletDoc::WriteHistory(const wxString& line) {
 
 // State ---------------------------------------------------------------------------------------
 
-void CProbeletDoc::SetResponseText(const wxString& text) {
-    m_responseText = text;
+void CProbeletDoc::SetResponseUtf8(std::string text) {
+    m_responseUtf8 = std::move(text);
     Notify(ProbeletUpdate::Response);
 }
 

@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -101,9 +102,14 @@ public:
     void WriteHistory(const wxString& line);
     wxString HistoryPath() const;
 
-    // The last response text (IResponseRecvd).
-    const wxString& GetResponseText() const { return m_responseText; }
-    void SetResponseText(const wxString& text);
+    // The last response (IResponseRecvd), kept in UTF-8 as the connector link carries it: an
+    // object of hundreds of MB is never widened.
+    const std::string& GetResponseUtf8() const { return m_responseUtf8; }
+    bool HasResponseText() const { return !m_responseUtf8.empty(); }
+    // The same as text, converted at each call.
+    wxString GetResponseText() const { return wxString::FromUTF8(m_responseUtf8); }
+    void SetResponseText(const wxString& text) { SetResponseUtf8(text.utf8_string()); }
+    void SetResponseUtf8(std::string text);
     // Asks the response view to drop its row and objects (disconnect).
     void RemoveResponse();
 
@@ -161,7 +167,7 @@ private:
     CServerEvent m_connection;
     wxFFile m_historyFile;
     int m_historyOn = 0;
-    wxString m_responseText;
+    std::string m_responseUtf8;
     std::atomic<int> m_connectorStarted{0};
     std::vector<std::unique_ptr<CProfileRecord>> m_profiles;
     int m_synchronousMode = 0;

@@ -147,14 +147,19 @@ void CResponseCallback::Run() {
 }
 
 void CResponseCallback::IResponseRecvd(const char* response) {
-    const wxString text = wxString::FromUTF8(response ? response : "");
-    if (auto link = GetLink())
-        link->Post([text](CProbeletDoc& doc) {
-            if (text.StartsWith("#"))
-                doc.ShowMessage(ResponseErrorText(text), wxICON_EXCLAMATION);
-            else
-                doc.SetResponseText(text);
-        });
+    // The agent waits for this call to return: the text is taken as the ORB hands it over (one
+    // copy out of its buffer, still UTF-8) and everything else is done on the user-interface
+    // thread.
+    auto link = GetLink();
+    if (!link)
+        return;
+    std::string text(response ? response : "");
+    link->Post([text = std::move(text)](CProbeletDoc& doc) mutable {
+        if (!text.empty() && text[0] == '#')
+            doc.ShowMessage(ResponseErrorText(wxString::FromUTF8(text)), wxICON_EXCLAMATION);
+        else
+            doc.SetResponseUtf8(std::move(text));
+    });
 }
 
 void CResponseCallback::IConnectorStarted() {

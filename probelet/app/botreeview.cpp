@@ -314,7 +314,7 @@ void BOTreeView::OnSend() {
     wxString command, collaboration;
     const bool synchronous = m_doc->GetSynchronousMode() != 0;
     if (!synchronous) {
-        if (!m_doc->GetResponseText().empty() && CDlgPreferences::RemoveResponseOnSend())
+        if (m_doc->HasResponseText() && CDlgPreferences::RemoveResponseOnSend())
             RemoveShownResponse();
         command = ProbeletTcl::EventTrigger(variable);
     } else {
@@ -322,7 +322,7 @@ void BOTreeView::OnSend() {
         if (dialog.ShowModal() != wxID_OK)
             return;
         collaboration = dialog.GetCollaboration();
-        if (!m_doc->GetResponseText().empty())
+        if (m_doc->HasResponseText())
             RemoveShownResponse();
         command = ProbeletTcl::CollabCall(collaboration, variable);
     }

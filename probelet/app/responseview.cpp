@@ -28,8 +28,9 @@ const SReply kReplies[] = {
     {ID_PROBELET_REPLY_VALUE_DUPLICATE, "noneed"},
 };
 
-std::unique_ptr<BusinessObject> ObjectOf(const wxString& text) {
-    StringMessage message(text);
+// Read from UTF-8 as it came, without a wide copy of the text.
+std::unique_ptr<BusinessObject> ObjectOf(const std::string& utf8) {
+    StringMessage message = StringMessage::fromUtf8(utf8);
     return std::make_unique<BusinessObject>(message);
 }
 
@@ -104,19 +105,19 @@ void CResponseView::OnUpdate(wxView* /*sender*/, wxObject* hint) {
     CProbeletDoc* doc = Doc();
     if (!what || !doc)
         return;
-    if (what->m_what == ProbeletUpdate::Response && !doc->GetResponseText().empty())
-        ShowResponse(doc->GetResponseText());
+    if (what->m_what == ProbeletUpdate::Response && doc->HasResponseText())
+        ShowResponse(doc->GetResponseUtf8());
     else if (what->m_what == ProbeletUpdate::ResponseRemoved)
         RemoveResponse();
 }
 
-void CResponseView::ShowResponse(const wxString& text) {
+void CResponseView::ShowResponse(const std::string& utf8) {
     if (m_editing) {
-        m_pending.emplace(text);
+        m_pending.emplace(utf8);
         return;
     }
-    m_shown = ObjectOf(text);
-    m_received = ObjectOf(text);
+    m_shown = ObjectOf(utf8);
+    m_received = ObjectOf(utf8);
     if (m_list) {
         m_list->DeleteAllItems();
         m_list->InsertItem(0, m_shown->getName() + "." + m_shown->getVerb());
@@ -140,7 +141,7 @@ void CResponseView::RemoveResponse() {
 void CResponseView::RunPendingChange() {
     if (!m_pending)
         return;
-    const std::optional<wxString> change = *m_pending;
+    const std::optional<std::string> change = std::move(*m_pending);
     m_pending.reset();
     if (change)
         ShowResponse(*change);

@@ -13,6 +13,7 @@
 
 #include <memory>
 #include <optional>
+#include <string>
 
 #include <wx/docview.h>
 #include <wx/listctrl.h>
@@ -33,9 +34,10 @@ public:
     wxListCtrl* Create(wxWindow* parent, CProbeletDoc* doc);
     wxListCtrl* GetList() const { return m_list.get(); }
 
-    // Replaces both objects and the row with the request's object `text`, and logs "\nReceived
-    // Response". A text that is no business object still gives a row (of its empty name).
-    void ShowResponse(const wxString& text);
+    // Replaces both objects and the row with the request's object `utf8` (its text in UTF-8),
+    // and logs "\nReceived Response". A text that is no business object still gives a row (of
+    // its empty name).
+    void ShowResponse(const std::string& utf8);
     // Deletes the row and both objects.
     void RemoveResponse();
 
@@ -82,7 +84,7 @@ private:
     // A right click has come whose pop-up menu is not shown yet.
     bool m_menuForClick = false;
     // What arrived while the editor was open: a request's text, or nothing for a removal.
-    std::optional<std::optional<wxString>> m_pending;
+    std::optional<std::optional<std::string>> m_pending;
 
     wxDECLARE_DYNAMIC_CLASS(CResponseView);
 };

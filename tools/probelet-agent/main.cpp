@@ -81,6 +81,9 @@ void Connect(CAgent& agent, const probelet::CNameDirectory& directory, const std
             callback = IdlProbeletStubs::IResponseCallback::_narrow(obj);
             if (CORBA::is_nil(callback))
                 throw CORBA::INV_OBJREF(0, CORBA::COMPLETED_NO);
+            // The short wait above is for finding Probelet; reports (an answer can be an object of
+            // hundreds of MB) get the call timeout of every other call.
+            omniORB::setClientCallTimeout(callback, probelet::GetOrbSettings().callTimeoutMs);
         } catch (const CORBA::SystemException&) {
             // Probelet has not published its callback yet, or an earlier one is left over.
             std::this_thread::sleep_for(std::chrono::milliseconds(200));

@@ -123,3 +123,33 @@ TEST_F(LargeObjects, AMessageTheAgentsSideRefusesIsToldAndTheConnectorStaysUp) {
 }
 
 }  // namespace
+
+namespace {
+
+// An answer of tens of MB (a collaboration that sends the object back): Probelet takes it from
+// the link at once and reads it on the window's thread, so the agent's report does not time out;
+// it arrives whole and the connector stays up.
+TEST_F(LargeObjects, AnAnswerOfTensOfMBComesBackWhole) {
+    const std::size_t nameBytes = 64 * kMB;
+    const wxString path = m_dir.Path() + "/large.bo";
+    WriteLargeObject(path, nameBytes);
+    Start();
+    ASSERT_TRUE(Connect());
+    WaitForDefinitions();
+    LoadBO(path);
+    ASSERT_TRUE(Shown().empty()) << Shown()[0];
+
+    TclQuery("collab call OrderSync $Customer_0");
+    WaitUntil([&] { return Response().HasRow() || !m_messages->shown.empty(); });
+    ASSERT_TRUE(Shown().empty()) << Shown()[0];
+    EXPECT_EQ(Row(), "Customer.Create");
+    const BusinessObject* answer = Response().ShownObject();
+    ASSERT_NE(answer, nullptr);
+    const wxString name = answer->getAttrText("Name");
+    EXPECT_EQ(name.length(), nameBytes);
+    EXPECT_EQ(name.find_first_not_of('n'), wxString::npos);
+    EXPECT_EQ(answer->getAttrText("Id"), "7");
+    EXPECT_TRUE(Doc().IsConnectorStarted());
+}
+
+}  // namespace
