@@ -21,6 +21,7 @@
 #include "treecombo.h"
 #include "treecomboctrl.h"
 #include "treecombownd.h"
+#include "waitpainted.h"
 #include "busobjsrcwnd.h"
 #include "busobjtmpwnd.h"
 #include "demorepository.h"
@@ -112,19 +113,6 @@ protected:
         ASSERT_TRUE(entry);
         entry->SetValue(text);
         wnd->DisableCellEditControl();
-    }
-    // Repaints a window and waits until it has been painted: where it is on the display then is
-    // where clicks on it land.
-    void WaitUntilPainted(wxWindow& window) {
-        bool painted = false;
-        auto onPaint = [&painted](wxPaintEvent& e) {
-            painted = true;
-            e.Skip();
-        };
-        window.Bind(wxEVT_PAINT, onPaint);
-        window.Refresh();
-        WaitUntil([&] { return painted; });
-        window.Unbind(wxEVT_PAINT, onPaint);
     }
     Lines Hints() {
         Lines out = m_others->m_updates;
@@ -1064,25 +1052,21 @@ TEST_F(BusObjWnd, TheRowMenuExpandsAndCollapses) {
     }
 }
 
-// The diagram's own menu, opened by a right click on its background: its items in order, and
-// "Add Business Object..." greyed while the session is not connected.
-TEST_F(BusObjWnd, TheCanvasMenuOffersAddingOnlyWhileConnected) {
+// The diagram's own menu, opened by a right click on its background: its items in order, with
+// "Add Business Object..." offered while a map is open, as the Edit menu offers it.
+TEST_F(BusObjWnd, TheCanvasMenuOffersItsItems) {
     const Lines items = {"Add Business Object...", "Delete", "Select All",
                          "Paste As Input Object", "Paste As Output Object", "Map Properties..."};
-    for (bool connected : {true, false}) {
-        SCOPED_TRACE(connected ? "connected" : "not connected");
-        if (!connected)
-            m_session.Disconnect();
-        wxWindow* canvas = m_view->GetCanvas();
-        WaitUntilPainted(*canvas);
-        const ShownMenu menu =
-            ReadContextMenu(*canvas, wxPoint(canvas->GetClientSize().x - 60, canvas->GetClientSize().y - 60));
-        Lines labels;
-        for (const SShownItem& item : menu)
-            labels.push_back(item.label);
-        EXPECT_EQ(labels, items) << Describe(menu);
-        const SShownItem* add = FindShown(menu, "Add Business Object...");
-        ASSERT_NE(add, nullptr);
-        EXPECT_EQ(add->enabled, connected);
-    }
+    wxWindow* canvas = m_view->GetCanvas();
+    WaitUntilPainted(*canvas);
+    // Away from the edges, where the scroll bars lie over the view.
+    const ShownMenu menu = ReadContextMenu(
+        *canvas, wxPoint(canvas->GetClientSize().x - 60, canvas->GetClientSize().y - 60));
+    Lines labels;
+    for (const SShownItem& item : menu)
+        labels.push_back(item.label);
+    EXPECT_EQ(labels, items) << Describe(menu);
+    const SShownItem* add = FindShown(menu, "Add Business Object...");
+    ASSERT_NE(add, nullptr);
+    EXPECT_TRUE(add->enabled);
 }

@@ -16,6 +16,7 @@
 #include "treecomboctrl.h"
 #include "verbview.h"
 #include "viewmenus.h"
+#include "waitpainted.h"
 #include "zmgridviewplus.h"
 
 using namespace vostrel::test;
@@ -417,16 +418,7 @@ TEST_F(VerbView, TheRowMenuExpandsAndCollapses) {
         const wxRect cell = m_grid->GetCellRect(row, 1);
         const wxPoint at = cell.GetPosition() + wxPoint(cell.width / 2, cell.height / 2);
         wxWindow& window = *m_grid->GetGridWindow();
-        // Clicks land once the grid has been painted where it is.
-        bool painted = false;
-        auto onPaint = [&painted](wxPaintEvent& e) {
-            painted = true;
-            e.Skip();
-        };
-        window.Bind(wxEVT_PAINT, onPaint);
-        window.Refresh();
-        WaitUntil([&] { return painted; });
-        window.Unbind(wxEVT_PAINT, onPaint);
+        WaitUntilPainted(window);
         Lines shown;
         // Two right clicks at one place in quick succession are a double click, which opens no
         // menu: the menu is read and then chosen from at points apart.
