@@ -6,7 +6,9 @@
 #include <wx/menu.h>
 #include <wx/panel.h>
 #include <wx/sizer.h>
+#include <wx/settings.h>
 #include <wx/statusbr.h>
+#include <wx/treectrl.h>
 #include <wx/utils.h>
 
 #include <duzodido.h>
@@ -685,12 +687,25 @@ void CMainFrame::ApplyPaneProportions() {
     if (m_tableSplitter->GetRowCount() == 2)
         m_tableSplitter->SetSashPosition(atLeast5(size.y * 0.75));
     if (m_diagramSplitter->GetColumnCount() == 2)
-        m_diagramSplitter->SetSashPosition(atLeast5(size.x * 0.1));
+        m_diagramSplitter->SetSashPosition(std::max(atLeast5(size.x * 0.1), ServerPaneWidth(size.x)));
     const int testTop = atLeast5(size.y * 0.15);
     m_testSplitter->SetSashPosition(testTop);
     m_innerTestSplitter->SetSize(size.x, std::max(5, size.y - testTop));
     m_innerTestSplitter->SetSashPosition(std::max(5, size.x / 3));
     SendKorvathMessage(this, WM_RESET_COLUMN_WIDTHS);
+}
+
+int CMainFrame::ServerPaneWidth(int tabWidth) const {
+    wxTreeCtrl* tree = m_busObjTree ? m_busObjTree->GetTree() : nullptr;
+    if (!tree || tree->IsEmpty())
+        return 0;
+    // The tree's best size is what its expanded items take; the window's border and a vertical
+    // scroll bar come on top of that.
+    tree->InvalidateBestSize();
+    const wxSize items = tree->GetBestSize();
+    const wxSize border = tree->GetSize() - tree->GetClientSize();
+    const int needed = items.x + std::max(0, border.x) + wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, tree);
+    return std::min(needed, tabWidth / 2);
 }
 
 void CMainFrame::ShowMapTabs(bool show) {

@@ -151,6 +151,9 @@ private:
     void CreateMenus();
     // Sets the panes of the Table, Diagram and Test tabs to their proportions of the tab size.
     void ApplyPaneProportions();
+    // The width at which the Server Pane shows its names whole, at most half of `tabWidth`; 0
+    // while it has none.
+    int ServerPaneWidth(int tabWidth) const;
     int MenuId(int command);
     void CreateToolBars();
     wxAuiToolBar* MakeToolBar(const wxString& name);

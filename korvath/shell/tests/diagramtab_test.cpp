@@ -10,6 +10,8 @@
 #include <wx/dataobj.h>
 #include <wx/dnd.h>
 
+#include <kitbag.h>
+
 #include "busobjtreeview.h"
 #include "diagbusobjwnd.h"
 #include "diagview.h"
@@ -246,5 +248,44 @@ TEST_F(CDiagramTabTest, DraggedServerItemsReachTheDiagramsDropTarget) {
         ASSERT_NE(obj, nullptr) << c.item;
         EXPECT_EQ(dynamic_cast<CBusObjOut*>(obj) != nullptr, c.destination) << c.item;
         EXPECT_TRUE(messages->shown.empty()) << c.item;
+    }
+}
+
+// The Server Pane shows its business objects' names whole at the window's size when the map
+// opens: the maximized window an empty profile gives, and narrower windows a user left, where a
+// tenth of the width would clip them.
+TEST_F(CDiagramTabTest, TheServerPaneShowsItsNamesWhole) {
+    const std::string password = MakeDemoRepository();
+    for (int width : {0, 1000, 700}) {
+        SCOPED_TRACE(width ? wxString::Format("a window %d wide", width) : "maximized");
+        if (width) {
+            CZMUtilWinRegistry settings("Korvath", "Settings");
+            settings.SetInt("mPos", 0);
+            settings.SetInt("wPos", width);
+        }
+        ScopedEnv env("VOSTREL_PASSWORD", wxString::FromUTF8(password));
+        Start({"-sdemo", "-udemo"});
+        CMainFrame* frame = app->GetMainFrame();
+        AnswerPicker("SalesOrderToInvoice");
+        Choose("File/Open/From Server...");
+        ASSERT_TRUE(app->GetDocument()->m_bMapOpen);
+        ChooseTab(TAB_DIAGRAM);
+        if (width)
+            EXPECT_EQ(frame->GetSize().x, width);
+        wxTreeCtrl* tree = frame->GetBusObjTreeView()->GetTree();
+        WaitUntil([&] { return tree->IsShownOnScreen(); });
+        const wxTreeItemId root = tree->GetRootItem();
+        ASSERT_TRUE(root.IsOk());
+        ASSERT_GT(tree->GetChildrenCount(root, false), 5u);
+        wxTreeItemIdValue cookie;
+        for (wxTreeItemId item = tree->GetFirstChild(root, cookie); item.IsOk();
+             item = tree->GetNextChild(root, cookie)) {
+            wxRect text;
+            ASSERT_TRUE(tree->GetBoundingRect(item, text, true));
+            EXPECT_LE(text.GetRight(), tree->GetClientSize().x) << tree->GetItemText(item);
+        }
+        // The diagram keeps most of the tab.
+        EXPECT_GT(frame->GetDiagView()->GetCanvas()->GetSize().x, frame->GetSize().x / 2);
+        Close();
     }
 }

@@ -156,3 +156,23 @@ TEST_F(TableBoView, TheCloseButtonSendsTheBusinessObjectsPaneCommand) {
     close->GetEventHandler()->ProcessEvent(click);
     EXPECT_EQ(toggles, 1);
 }
+
+// The add menu below the rows offers "Add Business Object..." only while the session is
+// connected; "Delete Business Object..." stays offered.
+TEST_F(TableBoView, TheAddMenuGreysAddingWhileNotConnected) {
+    for (bool connected : {true, false}) {
+        SCOPED_TRACE(connected ? "connected" : "not connected");
+        if (!connected)
+            m_session.Disconnect();
+        const wxSize size = m_grid->GetGridWindow()->GetClientSize();
+        // Each case at a point of its own: two right clicks at one place in quick succession
+        // are a double click, which opens no menu.
+        const ShownMenu menu = ReadContextMenu(
+            *m_grid->GetGridWindow(), wxPoint(size.x / 2 + (connected ? 0 : 40), size.y - 5));
+        const SShownItem* add = FindShown(menu, "Add Business Object...");
+        const SShownItem* del = FindShown(menu, "Delete Business Object...");
+        ASSERT_TRUE(add && del) << Describe(menu);
+        EXPECT_EQ(add->enabled, connected);
+        EXPECT_TRUE(del->enabled);
+    }
+}

@@ -17,9 +17,11 @@
 
 #include "attrdroptarget.h"
 #include "busobjdestwnd.h"
+#include "busobjwndframe.h"
 #include "treecombo.h"
 #include "treecomboctrl.h"
 #include "treecombownd.h"
+#include "waitpainted.h"
 #include "busobjsrcwnd.h"
 #include "busobjtmpwnd.h"
 #include "demorepository.h"
@@ -111,19 +113,6 @@ protected:
         ASSERT_TRUE(entry);
         entry->SetValue(text);
         wnd->DisableCellEditControl();
-    }
-    // Repaints a window and waits until it has been painted: where it is on the display then is
-    // where clicks on it land.
-    void WaitUntilPainted(wxWindow& window) {
-        bool painted = false;
-        auto onPaint = [&painted](wxPaintEvent& e) {
-            painted = true;
-            e.Skip();
-        };
-        window.Bind(wxEVT_PAINT, onPaint);
-        window.Refresh();
-        WaitUntil([&] { return painted; });
-        window.Unbind(wxEVT_PAINT, onPaint);
     }
     Lines Hints() {
         Lines out = m_others->m_updates;
@@ -963,4 +952,121 @@ TEST_F(RuleDrop, APressWithoutADragIsAClickOnTheRow) {
     const wxRect box = control->GetButtonRect(0, cell);
     press(order, box.GetPosition() + wxPoint(box.width / 2, box.height / 2), false, &still);
     EXPECT_TRUE(order->IsExpanded(shipTo));
+}
+
+namespace {
+
+// The labels of a shown menu in order, "-" for a separator and "(off)" after a greyed item.
+Lines Labels(const ShownMenu& menu) {
+    Lines out;
+    for (const SShownItem& item : menu)
+        out.push_back(item.separator ? wxString("-") : item.label + (item.enabled ? "" : "(off)"));
+    return out;
+}
+
+}  // namespace
+
+// The windows' captions as a user clicks them: a left click selects its window alone, with Ctrl
+// it joins the others; a right click opens the caption menu of the window's kind and selects an
+// unselected window first; a click on a cell or on the diagram's background takes the selection
+// away. Flows lose their selection with the windows'.
+TEST_F(BusObjWnd, CaptionClicksAndMenusSelectAsTheUserExpects) {
+    struct Case {
+        const char* wnd;
+        int button;
+        int modifiers;
+        const char* where;    // "caption", "cell" (its first row's Attribute cell) or "canvas"
+        const char* selected; // the windows with the selected look afterwards
+        bool flowsKept;       // the flows selected before stay selected
+        Lines menu;           // the caption menu shown (a right click)
+    };
+    const Lines plainMenu = {"Delete", "-", "Properties..."};
+    const Lines tmpMenu = {"Delete", "-", "Edit Work", "-", "Properties..."};
+    // Each row starts from Order selected and every flow selected.
+    for (const Case& c : {
+             Case{"Inv", wxMOUSE_BTN_LEFT, 0, "caption", "Inv", false, {}},
+             Case{"Inv", wxMOUSE_BTN_LEFT, wxMOD_CONTROL, "caption", "Inv Order", true, {}},
+             Case{"Order", wxMOUSE_BTN_LEFT, 0, "caption", "Order", false, {}},
+             Case{"Inv", wxMOUSE_BTN_RIGHT, 0, "caption", "Inv", false, plainMenu},
+             Case{"Order", wxMOUSE_BTN_RIGHT, 0, "caption", "Order", true, plainMenu},
+             Case{"Work", wxMOUSE_BTN_RIGHT, 0, "caption", "Work", false, tmpMenu},
+             Case{"Inv", wxMOUSE_BTN_LEFT, 0, "cell", "", false, {}},
+             Case{"Order", wxMOUSE_BTN_LEFT, 0, "canvas", "", false, {}}}) {
+        SCOPED_TRACE(wxString::Format("%s %s button %d modifiers %d", c.wnd, c.where, c.button,
+                                      c.modifiers));
+        OpenDemoMap();
+        m_view->SetWindowsSelected(false);
+        Wnd("Order")->SetSelected(true);
+        m_view->SelectAllFlows(true);
+        const int flows = m_view->GetSelectedFlowCount();
+        ASSERT_GT(flows, 0);
+        CBusObjWnd* wnd = Wnd(c.wnd);
+        const wxString where = c.where;
+        if (where == "caption") {
+            auto* frame = dynamic_cast<CBusObjWndFrame*>(wnd->GetParent());
+            ASSERT_NE(frame, nullptr);
+            WaitUntilPainted(*frame);
+            const wxPoint at(CBusObjWndFrame::BadgeWidth + 10, CBusObjWndFrame::CaptionHeight / 2);
+            if (c.button == wxMOUSE_BTN_RIGHT)
+                EXPECT_EQ(Labels(ReadContextMenu(*frame, at)), c.menu);
+            else
+                Click(*frame, at, c.button, c.modifiers);
+        } else if (where == "cell") {
+            WaitUntilPainted(*wnd->GetGridWindow());
+            const wxRect cell = wnd->GetCellRect(1, 1);
+            Click(*wnd->GetGridWindow(), cell.GetPosition() + wxPoint(cell.width - 4, cell.height / 2));
+        } else {
+            WaitUntilPainted(*m_view->GetCanvas());
+            // Away from the edges, where the scroll bars lie over the view.
+            const wxSize size = m_view->GetCanvas()->GetClientSize();
+            Click(*m_view->GetCanvas(), wxPoint(size.x - 60, size.y - 60));
+        }
+        wxString selected;
+        for (const char* name : {"Inv", "Order", "Work"})
+            if (Wnd(name)->IsSelected())
+                selected += (selected.empty() ? "" : " ") + wxString(name);
+        EXPECT_EQ(selected, c.selected);
+        EXPECT_EQ(m_view->GetSelectedFlowCount(), c.flowsKept ? flows : 0);
+        EXPECT_FALSE(IsMenuOpen());
+    }
+}
+
+// The row menu of an attribute that has rows under it: Expand while collapsed, Collapse while
+// expanded, each greyed when it has nothing to do, and the chosen one acts on the row.
+TEST_F(BusObjWnd, TheRowMenuExpandsAndCollapses) {
+    CBusObjWnd* order = Wnd("Order");
+    struct Case { const char* choose; bool expandedAfter; Lines shownBefore; };
+    for (const Case& c : {Case{"Expand", true, {"Expand", "Collapse(off)"}},
+                          Case{"Collapse", false, {"Expand(off)", "Collapse"}}}) {
+        SCOPED_TRACE(c.choose);
+        const int row = Row(order, "Order.ShipTo");
+        const wxRect cell = order->GetCellRect(row, 2);
+        const wxPoint at = cell.GetPosition() + wxPoint(cell.width / 2, cell.height / 2);
+        WaitUntilPainted(*order->GetGridWindow());
+        // Two right clicks at one place in quick succession are a double click, which opens no
+        // menu: the menu is read and then chosen from at points apart.
+        EXPECT_EQ(Labels(ReadContextMenu(*order->GetGridWindow(), at - wxPoint(15, 0))),
+                  c.shownBefore);
+        ChooseContextMenuItem(*order->GetGridWindow(), at + wxPoint(15, 0), c.choose);
+        EXPECT_EQ(order->IsExpanded(Row(order, "Order.ShipTo")), c.expandedAfter);
+    }
+}
+
+// The diagram's own menu, opened by a right click on its background: its items in order, with
+// "Add Business Object..." offered while a map is open, as the Edit menu offers it.
+TEST_F(BusObjWnd, TheCanvasMenuOffersItsItems) {
+    const Lines items = {"Add Business Object...", "Delete", "Select All",
+                         "Paste As Input Object", "Paste As Output Object", "Map Properties..."};
+    wxWindow* canvas = m_view->GetCanvas();
+    WaitUntilPainted(*canvas);
+    // Away from the edges, where the scroll bars lie over the view.
+    const ShownMenu menu = ReadContextMenu(
+        *canvas, wxPoint(canvas->GetClientSize().x - 60, canvas->GetClientSize().y - 60));
+    Lines labels;
+    for (const SShownItem& item : menu)
+        labels.push_back(item.label);
+    EXPECT_EQ(labels, items) << Describe(menu);
+    const SShownItem* add = FindShown(menu, "Add Business Object...");
+    ASSERT_NE(add, nullptr);
+    EXPECT_TRUE(add->enabled);
 }

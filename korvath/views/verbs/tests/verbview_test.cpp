@@ -16,6 +16,7 @@
 #include "treecomboctrl.h"
 #include "verbview.h"
 #include "viewmenus.h"
+#include "waitpainted.h"
 #include "zmgridviewplus.h"
 
 using namespace vostrel::test;
@@ -400,5 +401,31 @@ TEST_F(VerbView, WhatCannotBeAppliedStoresNothing) {
         EXPECT_EQ(CVerbView::ApplyVerbSetting(m_doc.doc(), c.data, c.text, c.path), c.applied)
             << c.text << " " << c.path;
         EXPECT_EQ(Entry("Inv"), c.applied ? "Verb = [ Update ]" : "Same as Order") << c.text;
+    }
+}
+
+// The row menu of a right click on an expandable row: Expand while collapsed, Collapse while
+// expanded, each greyed when it has nothing to do, and the chosen one acts on the row.
+TEST_F(VerbView, TheRowMenuExpandsAndCollapses) {
+    struct Case { const char* path; const char* choose; bool expandedAfter; Lines shown; };
+    for (const Case& c : {Case{"Inv", "Expand", true, {"Expand", "Collapse(off)"}},
+                          Case{"Inv", "Collapse", false, {"Expand(off)", "Collapse"}},
+                          Case{"Inv", "Expand", true, {"Expand", "Collapse(off)"}},
+                          Case{"Inv.Billed", "Expand", true, {"Expand", "Collapse(off)"}}}) {
+        SCOPED_TRACE(wxString(c.path) + " " + c.choose);
+        const int row = Row(c.path);
+        ASSERT_GT(row, 0);
+        const wxRect cell = m_grid->GetCellRect(row, 1);
+        const wxPoint at = cell.GetPosition() + wxPoint(cell.width / 2, cell.height / 2);
+        wxWindow& window = *m_grid->GetGridWindow();
+        WaitUntilPainted(window);
+        Lines shown;
+        // Two right clicks at one place in quick succession are a double click, which opens no
+        // menu: the menu is read and then chosen from at points apart.
+        for (const SShownItem& item : ReadContextMenu(window, at - wxPoint(15, 0)))
+            shown.push_back(item.label + (item.enabled ? "" : "(off)"));
+        EXPECT_EQ(shown, c.shown);
+        ChooseContextMenuItem(window, at + wxPoint(15, 0), c.choose);
+        EXPECT_EQ(m_grid->IsExpanded(Row(c.path)), c.expandedAfter);
     }
 }
