@@ -270,8 +270,9 @@ TEST_F(CDiagramTabTest, TheServerPaneShowsItsNamesWhole) {
         Choose("File/Open/From Server...");
         ASSERT_TRUE(app->GetDocument()->m_bMapOpen);
         ChooseTab(TAB_DIAGRAM);
-        if (width)
+        if (width) {
             EXPECT_EQ(frame->GetSize().x, width);
+        }
         wxTreeCtrl* tree = frame->GetBusObjTreeView()->GetTree();
         WaitUntil([&] { return tree->IsShownOnScreen(); });
         const wxTreeItemId root = tree->GetRootItem();
