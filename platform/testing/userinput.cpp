@@ -235,23 +235,60 @@ unsigned XButton(int button) {
     return button == wxMOUSE_BTN_RIGHT ? 3 : button == wxMOUSE_BTN_MIDDLE ? 2 : 1;
 }
 
+// The toolkit takes a press for the second of a double click when it follows the last press of
+// that button near the same point within the double-click time. A test's clicks follow each
+// other far faster than a user's, and how fast depends on the machine's load; so a single click
+// is sent with that time at zero (as a user who pauses between two clicks), and a double click's
+// second press with a long one (as a user's quick second press however slow the machine is).
+// The desktop's own time is put back afterwards.
+class CDoubleClickTime {
+public:
+    explicit CDoubleClickTime(int milliseconds) {
+        g_object_get(Settings(), "gtk-double-click-time", &m_saved, nullptr);
+        Set(milliseconds);
+    }
+    ~CDoubleClickTime() { Set(m_saved); }
+    CDoubleClickTime(const CDoubleClickTime&) = delete;
+    CDoubleClickTime& operator=(const CDoubleClickTime&) = delete;
+
+    void Set(int milliseconds) {
+        g_object_set(Settings(), "gtk-double-click-time", milliseconds, nullptr);
+    }
+
+private:
+    static GtkSettings* Settings() { return gtk_settings_get_default(); }
+    int m_saved = 0;
+};
+
+constexpr int SINGLE_CLICK_TIME = 0;
+constexpr int DOUBLE_CLICK_TIME = 60000;
+
+// Sends one click (or a double click's second) with the modifiers held, the pointer at `at`.
+void SendClick(Display* display, const wxPoint& at, unsigned xbutton,
+               const std::vector<KeyCode>& held) {
+    SendAndWait(MotionsTo(display, at) + 2 * (1 + int(held.size())), [&](Display* d) {
+        XTestFakeMotionEvent(d, -1, at.x, at.y, CurrentTime);
+        for (KeyCode code : held)
+            XTestFakeKeyEvent(d, code, True, CurrentTime);
+        XTestFakeButtonEvent(d, xbutton, True, CurrentTime);
+        XTestFakeButtonEvent(d, xbutton, False, CurrentTime);
+        for (auto it = held.rbegin(); it != held.rend(); ++it)
+            XTestFakeKeyEvent(d, *it, False, CurrentTime);
+    });
+}
+
 void ClickScreen(const wxPoint& at, int button, int modifiers = wxMOD_NONE, int clicks = 1) {
     Display* display = XDisplayOfProgram();
     std::vector<KeyCode> held;
     for (KeySym symbol : ModifierSymbols(modifiers))
         held.push_back(KeyOf(display, symbol).code);
     const unsigned xbutton = XButton(button);
-    SendAndWait(MotionsTo(display, at) + 2 * (clicks + int(held.size())), [&](Display* d) {
-        XTestFakeMotionEvent(d, -1, at.x, at.y, CurrentTime);
-        for (KeyCode code : held)
-            XTestFakeKeyEvent(d, code, True, CurrentTime);
-        for (int i = 0; i < clicks; ++i) {
-            XTestFakeButtonEvent(d, xbutton, True, CurrentTime);
-            XTestFakeButtonEvent(d, xbutton, False, CurrentTime);
-        }
-        for (auto it = held.rbegin(); it != held.rend(); ++it)
-            XTestFakeKeyEvent(d, *it, False, CurrentTime);
-    });
+    CDoubleClickTime time(SINGLE_CLICK_TIME);
+    for (int i = 0; i < clicks; ++i) {
+        if (i > 0)
+            time.Set(DOUBLE_CLICK_TIME);
+        SendClick(display, at, xbutton, held);
+    }
 }
 
 wxPoint Centre(const wxRect& rect) { return rect.GetPosition() + rect.GetSize() / 2; }
@@ -633,6 +670,7 @@ void Drag(wxWindow& window, const wxPoint& from, const wxPoint& to, int button) 
     // One step at a time, each handled before the next: the press, the pointer moving with the
     // button down, the release.
     const unsigned xbutton = XButton(button);
+    CDoubleClickTime time(SINGLE_CLICK_TIME);
     MoveScreen(window.ClientToScreen(from));
     SendAndWait(1, [&](Display* d) { XTestFakeButtonEvent(d, xbutton, True, CurrentTime); });
     MoveScreen(window.ClientToScreen(to));

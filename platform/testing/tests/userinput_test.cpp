@@ -241,3 +241,24 @@ TEST(MenuReading, ASubmenuWithOnlyDisabledItemsIsReadToo) {
 TEST(ToolkitAssertion, FailsTheRunningTestWithItsText) {
     EXPECT_NONFATAL_FAILURE(wxFAIL_MSG("the toolkit refuses this"), "the toolkit refuses this");
 }
+
+// Clicks that follow each other at one point are single clicks, as a user's are when he pauses
+// between them; a double click is one whatever the machine's load.
+TEST_F(CFrameTest, ClicksAtOnePointStaySingleAndADoubleClickIsOne) {
+    int downs = 0, doubles = 0, rightDowns = 0, rightDoubles = 0;
+    frame->pane->Bind(wxEVT_LEFT_DOWN, [&](wxMouseEvent& e) { ++downs; e.Skip(); });
+    frame->pane->Bind(wxEVT_LEFT_DCLICK, [&](wxMouseEvent&) { ++doubles; });
+    frame->pane->Bind(wxEVT_RIGHT_DOWN, [&](wxMouseEvent&) { ++rightDowns; });
+    frame->pane->Bind(wxEVT_RIGHT_DCLICK, [&](wxMouseEvent&) { ++rightDoubles; });
+    const wxPoint at = Middle(*frame->pane);
+    Click(*frame->pane, at);
+    Click(*frame->pane, at);
+    Click(*frame->pane, at, wxMOUSE_BTN_RIGHT);
+    Click(*frame->pane, at, wxMOUSE_BTN_RIGHT);
+    EXPECT_EQ(downs, 2);
+    EXPECT_EQ(doubles, 0);
+    EXPECT_EQ(rightDowns, 2);
+    EXPECT_EQ(rightDoubles, 0);
+    DoubleClick(*frame->pane, at);
+    EXPECT_EQ(doubles, 1) << "a double click right after single clicks at the same point";
+}
