@@ -49,18 +49,14 @@ public:
         };
         m_frame = &frame;
         frame.SetMenuBar(m_menus.BuildMenuBar(kMenus));
-        // The frame's windows move down under the new menu bar when the toolkit next lays it
-        // out; a click aimed before that lands where a window no longer is.
-        vostrel::test::WaitUntil([&frame] {
-            wxMenuBar* bar = frame.GetMenuBar();
-            const int below = bar->GetScreenPosition().y + bar->GetSize().y;
-            if (bar->GetSize().y <= 1)
-                return false;
-            for (wxWindow* child : frame.GetChildren())
-                if (child != bar && child->IsShown() && child->GetScreenPosition().y < below)
-                    return false;
-            return true;
-        });
+        // The shown frame's windows move down under the new menu bar when the toolkit next
+        // lays it out; a click aimed before that lands where a window no longer is.
+        if (frame.IsShown())
+            vostrel::test::WaitUntil([&frame] {
+                wxMenuBar* bar = frame.GetMenuBar();
+                return bar->GetSize().y > 1 && frame.ClientToScreen(wxPoint()).y >=
+                                                   bar->GetScreenPosition().y + bar->GetSize().y;
+            });
         // Only the menus' items are the view's: other commands reach the frame too, and the
         // frame and its menu bar ask for their own state as windows.
         frame.Bind(wxEVT_MENU, [this, &view](wxCommandEvent& e) {
