@@ -21,6 +21,7 @@
 
 #include "busobjwnd.h"
 #include "demorepository.h"
+#include "diagmap.h"
 #include "diagview.h"
 #include "fakeshell.h"
 #include "findwnd.h"
@@ -88,23 +89,11 @@ protected:
 
     template <class Kind>
     void AddObj(const char* type, const char* name, CBusObjRect rect) {
-        auto obj = std::make_unique<Kind>();
-        obj->m_strBOType = type;
-        obj->m_strVarName = name;
-        obj->m_rect = rect;
-        m_doc->Indexes().RegisterBusObj(obj.get());
-        m_doc->m_busObjs.Add(std::move(obj));
+        AddMapBusObj<Kind>(m_doc.doc(), type, name, rect);
     }
     // A rule with one source whose code names its destination, so that the Find bar finds it.
     void AddRule(const char* dest, const char* source) {
-        auto rule = std::make_unique<COperationCopy>();
-        rule->m_dest.m_strPath = dest;
-        COperationBase::BOAttrPath path;
-        path.m_strPath = source;
-        rule->m_sources.push_back(path);
-        rule->m_bGenerated = true;
-        rule->m_strCode = wxString("route ") + dest + ";\n";
-        m_doc->AddOperation(std::move(rule));
+        AddMapRule(m_doc.doc(), dest, {source}, wxString("route ") + dest + ";\n");
     }
 
     wxScrolledWindow& Canvas() { return *m_view->GetCanvas(); }
