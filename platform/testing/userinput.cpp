@@ -1,6 +1,7 @@
 #include "userinput.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <memory>
 
 #include <gtest/gtest.h>
@@ -683,6 +684,22 @@ void Click(wxWindow& window, const wxPoint& at, int button, int modifiers) {
 
 void DoubleClick(wxWindow& window, const wxPoint& at) {
     ClickScreen(window.ClientToScreen(at), wxMOUSE_BTN_LEFT, wxMOD_NONE, 2);
+}
+
+void Wheel(wxWindow& window, const wxPoint& at, int steps) {
+    // The display gives the wheel's notches as presses and releases of buttons 4 (away from the
+    // user) and 5 (towards the user).
+    Display* display = XDisplayOfProgram();
+    const wxPoint screen = window.ClientToScreen(at);
+    const unsigned xbutton = steps > 0 ? 4 : 5;
+    const int notches = std::abs(steps);
+    SendAndWait(MotionsTo(display, screen) + 2 * notches, [&](Display* d) {
+        XTestFakeMotionEvent(d, -1, screen.x, screen.y, CurrentTime);
+        for (int i = 0; i < notches; ++i) {
+            XTestFakeButtonEvent(d, xbutton, True, CurrentTime);
+            XTestFakeButtonEvent(d, xbutton, False, CurrentTime);
+        }
+    });
 }
 
 wxPoint Middle(wxWindow& window) {

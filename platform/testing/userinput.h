@@ -43,6 +43,10 @@ void DoubleClick(wxWindow& window, const wxPoint& at);
 // it there (client coordinates), each step handled before the next.
 void Drag(wxWindow& window, const wxPoint& from, const wxPoint& to,
           int button = wxMOUSE_BTN_LEFT);
+// Turns the mouse wheel `steps` notches with the pointer at `at` of `window` (client
+// coordinates): positive steps turn it away from the user (the view goes up), negative ones
+// towards the user.
+void Wheel(wxWindow& window, const wxPoint& at, int steps);
 // The middle of a window's client area, where a click lands by default.
 wxPoint Middle(wxWindow& window);
 

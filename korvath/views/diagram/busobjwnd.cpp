@@ -227,6 +227,13 @@ void CBusObjWnd::OnScrolled() {
     m_view->RefreshWindowLinks(this);
 }
 
+void CBusObjWnd::DoScroll(int x, int y) {
+    const wxPoint before = GetViewStart();
+    CZMGridWndPlus::DoScroll(x, y);
+    if (GetViewStart() != before)
+        CallAfter(&CBusObjWnd::OnScrolled);
+}
+
 void CBusObjWnd::OnCellLeftClick(wxGridEvent& event) {
     DeselectDiagram();
     event.Skip();

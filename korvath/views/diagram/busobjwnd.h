@@ -220,6 +220,10 @@ protected:
     virtual bool OnStartEditing(int row, int col);
     virtual void OnEndEditing(int row, int col);
 
+    // Every scroll of the rows that the scroll bar's and the wheel's notices do not report (the
+    // keys moving the current cell out of sight, a cell made visible) moves the anchors too.
+    void DoScroll(int x, int y) override;
+
 private:
     static wxWindow* MakeFrame(CBusObjBase* obj, CDiagView* view);
     // The rule of a drop, built aside: initialised, its paths resolved, through its dialog and

@@ -95,6 +95,10 @@ public:
         });
         pane->Bind(wxEVT_LEFT_UP,
                    [this](wxMouseEvent& e) { strokes.push_back(e.GetPosition()); });
+        pane->Bind(wxEVT_MOUSEWHEEL, [this](wxMouseEvent& e) {
+            if (e.GetWheelAxis() == wxMOUSE_WHEEL_VERTICAL)
+                wheel.push_back(e.GetWheelRotation() > 0 ? 1 : -1);
+        });
         Show();
         WaitUntil([this] { return IsShownOnScreen() && pane->GetSize().y > 0; });
     }
@@ -104,6 +108,7 @@ public:
     wxTextCtrl* text;
     std::vector<int> chosen;
     std::vector<wxPoint> strokes;  // where the pane saw the button go down, move and go up
+    std::vector<int> wheel;  // the sign of each wheel notch the pane saw, 1 away from the user
     bool grid = true;
     bool toolOn = false;
 };
@@ -181,6 +186,11 @@ TEST_F(CFrameTest, KeysTabsAndToolsGoThroughTheDisplay) {
     ASSERT_GE(frame->strokes.size(), 3u);
     EXPECT_EQ(frame->strokes.front(), wxPoint(10, 10));
     EXPECT_EQ(frame->strokes.back(), wxPoint(60, 40));
+
+    // Notches of the wheel, away from the user and towards them.
+    Wheel(*frame->pane, Middle(*frame->pane), 1);
+    Wheel(*frame->pane, Middle(*frame->pane), -2);
+    EXPECT_EQ(frame->wheel, (std::vector<int>{1, -1, -1}));
 }
 
 TEST_F(CFrameTest, CommandStateIsWhatTheFrameShows) {

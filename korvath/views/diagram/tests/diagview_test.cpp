@@ -19,6 +19,7 @@
 #include <testsupport.h>
 
 #include "demorepository.h"
+#include "diagmap.h"
 #include "diagview.h"
 #include "fakebusobjwnd.h"
 #include "fakeshell.h"
@@ -115,24 +116,10 @@ protected:
 
     template <class Kind>
     void AddObj(const char* type, const char* name, CBusObjRect rect) {
-        auto obj = std::make_unique<Kind>();
-        obj->m_strBOType = type;
-        obj->m_strVarName = name;
-        obj->m_rect = rect;
-        m_doc->Indexes().RegisterBusObj(obj.get());
-        m_doc->m_busObjs.Add(std::move(obj));
+        AddMapBusObj<Kind>(m_doc.doc(), type, name, rect);
     }
     void AddRule(const char* dest, std::initializer_list<const char*> sources) {
-        auto rule = std::make_unique<COperationCopy>();
-        rule->m_dest.m_strPath = dest;
-        for (const char* source : sources) {
-            COperationBase::BOAttrPath path;
-            path.m_strPath = source;
-            rule->m_sources.push_back(path);
-        }
-        rule->m_bGenerated = true;
-        rule->m_strCode = "generated";
-        m_doc->AddOperation(std::move(rule));
+        AddMapRule(m_doc.doc(), dest, sources, "generated");
     }
     COperationBase* Rule(const char* dest) { return m_doc->Indexes().FindOperation(dest); }
     wxArrayString Sources(const char* dest) {
