@@ -15,6 +15,7 @@
 #include "demomapviewtest.h"
 #include "fakeshell.h"
 #include "korvathcmds.h"
+#include "korvathstrings.h"
 #include "tablegrid.h"
 #include "tableview.h"
 #include "treecombo.h"
@@ -244,4 +245,247 @@ TEST_F(TableEdges, OnlyTheRuleDropDownOffersNone) {
         EXPECT_EQ(std::count(items.begin(), items.end(), "<None>"), c.none ? 1 : 0) << c.col;
         CloseDropDown(2, c.col);
     }
+}
+
+namespace {
+
+// A new rule made in the new-rule row (row 7), with Inv.Billed as its destination.
+void MakeRuleIntoBilled(CTableView& view, wxWindow& parent) {
+    view.CreateRuleFromNewRow(7);
+    auto* tree = new CTreeComboCtrl(&parent, wxID_ANY);
+    view.FillDestinationChoices(7, *tree);
+    wxTreeItemId billed;
+    std::function<void(const wxTreeItemId&)> find = [&](const wxTreeItemId& parentItem) {
+        wxTreeItemIdValue cookie;
+        for (wxTreeItemId c = tree->GetFirstChild(parentItem, cookie); c.IsOk();
+             c = tree->GetNextChild(parentItem, cookie)) {
+            if (tree->GetItemColumnText(c, 2) == "Inv.Billed")
+                billed = c;
+            find(c);
+        }
+    };
+    find(tree->GetTopParent());
+    ASSERT_TRUE(billed.IsOk());
+    view.ChooseDestination(7, *tree, billed);
+    tree->Destroy();
+}
+
+}  // namespace
+
+// A comment typed on a rule that is not complete: a rule without a destination takes none (its
+// Comment cell is read-only); one with a destination in the map becomes a Custom rule that keeps
+// its sources and takes the comment.
+TEST_F(TableEdges, ACommentOnAnIncompleteRule) {
+    struct Case {
+        const char* what;
+        std::function<void()> make;  // makes the incomplete rule at `row`
+        int row;
+        wxString path;   // its destination (empty: none)
+        wxString row_;   // the row afterwards
+        wxString doc;    // the document's rule at the destination afterwards
+        Lines hints;
+    };
+    const Case cases[] = {
+        {"made in the new-rule row", [&] { m_view->CreateRuleFromNewRow(7); }, 7, "",
+         "7|7||||||", "", {}},
+        {"its destination cleared", [&] { m_view->ClearRuleCell(2, TABLE_COL_DEST); }, 2, "",
+         "2|2|...Total|Double||||", "", {}},
+        {"a destination but no source", [&] { MakeRuleIntoBilled(*m_view, *m_frame); }, 7,
+         "Inv.Billed", "7|7|||...Billed|Customer|Custom|Note", "Custom / Note",
+         {"7 1 Inv.Billed", "7 0 Inv.Billed", "7 2 Inv.Billed"}},
+        {"its kind cleared", [&] { m_view->ClearRuleCell(2, TABLE_COL_RULE); }, 2, "Work.Net",
+         "2|2|...Total|Double|...Net|Double|Custom|Note", "Custom Order.Total / Note",
+         {"7 1 Work.Net", "7 0 Work.Net", "7 2 Work.Net"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        OpenDemoMap();
+        m_messages->answers = {wxYES};
+        c.make();
+        ASSERT_EQ(KindOf(m_view->RuleAtRow(c.row)), "incomplete");
+        const size_t rules = m_doc->m_operations.GetCount();
+        m_doc->Modify(false);
+        Hints();
+        Texts();
+        WaitUntilPainted(*m_grid->GetGridWindow());
+        ClickCell(c.row, TABLE_COL_COMMENT);
+        ASSERT_EQ(m_grid->GetGridCursorRow(), c.row - 1);
+        TypeText("Note");
+        // Leaving the cell ends the typing.
+        ClickCell(1, TABLE_COL_EXEC_ORDER);
+        EXPECT_FALSE(m_grid->IsCellEditControlShown());
+        EXPECT_EQ(Row(c.row), c.row_);
+        if (c.path.empty()) {
+            EXPECT_EQ(m_view->RuleAtRow(c.row)->m_strComment, "");
+            EXPECT_EQ(KindOf(m_view->RuleAtRow(c.row)), "incomplete");
+        } else {
+            EXPECT_EQ(DocRule(c.path), c.doc);
+            EXPECT_EQ(m_view->RuleAtRow(c.row), m_doc->Indexes().FindOperation(c.path));
+        }
+        EXPECT_EQ(m_doc->m_operations.GetCount(), rules);
+        EXPECT_EQ(Hints(), c.hints);
+        EXPECT_EQ(m_doc->IsModified(), !c.hints.empty());
+        EXPECT_EQ(Texts(), Lines{});
+    }
+}
+
+// A rule's editor as a user opens it from its Rule cell: a double click on the cell, or a click
+// on the rule bitmap at the cell's left, opens the kind's dialog, or the code window of a Move, a
+// Custom rule or hand-made code; a rule without a kind and other cells open nothing.
+TEST_F(TableEdges, ADoubleClickOrTheRuleBitmapOpensTheRulesEditor) {
+    enum How { DoubleClickCell, ClickBitmap };
+    struct Case {
+        const char* what;
+        int row, col;
+        How how;
+        bool generated;     // the rule's code is set as generated first
+        Lines log;          // what the shell was asked for
+        const char* frame;  // the code window opened for this destination, if any
+        wxString row_;      // the rule's row afterwards
+        Lines hints;
+    };
+    // The Set value and Submap rules have generated code in these rows (the demo map's were
+    // changed by hand).
+    const Case cases[] = {
+        {"double click, hand-coded Move", 1, TABLE_COL_RULE, DoubleClickCell, false,
+         {"load Inv.OrderId"}, "Inv.OrderId", "1|1|...OrderId|String|...OrderId|String|Move|",
+         {"7 2 Inv.OrderId"}},
+        {"bitmap, Custom", 3, TABLE_COL_RULE, ClickBitmap, false, {"load Inv.Amount"},
+         "Inv.Amount", "3|3|...Net|Double|...Amount|Double|Custom|Net amount plus tax.",
+         {"7 2 Inv.Amount"}},
+        {"bitmap, hand-coded Set value", 5, TABLE_COL_RULE, ClickBitmap, false,
+         {"load Inv.DueDate"}, "Inv.DueDate",
+         "5|5|||...DueDate|Date|Set value ( \"2027-01-31\" )|", {"7 2 Inv.DueDate"}},
+        {"double click, Set value, OK", 5, TABLE_COL_RULE, DoubleClickCell, true,
+         {"dialog set value"}, nullptr, "5|5|||...DueDate|Date|Set value ( \"2027-02-28\" )|",
+         {"7 2 Inv.DueDate"}},
+        {"bitmap, Set value, OK", 5, TABLE_COL_RULE, ClickBitmap, true, {"dialog set value"},
+         nullptr, "5|5|||...DueDate|Date|Set value ( \"2027-02-28\" )|", {"7 2 Inv.DueDate"}},
+        {"double click, Submap, Cancel", 6, TABLE_COL_RULE, DoubleClickCell, true,
+         {"dialog submap"}, nullptr,
+         "6|6|...Lines[0]|OrderLine [N]|...Items[0]|OrderLine [N]|Submap ( OrderLineCopy )|"
+         "Copies the lines.", {}},
+        {"double click, a rule without a kind", 7, TABLE_COL_RULE, DoubleClickCell, false, {},
+         nullptr, "7|7||||||", {}},
+        {"double click, a Comment cell", 3, TABLE_COL_COMMENT, DoubleClickCell, false, {},
+         nullptr, "3|3|...Net|Double|...Amount|Double|Custom|Net amount plus tax.", {}},
+    };
+    m_shell.m_setValue = [](COperationSetValue& rule) {
+        rule.m_strValue = "2027-02-28";
+        return RULEDLG_OK;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        OpenDemoMap();
+        if (m_view->IsNewRuleRow(c.row))
+            m_view->CreateRuleFromNewRow(c.row);
+        if (c.generated)
+            m_view->RuleAtRow(c.row)->m_bGenerated = true;
+        m_shell.m_log.clear();
+        m_shell.m_frames.clear();
+        WaitUntilPainted(*m_grid->GetGridWindow());
+        if (c.how == DoubleClickCell) {
+            DoubleClick(*m_grid->GetGridWindow(), TextPoint(c.row, c.col));
+        } else {
+            Click(*m_grid->GetGridWindow(), ButtonPoint(c.row, c.col, CTreeCombo::kBitmapButton));
+        }
+        EXPECT_EQ(m_shell.m_log, c.log);
+        if (c.frame) {
+            ASSERT_TRUE(m_shell.Frame(c.frame));
+            EXPECT_TRUE(m_shell.Frame(c.frame)->m_shown);
+        }
+        EXPECT_EQ(m_shell.m_frames.size(), c.frame ? 1u : 0u);
+        EXPECT_EQ(Row(c.row), c.row_);
+        EXPECT_EQ(Hints(), c.hints);
+        EXPECT_FALSE(m_grid->IsCellEditControlShown());
+    }
+}
+
+namespace {
+
+// The labels of a shown menu in order, "-" for a separator and "(off)" after a greyed item.
+Lines Labels(const ShownMenu& menu) {
+    Lines out;
+    for (const SShownItem& item : menu)
+        out.push_back(item.separator ? wxString("-") : item.label + (item.enabled ? "" : "(off)"));
+    return out;
+}
+
+}  // namespace
+
+// The context menus: on a row header while whole rows are selected, Insert Row and Delete Row;
+// on any other cell of a row (the new-rule row's and a header without selected rows among them)
+// Insert Row alone; none on the column headers or below the rows.
+TEST_F(TableEdges, TheContextMenusOfRowsAndHeaders) {
+    enum Where { Cell, RowHeader, ColHeader, BelowRows };
+    struct Case {
+        const char* what;
+        std::vector<int> selectedHeaders;  // row headers clicked (the first alone, the others
+                                           // with Shift) before
+        int row, col;
+        Where where;
+        Lines menu;
+    };
+    const Lines insert = {"Insert Row"}, both = {"Insert Row", "-", "Delete Row"};
+    const Case cases[] = {
+        {"a rule row's cell", {}, 2, TABLE_COL_COMMENT, Cell, insert},
+        {"a rule row's header, no rows selected", {}, 2, 0, RowHeader, insert},
+        {"a selected row's header", {2}, 2, 0, RowHeader, both},
+        {"one of several selected rows' headers", {1, 3}, 2, 0, RowHeader, both},
+        {"another row's header while rows are selected", {1, 3}, 5, 0, RowHeader, both},
+        {"the new-rule row's cell", {}, 7, TABLE_COL_SOURCE, Cell, insert},
+        {"a column header", {}, 0, TABLE_COL_DEST, ColHeader, {}},
+        {"below the rows", {}, 0, TABLE_COL_DEST, BelowRows, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_grid->ClearSelection();
+        for (size_t i = 0; i < c.selectedHeaders.size(); ++i)
+            Click(*m_grid->GetGridRowLabelWindow(), RowHeaderPoint(c.selectedHeaders[i]),
+                  wxMOUSE_BTN_LEFT, i ? wxMOD_SHIFT : wxMOD_NONE);
+        ShownMenu menu;
+        if (c.where == Cell) {
+            menu = ReadContextMenu(*m_grid->GetGridWindow(), TextPoint(c.row, c.col));
+        } else if (c.where == RowHeader) {
+            menu = ReadContextMenu(*m_grid->GetGridRowLabelWindow(), RowHeaderPoint(c.row));
+        } else if (c.where == ColHeader) {
+            const wxRect header = m_grid->GetCellRect(0, c.col);
+            menu = ReadContextMenu(*m_grid->GetGridColLabelWindow(),
+                                   header.GetPosition() + wxPoint(header.width / 2, header.height / 2));
+        } else {
+            const wxRect last = m_grid->GetCellRect(m_grid->GetRowCount(), c.col);
+            menu = ReadContextMenu(*m_grid->GetGridWindow(),
+                                   wxPoint(last.x + last.width / 2, last.GetBottom() + 30));
+        }
+        EXPECT_EQ(Labels(menu), c.menu) << Describe(menu);
+    }
+}
+
+// Each item of the context menus chosen once: Insert Row from a cell's menu puts an incomplete
+// rule in front of the current cell's group, also from a row header's menu; Delete Row deletes
+// the selected groups after the question.
+TEST_F(TableEdges, TheContextMenusItemsAct) {
+    ClickCell(4, TABLE_COL_COMMENT);
+    ChooseContextMenuItem(*m_grid->GetGridWindow(), TextPoint(4, TABLE_COL_COMMENT), "Insert Row");
+    EXPECT_EQ(Row(4), "4|7||||||");
+    EXPECT_EQ(Row(5), "5|4|...OrderId|String|...InvoiceId|String|Custom|");
+    EXPECT_EQ(m_doc->m_operations.GetCount(), 6) << "the document does not have it";
+
+    // Rows 1 and 2 selected by their headers; Delete Row asks first.
+    Click(*m_grid->GetGridRowLabelWindow(), RowHeaderPoint(1));
+    Click(*m_grid->GetGridRowLabelWindow(), RowHeaderPoint(2), wxMOUSE_BTN_LEFT, wxMOD_SHIFT);
+    m_messages->answers = {wxOK};
+    ChooseContextMenuItem(*m_grid->GetGridRowLabelWindow(), RowHeaderPoint(2), "Delete Row");
+    EXPECT_EQ(Texts(), Lines{LoadResString(781)});
+    EXPECT_EQ(Row(1), "1|3|...Net|Double|...Amount|Double|Custom|Net amount plus tax.");
+    EXPECT_EQ(Row(2), "2|7||||||");
+    EXPECT_FALSE(m_doc->Indexes().HasOperation("Inv.OrderId"));
+    EXPECT_FALSE(m_doc->Indexes().HasOperation("Work.Net"));
+    EXPECT_EQ(Hints(), (Lines{"7 1 Inv.OrderId", "7 1 Work.Net"}));
+
+    // Row 3 selected by its header: Insert Row from its menu.
+    Click(*m_grid->GetGridRowLabelWindow(), RowHeaderPoint(3));
+    ChooseContextMenuItem(*m_grid->GetGridRowLabelWindow(), RowHeaderPoint(3), "Insert Row");
+    EXPECT_EQ(Row(3), "3|8||||||");
+    EXPECT_EQ(Row(4), "4|4|...OrderId|String|...InvoiceId|String|Custom|");
 }
