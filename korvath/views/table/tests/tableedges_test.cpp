@@ -16,11 +16,13 @@
 #include "fakeshell.h"
 #include "korvathcmds.h"
 #include "korvathstrings.h"
+#include "mappaths.h"
 #include "tablegrid.h"
 #include "tableview.h"
 #include "treecombo.h"
 #include "treecomboctrl.h"
 #include "treecombownd.h"
+#include "menulabels.h"
 #include "viewmenus.h"
 #include "waitpainted.h"
 
@@ -30,23 +32,13 @@ namespace {
 
 using Lines = std::vector<wxString>;
 
-// The kind of a rule as the tests name it.
+// The kind of a rule as the tests name it: its kind's name, "incomplete" without a kind,
+// "none" without a rule.
 wxString KindOf(const COperationBase* rule) {
     if (!rule)
         return "none";
-    if (typeid(*rule) == typeid(COperationBase))
-        return "incomplete";
-    if (dynamic_cast<const COperationCopy*>(rule))
-        return "Move";
-    if (dynamic_cast<const COperationCustom*>(rule))
-        return "Custom";
-    if (dynamic_cast<const COperationSetValue*>(rule))
-        return "Set value";
-    if (dynamic_cast<const COperationSubMap*>(rule))
-        return "Submap";
-    if (dynamic_cast<const COperationJoin*>(rule))
-        return "Join";
-    return "other";
+    return typeid(*rule) == typeid(COperationBase) ? wxString("incomplete")
+                                                   : GetOperationTypeName(rule);
 }
 
 class TableEdges : public CDemoMapViewTest<CTableView> {
@@ -181,7 +173,7 @@ TEST_F(TableEdges, ClearingSourceDestinationAndRuleCells) {
          "2|2|||...Net|Double|Move|", "Move / ", {"7 2 Work.Net"}},
         {"Del on the source of a rule without sources", 5, TABLE_COL_SOURCE, DelKey, {},
          "Inv.DueDate", "5|5|||...DueDate|Date|Set value ( \"2027-01-31\" )|",
-         "Set value / ", {}},
+         "Set Value / ", {}},
         {"Del on a hand-coded Move's destination, Yes", 2, TABLE_COL_DEST, DelKey, {wxYES}, "Work.Net",
          "2|2|...Total|Double||||", "none", {"7 1 Work.Net"}},
         {"Edit menu on a Custom rule's destination, No", 3, TABLE_COL_DEST, EditDelete, {wxNO},
@@ -401,18 +393,6 @@ TEST_F(TableEdges, ADoubleClickOrTheRuleBitmapOpensTheRulesEditor) {
     }
 }
 
-namespace {
-
-// The labels of a shown menu in order, "-" for a separator and "(off)" after a greyed item.
-Lines Labels(const ShownMenu& menu) {
-    Lines out;
-    for (const SShownItem& item : menu)
-        out.push_back(item.separator ? wxString("-") : item.label + (item.enabled ? "" : "(off)"));
-    return out;
-}
-
-}  // namespace
-
 // The context menus: on a row header while whole rows are selected, Insert Row and Delete Row;
 // on any other cell of a row (the new-rule row's and a header without selected rows among them)
 // Insert Row alone; none on the column headers or below the rows.
@@ -457,7 +437,7 @@ TEST_F(TableEdges, TheContextMenusOfRowsAndHeaders) {
             menu = ReadContextMenu(*m_grid->GetGridWindow(),
                                    wxPoint(last.x + last.width / 2, last.GetBottom() + 30));
         }
-        EXPECT_EQ(Labels(menu), c.menu) << Describe(menu);
+        EXPECT_EQ(MenuLabels(menu), c.menu) << Describe(menu);
     }
 }
 
