@@ -311,11 +311,21 @@ void CTableView::FillRuleChoices(int row, CTreeComboCtrl& tree) {
 int CTableView::RegenerateKnownRule(int row) {
     CKorvathDoc* doc = OpenDoc();
     COperationBase* rule = RuleAtRow(row);
-    if (!doc || !IsKnownRule(rule) ||
-        doc->RegenerateOperationWithPrompt(rule, false, false, false, false))
+    if (!doc || !IsKnownRule(rule))
         return row;
-    // The rule stays in the map as an incomplete rule with its ends.
     const wxString path = rule->m_dest.m_strPath;
+    // The document announces the code it generates anew; a rule whose code it keeps (hand-made
+    // code, a Custom or an incomplete rule) has changed all the same: the map is modified and the
+    // other views must show the new sources.
+    const bool generated = rule->m_bGenerated && !IsIncomplete(rule) &&
+                           !dynamic_cast<COperationCustom*>(rule);
+    if (doc->RegenerateOperationWithPrompt(rule, false, false, false, false)) {
+        if (!generated)
+            NotifyRuleChange(HINT_CHANGED, path);
+        return row;
+    }
+    // The rule stays in the map as an incomplete rule with its ends.
+    doc->SetModifiedFlag();
     std::unique_ptr<COperationBase> copy = CKorvathDoc::CloneOperation(rule, typeid(COperationBase));
     doc->DeleteOperation(path);
     doc->NotifyViews(NOTIFY_OPERATION, HINT_REMOVED, path);

@@ -21,6 +21,7 @@
 #include "treecombo.h"
 #include "treecomboctrl.h"
 #include "treecombownd.h"
+#include "menulabels.h"
 #include "waitpainted.h"
 #include "busobjsrcwnd.h"
 #include "busobjtmpwnd.h"
@@ -954,18 +955,6 @@ TEST_F(RuleDrop, APressWithoutADragIsAClickOnTheRow) {
     EXPECT_TRUE(order->IsExpanded(shipTo));
 }
 
-namespace {
-
-// The labels of a shown menu in order, "-" for a separator and "(off)" after a greyed item.
-Lines Labels(const ShownMenu& menu) {
-    Lines out;
-    for (const SShownItem& item : menu)
-        out.push_back(item.separator ? wxString("-") : item.label + (item.enabled ? "" : "(off)"));
-    return out;
-}
-
-}  // namespace
-
 // The windows' captions as a user clicks them: a left click selects its window alone, with Ctrl
 // it joins the others; a right click opens the caption menu of the window's kind and selects an
 // unselected window first; a click on a cell or on the diagram's background takes the selection
@@ -1008,7 +997,7 @@ TEST_F(BusObjWnd, CaptionClicksAndMenusSelectAsTheUserExpects) {
             WaitUntilPainted(*frame);
             const wxPoint at(CBusObjWndFrame::BadgeWidth + 10, CBusObjWndFrame::CaptionHeight / 2);
             if (c.button == wxMOUSE_BTN_RIGHT)
-                EXPECT_EQ(Labels(ReadContextMenu(*frame, at)), c.menu);
+                EXPECT_EQ(MenuLabels(ReadContextMenu(*frame, at)), c.menu);
             else
                 Click(*frame, at, c.button, c.modifiers);
         } else if (where == "cell") {
@@ -1045,7 +1034,7 @@ TEST_F(BusObjWnd, TheRowMenuExpandsAndCollapses) {
         WaitUntilPainted(*order->GetGridWindow());
         // Two right clicks at one place in quick succession are a double click, which opens no
         // menu: the menu is read and then chosen from at points apart.
-        EXPECT_EQ(Labels(ReadContextMenu(*order->GetGridWindow(), at - wxPoint(15, 0))),
+        EXPECT_EQ(MenuLabels(ReadContextMenu(*order->GetGridWindow(), at - wxPoint(15, 0))),
                   c.shownBefore);
         ChooseContextMenuItem(*order->GetGridWindow(), at + wxPoint(15, 0), c.choose);
         EXPECT_EQ(order->IsExpanded(Row(order, "Order.ShipTo")), c.expandedAfter);
