@@ -5,16 +5,12 @@
 // map as it was.
 #include <gtest/gtest.h>
 
-#include <wx/button.h>
-#include <wx/notebook.h>
-
 #include <guitestsupport.h>
 #include <testsupport.h>
 
 #include "closebutton.h"
 #include "demomapviewtest.h"
-#include "diagbusobjwnd.h"
-#include "diagview.h"
+#include "demotabtest.h"
 #include "korvathcmds.h"
 #include "korvathdoc.h"
 #include "korvathstrings.h"
@@ -22,7 +18,6 @@
 #include "pptmpbo.h"
 #include "pptmpbogrid.h"
 #include "psaddbusobj.h"
-#include "shelltest.h"
 #include "tableboview.h"
 #include "waitpainted.h"
 #include "zmgrid.h"
@@ -149,20 +144,14 @@ TEST_F(TableBoEdges, DeleteFromTheCellMenuAsksFirst) {
 namespace {
 
 // The program's own Table tab over the demo map SalesOrderToInvoice.
-class TableBoTab : public CShellTest {
+class TableBoTab : public CDemoTabTest {
 protected:
     void SetUp() override {
-        StartOnDemo();
-        AnswerPicker("SalesOrderToInvoice");
-        Choose("File/Open/From Server...");
-        doc = app->GetDocument();
-        ASSERT_TRUE(doc->m_bMapOpen);
-        ClickTab(*app->GetMainFrame()->GetTabWindow(), TAB_TABLE);
+        OpenMapInTab("SalesOrderToInvoice", TAB_TABLE);
         view = app->GetMainFrame()->GetTableBoView();
         ASSERT_NE(view, nullptr);
     }
 
-    CKorvathDoc* doc = nullptr;
     CTableBoView* view = nullptr;
 };
 

@@ -6,22 +6,17 @@
 #include <gtest/gtest.h>
 
 #include <wx/combobox.h>
-#include <wx/frame.h>
 #include <wx/menu.h>
 #include <wx/textentry.h>
 
-#include <datamanager.h>
 #include <guitestsupport.h>
-#include <messageservice.h>
 #include <testsupport.h>
 
 #include "busobjsrcwnd.h"
 #include "busobjtmpwnd.h"
-#include "demorepository.h"
+#include "demomapwindowtest.h"
 #include "diagview.h"
-#include "fakeshell.h"
 #include "gridcellcontrol.h"
-#include "hbxserver.h"
 #include "korvathcmds.h"
 #include "korvathstrings.h"
 #include "viewmenus.h"
@@ -33,15 +28,10 @@ namespace {
 
 using TextLines = std::vector<wxString>;
 
-class TmpWndEdges : public ::testing::Test {
+class TmpWndEdges : public CDemoMapWindowTest {
 protected:
     void SetUp() override {
-        m_shell.m_server = &m_session;
-        m_shell.m_prefs.m_bOpenMapValidation = false;
-        wxString password;
-        ASSERT_TRUE(ConnectToDemoRepository(m_session, password));
-        m_frame = new wxFrame(nullptr, wxID_ANY, "Korvath", wxDefaultPosition, wxSize(1000, 700));
-        m_shell.m_mainWindow = m_frame;
+        StartSession(wxSize(1000, 700));
         m_others = m_doc.AddView();
         m_view = m_doc.AddViewOf<CDiagView>();
         m_view->Create(m_frame, &m_doc.doc());
@@ -54,16 +44,10 @@ protected:
         WaitUntil([&] { return m_view->GetCanvas()->GetClientSize().x > 900; });
         OpenMap();
     }
-    void TearDown() override {
-        m_frame->Destroy();
-        PumpEvents();
-        m_session.Disconnect();
-        CDataManager::ExitInstance();
-    }
 
     void OpenMap() {
         m_doc->CloseMap(false);
-        ASSERT_TRUE(m_doc->OpenMapFromServer("SalesOrderToInvoice"));
+        OpenDemoMap();
         WaitUntil([&] { return Wnd("Work") && Wnd("Work")->GetGridWindow()->GetClientSize().y > 40; });
         m_doc->Modify(false);
         TakeHints();
@@ -126,14 +110,8 @@ protected:
         return widths;
     }
 
-    IsolatedHome m_home;
-    CFakeShell m_shell;
-    CZMHBXServer m_session;
-    CScopedScriptedMessages m_messages;
-    CDocFixture<> m_doc;
     CRecordingView* m_others = nullptr;
     CDiagView* m_view = nullptr;
-    wxFrame* m_frame = nullptr;
     CViewMenus m_menus;
 };
 

@@ -8,12 +8,10 @@
 #include <guitestsupport.h>
 #include <testsupport.h>
 
+#include "demotabtest.h"
 #include "korvathcmds.h"
-#include "korvathdoc.h"
-#include "mainframe.h"
 #include "ppoptiongeneral.h"
 #include "psoption.h"
-#include "shelltest.h"
 #include "verbview.h"
 #include "waitpainted.h"
 #include "zmgridviewplus.h"
@@ -32,15 +30,10 @@ std::vector<wxString> VerbRows(CZMGridViewPlus& grid) {
 }
 
 // The program's own Verbs tab over the demo map SalesOrderToInvoice.
-class VerbsTab : public CShellTest {
+class VerbsTab : public CDemoTabTest {
 protected:
     void SetUp() override {
-        StartOnDemo();
-        AnswerPicker("SalesOrderToInvoice");
-        Choose("File/Open/From Server...");
-        doc = app->GetDocument();
-        ASSERT_TRUE(doc->m_bMapOpen);
-        ClickTab(*app->GetMainFrame()->GetTabWindow(), TAB_VERBS);
+        OpenMapInTab("SalesOrderToInvoice", TAB_VERBS);
         ASSERT_NE(app->GetMainFrame()->GetVerbView(), nullptr);
         grid = app->GetMainFrame()->GetVerbView()->GetGrid();
         ASSERT_NE(grid, nullptr);
@@ -80,7 +73,6 @@ protected:
         EXPECT_TRUE(shown);
     }
 
-    CKorvathDoc* doc = nullptr;
     CZMGridViewPlus* grid = nullptr;
 };
 
