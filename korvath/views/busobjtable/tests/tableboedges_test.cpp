@@ -115,7 +115,6 @@ TEST_F(TableBoEdges, DeleteFromTheCellMenuAsksFirst) {
     const std::vector<wxString> all = {
         "Source Business Object|Temporary Business Object|Destination Business Object",
         "SalesOrder (Order)|Temporary (Work)|Invoice (Inv)"};
-    int click = 0;
     for (const Case& c : {
              Case{1, "Order", wxNO, all},
              Case{2, "Work", wxNO, all},
@@ -129,10 +128,7 @@ TEST_F(TableBoEdges, DeleteFromTheCellMenuAsksFirst) {
         OpenDemoMap();
         WaitUntilPainted(*m_grid->GetGridWindow());
         m_messages->answers = {c.answer};
-        // Two right clicks at one place in quick succession are a double click, which opens no
-        // menu: each case clicks at a point of its own.
-        ChooseContextMenuItem(*m_grid->GetGridWindow(),
-                              MiddleOfCell(*m_grid, 1, c.col) + wxPoint(click++ % 3 * 10 - 10, 0),
+        ChooseContextMenuItem(*m_grid->GetGridWindow(), MiddleOfCell(*m_grid, 1, c.col),
                               wxString("Delete ") + c.name);
         EXPECT_EQ(Texts(), Lines{FormatResString(758, c.name)});
         EXPECT_EQ(m_doc->Indexes().FindBusObj(c.name) == nullptr, c.answer == wxYES);
@@ -213,8 +209,7 @@ TEST_F(TableBoTab, EditOpensTheTemporaryObjectsSheetAndCancelKeepsIt) {
             EXPECT_FALSE(sheet->IsModal());
         });
         WaitUntilPainted(*grid.GetGridWindow());
-        ChooseContextMenuItem(*grid.GetGridWindow(),
-                              MiddleOfCell(grid, 1, 2) + wxPoint(10 * change - 10, 0), "Edit Work");
+        ChooseContextMenuItem(*grid.GetGridWindow(), MiddleOfCell(grid, 1, 2), "Edit Work");
         EXPECT_TRUE(opened);
         EXPECT_EQ(AttrsOf(doc, "Work"), attrs);
         EXPECT_FALSE(doc->IsModified());

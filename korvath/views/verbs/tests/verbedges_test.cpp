@@ -39,16 +39,13 @@ protected:
         ASSERT_NE(grid, nullptr);
     }
     // Expands the row of `path` with its row menu, as the user does.
-    void ExpandRow(const wxString& path, int click) {
+    void ExpandRow(const wxString& path) {
         const int row = grid->FindRowByPath(path);
         ASSERT_GT(row, 0) << path;
         const wxRect cell = grid->GetCellRect(row, 1);
         WaitUntilPainted(*grid->GetGridWindow());
-        // Two right clicks at one place in quick succession are a double click, which opens no
-        // menu: each call clicks at a point of its own.
         ChooseContextMenuItem(*grid->GetGridWindow(),
-                              cell.GetPosition() + wxPoint(cell.width / 3 + 10 * click, cell.height / 2),
-                              "Expand");
+                              cell.GetPosition() + wxPoint(cell.width / 2, cell.height / 2), "Expand");
         ASSERT_TRUE(grid->IsExpanded(grid->FindRowByPath(path))) << path;
     }
     // Opens View > Preferences..., clicks the General page's check box `id` and then OK.
@@ -87,7 +84,6 @@ TEST_F(VerbsTab, ThePreferenceItShowsFillsItAgainAndCollapsesItsRows) {
         const char* setting;  // stored in the map before
         std::vector<wxString> rows;
     };
-    int click = 0;
     for (const Case& c : {
              Case{CPPOptionGeneral::IDC_SHOW_INSTANCE_NAME, "Custom", {"Inv|Invoice|Custom+"}},
              // Not shown in this view: the rows stay as they were, expanded, the setting unseen.
@@ -97,7 +93,7 @@ TEST_F(VerbsTab, ThePreferenceItShowsFillsItAgainAndCollapsesItsRows) {
                   {"Inv|Invoice (Inv)|Verb = [ Update ]+"}}}) {
         SCOPED_TRACE(wxString::Format("box %d %s", c.box, c.setting));
         if (!grid->IsExpanded(grid->FindRowByPath("Inv")))
-            ExpandRow("Inv", click++);
+            ExpandRow("Inv");
         ASSERT_EQ(grid->GetRowCount(), 3);
         ASSERT_TRUE(doc->SetVerbCodeEntry("Inv", c.setting));
         ClickPreference(c.box);
