@@ -35,12 +35,12 @@ protected:
         m_others = m_doc.AddView();
         m_view = m_doc.AddViewOf<CDiagView>();
         m_view->Create(m_frame, &m_doc.doc());
+        m_frame->Show();
         m_menus.Attach(*m_frame, *m_view);
         // The main window's Edit menu gives Delete the Del key.
         wxMenuItem* del = m_frame->GetMenuBar()->FindItem(CMenuTable::MenuIdOf(ID_EDIT_DELETE_SELECTION));
         ASSERT_NE(del, nullptr);
         del->SetItemLabel("Delete Current Selection\tDel");
-        m_frame->Show();
         WaitUntil([&] { return m_view->GetCanvas()->GetClientSize().x > 900; });
         OpenMap();
     }
