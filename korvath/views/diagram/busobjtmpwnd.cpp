@@ -12,8 +12,10 @@ void CBusObjTmpWnd::Initialize() {
     CBusObjWnd::Initialize();
     SetColumns({"Attribute", "Type", "Rule", "Comment"});
     SetRowLabelSize(RowHeaderWidth);
+    // The types offered in the drop-down; the text stays editable, so that a type can also be
+    // emptied.
     auto* types = new wxGridCellAttr;
-    types->SetEditor(new wxGridCellChoiceEditor(wxSplit("float\nint\nString", '\n')));
+    types->SetEditor(new wxGridCellChoiceEditor(wxSplit("float\nint\nString", '\n'), true));
     types->SetAlignment(wxALIGN_LEFT, wxALIGN_CENTRE);
     SetColAttr(COL_TYPE - 1, types);
     ResetColumnWidths();

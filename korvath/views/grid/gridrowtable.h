@@ -7,7 +7,9 @@
 // wxGrid addresses it from 0 (GetValue(row, col) is node row row + 1, column col + 1); the map
 // views address it through Cell() and Rows() as they count: node rows from 1, column 1 the tree
 // column. The grid computes a cell's attributes for drawing from the style alone (GetAttr), so no
-// attribute is stored per cell and rows of any number cost only their records.
+// attribute is stored per cell and rows of any number cost only their records; a column's
+// attributes (wxGrid::SetColAttr: its editor, its alignment) are kept by the base's provider and
+// lie under the cells' styles.
 
 #include <vector>
 
@@ -61,7 +63,6 @@ public:
     wxString GetRowLabelValue(int row) override;
     wxString GetColLabelValue(int col) override;
     void SetColLabelValue(int col, const wxString& label) override;
-    bool CanHaveAttributes() override { return true; }
     wxGridCellAttr* GetAttr(int row, int col, wxGridCellAttr::wxAttrKind kind) override;
 
 private:
