@@ -24,6 +24,7 @@
 #include "korvathdoc.h"
 #include "korvathmsgs.h"
 #include "korvathview.h"
+#include "mainmenubar.h"
 #include "maphint.h"
 #include "msgview.h"
 #include "outputwnd.h"
@@ -44,111 +45,6 @@
 wxDEFINE_EVENT(WM_TAB_ACTIVATED, wxCommandEvent);
 
 namespace {
-
-// The menu bar, menu by menu in the order shown.
-const SMenuLine kMenuBar[] = {
-    {MENU_POPUP, 0, "&File"},
-        {MENU_ITEM, ID_MAP_NEW, "&New...\tCtrl+N"},
-        {MENU_POPUP, 0, "&Open"},
-            {MENU_ITEM, ID_MAP_OPEN_FROM_SERVER, "From Server...\tCtrl+O"},
-            {MENU_ITEM, ID_MAP_OPEN_FROM_FILE, "From File...\tCtrl+I"},
-        {MENU_END},
-        {MENU_ITEM, ID_MAP_CLOSE, "&Close\tCtrl+W"},
-        {MENU_SEPARATOR},
-        {MENU_POPUP, 0, "&Save"},
-            {MENU_ITEM, ID_MAP_SAVE_TO_SERVER, "To &Server\tCtrl+S"},
-            {MENU_ITEM, ID_MAP_SAVE_TO_FILE, "To &File\tCtrl+E"},
-        {MENU_END},
-        {MENU_POPUP, 0, "Save &As"},
-            {MENU_ITEM, ID_MAP_SAVE_AS_TO_SERVER, "To Server...\tCtrl+Alt+S"},
-            {MENU_ITEM, ID_MAP_SAVE_AS_TO_FILE, "To File...\tCtrl+Alt+F"},
-        {MENU_END},
-        {MENU_ITEM, ID_MAP_DELETE, "&Delete..."},
-        {MENU_SEPARATOR},
-        {MENU_ITEM, ID_MAP_VALIDATE, "Validate Map"},
-        {MENU_ITEM, ID_MAP_COMPILE, "Compile\tCtrl+F7"},
-        {MENU_ITEM, ID_MAP_COMPILE_WITH_SUBMAPS, "Compile with Submap(s)"},
-        {MENU_ITEM, ID_MAP_COMPILE_ALL, "Compile All...\tF7"},
-        {MENU_ITEM, ID_MAP_REGENERATE_CODE, "Regenerate Code"},
-        {MENU_SEPARATOR},
-        {MENU_ITEM, ID_CREATE_MAP_DOCUMENT, "Create Map Document..."},
-        {MENU_ITEM, ID_VIEW_MAP_DOCUMENT, "View Map Document...\tCtrl+M"},
-        {MENU_SEPARATOR},
-        {MENU_ITEM, ID_FILE_PRINT_SETUP_CMD, "P&rint Setup...\tCtrl+Shift+P"},
-        {MENU_ITEM, ID_FILE_PRINT_PREVIEW_CMD, "Print Pre&view"},
-        {MENU_ITEM, ID_FILE_PRINT_CMD, "&Print...\tCtrl+P"},
-        {MENU_SEPARATOR},
-        {MENU_ITEM, ID_APP_EXIT, "E&xit\tAlt+F4"},
-    {MENU_END},
-    {MENU_POPUP, 0, "&Edit"},
-        {MENU_ITEM, ID_EDIT_CUT_CMD, "Cu&t\tCtrl+X"},
-        {MENU_ITEM, ID_EDIT_COPY_CMD, "&Copy\tCtrl+C"},
-        {MENU_ITEM, ID_EDIT_PASTE_CMD, "&Paste\tCtrl+V"},
-        {MENU_ITEM, ID_EDIT_PASTE_AS_INPUT, "Paste As &Input Object"},
-        {MENU_ITEM, ID_EDIT_PASTE_AS_OUTPUT, "Paste As &Output Object"},
-        {MENU_ITEM, ID_EDIT_DELETE_SELECTION, "Delete Current Selection\tDel"},
-        {MENU_ITEM, ID_EDIT_SELECT_ALL_CMD, "Select All\tCtrl+A"},
-        {MENU_SEPARATOR},
-        {MENU_ITEM, ID_EDIT_INSERT_ROW, "Insert Row"},
-        {MENU_SEPARATOR},
-        {MENU_ITEM, ID_EDIT_ADD_BUSOBJ, "&Add Business Object..."},
-        {MENU_ITEM, ID_EDIT_DELETE_BUSOBJ, "&Delete Business Object..."},
-        {MENU_SEPARATOR},
-        {MENU_CHECK, ID_EDIT_FIND, "&Find...\tCtrl+F"},
-        {MENU_ITEM, ID_MAP_PROPERTIES, "Map P&roperties...\tCtrl+Enter"},
-    {MENU_END},
-    {MENU_POPUP, 0, "&View"},
-        {MENU_CHECK, ID_VIEW_BUSOBJ_PANE, "Business Objects Pane"},
-        {MENU_SEPARATOR},
-        {MENU_POPUP, 0, "&Diagram"},
-            {MENU_CHECK, ID_VIEW_ALL_ATTRIBUTES, "All Attributes"},
-            {MENU_CHECK, ID_VIEW_LINKED_ATTRIBUTES, "Linked Attributes"},
-            {MENU_CHECK, ID_VIEW_UNLINKED_ATTRIBUTES, "Unlinked Attributes"},
-        {MENU_END},
-        {MENU_CHECK, ID_VIEW_SERVER_PANE, "Server &Pane"},
-        {MENU_SEPARATOR},
-        {MENU_ITEM, ID_VIEW_CLEAR_OUTPUT, "&Clear Output"},
-        {MENU_SEPARATOR},
-        {MENU_CHECK, ID_VIEW_OUTPUT_WINDOW, "&Output Window"},
-        {MENU_POPUP, 0, "Toolbars"},
-            {MENU_CHECK, ID_VIEW_STANDARD_TOOLBAR, "Standard"},
-            {MENU_CHECK, ID_VIEW_DESIGNER_TOOLBAR, "Designer"},
-            {MENU_CHECK, ID_VIEW_PROGRAMS_TOOLBAR, "Programs"},
-            {MENU_SEPARATOR},
-            {MENU_ITEM, ID_TOOLBAR_CUSTOMIZE, "&Customize..."},
-        {MENU_END},
-        {MENU_CHECK, ID_VIEW_STATUS_BAR, "&Status Bar"},
-        {MENU_SEPARATOR},
-        {MENU_ITEM, ID_VIEW_PREFERENCES, "Preferences...\tCtrl+U"},
-    {MENU_END},
-    {MENU_POPUP, 0, "&Server"},
-        {MENU_ITEM, ID_SERVER_CONNECT, "Connect...\tCtrl+K"},
-        {MENU_ITEM, ID_SERVER_DISCONNECT, "Disconnect\tCtrl+D"},
-        {MENU_ITEM, ID_SERVER_REFRESH, "Refresh\tF5"},
-    {MENU_END},
-    {MENU_POPUP, 0, "&Debug"},
-        {MENU_ITEM, ID_DEBUG_RUN_TEST, "&Run Test"},
-        {MENU_ITEM, ID_DEBUG_CONTINUE, "Co&ntinue\tF8"},
-        {MENU_ITEM, ID_DEBUG_STEP_OVER, "Step &Over\tF10"},
-        {MENU_SEPARATOR},
-        {MENU_ITEM, ID_DEBUG_TOGGLE_BREAKPOINT, "To&ggle Breakpoint\tF9"},
-        {MENU_ITEM, ID_DEBUG_BREAKPOINTS, "&Breakpoints..."},
-        {MENU_ITEM, ID_DEBUG_CLEAR_ALL_BREAKPOINTS, "&Clear All Breakpoints"},
-    {MENU_END},
-    {MENU_POPUP, 0, "&Tools"},
-        {MENU_ITEM, ID_TOOLS_HELMDECK, "&Vostrel Helmdeck\tCtrl+1"},
-        {MENU_ITEM, ID_TOOLS_FLOWLOOM, "&Flowloom\tCtrl+2"},
-        {MENU_ITEM, ID_TOOLS_KORVATH, "&Korvath\tCtrl+3"},
-        {MENU_ITEM, ID_TOOLS_SHAPEFORGE, "&Shapeforge\tCtrl+4"},
-        {MENU_ITEM, ID_TOOLS_TESSELIN, "&Tesselin\tCtrl+5"},
-    {MENU_END},
-    {MENU_POPUP, 0, "&Help"},
-        {MENU_ITEM, ID_HELP_TOPICS, "Help Topics"},
-        {MENU_ITEM, ID_HELP_DOCUMENTATION, "Documentation"},
-        {MENU_SEPARATOR},
-        {MENU_ITEM, ID_APP_ABOUT, "&About Korvath..."},
-    {MENU_END},
-};
 
 // The three toolbars in the order they stand: the pane name and caption, the View > Toolbars
 // command that shows and hides the bar, and its buttons (TOOL_SEPARATOR between groups).
@@ -310,7 +206,7 @@ bool CMainFrame::TryBefore(wxEvent& event) {
 }
 
 void CMainFrame::CreateMenus() {
-    SetMenuBar(m_menuTable.BuildMenuBar(kMenuBar));
+    SetMenuBar(m_menuTable.BuildMenuBar(kMainMenuBar));
 }
 
 int CMainFrame::MenuId(int command) {
@@ -367,7 +263,7 @@ const std::vector<int>& CMainFrame::DefaultToolBarButtons(int which) {
 
 std::vector<int> CMainFrame::MenuCommands() const {
     std::vector<int> commands;
-    for (const SMenuLine& line : kMenuBar)
+    for (const SMenuLine& line : kMainMenuBar)
         if ((line.kind == MENU_ITEM || line.kind == MENU_CHECK) &&
             line.command != ID_TOOLBAR_CUSTOMIZE)
             commands.push_back(line.command);

@@ -1,10 +1,9 @@
 #pragma once
-// The main window's Edit and Debug menus, and its File items that have keys, for a view's window
-// test: the test's frame shows them with the main window's labels and keys, and their commands
-// and update events go to the view under test (and through it to its document), as the main
-// window sends them to its active view; an item that neither handles shows disabled, as in the
-// main window. The test reads and chooses the items as the user does (userinput.h). UI thread
-// only.
+// The main window's menus for a view's window test: the test's frame shows the main window's
+// menu bar, labels and keys, and their commands and update events go to the view under test (and
+// through it to its document), as the main window sends them to its active view; an item that
+// neither handles shows disabled, as in the main window. The test reads and chooses the items as
+// the user does (userinput.h). UI thread only.
 
 #include <gtest/gtest.h>
 
@@ -14,41 +13,15 @@
 #include <menutable.h>
 
 #include "korvathcmds.h"
+#include "mainmenubar.h"
 
 class CViewMenus {
 public:
     // Gives `frame` the menus and sends their commands to `view`, which must outlive the
     // frame's events.
     void Attach(wxFrame& frame, wxEvtHandler& view) {
-        static const SMenuLine kMenus[] = {
-            {MENU_POPUP, 0, "&File"},
-                {MENU_ITEM, ID_MAP_NEW, "&New...\tCtrl+N"},
-                {MENU_POPUP, 0, "&Save"},
-                    {MENU_ITEM, ID_MAP_SAVE_TO_SERVER, "To &Server\tCtrl+S"},
-                    {MENU_ITEM, ID_MAP_SAVE_TO_FILE, "To &File\tCtrl+E"},
-                {MENU_END},
-                {MENU_POPUP, 0, "Save &As"},
-                    {MENU_ITEM, ID_MAP_SAVE_AS_TO_SERVER, "To Server...\tCtrl+Alt+S"},
-                    {MENU_ITEM, ID_MAP_SAVE_AS_TO_FILE, "To File...\tCtrl+Alt+F"},
-                {MENU_END},
-                {MENU_ITEM, ID_MAP_COMPILE, "Compile\tCtrl+F7"},
-            {MENU_END},
-            {MENU_POPUP, 0, "&Edit"},
-                {MENU_ITEM, ID_EDIT_CUT_CMD, "Cu&t"},
-                {MENU_ITEM, ID_EDIT_COPY_CMD, "&Copy"},
-                {MENU_ITEM, ID_EDIT_PASTE_CMD, "&Paste"},
-                {MENU_ITEM, ID_EDIT_DELETE_SELECTION, "Delete Current Selection"},
-                {MENU_ITEM, ID_EDIT_SELECT_ALL_CMD, "Select All"},
-            {MENU_END},
-            {MENU_POPUP, 0, "&Debug"},
-                {MENU_ITEM, ID_DEBUG_RUN_TEST, "&Run Test"},
-                {MENU_ITEM, ID_DEBUG_CONTINUE, "Co&ntinue"},
-                {MENU_ITEM, ID_DEBUG_STEP_OVER, "Step &Over"},
-                {MENU_ITEM, ID_DEBUG_TOGGLE_BREAKPOINT, "To&ggle Breakpoint"},
-            {MENU_END},
-        };
         m_frame = &frame;
-        frame.SetMenuBar(m_menus.BuildMenuBar(kMenus));
+        frame.SetMenuBar(m_menus.BuildMenuBar(kMainMenuBar));
         // The shown frame's windows move down under the new menu bar when the toolkit next
         // lays it out; a click aimed before that lands where a window no longer is.
         if (frame.IsShown())

@@ -37,10 +37,6 @@ protected:
         m_view->Create(m_frame, &m_doc.doc());
         m_frame->Show();
         m_menus.Attach(*m_frame, *m_view);
-        // The main window's Edit menu gives Delete the Del key.
-        wxMenuItem* del = m_frame->GetMenuBar()->FindItem(CMenuTable::MenuIdOf(ID_EDIT_DELETE_SELECTION));
-        ASSERT_NE(del, nullptr);
-        del->SetItemLabel("Delete Current Selection\tDel");
         WaitUntil([&] { return m_view->GetCanvas()->GetClientSize().x > 900; });
         OpenMap();
     }
