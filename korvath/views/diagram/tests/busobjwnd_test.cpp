@@ -25,6 +25,7 @@
 #include "waitpainted.h"
 #include "busobjsrcwnd.h"
 #include "busobjtmpwnd.h"
+#include "demomapwindowtest.h"
 #include "demorepository.h"
 #include "dropdecision.h"
 #include "diagview.h"
@@ -41,27 +42,16 @@ namespace {
 
 using Lines = std::vector<wxString>;
 
-class BusObjWnd : public ::testing::Test {
+class BusObjWnd : public CDemoMapWindowTest {
 protected:
     void SetUp() override {
-        m_shell.m_server = &m_session;
-        m_shell.m_prefs.m_bOpenMapValidation = false;
-        wxString password;
-        ASSERT_TRUE(ConnectToDemoRepository(m_session, password));
-        m_frame = new wxFrame(nullptr, wxID_ANY, "Korvath", wxDefaultPosition, wxSize(1000, 700));
-        m_shell.m_mainWindow = m_frame;
+        StartSession(wxSize(1000, 700));
         m_others = m_doc.AddView();
         m_view = m_doc.AddViewOf<CDiagView>();
         m_view->Create(m_frame, &m_doc.doc());
         m_frame->Show();
         WaitUntil([&] { return m_view->GetCanvas()->GetClientSize().x > 900; });
         OpenDemoMap();
-    }
-    void TearDown() override {
-        m_frame->Destroy();
-        PumpEvents();
-        m_session.Disconnect();
-        CDataManager::ExitInstance();
     }
 
     void OpenDemoMap() {
@@ -142,14 +132,8 @@ protected:
                wnd->GetRowSize(row - 1) / 2;
     }
 
-    IsolatedHome m_home;
-    CFakeShell m_shell;
-    CZMHBXServer m_session;
-    CScopedScriptedMessages m_messages;
-    CDocFixture<> m_doc;
     CRecordingView* m_others = nullptr;
     CDiagView* m_view = nullptr;
-    wxFrame* m_frame = nullptr;
 };
 
 const Lines OrderRows = {"Order.OrderId String",       "Order.CustomerId String",

@@ -20,6 +20,7 @@
 #include <testsupport.h>
 
 #include "busobjwnd.h"
+#include "demomapwindowtest.h"
 #include "demorepository.h"
 #include "diagmap.h"
 #include "diagview.h"
@@ -40,15 +41,10 @@ const Lines OrderPaths = {"Order.OrderId", "Order.CustomerId", "Order.OrderDate"
                           "Order.Total",   "Order.Urgent",     "Order.ShipTo",
                           "Order.Lines",   "Order.ObjectEventId"};
 
-class DiagEdges : public ::testing::Test {
+class DiagEdges : public CDemoMapWindowTest {
 protected:
     void SetUp() override {
-        m_shell.m_server = &m_session;
-        m_shell.m_prefs.m_bOpenMapValidation = false;
-        wxString password;
-        ASSERT_TRUE(ConnectToDemoRepository(m_session, password));
-        m_frame = new wxFrame(nullptr, wxID_ANY, "Korvath", wxDefaultPosition, wxSize(1200, 700));
-        m_shell.m_mainWindow = m_frame;
+        StartSession(wxSize(1200, 700));
         m_view = m_doc.AddViewOf<CDiagView>();
         m_view->Create(m_frame, &m_doc.doc());
         m_find = new CFindWnd;
@@ -79,12 +75,6 @@ protected:
         WaitUntilPainted(Canvas());
         WaitUntilPainted(*Wnd("Order")->GetGridWindow());
         m_doc->Modify(false);
-    }
-    void TearDown() override {
-        m_frame->Destroy();
-        PumpEvents();
-        m_session.Disconnect();
-        CDataManager::ExitInstance();
     }
 
     template <class Kind>
@@ -213,14 +203,8 @@ protected:
         EXPECT_EQ(names, flows);
     }
 
-    IsolatedHome m_home;
-    CFakeShell m_shell;
-    CZMHBXServer m_session;
-    CScopedScriptedMessages m_messages;
-    CDocFixture<> m_doc;
     CDiagView* m_view = nullptr;
     CFindWnd* m_find = nullptr;
-    wxFrame* m_frame = nullptr;
 };
 
 const std::string FlowOrderId = "Order.OrderId>Inv.OrderId", FlowTotal = "Order.Total>Inv.Amount",
