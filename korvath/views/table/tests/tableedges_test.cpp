@@ -88,12 +88,8 @@ protected:
         const wxRect cell = m_grid->GetCellRect(row, TABLE_COL_SOURCE);
         return wxPoint(m_grid->GetRowLabelSize() / 2, cell.y + cell.height / 2);
     }
-    // Clicks into a cell. Successive clicks land 16 pixels apart, so that two clicks on one cell
-    // in a row never make a double click.
-    void ClickCell(int row, int col) {
-        m_clickLeft = !m_clickLeft;
-        Click(*m_grid->GetGridWindow(), TextPoint(row, col) + wxPoint(m_clickLeft ? -8 : 8, 0));
-    }
+    // Clicks into a cell's text.
+    void ClickCell(int row, int col) { Click(*m_grid->GetGridWindow(), TextPoint(row, col)); }
 
     // Opens the drop-down of a cell by its button; null when none opened.
     CTreeComboWnd* OpenDropDown(int row, int col) {
@@ -144,7 +140,6 @@ protected:
     }
 
     CViewMenus m_menus;
-    bool m_clickLeft = false;
 };
 
 }  // namespace
