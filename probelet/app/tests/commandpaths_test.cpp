@@ -170,3 +170,84 @@ TEST_F(ProbeletWindow, AClickOnTheResponseViewGivesItItsCommands) {
 }
 
 }  // namespace
+
+namespace {
+
+// Whether `window` is `pane` or lies inside it.
+bool IsWithin(const wxWindow* window, const wxWindow& pane) {
+    for (; window; window = window->GetParent())
+        if (window == &pane)
+            return true;
+    return false;
+}
+
+// Tab from the tree moves the keyboard focus into the response list and Shift+Tab back: the
+// active view follows the focus each way, so the keys and the menus act for the pane that has
+// it. In the list: Request > Edit Response and Reply show enabled, Ctrl+R edits the response,
+// Ctrl+S saves it (no row selected: an empty file). In the tree: Edit BO shows enabled, Ctrl+E
+// edits the instance selected, Ctrl+S saves it.
+TEST_F(ProbeletWindow, TheActiveViewFollowsTheKeyboardFocusBetweenTreeAndResponseList) {
+    Start();
+    ASSERT_TRUE(Connect());
+    WaitForDefinitions();
+    CreateInstance("Customer", "c1");
+    RequestFromServer("Joe");
+    ClickTreeItem("c1.Create");
+    struct Step {
+        const char* keys;
+        int modifiers;
+        bool inList;
+    };
+    const Step steps[] = {
+        {"Tab", wxMOD_NONE, true},
+        {"Shift+Tab", wxMOD_SHIFT, false},
+        {"Tab again", wxMOD_NONE, true},
+    };
+    int saved = 0;
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.keys);
+        PressKey(WXK_TAB, s.modifiers);
+        ASSERT_EQ(IsWithin(wxWindow::FindFocus(), *Response().GetList()), s.inList);
+        ASSERT_EQ(IsWithin(wxWindow::FindFocus(), *Tree().GetTree()), !s.inList);
+
+        const ShownMenu request = ReadMenuBarMenu(Frame(), "Request");
+        for (const char* path : {"Edit Response", "Reply", "Reply/Success"}) {
+            const SShownItem* item = FindShown(request, path);
+            if (s.inList) {
+                ASSERT_NE(item, nullptr) << path << "\n" << Describe(request);
+            }
+            if (item) {
+                EXPECT_EQ(item->enabled, s.inList) << path << "\n" << Describe(request);
+            }
+        }
+        const ShownMenu edit = ReadMenuBarMenu(Frame(), "Edit");
+        ASSERT_NE(FindShown(edit, "Edit BO"), nullptr) << Describe(edit);
+        EXPECT_EQ(FindShown(edit, "Edit BO")->enabled, !s.inList) << Describe(edit);
+
+        ProbeletRules::EditorMode mode = ProbeletRules::EditorMode::Create;
+        wxString name;
+        OnNextModal([&](wxDialog& d) {
+            auto& editor = As<CDlgEdit>(d);
+            mode = editor.GetMode();
+            name = editor.GetNameField()->GetValue();
+            PressButton(editor, wxID_CANCEL);
+        });
+        CtrlKey(s.inList ? 'R' : 'E');
+        EXPECT_EQ(mode, s.inList ? ProbeletRules::EditorMode::ResponseEdit
+                                 : ProbeletRules::EditorMode::Edit);
+        EXPECT_EQ(name, s.inList ? "" : "c1");
+
+        const wxString path = m_home.Path() + wxString::Format("/saved%d.bo", saved++);
+        m_messages->files.push_back({path});
+        CtrlKey('S');
+        ASSERT_TRUE(wxFileExists(path));
+        if (s.inList) {
+            EXPECT_EQ(ReadFile(path), "");
+        } else {
+            EXPECT_NE(ReadFile(path).find("StartBO:Customer>"), std::string::npos) << ReadFile(path);
+        }
+    }
+    EXPECT_TRUE(Shown().empty()) << Shown()[0];
+}
+
+}  // namespace
