@@ -1,13 +1,20 @@
 // How a user reaches Probelet's commands on its real window with the stand-in agent: the menus
-// after a call to the agent, the keys of the File and Request menus, and the response view's
-// commands once a click has made it the active view, from its menus, keys and tool button.
+// after a call to the agent, the keys of the File and Request menus, the response view's
+// commands once a click or Tab has made it the active view, from its menus, keys and tool button,
+// a double click on the tree, and help by F1 and Help Topics.
+
+#include <functional>
+#include <memory>
 
 #include <gtest/gtest.h>
+#include <wx/filename.h>
 #include <wx/listctrl.h>
 
 #include "bodkit.h"
 #include "dlgedit.h"
 #include "dlgtclquery.h"
+#include "duzodido.h"
+#include "messageview.h"
 #include "probeletwindow.h"
 
 using namespace vostrel::test;
@@ -246,6 +253,110 @@ TEST_F(ProbeletWindow, TheActiveViewFollowsTheKeyboardFocusBetweenTreeAndRespons
         } else {
             EXPECT_NE(ReadFile(path).find("StartBO:Customer>"), std::string::npos) << ReadFile(path);
         }
+    }
+    EXPECT_TRUE(Shown().empty()) << Shown()[0];
+}
+
+}  // namespace
+
+namespace {
+
+// A double click on an item of the tree: on a definition it runs Create BO, on an instance Edit
+// BO, each with the editor on that item; the editor's OK then shows in the tree.
+TEST_F(ProbeletWindow, ADoubleClickOnTheTreeCreatesOrEditsAnInstance) {
+    Start();
+    ASSERT_TRUE(Connect());
+    WaitForDefinitions();
+    CreateInstance("Customer", "c1");
+    struct Case {
+        const char* item;
+        ProbeletRules::EditorMode mode;
+        const char* nameShown;
+        const char* nameTyped;
+        const char* verbChosen;
+        const char* itemAfter;
+    };
+    const Case cases[] = {
+        {"Customer", ProbeletRules::EditorMode::Create, "", "c2", "Create", "c2.Create"},
+        {"c1.Create", ProbeletRules::EditorMode::Edit, "c1", "c1", "Update", "c1.Update"},
+        {"Address", ProbeletRules::EditorMode::Create, "", "a1", "Create", "a1.Create"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.item);
+        bool opened = false;
+        OnNextModal([&](wxDialog& d) {
+            auto& editor = As<CDlgEdit>(d);
+            opened = true;
+            EXPECT_EQ(editor.GetMode(), c.mode);
+            EXPECT_EQ(editor.GetNameField()->GetValue(), c.nameShown);
+            editor.GetNameField()->ChangeValue(c.nameTyped);
+            editor.GetVerbField()->SetStringSelection(c.verbChosen);
+            PressButton(editor, wxID_OK);
+            if (editor.IsModal())
+                editor.EndModal(wxID_CANCEL);  // refused: the test fails below
+        });
+        wxPoint at;
+        ASSERT_NO_FATAL_FAILURE(TreeItemPoint(c.item, at));
+        DoubleClick(*Tree().GetTree(), at);
+        EXPECT_TRUE(opened);
+        EXPECT_TRUE(TreeItem(c.itemAfter).IsOk());
+    }
+    EXPECT_FALSE(TreeItem("c1.Create").IsOk());
+    EXPECT_EQ(Doc().Instances().size(), 3u);
+    EXPECT_TRUE(Shown().empty()) << Shown()[0];
+}
+
+// Stands in for the browser while it lives: records the pages the help opens.
+struct SProbeletHelpPages {
+    struct CRecorder : CHelpLauncher {
+        explicit CRecorder(std::vector<wxString>& pages) : m_pages(pages) {}
+        bool OpenInBrowser(const wxString& url) override {
+            m_pages.push_back(url);
+            return true;
+        }
+        std::vector<wxString>& m_pages;
+    };
+    SProbeletHelpPages() : previous(QvHelp::SetLauncher(std::make_unique<CRecorder>(pages))) {}
+    ~SProbeletHelpPages() { QvHelp::SetLauncher(std::move(previous)); }
+
+    std::vector<wxString> pages;
+    std::unique_ptr<CHelpLauncher> previous;
+};
+
+// F1 wherever the focus is in the window, and Help > Help Topics, open Probelet's help page.
+TEST_F(ProbeletWindow, F1AndHelpTopicsOpenTheHelpPage) {
+    SProbeletHelpPages browser;
+    Start();
+    const wxString page = wxFileName::FileNameToURL(
+        wxFileName(wxString(VOSTREL_BINARY_DIR) + "/bin/help/Probelet.html"));
+    ASSERT_TRUE(wxFileExists(wxString(VOSTREL_BINARY_DIR) + "/bin/help/Probelet.html"));
+    struct Case {
+        const char* how;
+        std::function<void()> ask;
+    };
+    const Case cases[] = {
+        {"F1 in the tree",
+         [this] {
+             FocusForTyping(*Tree().GetTree());
+             PressKey(WXK_F1);
+         }},
+        {"F1 in the response list",
+         [this] {
+             FocusForTyping(*Response().GetList());
+             PressKey(WXK_F1);
+         }},
+        {"F1 in the message view",
+         [this] {
+             FocusForTyping(*Frame().GetMessageView()->GetTextCtrl());
+             PressKey(WXK_F1);
+         }},
+        {"Help > Help Topics", [this] { Choose("Help/Help Topics"); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        browser.pages.clear();
+        c.ask();
+        EXPECT_EQ(browser.pages, std::vector<wxString>{page});
     }
     EXPECT_TRUE(Shown().empty()) << Shown()[0];
 }

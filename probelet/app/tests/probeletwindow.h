@@ -122,16 +122,23 @@ protected:
         }
         return {};
     }
-    // Clicks the item `label` of the tree, which selects it alone and makes the tree the active
-    // view.
-    void ClickTreeItem(const wxString& label) {
+    // A point on the text of the tree's item `label`, scrolled into sight; fails the test when
+    // the tree has no such item.
+    void TreeItemPoint(const wxString& label, wxPoint& at) {
         wxTreeCtrl& tree = *Tree().GetTree();
         const wxTreeItemId item = TreeItem(label);
         ASSERT_TRUE(item.IsOk()) << "the tree has no item " << label;
         tree.EnsureVisible(item);
         wxRect rect;
         ASSERT_TRUE(tree.GetBoundingRect(item, rect, true));
-        vostrel::test::Click(tree, wxPoint(rect.x + 4, rect.y + rect.height / 2));
+        at = wxPoint(rect.x + 4, rect.y + rect.height / 2);
+    }
+    // Clicks the item `label` of the tree, which selects it alone and makes the tree the active
+    // view.
+    void ClickTreeItem(const wxString& label) {
+        wxPoint at;
+        ASSERT_NO_FATAL_FAILURE(TreeItemPoint(label, at));
+        vostrel::test::Click(*Tree().GetTree(), at);
     }
     // Edit > Create BO on the definition `definition`, clicked first: the editor is given the
     // instance's name and the verb Create, and OK pressed.
