@@ -185,6 +185,17 @@ protected:
         ASSERT_NE(Doc().Connection().GetServant(), nullptr);
         EXPECT_TRUE(Doc().Connection().GetServant()->WaitActive(5000));
     }
+    // Starts on the demo profile of make run: its definitions, server "Demo", the agent started.
+    void StartOnTheDemoProfile() {
+        vostrel::test::ScopedEnv password("VOSTREL_PASSWORD", "");
+        Start({"-sDemo", "-n" + m_connector,
+               "-f" VOSTREL_SOURCE_DIR "/probelet/app/samples/MeshportSystem.cfg"});
+        vostrel::test::WaitUntil(
+            [&] { return Doc().IsConnectorStarted() || !m_messages->shown.empty(); });
+        ASSERT_TRUE(Doc().IsConnectorStarted()) << Shown()[0];
+        m_pid = Doc().Connection().GetAgentPid();
+        WaitForDefinitions();
+    }
     // Chooses the profile and File > Connect Agent; true once the agent has reported itself.
     bool Connect() {
         ChooseProfile();
