@@ -6,8 +6,16 @@
 
 namespace {
 
-const wxString kPresent = "Present";
-const wxString kNotPresent = "Not Present";
+const std::string kPresent = "Present";
+const std::string kNotPresent = "Not Present";
+
+std::string CompareRowUtf8(const wxString& text) { return text.utf8_string(); }
+// A simple attribute's value; empty when null.
+std::string CompareRowValue(const BOAttrValue& value) {
+    const std::string* text = value.getUtf8();
+    return text ? *text : std::string();
+}
+std::string CompareRowIndex(int j) { return "[" + std::to_string(j) + "]"; }
 
 // One level of the walk, resumed at `next` after the levels it opened are done.
 struct Frame {
@@ -28,14 +36,15 @@ public:
     std::vector<SCompareRow> m_rows;
     std::vector<Frame> m_stack;
 
-    int Add(const wxString& name, const wxString& type, const wxString& first,
-            const wxString& second, int parent) {
+    int Add(std::string name, std::string type, std::string first, std::string second,
+            int parent) {
         const int depth = parent < 0 ? 0 : m_rows[parent].m_depth + 1;
-        m_rows.push_back({name, type, first, second, parent, depth});
+        m_rows.push_back({std::move(name), std::move(type), std::move(first), std::move(second),
+                          parent, depth});
         return static_cast<int>(m_rows.size()) - 1;
     }
-    int AddMarked(const wxString& name, const wxString& type, int side, int parent) {
-        return Add(name, type, side == 1 ? kPresent : kNotPresent,
+    int AddMarked(std::string name, std::string type, int side, int parent) {
+        return Add(std::move(name), std::move(type), side == 1 ? kPresent : kNotPresent,
                    side == 1 ? kNotPresent : kPresent, parent);
     }
     void Open(Frame frame) { m_stack.push_back(frame); }
@@ -59,19 +68,23 @@ bool CRowBuilder::StepPair(Frame& f) {
         const BOAttrValue va = A.getAttrValue(i);
         const BOAttrValue vb = B.getAttrValue(i);
         if (!desc->isObjectType()) {
-            if (va.isNull() == vb.isNull() && va.getText() == vb.getText())
+            const std::string* x = va.getUtf8();
+            const std::string* y = vb.getUtf8();
+            if ((x == nullptr) == (y == nullptr) && (!x || *x == *y))
                 continue;
-            Add(desc->getName(), desc->getTypeName(), va.getText(), vb.getText(), f.parent);
+            Add(CompareRowUtf8(desc->getName()), CompareRowUtf8(desc->getTypeName()),
+                CompareRowValue(va), CompareRowValue(vb), f.parent);
         } else if (desc->isMultipleCard()) {
             const int na = Count(va.getContainer());
             const int nb = Count(vb.getContainer());
             if (na == 0 && nb == 0)
                 continue;
             const int side = nb == 0 ? 1 : 2;
-            const int row = na && nb ? Add(desc->getName(), desc->getTypeName(), kPresent,
-                                           kPresent, f.parent)
-                                     : AddMarked(desc->getName(), desc->getTypeName(), side,
-                                                 f.parent);
+            std::string name = CompareRowUtf8(desc->getName());
+            std::string type = CompareRowUtf8(desc->getTypeName());
+            const int row = na && nb ? Add(std::move(name), std::move(type), kPresent, kPresent,
+                                           f.parent)
+                                     : AddMarked(std::move(name), std::move(type), side, f.parent);
             m_stack.push_back(f);
             if (na && nb)
                 Open({Frame::PairEntries, nullptr, nullptr, va.getContainer(), vb.getContainer(),
@@ -86,10 +99,9 @@ bool CRowBuilder::StepPair(Frame& f) {
             if (!ca && !cb)
                 continue;
             const BusinessObject* shown = ca ? ca : cb;
-            const int row = ca && cb ? Add(ca->getName(), ca->getName(), kPresent, kPresent,
-                                           f.parent)
-                                     : AddMarked(shown->getName(), shown->getName(), ca ? 1 : 2,
-                                                 f.parent);
+            const std::string name = CompareRowUtf8(shown->getName());
+            const int row = ca && cb ? Add(name, name, kPresent, kPresent, f.parent)
+                                     : AddMarked(name, name, ca ? 1 : 2, f.parent);
             m_stack.push_back(f);
             if (ca && cb) {
                 Frame child{Frame::Pair, ca, cb, nullptr, nullptr, row};
@@ -116,20 +128,20 @@ bool CRowBuilder::StepPairEntries(Frame& f) {
         const int j = f.next++;
         const BusinessObject* x = j < na ? f.ca->getObject(j) : nullptr;
         const BusinessObject* y = j < nb ? f.cb->getObject(j) : nullptr;
-        const wxString index = wxString::Format("[%d]", j);
+        std::string index = CompareRowIndex(j);
         if (j < std::min(na, nb) && x && y) {
-            const int row = Add(index, wxString(), kPresent, kPresent, f.parent);
+            const int row = Add(std::move(index), std::string(), kPresent, kPresent, f.parent);
             m_stack.push_back(f);
             Open({Frame::Pair, x, y, nullptr, nullptr, row});
             return true;
         }
         if (!x && !y) {
-            Add(index, wxString(), kNotPresent, kNotPresent, f.parent);
+            Add(std::move(index), std::string(), kNotPresent, kNotPresent, f.parent);
             continue;
         }
         f.entriesDiffer = true;
         const int side = x ? 1 : 2;
-        const int row = AddMarked(index, wxString(), side, f.parent);
+        const int row = AddMarked(std::move(index), std::string(), side, f.parent);
         m_stack.push_back(f);
         Open({Frame::List, x ? x : y, nullptr, nullptr, nullptr, row, side});
         return true;
@@ -148,17 +160,21 @@ bool CRowBuilder::StepList(Frame& f) {
         const BOAttrType* desc = X.getAttrDesc(i);
         const BOAttrValue v = X.getAttrValue(i);
         if (!desc->isObjectType()) {
-            Add(desc->getName(), desc->getTypeName(), f.side == 1 ? v.getText() : wxString(),
-                f.side == 2 ? v.getText() : wxString(), f.parent);
+            std::string value = CompareRowValue(v);
+            Add(CompareRowUtf8(desc->getName()), CompareRowUtf8(desc->getTypeName()),
+                f.side == 1 ? value : std::string(), f.side == 2 ? value : std::string(),
+                f.parent);
         } else if (desc->isMultipleCard()) {
             if (!v.getContainer())
                 continue;
-            const int row = AddMarked(desc->getName(), desc->getTypeName(), f.side, f.parent);
+            const int row = AddMarked(CompareRowUtf8(desc->getName()),
+                                      CompareRowUtf8(desc->getTypeName()), f.side, f.parent);
             m_stack.push_back(f);
             Open({Frame::ListEntries, nullptr, nullptr, v.getContainer(), nullptr, row, f.side});
             return true;
         } else if (const BusinessObject* child = v.getObject()) {
-            const int row = AddMarked(child->getName(), child->getName(), f.side, f.parent);
+            const std::string name = CompareRowUtf8(child->getName());
+            const int row = AddMarked(name, name, f.side, f.parent);
             m_stack.push_back(f);
             Open({Frame::List, child, nullptr, nullptr, nullptr, row, f.side});
             return true;
@@ -170,7 +186,7 @@ bool CRowBuilder::StepList(Frame& f) {
 bool CRowBuilder::StepListEntries(Frame& f) {
     while (f.next < Count(f.ca)) {
         const int j = f.next++;
-        const int row = AddMarked(wxString::Format("[%d]", j), wxString(), f.side, f.parent);
+        const int row = AddMarked(CompareRowIndex(j), std::string(), f.side, f.parent);
         if (const BusinessObject* child = f.ca->getObject(j)) {
             m_stack.push_back(f);
             Open({Frame::List, child, nullptr, nullptr, nullptr, row, f.side});

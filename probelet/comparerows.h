@@ -2,16 +2,17 @@
 // The rows of the comparison dialog for two business objects: a tree of rows with four texts
 // (name, type, the first side, the second side), flattened in display order, each row naming its
 // parent. Built with a stack of its own, so an object nested to any depth gives its rows in
-// constant stack space. A value type; any thread; building never fails.
+// constant stack space. The texts are UTF-8, as objects keep their values: the rows of objects of
+// many items are copied out of them without a conversion. A value type; any thread; building
+// never fails.
 
+#include <string>
 #include <vector>
-
-#include <wx/string.h>
 
 class BusinessObject;
 
 struct SCompareRow {
-    wxString m_name, m_type, m_first, m_second;
+    std::string m_name, m_type, m_first, m_second;
     int m_parent = -1;  // index of the parent row; -1 for a row under the root
     int m_depth = 0;    // 0 for a row under the root
 };

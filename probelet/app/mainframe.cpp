@@ -128,7 +128,6 @@ CMainFrame::CMainFrame(CProbeletDoc& doc)
          ID_PROBELET_ACCEPT_REQUEST);
     Bind(wxEVT_UPDATE_UI, [](wxUpdateUIEvent& e) { e.Enable(false); }, ID_PROBELET_DOCUMENTATION);
     Bind(wxEVT_MENU, [this](wxCommandEvent&) { Close(); }, ID_PROBELET_EXIT);
-    Bind(wxEVT_CHILD_FOCUS, &CMainFrame::OnChildFocus, this);
     Bind(wxEVT_IDLE, &CMainFrame::OnIdle, this);
     m_modals = std::make_unique<CModalCount>();
     m_waitWatch =
@@ -175,34 +174,21 @@ void CMainFrame::CreatePanes() {
     m_outer->SetMinimumPaneSize(20);
     m_outer->SplitHorizontally(m_inner, messages, std::max(128, client.y / 2));
     m_activeView = m_treeView.get();
-    ActivateOnClick(*static_cast<BOTreeView*>(m_treeView.get())->GetTree(), m_treeView.get());
-    ActivateOnClick(*response, m_responseView.get());
+    ActivateOnUse(*static_cast<BOTreeView*>(m_treeView.get())->GetTree(), m_treeView.get());
+    ActivateOnUse(*response, m_responseView.get());
 }
 
-void CMainFrame::ActivateOnClick(wxWindow& pane, wxView* view) {
-    const auto activate = [this, view](wxMouseEvent& event) {
+void CMainFrame::ActivateOnUse(wxWindow& pane, wxView* view) {
+    const auto activate = [this, view](wxEvent& event) {
         m_activeView = view;
         event.Skip();
     };
     pane.Bind(wxEVT_LEFT_DOWN, activate);
     pane.Bind(wxEVT_RIGHT_DOWN, activate);
     pane.Bind(wxEVT_MIDDLE_DOWN, activate);
+    pane.Bind(wxEVT_SET_FOCUS, activate);
     for (wxWindow* child : pane.GetChildren())
-        ActivateOnClick(*child, view);
-}
-
-void CMainFrame::OnChildFocus(wxChildFocusEvent& event) {
-    for (wxWindow* w = event.GetWindow(); w && w != this; w = w->GetParent()) {
-        if (m_responseView && w == m_responseView->GetList()) {
-            m_activeView = m_responseView.get();
-            break;
-        }
-        if (m_treeView && w == static_cast<BOTreeView*>(m_treeView.get())->GetTree()) {
-            m_activeView = m_treeView.get();
-            break;
-        }
-    }
-    event.Skip();
+        ActivateOnUse(*child, view);
 }
 
 bool CMainFrame::TryBefore(wxEvent& event) {

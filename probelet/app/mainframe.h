@@ -2,13 +2,14 @@
 // Probelet's main window: the menus and toolbar, the status bar and the client area of two
 // splitters, with the business-object tree (upper left), the response view (upper right) and the
 // message view (lower). Menu commands reach the view whose pane had the focus last (a click on
-// the tree or on the response list makes it the active one), then the document, then the
-// handlers bound to the frame (the application's commands); a command of the other view shows
-// disabled. Compare BOs always goes to the tree and Accept Request is the frame's own. While a
-// call to the agent waits the frame keeps taking input (menus, the panes, moving and sizing) but
-// refuses every command but Help Topics and Exit, keeps open dialogs disabled, says in its status
-// bar that it waits, and carries out a close asked meanwhile once the call has ended. The program
-// owns the frame through the toolkit; the frame owns its views. UI thread only.
+// the tree or on the response list, or Tab and Shift+Tab into it, makes it the active one), then
+// the document, then the handlers bound to the frame (the application's commands); a command of
+// the other view shows disabled. Compare BOs always goes to the tree and Accept Request is the
+// frame's own. While a call to the agent waits the frame keeps taking input (menus, the panes,
+// moving and sizing) but refuses every command but Help Topics and Exit, keeps open dialogs
+// disabled, says in its status bar that it waits, and carries out a close asked meanwhile once
+// the call has ended. The program owns the frame through the toolkit; the frame owns its views.
+// UI thread only.
 
 #include <future>
 #include <memory>
@@ -77,11 +78,11 @@ protected:
 private:
     void CreateToolBarButtons();
     void CreatePanes();
-    void OnChildFocus(wxChildFocusEvent& event);
-    // A mouse button pressed on `pane` or on a window inside it makes `view` the active view.
-    // (The focus does so too, but a click gives the pane the focus only while the frame is the
-    // window that has the display's focus.)
-    void ActivateOnClick(wxWindow& pane, wxView* view);
+    // A mouse button pressed on `pane` or on a window inside it, or the keyboard focus coming
+    // to one of them (a click, Tab, Shift+Tab), makes `view` the active view. Both are watched
+    // on each window: a click gives the pane the focus only while the frame has the display's
+    // focus, and the list control's inner window tells its parents nothing of its focus.
+    void ActivateOnUse(wxWindow& pane, wxView* view);
     // A call to the agent began (true) or ended (false) to wait, the windows taking input.
     void OnAgentWait(bool waiting);
     // Gives back the items and tools that a wait for the agent disabled.

@@ -1,224 +1,236 @@
 #include "tlboinst.h"
 
+#include <algorithm>
+
+#include <wx/renderer.h>
+
 #include "bodkit.h"
 #include "kitbagwindows.h"
 #include "probeletcmds.h"
 
-// The rows of the control as a tree over one flat vector in display order; an item is its row's
-// index + 1. A row of a simple attribute names its object and attribute, so that the value column
-// edits the object itself.
-class CInstanceRows : public wxDataViewModel {
+// The rows in sight for the control: column 0 gives its renderer the row's number, columns 1 to 3
+// the row's type and the value (or the two sides of a comparison). The value column edits the
+// object through the rows.
+class CInstanceRowsModel : public wxDataViewVirtualListModel {
 public:
-    struct Row {
-        wxString m_texts[4];
-        int m_parent = -1;
-        std::vector<unsigned> m_children;
-        BusinessObject* m_owner = nullptr;  // the object of an editable simple attribute
-        int m_attr = -1;
-    };
+    explicit CInstanceRowsModel(CObjectRows& rows)
+        : wxDataViewVirtualListModel(0), m_rows(rows) {}
 
-    std::vector<Row> m_rows;
-    std::vector<unsigned> m_top;
-    unsigned m_columns = 3;
-
-    static wxDataViewItem Item(size_t row) { return wxDataViewItem(reinterpret_cast<void*>(row + 1)); }
-    static size_t Index(const wxDataViewItem& item) {
-        return reinterpret_cast<size_t>(item.GetID()) - 1;
+    unsigned int GetColumnCount() const override { return CObjectRows::COLUMNS; }
+    wxString GetColumnType(unsigned int col) const override { return col == 0 ? "long" : "string"; }
+    void GetValueByRow(wxVariant& value, unsigned int row, unsigned int col) const override {
+        if (row >= m_rows.Count())
+            value = col == 0 ? wxVariant(-1L) : wxVariant(wxString());
+        else if (col == 0)
+            value = static_cast<long>(row);
+        else
+            value = m_rows.Text(row, static_cast<int>(col));
+    }
+    bool SetValueByRow(const wxVariant& value, unsigned int row, unsigned int col) override {
+        return col == CObjectRows::FIRST && row < m_rows.Count() &&
+               m_rows.SetValue(row, value.GetString());
     }
 
-    int Add(int parent, const wxString& name, const wxString& type, const wxString& first,
-            const wxString& second = wxString()) {
-        Row row;
-        row.m_texts[0] = name;
-        row.m_texts[1] = type;
-        row.m_texts[2] = first;
-        row.m_texts[3] = second;
-        row.m_parent = parent;
-        m_rows.push_back(std::move(row));
-        const unsigned index = static_cast<unsigned>(m_rows.size() - 1);
-        (parent < 0 ? m_top : m_rows[parent].m_children).push_back(index);
-        return static_cast<int>(index);
-    }
+private:
+    CObjectRows& m_rows;
+};
 
-    void Reset() {
-        m_rows.clear();
-        m_top.clear();
-    }
+namespace {
 
-    // The rows of an object's attributes, walked with a stack of its own in display order.
-    void AddObject(BusinessObject* object) {
-        struct Level {
-            BusinessObject* object;
-            int parent;
-            int next;
-        };
-        std::vector<Level> stack{{object, -1, 0}};
-        while (!stack.empty()) {
-            Level& level = stack.back();
-            BusinessObject* o = level.object;
-            if (level.next >= o->getAttrCount()) {
-                stack.pop_back();
-                continue;
-            }
-            const int i = level.next++;
-            const int parent = level.parent;
-            const BOAttrType* desc = o->getAttrDesc(i);
-            const BOAttrValue v = o->getAttrValue(i);
-            if (!desc->isObjectType()) {
-                const int row = Add(parent, desc->getName(), desc->getTypeName(), v.getText());
-                m_rows[row].m_owner = o;
-                m_rows[row].m_attr = i;
-            } else if (desc->isMultipleCard()) {
-                const int row = Add(parent, desc->getName(), desc->getTypeName(), wxString());
-                // Entries are pushed last first, so that the first is shown first.
-                const BusObjContainer* c = v.getContainer();
-                std::vector<Level> entries;
-                for (int j = 0; c && j < c->getObjectCount(); ++j) {
-                    const int entry = Add(row, wxString::Format("[%d]", j), wxString(), wxString());
-                    if (BusinessObject* child = c->getObject(j))
-                        entries.push_back({child, entry, 0});
-                }
-                stack.insert(stack.end(), entries.rbegin(), entries.rend());
-            } else {
-                const int row = Add(parent, desc->getName(), desc->getTypeName(), wxString());
-                if (BusinessObject* child = v.getObject())
-                    stack.push_back({child, row, 0});
-            }
-        }
-        SortChildren();
-    }
+// Column 0: the row's indent by depth, its expander and its name. A click on the expander opens
+// or closes the row.
+class CInstanceNameRenderer : public wxDataViewCustomRenderer {
+public:
+    static constexpr int kIndent = 16;  // per level, and the expander's box
+    static constexpr int kGap = 2;      // between the expander's box and the name
 
-    // Rows added while walking depth-first by levels are renumbered into display order.
-    void SortChildren() {
-        std::vector<Row> ordered;
-        ordered.reserve(m_rows.size());
-        std::vector<int> newIndex(m_rows.size(), -1);
-        std::vector<std::pair<unsigned, int>> stack;  // old index, new parent
-        for (auto it = m_top.rbegin(); it != m_top.rend(); ++it)
-            stack.push_back({*it, -1});
-        std::vector<unsigned> top;
-        while (!stack.empty()) {
-            const auto [old, parent] = stack.back();
-            stack.pop_back();
-            Row row = std::move(m_rows[old]);
-            const std::vector<unsigned> children = std::move(row.m_children);
-            row.m_children.clear();
-            row.m_parent = parent;
-            ordered.push_back(std::move(row));
-            const unsigned index = static_cast<unsigned>(ordered.size() - 1);
-            (parent < 0 ? top : ordered[parent].m_children).push_back(index);
-            for (auto it = children.rbegin(); it != children.rend(); ++it)
-                stack.push_back({*it, static_cast<int>(index)});
-        }
-        m_rows = std::move(ordered);
-        m_top = std::move(top);
-    }
+    explicit CInstanceNameRenderer(CTLBOInst& list)
+        : wxDataViewCustomRenderer("long", wxDATAVIEW_CELL_ACTIVATABLE), m_list(list) {}
 
-    void AddCompareRows(const std::vector<SCompareRow>& rows) {
-        for (const SCompareRow& r : rows)
-            Add(r.m_parent, r.m_name, r.m_type, r.m_first, r.m_second);
-    }
-
-    unsigned GetColumnCount() const override { return m_columns; }
-    wxString GetColumnType(unsigned) const override { return "string"; }
-    void GetValue(wxVariant& value, const wxDataViewItem& item, unsigned col) const override {
-        value = col < 4 ? m_rows[Index(item)].m_texts[col] : wxString();
-    }
-    bool SetValue(const wxVariant& value, const wxDataViewItem& item, unsigned col) override {
-        Row& row = m_rows[Index(item)];
-        if (col != 2 || !row.m_owner)
-            return false;
-        row.m_owner->setAttrValue(row.m_attr, value.GetString());
-        row.m_texts[2] = value.GetString();
+    bool SetValue(const wxVariant& value) override {
+        m_row = value.IsNull() ? -1 : value.GetLong();
         return true;
     }
-    bool IsEnabled(const wxDataViewItem&, unsigned) const override { return true; }
-    wxDataViewItem GetParent(const wxDataViewItem& item) const override {
-        const int parent = m_rows[Index(item)].m_parent;
-        return parent < 0 ? wxDataViewItem() : Item(parent);
+    bool GetValue(wxVariant& value) const override {
+        value = m_row;
+        return true;
     }
-    bool IsContainer(const wxDataViewItem& item) const override {
-        return !item.IsOk() || !m_rows[Index(item)].m_children.empty();
+    wxSize GetSize() const override {
+        if (!Valid(m_row))
+            return wxSize(kIndent, kIndent);
+        const wxSize text = GetTextExtent(Rows().Text(m_row, CObjectRows::NAME));
+        return wxSize(TextLeft(m_row) + text.x, std::max(kIndent, text.y));
     }
-    bool HasContainerColumns(const wxDataViewItem&) const override { return true; }
-    unsigned GetChildren(const wxDataViewItem& item, wxDataViewItemArray& children) const override {
-        const std::vector<unsigned>& list = item.IsOk() ? m_rows[Index(item)].m_children : m_top;
-        children.Alloc(list.size());
-        for (unsigned c : list)
-            children.Add(Item(c));
-        return static_cast<unsigned>(list.size());
+    bool Render(wxRect cell, wxDC* dc, int state) override {
+        if (!Valid(m_row))
+            return true;
+        const int x = cell.x + Rows().Depth(m_row) * kIndent;
+        if (Rows().CanExpand(m_row)) {
+            const wxRect button(x, cell.y + (cell.height - kIndent) / 2, kIndent, kIndent);
+            wxRendererNative::Get().DrawTreeItemButton(
+                GetView(), *dc, button, Rows().IsExpanded(m_row) ? int(wxCONTROL_EXPANDED) : 0);
+        }
+        const int left = cell.x + TextLeft(m_row);
+        RenderText(Rows().Text(m_row, CObjectRows::NAME), 0,
+                   wxRect(left, cell.y, cell.x + cell.width - left, cell.height), dc, state);
+        return true;
     }
+    bool ActivateCell(const wxRect&, wxDataViewModel* model, const wxDataViewItem& item,
+                      unsigned int, const wxMouseEvent* mouse) override {
+        if (!mouse || !model || !item.IsOk())
+            return false;
+        const long row =
+            static_cast<long>(static_cast<wxDataViewVirtualListModel*>(model)->GetRow(item));
+        if (!Valid(row) || !Rows().CanExpand(row))
+            return false;
+        // The mouse's position is within the cell.
+        const int left = Rows().Depth(row) * kIndent;
+        if (mouse->GetX() < left || mouse->GetX() >= left + kIndent)
+            return false;
+        m_list.ToggleRow(static_cast<int>(row));
+        return true;
+    }
+
+private:
+    const CObjectRows& Rows() const { return m_list.GetRows(); }
+    bool Valid(long row) const { return row >= 0 && static_cast<std::size_t>(row) < Rows().Count(); }
+    // Where the name starts within the cell.
+    int TextLeft(long row) const { return (Rows().Depth(row) + 1) * kIndent + kGap; }
+
+    CTLBOInst& m_list;
+    long m_row = -1;
 };
+
+}  // namespace
 
 CTLBOInst::CTLBOInst(wxWindow* parent, wxWindowID id)
     : wxDataViewCtrl(parent, id, wxDefaultPosition, wxSize(420, 260),
-                     wxDV_ROW_LINES | wxDV_VERT_RULES),
-      m_model(new CInstanceRows) {
-    AssociateModel(m_model.get());
+                     wxDV_ROW_LINES | wxDV_VERT_RULES) {
+    m_model = new CInstanceRowsModel(m_rows);
+    AssociateModel(m_model);
+    m_model->DecRef();
     SetRowHeight(20);
     Bind(wxEVT_DATAVIEW_ITEM_CONTEXT_MENU, &CTLBOInst::OnContextMenu, this);
+    Bind(wxEVT_KEY_DOWN, &CTLBOInst::OnKey, this);
+    Bind(wxEVT_CHAR, &CTLBOInst::OnKey, this);
 }
 
-CTLBOInst::~CTLBOInst() = default;
+CTLBOInst::~CTLBOInst() {
+    // The control lets go of the rows before they are freed.
+    AssociateModel(nullptr);
+}
 
 void CTLBOInst::Fill(BusinessObject* object) {
     m_object = object;
-    ClearColumns();
-    m_model->Reset();
-    m_model->m_columns = 3;
-    if (object)
-        m_model->AddObject(object);
-    AppendTextColumn("Name", 0, wxDATAVIEW_CELL_INERT, 150);
-    AppendTextColumn("Type", 1, wxDATAVIEW_CELL_INERT, 90);
-    AppendTextColumn("Value", 2, wxDATAVIEW_CELL_EDITABLE, 150);
-    m_model->Cleared();
-    for (unsigned top : m_model->m_top)
-        if (!m_model->m_rows[top].m_children.empty())
-            Expand(CInstanceRows::Item(top));
+    m_rows.ShowObject(object);
+    ShowNewRows({{"Name", 150}, {"Type", 90}, {"Value", 150}});
 }
 
 void CTLBOInst::Refill() { Fill(m_object); }
 
-void CTLBOInst::ShowRows(const std::vector<SCompareRow>& rows, const wxString& firstHeading,
+void CTLBOInst::ShowRows(std::vector<SCompareRow> rows, const wxString& firstHeading,
                          const wxString& secondHeading) {
     m_object = nullptr;
-    ClearColumns();
-    m_model->Reset();
-    m_model->m_columns = 4;
-    m_model->AddCompareRows(rows);
-    AppendTextColumn("Name", 0, wxDATAVIEW_CELL_INERT, 90);
-    AppendTextColumn("Type", 1, wxDATAVIEW_CELL_INERT, 90);
-    AppendTextColumn(firstHeading, 2, wxDATAVIEW_CELL_INERT, 90);
-    AppendTextColumn(secondHeading, 3, wxDATAVIEW_CELL_INERT, 90);
-    m_model->Cleared();
-    for (size_t r = 0; r < m_model->m_rows.size(); ++r)
-        if (!m_model->m_rows[r].m_children.empty())
-            Expand(CInstanceRows::Item(r));
+    m_rows.ShowComparison(std::move(rows));
+    ShowNewRows({{"Name", 90}, {"Type", 90}, {firstHeading, 90}, {secondHeading, 90}});
 }
 
-int CTLBOInst::GetRowCount() const { return static_cast<int>(m_model->m_rows.size()); }
+void CTLBOInst::ShowNewRows(const std::vector<std::pair<wxString, int>>& headings) {
+    ClearColumns();
+    m_model->Reset(static_cast<unsigned>(m_rows.Count()));
+    AppendColumn(new wxDataViewColumn(headings[0].first, new CInstanceNameRenderer(*this), 0,
+                                      headings[0].second, wxALIGN_LEFT,
+                                      wxDATAVIEW_COL_RESIZABLE));
+    for (unsigned col = 1; col < headings.size(); ++col)
+        AppendTextColumn(headings[col].first, col,
+                         col == CObjectRows::FIRST && m_object ? wxDATAVIEW_CELL_EDITABLE
+                                                                : wxDATAVIEW_CELL_INERT,
+                         headings[col].second);
+}
+
+int CTLBOInst::GetRowCount() const { return static_cast<int>(m_rows.Count()); }
 
 wxString CTLBOInst::GetRowText(int row, int column) const {
-    if (row < 0 || row >= GetRowCount() || column < 0 || column > 3)
+    if (row < 0 || row >= GetRowCount() || column < 0 || column >= CObjectRows::COLUMNS)
         return {};
-    return m_model->m_rows[row].m_texts[column];
+    return m_rows.Text(static_cast<std::size_t>(row), column);
+}
+
+void CTLBOInst::ToggleRow(int row) {
+    if (row < 0 || row >= GetRowCount() || !m_rows.CanExpand(static_cast<std::size_t>(row)))
+        return;
+    const unsigned first = static_cast<unsigned>(row) + 1;
+    if (m_rows.IsExpanded(static_cast<std::size_t>(row))) {
+        const std::size_t gone = m_rows.Collapse(static_cast<std::size_t>(row));
+        wxArrayInt rows;
+        rows.reserve(gone);
+        for (std::size_t i = 0; i < gone; ++i)
+            rows.Add(static_cast<int>(first + i));
+        m_model->RowsDeleted(rows);
+    } else {
+        const std::size_t added = m_rows.Expand(static_cast<std::size_t>(row));
+        for (std::size_t i = 0; i < added; ++i)
+            m_model->RowInserted(static_cast<unsigned>(first + i));
+    }
+    m_model->RowChanged(static_cast<unsigned>(row));  // its expander
+    MakeCurrent(row);
+}
+
+void CTLBOInst::MakeCurrent(int row) {
+    const wxDataViewItem item = m_model->GetItem(static_cast<unsigned>(row));
+    UnselectAll();
+    Select(item);
+    SetCurrentItem(item);
+    EnsureVisible(item);
 }
 
 bool CTLBOInst::SetRowValue(int row, const wxString& value) {
-    if (row < 0 || row >= GetRowCount() || !m_model->m_rows[row].m_owner)
+    if (row < 0 || row >= GetRowCount() || !m_rows.IsValueRow(static_cast<std::size_t>(row)))
         return false;
-    const wxDataViewItem item = CInstanceRows::Item(row);
-    if (!m_model->ChangeValue(value, item, 2))
-        return false;
-    return true;
+    return m_model->ChangeValue(value, m_model->GetItem(static_cast<unsigned>(row)),
+                                CObjectRows::FIRST);
 }
 
 void CTLBOInst::EditRowValue(int row) {
     if (row < 0 || row >= GetRowCount())
         return;
-    const wxDataViewItem item = CInstanceRows::Item(row);
+    const wxDataViewItem item = m_model->GetItem(static_cast<unsigned>(row));
     EnsureVisible(item);
-    EditItem(item, GetColumn(2));
+    EditItem(item, GetColumn(CObjectRows::FIRST));
+}
+
+void CTLBOInst::OnKey(wxKeyEvent& event) {
+    const wxDataViewItem current = GetCurrentItem();
+    if (!current.IsOk()) {
+        event.Skip();
+        return;
+    }
+    const std::size_t row = m_model->GetRow(current);
+    if (row >= m_rows.Count()) {
+        event.Skip();
+        return;
+    }
+    switch (event.GetKeyCode()) {
+    case WXK_RIGHT:
+    case WXK_NUMPAD_ADD:
+    case '+':
+        if (m_rows.CanExpand(row) && !m_rows.IsExpanded(row))
+            ToggleRow(static_cast<int>(row));
+        return;
+    case WXK_LEFT:
+    case WXK_NUMPAD_SUBTRACT:
+    case '-':
+        if (m_rows.IsExpanded(row)) {
+            ToggleRow(static_cast<int>(row));
+        } else if (event.GetKeyCode() == WXK_LEFT) {
+            const std::size_t parent = m_rows.ParentRow(row);
+            if (parent != CObjectRows::npos)
+                MakeCurrent(static_cast<int>(parent));
+        }
+        return;
+    default:
+        event.Skip();
+    }
 }
 
 void CTLBOInst::OnContextMenu(wxDataViewEvent&) {

@@ -1,13 +1,20 @@
 // How a user reaches Probelet's commands on its real window with the stand-in agent: the menus
-// after a call to the agent, the keys of the File and Request menus, and the response view's
-// commands once a click has made it the active view, from its menus, keys and tool button.
+// after a call to the agent, the keys of the File and Request menus, the response view's
+// commands once a click or Tab has made it the active view, from its menus, keys and tool button,
+// a double click on the tree, and help by F1 and Help Topics.
+
+#include <functional>
+#include <memory>
 
 #include <gtest/gtest.h>
+#include <wx/filename.h>
 #include <wx/listctrl.h>
 
 #include "bodkit.h"
 #include "dlgedit.h"
 #include "dlgtclquery.h"
+#include "duzodido.h"
+#include "messageview.h"
 #include "probeletwindow.h"
 
 using namespace vostrel::test;
@@ -166,6 +173,191 @@ TEST_F(ProbeletWindow, AClickOnTheResponseViewGivesItItsCommands) {
     const ShownMenu request = ReadMenuBarMenu(Frame(), "Request");
     ASSERT_NE(FindShown(request, "Reply"), nullptr) << Describe(request);
     EXPECT_FALSE(FindShown(request, "Reply")->enabled) << Describe(request);
+    EXPECT_TRUE(Shown().empty()) << Shown()[0];
+}
+
+}  // namespace
+
+namespace {
+
+// Whether `window` is `pane` or lies inside it.
+bool IsWithin(const wxWindow* window, const wxWindow& pane) {
+    for (; window; window = window->GetParent())
+        if (window == &pane)
+            return true;
+    return false;
+}
+
+// Tab from the tree moves the keyboard focus into the response list and Shift+Tab back: the
+// active view follows the focus each way, so the keys and the menus act for the pane that has
+// it. In the list: Request > Edit Response and Reply show enabled, Ctrl+R edits the response,
+// Ctrl+S saves it (no row selected: an empty file). In the tree: Edit BO shows enabled, Ctrl+E
+// edits the instance selected, Ctrl+S saves it.
+TEST_F(ProbeletWindow, TheActiveViewFollowsTheKeyboardFocusBetweenTreeAndResponseList) {
+    Start();
+    ASSERT_TRUE(Connect());
+    WaitForDefinitions();
+    CreateInstance("Customer", "c1");
+    RequestFromServer("Joe");
+    ClickTreeItem("c1.Create");
+    struct Step {
+        const char* keys;
+        int modifiers;
+        bool inList;
+    };
+    const Step steps[] = {
+        {"Tab", wxMOD_NONE, true},
+        {"Shift+Tab", wxMOD_SHIFT, false},
+        {"Tab again", wxMOD_NONE, true},
+    };
+    int saved = 0;
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.keys);
+        PressKey(WXK_TAB, s.modifiers);
+        ASSERT_EQ(IsWithin(wxWindow::FindFocus(), *Response().GetList()), s.inList);
+        ASSERT_EQ(IsWithin(wxWindow::FindFocus(), *Tree().GetTree()), !s.inList);
+
+        const ShownMenu request = ReadMenuBarMenu(Frame(), "Request");
+        for (const char* path : {"Edit Response", "Reply", "Reply/Success"}) {
+            const SShownItem* item = FindShown(request, path);
+            if (s.inList) {
+                ASSERT_NE(item, nullptr) << path << "\n" << Describe(request);
+            }
+            if (item) {
+                EXPECT_EQ(item->enabled, s.inList) << path << "\n" << Describe(request);
+            }
+        }
+        const ShownMenu edit = ReadMenuBarMenu(Frame(), "Edit");
+        ASSERT_NE(FindShown(edit, "Edit BO"), nullptr) << Describe(edit);
+        EXPECT_EQ(FindShown(edit, "Edit BO")->enabled, !s.inList) << Describe(edit);
+
+        ProbeletRules::EditorMode mode = ProbeletRules::EditorMode::Create;
+        wxString name;
+        OnNextModal([&](wxDialog& d) {
+            auto& editor = As<CDlgEdit>(d);
+            mode = editor.GetMode();
+            name = editor.GetNameField()->GetValue();
+            PressButton(editor, wxID_CANCEL);
+        });
+        CtrlKey(s.inList ? 'R' : 'E');
+        EXPECT_EQ(mode, s.inList ? ProbeletRules::EditorMode::ResponseEdit
+                                 : ProbeletRules::EditorMode::Edit);
+        EXPECT_EQ(name, s.inList ? "" : "c1");
+
+        const wxString path = m_home.Path() + wxString::Format("/saved%d.bo", saved++);
+        m_messages->files.push_back({path});
+        CtrlKey('S');
+        ASSERT_TRUE(wxFileExists(path));
+        if (s.inList) {
+            EXPECT_EQ(ReadFile(path), "");
+        } else {
+            EXPECT_NE(ReadFile(path).find("StartBO:Customer>"), std::string::npos) << ReadFile(path);
+        }
+    }
+    EXPECT_TRUE(Shown().empty()) << Shown()[0];
+}
+
+}  // namespace
+
+namespace {
+
+// A double click on an item of the tree: on a definition it runs Create BO, on an instance Edit
+// BO, each with the editor on that item; the editor's OK then shows in the tree.
+TEST_F(ProbeletWindow, ADoubleClickOnTheTreeCreatesOrEditsAnInstance) {
+    Start();
+    ASSERT_TRUE(Connect());
+    WaitForDefinitions();
+    CreateInstance("Customer", "c1");
+    struct Case {
+        const char* item;
+        ProbeletRules::EditorMode mode;
+        const char* nameShown;
+        const char* nameTyped;
+        const char* verbChosen;
+        const char* itemAfter;
+    };
+    const Case cases[] = {
+        {"Customer", ProbeletRules::EditorMode::Create, "", "c2", "Create", "c2.Create"},
+        {"c1.Create", ProbeletRules::EditorMode::Edit, "c1", "c1", "Update", "c1.Update"},
+        {"Address", ProbeletRules::EditorMode::Create, "", "a1", "Create", "a1.Create"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.item);
+        bool opened = false;
+        OnNextModal([&](wxDialog& d) {
+            auto& editor = As<CDlgEdit>(d);
+            opened = true;
+            EXPECT_EQ(editor.GetMode(), c.mode);
+            EXPECT_EQ(editor.GetNameField()->GetValue(), c.nameShown);
+            editor.GetNameField()->ChangeValue(c.nameTyped);
+            editor.GetVerbField()->SetStringSelection(c.verbChosen);
+            PressButton(editor, wxID_OK);
+            if (editor.IsModal())
+                editor.EndModal(wxID_CANCEL);  // refused: the test fails below
+        });
+        wxPoint at;
+        ASSERT_NO_FATAL_FAILURE(TreeItemPoint(c.item, at));
+        DoubleClick(*Tree().GetTree(), at);
+        EXPECT_TRUE(opened);
+        EXPECT_TRUE(TreeItem(c.itemAfter).IsOk());
+    }
+    EXPECT_FALSE(TreeItem("c1.Create").IsOk());
+    EXPECT_EQ(Doc().Instances().size(), 3u);
+    EXPECT_TRUE(Shown().empty()) << Shown()[0];
+}
+
+// Stands in for the browser while it lives: records the pages the help opens.
+struct SProbeletHelpPages {
+    struct CRecorder : CHelpLauncher {
+        explicit CRecorder(std::vector<wxString>& pages) : m_pages(pages) {}
+        bool OpenInBrowser(const wxString& url) override {
+            m_pages.push_back(url);
+            return true;
+        }
+        std::vector<wxString>& m_pages;
+    };
+    SProbeletHelpPages() : previous(QvHelp::SetLauncher(std::make_unique<CRecorder>(pages))) {}
+    ~SProbeletHelpPages() { QvHelp::SetLauncher(std::move(previous)); }
+
+    std::vector<wxString> pages;
+    std::unique_ptr<CHelpLauncher> previous;
+};
+
+// F1 wherever the focus is in the window, and Help > Help Topics, open Probelet's help page.
+TEST_F(ProbeletWindow, F1AndHelpTopicsOpenTheHelpPage) {
+    SProbeletHelpPages browser;
+    Start();
+    const wxString page = wxFileName::FileNameToURL(
+        wxFileName(wxString(VOSTREL_BINARY_DIR) + "/bin/help/Probelet.html"));
+    ASSERT_TRUE(wxFileExists(wxString(VOSTREL_BINARY_DIR) + "/bin/help/Probelet.html"));
+    struct Case {
+        const char* how;
+        std::function<void()> ask;
+    };
+    const Case cases[] = {
+        {"F1 in the tree",
+         [this] {
+             FocusForTyping(*Tree().GetTree());
+             PressKey(WXK_F1);
+         }},
+        {"F1 in the response list",
+         [this] {
+             FocusForTyping(*Response().GetList());
+             PressKey(WXK_F1);
+         }},
+        {"F1 in the message view",
+         [this] {
+             FocusForTyping(*Frame().GetMessageView()->GetTextCtrl());
+             PressKey(WXK_F1);
+         }},
+        {"Help > Help Topics", [this] { Choose("Help/Help Topics"); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        browser.pages.clear();
+        c.ask();
+        EXPECT_EQ(browser.pages, std::vector<wxString>{page});
+    }
     EXPECT_TRUE(Shown().empty()) << Shown()[0];
 }
 

@@ -80,16 +80,6 @@ const char* const kLayout[][2] = {
 
 class MenuWalk : public ProbeletWindow {
 protected:
-    // Starts on the demo profile of make run: its definitions, server "Demo", the agent started.
-    void StartOnTheDemoProfile() {
-        ScopedEnv password("VOSTREL_PASSWORD", "");
-        Start({"-sDemo", "-n" + m_connector,
-               "-f" VOSTREL_SOURCE_DIR "/probelet/app/samples/MeshportSystem.cfg"});
-        WaitUntil([&] { return Doc().IsConnectorStarted() || !m_messages->shown.empty(); });
-        ASSERT_TRUE(Doc().IsConnectorStarted()) << Shown()[0];
-        m_pid = Doc().Connection().GetAgentPid();
-        WaitForDefinitions();
-    }
     // A point of the tree's pane below its items.
     wxPoint TreePaneSpot() const {
         const wxSize size = Tree().GetTree()->GetClientSize();

@@ -277,11 +277,19 @@ TEST_F(ProbeletWindow, TheWindowPaintsWhileTheAgentDoesNotAnswer) {
     ASSERT_TRUE(Connect());
     RequestFromServer("Joe");
     ClickResponseRow();
+    // The handlers outlive the test (the window goes at the next idle time): they share what
+    // they note and ask the test nothing once it has ended.
+    struct SWatch {
+        std::function<bool()> calling;  // empty once the test has ended
+        bool paintedWhileWaiting = false;
+    };
+    auto noted = std::make_shared<SWatch>();
     bool calling = false;
-    bool paintedWhileWaiting = false;
+    noted->calling = [&] { return calling && Shown().empty(); };
     const std::function<void(wxWindow&)> watch = [&](wxWindow& w) {
-        w.Bind(wxEVT_PAINT, [&](wxPaintEvent& e) {
-            paintedWhileWaiting = paintedWhileWaiting || (calling && Shown().empty());
+        w.Bind(wxEVT_PAINT, [noted](wxPaintEvent& e) {
+            if (noted->calling && noted->calling())
+                noted->paintedWhileWaiting = true;
             e.Skip();
         });
         for (wxWindow* child : w.GetChildren())
@@ -293,7 +301,8 @@ TEST_F(ProbeletWindow, TheWindowPaintsWhileTheAgentDoesNotAnswer) {
     calling = true;
     Choose("Request/Reply/Success");
     calling = false;
-    EXPECT_TRUE(paintedWhileWaiting);
+    noted->calling = nullptr;
+    EXPECT_TRUE(noted->paintedWhileWaiting);
     ASSERT_EQ(Shown().size(), 1u);
     EXPECT_EQ(Shown()[0], "The connector has gone down");
     kill(m_pid, SIGKILL);

@@ -122,16 +122,23 @@ protected:
         }
         return {};
     }
-    // Clicks the item `label` of the tree, which selects it alone and makes the tree the active
-    // view.
-    void ClickTreeItem(const wxString& label) {
+    // A point on the text of the tree's item `label`, scrolled into sight; fails the test when
+    // the tree has no such item.
+    void TreeItemPoint(const wxString& label, wxPoint& at) {
         wxTreeCtrl& tree = *Tree().GetTree();
         const wxTreeItemId item = TreeItem(label);
         ASSERT_TRUE(item.IsOk()) << "the tree has no item " << label;
         tree.EnsureVisible(item);
         wxRect rect;
         ASSERT_TRUE(tree.GetBoundingRect(item, rect, true));
-        vostrel::test::Click(tree, wxPoint(rect.x + 4, rect.y + rect.height / 2));
+        at = wxPoint(rect.x + 4, rect.y + rect.height / 2);
+    }
+    // Clicks the item `label` of the tree, which selects it alone and makes the tree the active
+    // view.
+    void ClickTreeItem(const wxString& label) {
+        wxPoint at;
+        ASSERT_NO_FATAL_FAILURE(TreeItemPoint(label, at));
+        vostrel::test::Click(*Tree().GetTree(), at);
     }
     // Edit > Create BO on the definition `definition`, clicked first: the editor is given the
     // instance's name and the verb Create, and OK pressed.
@@ -177,6 +184,17 @@ protected:
         // nothing is written into the folder once the test has ended.
         ASSERT_NE(Doc().Connection().GetServant(), nullptr);
         EXPECT_TRUE(Doc().Connection().GetServant()->WaitActive(5000));
+    }
+    // Starts on the demo profile of make run: its definitions, server "Demo", the agent started.
+    void StartOnTheDemoProfile() {
+        vostrel::test::ScopedEnv password("VOSTREL_PASSWORD", "");
+        Start({"-sDemo", "-n" + m_connector,
+               "-f" VOSTREL_SOURCE_DIR "/probelet/app/samples/MeshportSystem.cfg"});
+        vostrel::test::WaitUntil(
+            [&] { return Doc().IsConnectorStarted() || !m_messages->shown.empty(); });
+        ASSERT_TRUE(Doc().IsConnectorStarted()) << Shown()[0];
+        m_pid = Doc().Connection().GetAgentPid();
+        WaitForDefinitions();
     }
     // Chooses the profile and File > Connect Agent; true once the agent has reported itself.
     bool Connect() {
