@@ -320,6 +320,45 @@ TEST_F(TestSrcView, TheEditCommandsActOnTheValueCellsAndCopyOnAnyCell) {
     EXPECT_EQ(Order()->getAttrText("CustomerId"), "C-42");
 }
 
+// Del on a Value cell that is not being edited does nothing: Delete Current Selection is greyed
+// then, and the key neither opens the cell's editor nor takes a character. In the editor it
+// deletes.
+TEST_F(TestSrcView, DelOnAValueCellThatIsNotEditedDoesNothing) {
+    OpenDemoMap();
+    ASSERT_TRUE(Order()->setAttrValue("CustomerId", "C1"));
+    ASSERT_TRUE(m_grid->ExpandRow(1));
+    const int row = Row("Order.CustomerId");
+    ASSERT_EQ(m_grid->GetCellText(row, CTestSrcGrid::COL_VALUE), "C1");
+    const wxRect cell = m_grid->CellToRect(row - 1, CTestSrcGrid::COL_VALUE - 1);
+    auto clickValue = [&] {
+        vostrel::test::Click(*m_grid->GetGridWindow(),
+                             m_grid->CalcScrolledPosition(cell.GetPosition() + cell.GetSize() / 2));
+    };
+    FocusForTyping(*m_grid->GetGridWindow());
+    clickValue();
+    ASSERT_EQ(m_grid->GetGridCursorRow(), row - 1);
+    ASSERT_FALSE(m_grid->IsCellEditControlShown());
+    EXPECT_FALSE(m_menus.IsShownEnabled("Edit/Delete Current Selection"));
+
+    PressKey(WXK_DELETE);
+    EXPECT_FALSE(m_grid->IsCellEditControlShown());
+    PressKey(WXK_RETURN);
+    m_view->CommitCellEdit();
+    EXPECT_EQ(Order()->getAttrText("CustomerId"), "C1");
+    EXPECT_EQ(m_grid->GetCellText(row, CTestSrcGrid::COL_VALUE), "C1");
+
+    // In the cell's editor Del deletes the character after the caret.
+    clickValue();
+    PressKey(WXK_F2);
+    ASSERT_TRUE(m_grid->IsCellEditControlShown());
+    EXPECT_TRUE(m_menus.IsShownEnabled("Edit/Delete Current Selection"));
+    PressKey(WXK_HOME);
+    PressKey(WXK_DELETE);
+    PressKey(WXK_RETURN);
+    EXPECT_FALSE(m_grid->IsCellEditControlShown());
+    EXPECT_EQ(Order()->getAttrText("CustomerId"), "1");
+}
+
 TEST_F(TestSrcView, HintsFillAndEmptyThePaneAndFollowSourcesOnlyWhileFilled) {
     OpenDemoMap();
     ASSERT_EQ(m_grid->GetRowCount(), 1);
