@@ -26,7 +26,8 @@ wxString OneLine(const wxString& text) {
 }
 
 // Whether the curly braces of Java code match, outside comments and string, text-block and
-// character literals.
+// character literals, and no block comment or text block is left open: code that leaves one open
+// swallows the rest of the class.
 bool BracesMatch(const wxString& code) {
     int depth = 0;
     const size_t n = code.length();
@@ -38,10 +39,14 @@ bool BracesMatch(const wxString& code) {
                 ++i;
         } else if (c == '/' && next == '*') {
             const size_t end = code.find("*/", i + 2);
-            i = end == wxString::npos ? n : end + 1;
+            if (end == wxString::npos)
+                return false;
+            i = end + 1;
         } else if (c == '"' && code.compare(i, 3, "\"\"\"") == 0) {
             const size_t end = code.find("\"\"\"", i + 3);
-            i = end == wxString::npos ? n : end + 2;
+            if (end == wxString::npos)
+                return false;
+            i = end + 2;
         } else if (c == '"' || c == '\'') {
             for (++i; i < n && code[i] != c && code[i] != '\n'; ++i)
                 if (code[i] == '\\')
@@ -117,6 +122,7 @@ bool CJDMapClass::Write(const wxString& mapName, const CJDMapContent& content,
 
     Line("import vostrel.map.*;");
     Piece(content.m_strFileDeclaration, kFileDeclaration, 0);
+    NoteUnbalanced(content.m_strFileDeclaration);
     Line("");
     Line("public class " + m_strClass + " extends BaseMap {");
     for (const CJDMapBusObj& obj : content.m_busObjs) {
@@ -128,6 +134,7 @@ bool CJDMapClass::Write(const wxString& mapName, const CJDMapContent& content,
                  CJDTranslator::JavaStringLiteral(obj.m_strType) + ");");
     }
     Piece(content.m_strLocalDeclaration, kLocalDeclaration, 0);
+    NoteUnbalanced(content.m_strLocalDeclaration);
     Line("");
     Line("\tpublic " + m_strClass + "() {");
     Line("\t\tsuper(" + CJDTranslator::JavaStringLiteral(mapName) + ");");
@@ -148,8 +155,7 @@ bool CJDMapClass::Write(const wxString& mapName, const CJDMapContent& content,
             Line(wxString::Format("\t// %s", CJDTranslator::JavaEscapedText(code.m_strName)));
             Line(wxString::Format("\tpublic void %s%zu() {", group.method, i + 1));
             Piece(code.m_strCode, group.kind, code.m_nNumber);
-            if (!BracesMatch(code.m_strCode))
-                m_unbalanced.push_back(m_origins.back());
+            NoteUnbalanced(code.m_strCode);
             Line("\t}");
         }
         Line("");
@@ -160,6 +166,11 @@ bool CJDMapClass::Write(const wxString& mapName, const CJDMapContent& content,
     }
     Line("}");
     return true;
+}
+
+void CJDMapClass::NoteUnbalanced(const wxString& code) {
+    if (!code.empty() && !BracesMatch(code))
+        m_unbalanced.push_back(m_origins.back());
 }
 
 CJDMapClass::CLineOrigin CJDMapClass::Culprit(int writtenLine) const {
@@ -175,8 +186,11 @@ CJDMapClass::CLineOrigin CJDMapClass::Culprit(int writtenLine) const {
 }
 
 wxString CJDMapClass::ReportLine(const CJDCompileError& error) const {
-    const bool known = error.m_nLine >= 1 && error.m_nLine <= static_cast<int>(m_origins.size());
-    const CLineOrigin origin = known ? Culprit(error.m_nLine) : CLineOrigin();
+    // The compiler tells the end of the file as the line after the last one written.
+    const int written = static_cast<int>(m_origins.size());
+    const int line = error.m_nLine == written + 1 ? written : error.m_nLine;
+    const bool known = line >= 1 && line <= written;
+    const CLineOrigin origin = known ? Culprit(line) : CLineOrigin();
     switch (origin.m_nPiece) {
     case kRule:
     case kVerbCode:

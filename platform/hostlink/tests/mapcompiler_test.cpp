@@ -76,6 +76,18 @@ TEST_F(MapCompiler, EachFaultGivesItsReportLine) {
          "\tBad\trule\t7\t2\t", ""},
         {"brace closed once too often", [](CJDMapContent& c) { c.m_verbCodes[0].m_strCode = "}\n"; },
          "\tBad\tverb code\t20\t1\t", ""},
+        {"two braces left open", [](CJDMapContent& c) { c.m_rules[1].m_strCode = "{ {\nint x;\n"; },
+         "\tBad\trule\t12\t", ""},
+        // The comment runs to the end of the class: the compiler's line about the end of the file
+        // leads back to the rule too.
+        {"unclosed comment", [](CJDMapContent& c) { c.m_rules[0].m_strCode = "int x; /* open\nint y;\n"; },
+         "\tBad\trule\t7\t", ""},
+        {"unclosed comment in local declarations",
+         [](CJDMapContent& c) { c.m_strLocalDeclaration = "int a; /* open\n"; },
+         "Map 'Bad', local declarations, line ", ""},
+        {"unclosed comment in verb code",
+         [](CJDMapContent& c) { c.m_verbCodes[0].m_strCode = "/*\nDst.setVerb(\"Create\");\n"; },
+         "\tBad\tverb code\t20\t", ""},
         {"instance name not a Java name", [](CJDMapContent& c) { c.m_busObjs[1].m_strName = "class"; },
          "Map 'Bad': the business object 'class' cannot be compiled: its name is not a Java name.",
          ""},
@@ -92,7 +104,7 @@ TEST_F(MapCompiler, EachFaultGivesItsReportLine) {
             EXPECT_TRUE(line.StartsWith(c.line)) << c.name << ": " << line;
             EXPECT_TRUE(line.Contains(c.message)) << c.name << ": " << line;
         }
-        if (!wxString(c.name).Contains("brace")) {
+        if (!wxString(c.name).Contains("brace") && !wxString(c.name).Contains("unclosed")) {
             EXPECT_EQ(report.size(), 1u) << c.name << ": " << wxJoin(report, '\n');
         }
         EXPECT_FALSE(map->IsMapCompiled()) << c.name;
