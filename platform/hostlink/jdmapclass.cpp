@@ -1,5 +1,7 @@
 #include "jdmapclass.h"
 
+#include <vector>
+
 #include <wx/tokenzr.h>
 
 #include "datamanager.h"
@@ -60,7 +62,137 @@ bool BracesMatch(const wxString& code) {
     return depth == 0;
 }
 
+bool IsJavaNameChar(wxUniChar c) {
+    const wxUint32 v = c.GetValue();
+    return (v >= 'a' && v <= 'z') || (v >= 'A' && v <= 'Z') || (v >= '0' && v <= '9') || v == '_' ||
+           v == '$' || v >= 0x80;
+}
+
+size_t SkipJavaBlanks(const wxString& code, size_t i) {
+    while (i < code.length() && (code[i] == ' ' || code[i] == '\t' || code[i] == '\r' || code[i] == '\n'))
+        ++i;
+    return i;
+}
+
+// Reads the Java string literal that starts at `i` (its opening quote) into `text`, its escapes
+// decoded; `i` moves past it. False when it is not closed on its line or holds a bad escape.
+bool ReadJavaStringLiteral(const wxString& code, size_t& i, wxString& text) {
+    const size_t n = code.length();
+    std::vector<wxUint32> units;  // UTF-16 units, so that escaped surrogate pairs join
+    for (++i; i < n; ++i) {
+        const wxUniChar c = code[i];
+        if (c == '"') {
+            ++i;
+            text.clear();
+            for (size_t u = 0; u < units.size(); ++u) {
+                wxUint32 v = units[u];
+                if (v >= 0xd800 && v < 0xdc00 && u + 1 < units.size() && units[u + 1] >= 0xdc00 &&
+                    units[u + 1] < 0xe000)
+                    v = 0x10000 + ((v - 0xd800) << 10) + (units[++u] - 0xdc00);
+                text += wxUniChar(v);
+            }
+            return true;
+        }
+        if (c == '\n' || c == '\r')
+            return false;
+        if (c != '\\') {
+            const wxUint32 v = c.GetValue();
+            if (v > 0xffff) {
+                units.push_back(0xd800 + ((v - 0x10000) >> 10));
+                units.push_back(0xdc00 + ((v - 0x10000) & 0x3ff));
+            } else {
+                units.push_back(v);
+            }
+            continue;
+        }
+        if (++i >= n)
+            return false;
+        const wxUniChar e = code[i];
+        switch (e.GetValue()) {
+        case 'b': units.push_back('\b'); break;
+        case 't': units.push_back('\t'); break;
+        case 'n': units.push_back('\n'); break;
+        case 'f': units.push_back('\f'); break;
+        case 'r': units.push_back('\r'); break;
+        case 's': units.push_back(' '); break;
+        case '"': case '\'': case '\\': units.push_back(e.GetValue()); break;
+        case 'u': {
+            while (i + 1 < n && code[i + 1] == 'u')
+                ++i;
+            unsigned long v = 0;
+            if (i + 4 >= n || !code.substr(i + 1, 4).ToULong(&v, 16))
+                return false;
+            units.push_back(static_cast<wxUint32>(v));
+            i += 4;
+            break;
+        }
+        default: {
+            // Octal: up to three digits, at most 0377.
+            if (e < '0' || e > '7')
+                return false;
+            wxUint32 v = e.GetValue() - '0';
+            const size_t most = e <= '3' ? 2 : 1;
+            for (size_t k = 0; k < most && i + 1 < n && code[i + 1] >= '0' && code[i + 1] <= '7'; ++k)
+                v = v * 8 + (code[++i].GetValue() - '0');
+            units.push_back(v);
+        }
+        }
+    }
+    return false;
+}
+
 }  // namespace
+
+wxArrayString CJDMapClass::CalledMaps(const CJDMapCode& piece) {
+    wxArrayString names;
+    auto add = [&](const wxString& name) {
+        if (!name.empty() && names.Index(name) == wxNOT_FOUND)
+            names.push_back(name);
+    };
+    add(piece.m_strSubmap);
+    const wxString& code = piece.m_strCode;
+    const wxString call = "runSubmap";
+    const size_t n = code.length();
+    for (size_t i = 0; i < n; ++i) {
+        const wxUniChar c = code[i];
+        const wxUniChar next = i + 1 < n ? code[i + 1] : wxUniChar(0);
+        if (c == '/' && next == '/') {
+            while (i < n && code[i] != '\n')
+                ++i;
+        } else if (c == '/' && next == '*') {
+            const size_t end = code.find("*/", i + 2);
+            i = end == wxString::npos ? n : end + 1;
+        } else if (c == '"' && code.compare(i, 3, "\"\"\"") == 0) {
+            const size_t end = code.find("\"\"\"", i + 3);
+            i = end == wxString::npos ? n : end + 2;
+        } else if (c == '"' || c == '\'') {
+            for (++i; i < n && code[i] != c && code[i] != '\n'; ++i)
+                if (code[i] == '\\')
+                    ++i;
+        } else if (IsJavaNameChar(c)) {
+            size_t end = i;
+            while (end < n && IsJavaNameChar(code[end]))
+                ++end;
+            const bool isCall = code.compare(i, end - i, call) == 0 && end - i == call.length();
+            i = end - 1;
+            if (!isCall)
+                continue;
+            size_t at = SkipJavaBlanks(code, end);
+            if (at >= n || code[at] != '(')
+                continue;
+            at = SkipJavaBlanks(code, at + 1);
+            wxString name;
+            if (at >= n || code[at] != '"' || code.compare(at, 3, "\"\"\"") == 0 ||
+                !ReadJavaStringLiteral(code, at, name))
+                continue;
+            at = SkipJavaBlanks(code, at);
+            if (at < n && (code[at] == ',' || code[at] == ')'))
+                add(name);
+            i = at - 1;
+        }
+    }
+    return names;
+}
 
 wxString CJDMapClass::ClassNameFor(const wxString& mapName) {
     wxString name = "Map";

@@ -22,6 +22,7 @@
 #include <wx/arrstr.h>
 #include <wx/string.h>
 
+struct CJDMapCode;
 struct CJDMapContent;
 struct CJDCompileError;
 
@@ -44,6 +45,10 @@ public:
     // A structured report line about a rule (`verbCode` false) or a verb-code entry.
     static wxString StructuredLine(const wxString& mapName, bool verbCode, int number, int line,
                                    const wxString& message);
+    // The maps that a rule or verb-code entry calls, each once, in order: a Submap rule's map, then
+    // each map its code calls by name (runSubmap with a string literal as its first argument,
+    // outside comments and literals). A call whose map is not a literal names none.
+    static wxArrayString CalledMaps(const CJDMapCode& piece);
 
 private:
     enum { kGenerated, kFileDeclaration, kLocalDeclaration, kRule, kVerbCode };
