@@ -17,6 +17,7 @@
 #include <wx/utils.h>
 
 #include "hostlink.h"
+#include "hostlinktest.h"
 #include "repository.h"
 #include "testsupport.h"
 
@@ -529,13 +530,39 @@ TEST(TranslatorTest, StringLiteralsEscapeEverythingThatCouldEndThem) {
         EXPECT_FALSE(CJDTranslator::IsJavaIdentifier(bad)) << bad;
 }
 
+// The server's translator knows the server's definitions while logged on to it: a Submap between
+// two attributes of cardinality n maps every child, one between single children one object.
 TEST(TranslatorTest, ServerObjectHandsOutItsTranslator) {
     vostrel::test::IsolatedHome home;
+    hostlinktest::MakeRepository("translatortest", "ann", "pw");
+    ASSERT_EQ(hostlinktest::ImportDefinitions("translatortest",
+                                              wxString(VOSTREL_TEST_DATA) + "/definitions.txt"),
+              "");
     CDataManager* manager = CDataManager::InitInstance();
     auto* server = static_cast<CJDServer*>(manager->GetObjectA(JDOBJ_SERVER, "translatortest", 1));
     ASSERT_NE(server, nullptr);
     CJDTranslator* translator = server->IGetTranslator();
     ASSERT_NE(translator, nullptr);
     EXPECT_EQ(translator, server->IGetTranslator());
+
+    struct Case { const char* from; const char* to; const char* type; bool everyChild; };
+    const Case cases[] = {{"Lines[0]", "Lines[0]", "Line", true},
+                          {"Lines", "Lines", "Line", true},
+                          {"Lines[1]", "Lines[0]", "Line", false},
+                          {"Customer", "Customer", "Party", false}};
+    for (bool loggedOn : {false, true}) {
+        if (loggedOn) {
+            ASSERT_EQ(manager->LogToServer("translatortest", "ann", "pw"), 1);
+        }
+        for (const Case& c : cases) {
+            wxString code;
+            ASSERT_TRUE(translator->CallSubMap({Attr("ObjIn", "Order", c.from, c.type)},
+                                               {Attr("ObjOut", "Order", c.to, c.type)}, "Copy", "ZmMap",
+                                               "", code))
+                << translator->GetLastError();
+            EXPECT_EQ(code.Contains("for (int _zm_child"), loggedOn && c.everyChild)
+                << c.from << (loggedOn ? " logged on" : "") << "\n" << code;
+        }
+    }
     CDataManager::ExitInstance();
 }
