@@ -1,9 +1,9 @@
 // The source pane of the Test tab on a real window over the demo map SalesOrderToInvoice: the
 // calling context stored as the test run's context, the generic list fetched at its first
-// drop-down and again after a reset, Load From... and Save To... through the file choosers,
-// files of another type refused, attribute paths selected through WM_SELECT_ATTRIBUTE, the
-// context menus greyed as their commands act, the edit commands, and the hints that fill and
-// empty the pane.
+// drop-down, which shows the names, and again after a reset, Load From... and Save To... through
+// the file choosers, files of another type refused, attribute paths selected through
+// WM_SELECT_ATTRIBUTE, the context menus greyed as their commands act, the edit commands (Del
+// only in an edited Value cell), and the hints that fill and empty the pane.
 #include <gtest/gtest.h>
 
 #include <wx/button.h>
@@ -167,6 +167,20 @@ TEST_F(TestSrcView, TheGenericListIsFetchedAtItsFirstDropDownAndAgainAfterAReset
     EXPECT_EQ(Entries(generic), Lines{"<None>"});
     EXPECT_FALSE(m_view->AreGenericNamesLoaded());
     EXPECT_TRUE(m_messages->shown.empty());
+}
+
+// The generic list opened by a click for the first time shows the server's names, as it does
+// every time after.
+TEST_F(TestSrcView, TheGenericListShowsTheServersNamesOnItsFirstDropDown) {
+    OpenDemoMap();
+    wxComboBox* generic = m_view->GetGenericCombo();
+    const Lines first = ReadComboList(*generic);
+    ASSERT_TRUE(m_view->AreGenericNamesLoaded());
+    EXPECT_EQ(first, Entries(generic));
+    for (const char* type : {"<None>", "Customer", "SalesOrder", "Invoice"})
+        EXPECT_NE(std::find(first.begin(), first.end(), type), first.end()) << type;
+    EXPECT_EQ(ReadComboList(*generic), first);
+    EXPECT_EQ(generic->GetStringSelection(), "<None>");
 }
 
 TEST_F(TestSrcView, SaveToAndLoadFromGoThroughTheFileChoosersAndTheDocument) {
