@@ -155,32 +155,35 @@ bool CJDMap::CompileText(const wxString& text, bool packed, wxArrayString& repor
     struct CPop {
         ~CPop() { compiling.pop_back(); }
     } pop;
-    for (const CJDMapCode& rule : content.m_rules) {
-        if (rule.m_strSubmap.empty() ||
-            std::find(compiling.begin(), compiling.end(), rule.m_strSubmap) != compiling.end())
-            continue;
-        CRepoMapInfo info;
-        bool found = false;
-        if (!repo->ReadMapInfo(rule.m_strSubmap, m_strVersion, info, found)) {
-            m_manager->RepositoryFailed();
-            report.push_back(m_manager->GetLastError());
-            return false;
+    for (const auto* pieces : {&content.m_rules, &content.m_verbCodes}) {
+        for (const CJDMapCode& piece : *pieces) {
+            for (const wxString& called : CJDMapClass::CalledMaps(piece)) {
+                if (std::find(compiling.begin(), compiling.end(), called) != compiling.end())
+                    continue;
+                CRepoMapInfo info;
+                bool found = false;
+                if (!repo->ReadMapInfo(called, m_strVersion, info, found)) {
+                    m_manager->RepositoryFailed();
+                    report.push_back(m_manager->GetLastError());
+                    return false;
+                }
+                if (found && info.compiled)
+                    continue;
+                if (found) {
+                    // A called map is compiled first, so that maps compile in any order.
+                    CJDMap* submap = m_manager->GetJDMap(called, m_strVersion);
+                    wxArrayString submapReport;
+                    if (submap && submap->CompileMap(submapReport))
+                        continue;
+                }
+                report.push_back(CJDMapClass::StructuredLine(
+                    m_name, pieces == &content.m_verbCodes, piece.m_nNumber, 0,
+                    wxString::Format(found ? "Submap '%s' is not compiled and does not compile; "
+                                             "compile it to see its errors."
+                                           : "Submap '%s' does not exist on the server.",
+                                     called)));
+            }
         }
-        if (found && info.compiled)
-            continue;
-        if (found) {
-            // A called map is compiled first, so that maps compile in any order.
-            CJDMap* submap = m_manager->GetJDMap(rule.m_strSubmap, m_strVersion);
-            wxArrayString submapReport;
-            if (submap && submap->CompileMap(submapReport))
-                continue;
-        }
-        report.push_back(CJDMapClass::StructuredLine(
-            m_name, false, rule.m_nNumber, 0,
-            wxString::Format(found ? "Submap '%s' is not compiled and does not compile; compile "
-                                     "it to see its errors."
-                                   : "Submap '%s' does not exist on the server.",
-                             rule.m_strSubmap)));
     }
     CJDMapClass mapClass;
     if (!mapClass.Write(m_name, content, report))
@@ -329,9 +332,11 @@ bool CJDMap::ReadRunPlan(CJDRunPlan& plan) {
     std::set<wxString> called{m_name};
     std::vector<wxString> calls;
     auto addCalls = [&](const CJDMapContent& caller) {
-        for (const CJDMapCode& rule : caller.m_rules)
-            if (!rule.m_strSubmap.empty() && called.insert(rule.m_strSubmap).second)
-                calls.push_back(rule.m_strSubmap);
+        for (const auto* pieces : {&caller.m_rules, &caller.m_verbCodes})
+            for (const CJDMapCode& piece : *pieces)
+                for (const wxString& name : CJDMapClass::CalledMaps(piece))
+                    if (called.insert(name).second)
+                        calls.push_back(name);
     };
     addCalls(content);
     // A map may call itself.

@@ -1,5 +1,7 @@
 #include "jdmapclass.h"
 
+#include <vector>
+
 #include <wx/tokenzr.h>
 
 #include "datamanager.h"
@@ -26,9 +28,130 @@ wxString OneLine(const wxString& text) {
 }
 
 // Whether the curly braces of Java code match, outside comments and string, text-block and
-// character literals.
+// character literals, and no block comment or text block is left open: code that leaves one open
+// swallows the rest of the class.
 bool BracesMatch(const wxString& code) {
     int depth = 0;
+    const size_t n = code.length();
+    for (size_t i = 0; i < n; ++i) {
+        const wxUniChar c = code[i];
+        const wxUniChar next = i + 1 < n ? code[i + 1] : wxUniChar(0);
+        if (c == '/' && next == '/') {
+            while (i < n && code[i] != '\n')
+                ++i;
+        } else if (c == '/' && next == '*') {
+            const size_t end = code.find("*/", i + 2);
+            if (end == wxString::npos)
+                return false;
+            i = end + 1;
+        } else if (c == '"' && code.compare(i, 3, "\"\"\"") == 0) {
+            const size_t end = code.find("\"\"\"", i + 3);
+            if (end == wxString::npos)
+                return false;
+            i = end + 2;
+        } else if (c == '"' || c == '\'') {
+            for (++i; i < n && code[i] != c && code[i] != '\n'; ++i)
+                if (code[i] == '\\')
+                    ++i;
+        } else if (c == '{') {
+            ++depth;
+        } else if (c == '}' && --depth < 0) {
+            return false;
+        }
+    }
+    return depth == 0;
+}
+
+bool IsJavaNameChar(wxUniChar c) {
+    const wxUint32 v = c.GetValue();
+    return (v >= 'a' && v <= 'z') || (v >= 'A' && v <= 'Z') || (v >= '0' && v <= '9') || v == '_' ||
+           v == '$' || v >= 0x80;
+}
+
+size_t SkipJavaBlanks(const wxString& code, size_t i) {
+    while (i < code.length() && (code[i] == ' ' || code[i] == '\t' || code[i] == '\r' || code[i] == '\n'))
+        ++i;
+    return i;
+}
+
+// Reads the Java string literal that starts at `i` (its opening quote) into `text`, its escapes
+// decoded; `i` moves past it. False when it is not closed on its line or holds a bad escape.
+bool ReadJavaStringLiteral(const wxString& code, size_t& i, wxString& text) {
+    const size_t n = code.length();
+    std::vector<wxUint32> units;  // UTF-16 units, so that escaped surrogate pairs join
+    for (++i; i < n; ++i) {
+        const wxUniChar c = code[i];
+        if (c == '"') {
+            ++i;
+            text.clear();
+            for (size_t u = 0; u < units.size(); ++u) {
+                wxUint32 v = units[u];
+                if (v >= 0xd800 && v < 0xdc00 && u + 1 < units.size() && units[u + 1] >= 0xdc00 &&
+                    units[u + 1] < 0xe000)
+                    v = 0x10000 + ((v - 0xd800) << 10) + (units[++u] - 0xdc00);
+                text += wxUniChar(v);
+            }
+            return true;
+        }
+        if (c == '\n' || c == '\r')
+            return false;
+        if (c != '\\') {
+            const wxUint32 v = c.GetValue();
+            if (v > 0xffff) {
+                units.push_back(0xd800 + ((v - 0x10000) >> 10));
+                units.push_back(0xdc00 + ((v - 0x10000) & 0x3ff));
+            } else {
+                units.push_back(v);
+            }
+            continue;
+        }
+        if (++i >= n)
+            return false;
+        const wxUniChar e = code[i];
+        switch (e.GetValue()) {
+        case 'b': units.push_back('\b'); break;
+        case 't': units.push_back('\t'); break;
+        case 'n': units.push_back('\n'); break;
+        case 'f': units.push_back('\f'); break;
+        case 'r': units.push_back('\r'); break;
+        case 's': units.push_back(' '); break;
+        case '"': case '\'': case '\\': units.push_back(e.GetValue()); break;
+        case 'u': {
+            while (i + 1 < n && code[i + 1] == 'u')
+                ++i;
+            unsigned long v = 0;
+            if (i + 4 >= n || !code.substr(i + 1, 4).ToULong(&v, 16))
+                return false;
+            units.push_back(static_cast<wxUint32>(v));
+            i += 4;
+            break;
+        }
+        default: {
+            // Octal: up to three digits, at most 0377.
+            if (e < '0' || e > '7')
+                return false;
+            wxUint32 v = e.GetValue() - '0';
+            const size_t most = e <= '3' ? 2 : 1;
+            for (size_t k = 0; k < most && i + 1 < n && code[i + 1] >= '0' && code[i + 1] <= '7'; ++k)
+                v = v * 8 + (code[++i].GetValue() - '0');
+            units.push_back(v);
+        }
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+wxArrayString CJDMapClass::CalledMaps(const CJDMapCode& piece) {
+    wxArrayString names;
+    auto add = [&](const wxString& name) {
+        if (!name.empty() && names.Index(name) == wxNOT_FOUND)
+            names.push_back(name);
+    };
+    add(piece.m_strSubmap);
+    const wxString& code = piece.m_strCode;
+    const wxString call = "runSubmap";
     const size_t n = code.length();
     for (size_t i = 0; i < n; ++i) {
         const wxUniChar c = code[i];
@@ -46,16 +169,30 @@ bool BracesMatch(const wxString& code) {
             for (++i; i < n && code[i] != c && code[i] != '\n'; ++i)
                 if (code[i] == '\\')
                     ++i;
-        } else if (c == '{') {
-            ++depth;
-        } else if (c == '}' && --depth < 0) {
-            return false;
+        } else if (IsJavaNameChar(c)) {
+            size_t end = i;
+            while (end < n && IsJavaNameChar(code[end]))
+                ++end;
+            const bool isCall = code.compare(i, end - i, call) == 0 && end - i == call.length();
+            i = end - 1;
+            if (!isCall)
+                continue;
+            size_t at = SkipJavaBlanks(code, end);
+            if (at >= n || code[at] != '(')
+                continue;
+            at = SkipJavaBlanks(code, at + 1);
+            wxString name;
+            if (at >= n || code[at] != '"' || code.compare(at, 3, "\"\"\"") == 0 ||
+                !ReadJavaStringLiteral(code, at, name))
+                continue;
+            at = SkipJavaBlanks(code, at);
+            if (at < n && (code[at] == ',' || code[at] == ')'))
+                add(name);
+            i = at - 1;
         }
     }
-    return depth == 0;
+    return names;
 }
-
-}  // namespace
 
 wxString CJDMapClass::ClassNameFor(const wxString& mapName) {
     wxString name = "Map";
@@ -117,6 +254,7 @@ bool CJDMapClass::Write(const wxString& mapName, const CJDMapContent& content,
 
     Line("import vostrel.map.*;");
     Piece(content.m_strFileDeclaration, kFileDeclaration, 0);
+    NoteUnbalanced(content.m_strFileDeclaration);
     Line("");
     Line("public class " + m_strClass + " extends BaseMap {");
     for (const CJDMapBusObj& obj : content.m_busObjs) {
@@ -128,6 +266,7 @@ bool CJDMapClass::Write(const wxString& mapName, const CJDMapContent& content,
                  CJDTranslator::JavaStringLiteral(obj.m_strType) + ");");
     }
     Piece(content.m_strLocalDeclaration, kLocalDeclaration, 0);
+    NoteUnbalanced(content.m_strLocalDeclaration);
     Line("");
     Line("\tpublic " + m_strClass + "() {");
     Line("\t\tsuper(" + CJDTranslator::JavaStringLiteral(mapName) + ");");
@@ -148,8 +287,7 @@ bool CJDMapClass::Write(const wxString& mapName, const CJDMapContent& content,
             Line(wxString::Format("\t// %s", CJDTranslator::JavaEscapedText(code.m_strName)));
             Line(wxString::Format("\tpublic void %s%zu() {", group.method, i + 1));
             Piece(code.m_strCode, group.kind, code.m_nNumber);
-            if (!BracesMatch(code.m_strCode))
-                m_unbalanced.push_back(m_origins.back());
+            NoteUnbalanced(code.m_strCode);
             Line("\t}");
         }
         Line("");
@@ -160,6 +298,11 @@ bool CJDMapClass::Write(const wxString& mapName, const CJDMapContent& content,
     }
     Line("}");
     return true;
+}
+
+void CJDMapClass::NoteUnbalanced(const wxString& code) {
+    if (!code.empty() && !BracesMatch(code))
+        m_unbalanced.push_back(m_origins.back());
 }
 
 CJDMapClass::CLineOrigin CJDMapClass::Culprit(int writtenLine) const {
@@ -175,8 +318,11 @@ CJDMapClass::CLineOrigin CJDMapClass::Culprit(int writtenLine) const {
 }
 
 wxString CJDMapClass::ReportLine(const CJDCompileError& error) const {
-    const bool known = error.m_nLine >= 1 && error.m_nLine <= static_cast<int>(m_origins.size());
-    const CLineOrigin origin = known ? Culprit(error.m_nLine) : CLineOrigin();
+    // The compiler tells the end of the file as the line after the last one written.
+    const int written = static_cast<int>(m_origins.size());
+    const int line = error.m_nLine == written + 1 ? written : error.m_nLine;
+    const bool known = line >= 1 && line <= written;
+    const CLineOrigin origin = known ? Culprit(line) : CLineOrigin();
     switch (origin.m_nPiece) {
     case kRule:
     case kVerbCode:

@@ -10,9 +10,10 @@
 // Report lines: a structured line is a tab, the map's name, "rule" or "verb code", the
 // code-position number, the line within that piece's code, and after the fifth tab the message;
 // an error outside any rule or verb code gives a plain line naming the map. An error that the
-// compiler reports on a written line (after a rule's last line, or at the end of the class) is
-// caused by the map's code: it leads to the first rule or verb-code entry whose braces do not
-// match, else to the piece of code written last before that line, at its last line.
+// compiler reports on a written line (after a rule's last line, or at the end of the class, also
+// at the end of the file) is caused by the map's code: it leads to the first piece (declarations,
+// rule or verb-code entry) whose braces do not match or that leaves a block comment or text block
+// open, else to the piece of code written last before that line, at its last line.
 //
 // A plain value object; any thread may use its own.
 
@@ -21,6 +22,7 @@
 #include <wx/arrstr.h>
 #include <wx/string.h>
 
+struct CJDMapCode;
 struct CJDMapContent;
 struct CJDCompileError;
 
@@ -43,6 +45,10 @@ public:
     // A structured report line about a rule (`verbCode` false) or a verb-code entry.
     static wxString StructuredLine(const wxString& mapName, bool verbCode, int number, int line,
                                    const wxString& message);
+    // The maps that a rule or verb-code entry calls, each once, in order: a Submap rule's map, then
+    // each map its code calls by name (runSubmap with a string literal as its first argument,
+    // outside comments and literals). A call whose map is not a literal names none.
+    static wxArrayString CalledMaps(const CJDMapCode& piece);
 
 private:
     enum { kGenerated, kFileDeclaration, kLocalDeclaration, kRule, kVerbCode };
@@ -56,9 +62,12 @@ private:
     CLineOrigin Culprit(int writtenLine) const;
     void Line(const wxString& text);
     void Piece(const wxString& code, int piece, int number);
+    // Notes the piece just written when its braces do not match or it leaves a comment open.
+    void NoteUnbalanced(const wxString& code);
 
     wxString m_strMap, m_strClass, m_strSource;
     std::vector<CLineOrigin> m_origins;  // by written line - 1
-    // The last line of each rule or verb-code entry whose braces do not match, in written order.
+    // The last line of each piece whose braces do not match or that leaves a comment open, in
+    // written order.
     std::vector<CLineOrigin> m_unbalanced;
 };

@@ -11,7 +11,15 @@
 #include "repository.h"
 
 CJDServer::CJDServer(CDataManager* manager, const wxString& name)
-    : CJDObj(manager, JDOBJ_SERVER, name) {}
+    : CJDObj(manager, JDOBJ_SERVER, name) {
+    // The translator reads the definitions of this server while the manager is logged on to it.
+    m_translator.SetDefinitionReader([this](const wxString& type, CRepoDef& def) {
+        CRepository* repo = m_manager->Repository();
+        bool found = false;
+        return repo && m_manager->GetServerName() == m_name && repo->ReadDefinition(type, def, found) &&
+               found;
+    });
+}
 
 CJDServer::~CJDServer() = default;
 

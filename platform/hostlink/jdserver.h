@@ -30,7 +30,8 @@ public:
     // Disconnect and when the server goes down).
     int m_bBound = 0;
 
-    // The server's code translator. It belongs to the server object and needs no logon.
+    // The server's code translator. It belongs to the server object and needs no logon; logged on,
+    // it knows the server's definitions (the cardinality of attributes that Submaps map).
     CJDTranslator* IGetTranslator() { return &m_translator; }
 
     // The version of the map diagram model that the server expects. False when not logged on to

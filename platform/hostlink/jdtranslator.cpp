@@ -1,7 +1,12 @@
 #include "jdtranslator.h"
 
+#include <algorithm>
 #include <array>
 #include <utility>
+
+#include <wx/arrstr.h>
+
+#include "repository.h"
 
 namespace {
 
@@ -105,6 +110,13 @@ bool IsAttrPath(const wxString& path) {
             return false;
         ++i;
     }
+}
+
+// The attribute path without an index on its last name ("Lines[0]" and "Lines" give "Lines").
+wxString SubmapContainerPath(const wxString& path) {
+    const size_t dot = path.rfind('.');
+    const size_t open = path.find('[', dot == wxString::npos ? 0 : dot);
+    return open == wxString::npos ? path : path.substr(0, open);
 }
 
 bool IsNumberLiteral(const wxString& text) {
@@ -297,6 +309,30 @@ int CJDTranslator::ConversionLevel(const wxString& sourceType, const wxString& d
     if (s < 0 || d < 0)
         return (s < 0 && d < 0 && sourceType == destType) ? JDCONV_SAFE : JDCONV_INCOMPATIBLE;
     return kConversion[s][d];
+}
+
+bool CJDTranslator::IsWholeContainer(const CJDBusObjAttr& attr) const {
+    if (!m_readDefinition || attr.IsConstant() || attr.IsTemporary() || attr.GetAttrName().empty() ||
+        !IsAttrPath(attr.GetAttrName()))
+        return false;
+    const wxArrayString names = wxSplit(attr.GetAttrName(), '.', '\0');
+    wxString type = attr.GetBODefName();
+    for (size_t i = 0; i < names.size(); ++i) {
+        const wxString name = names[i].BeforeFirst('[');
+        CRepoDef def;
+        if (!m_readDefinition(type, def))
+            return false;
+        const auto found = std::find_if(def.attrs.begin(), def.attrs.end(),
+                                        [&](const CRepoAttr& a) { return a.name == name; });
+        if (found == def.attrs.end() || found->isSimple)
+            return false;
+        if (i + 1 == names.size()) {
+            const wxString index = names[i].AfterFirst('[');
+            return found->cardinality != "1" && (index.empty() || index == "0]");
+        }
+        type = found->typeName;
+    }
+    return false;
 }
 
 bool CJDTranslator::Fail(const wxString& text, wxString& code) {
@@ -597,6 +633,7 @@ bool CJDTranslator::CallSubMap(const CJDBusObjAttrList& sources, const CJDBusObj
     if (dests[0].GetType().empty() || SimpleTypeIndex(dests[0].GetType()) >= 0)
         return Fail(wxString::Format("The destination '%s' is not a business object.", dest.name), code);
     wxString list, names;
+    CAttrCode first;
     for (size_t i = 0; i < sources.size(); ++i) {
         CAttrCode a;
         if (!AttrCode(sources[i], true, a, why))
@@ -606,7 +643,12 @@ bool CJDTranslator::CallSubMap(const CJDBusObjAttrList& sources, const CJDBusObj
         list += (i ? ", " : "") +
                 (a.path.empty() ? a.object : a.object + ".getBusObj(" + JavaStringLiteral(a.path) + ")");
         names += (i ? ", " : "") + a.name;
+        if (i == 0)
+            first = a;
     }
+    // Between two attributes of cardinality n every child is mapped, in order.
+    const bool everyChild =
+        sources.size() == 1 && IsWholeContainer(sources[0]) && IsWholeContainer(dests[0]);
 
     CodeWriter w;
     w.Line(0, "{");
@@ -617,6 +659,19 @@ bool CJDTranslator::CallSubMap(const CJDBusObjAttrList& sources, const CJDBusObj
         w.Line(1, "if ((" + AsciiCondition(cond) + "))");
         w.Line(1, "{");
         tabs = 2;
+    }
+    wxString stored = dest.path.empty() ? wxString() : JavaStringLiteral(dest.path);
+    if (everyChild) {
+        // The children's results fill the destination's children from the first on.
+        w.Line(tabs, "BusObjArray _zm_children = " + first.object + ".getBusObjArray(" +
+                         JavaStringLiteral(SubmapContainerPath(first.path)) + ");");
+        w.Line(tabs, "int _zm_count = (_zm_children == null) ? 0 : _zm_children.size();");
+        w.Line(tabs, "int _zm_stored = 0;");
+        w.Line(tabs, "for (int _zm_child = 0; _zm_child < _zm_count; _zm_child++)");
+        w.Line(tabs, "{");
+        ++tabs;
+        list = "_zm_children.get(_zm_child)";
+        stored = JavaStringLiteral(SubmapContainerPath(dest.path) + "[") + " + _zm_stored + \"]\"";
     }
     w.Line(tabs, "BusObj[] _zm_sources = new BusObj[] { " + list + " };");
     w.Line(tabs, "BusObj[] _zm_results = runSubmap(" + JavaStringLiteral(submapName) + ", _zm_sources);");
@@ -629,8 +684,12 @@ bool CJDTranslator::CallSubMap(const CJDBusObjAttrList& sources, const CJDBusObj
     if (dest.path.empty())
         w.Line(tabs + 1, dest.object + ".assign(_zm_results[0]);");
     else
-        w.Line(tabs + 1, dest.object + ".setWithCreate(" + JavaStringLiteral(dest.path) + ", _zm_results[0]);");
+        w.Line(tabs + 1, dest.object + ".setWithCreate(" + stored + ", _zm_results[0]);");
+    if (everyChild)
+        w.Line(tabs + 1, "_zm_stored++;");
     w.Line(tabs, "}");
+    if (everyChild)
+        w.Line(--tabs, "}");
     if (!cond.empty())
         w.Line(1, "}");
     w.Line(0, "}");

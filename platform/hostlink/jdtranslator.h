@@ -13,9 +13,12 @@
 // be a single literal or name, a Submap condition a single expression). Input that cannot be
 // written safely makes the call fail: the caller keeps or converts the rule (Custom).
 
+#include <functional>
 #include <vector>
 
 #include <wx/string.h>
+
+struct CRepoDef;
 
 // One delimiter of an attribute: a text and a level. What it means depends on the rule:
 // Join: level 1 texts go before the attribute's value, level 2 texts after it;
@@ -105,7 +108,10 @@ public:
     // Submap: runs the map `submapName` on the sources' business objects (the source attributes'
     // types are business-object types) when `condition` (a Java boolean expression; empty: always)
     // holds, and stores its first destination object at the destination. The submap type must be
-    // "ZmMap" or empty.
+    // "ZmMap" or empty. One source and a destination that are both attributes of cardinality n
+    // (named without an index on their last name, or with [0]; the definitions tell, see
+    // SetDefinitionReader) map every child of the source, in order, into the destination's
+    // children from the first on.
     bool CallSubMap(const CJDBusObjAttrList& sources, const CJDBusObjAttrList& dests,
                     const wxString& submapName, const wxString& submapType,
                     const wxString& condition, wxString& code);
@@ -115,6 +121,13 @@ public:
     // LongText (exact names); any other non-empty name is a business-object type, which converts
     // only to itself. An empty type is incompatible with everything.
     int ConversionLevel(const wxString& sourceType, const wxString& destType) const;
+
+    // Reads the definition of a business-object type; false when the type is unknown or cannot be
+    // read.
+    using DefinitionReader = std::function<bool(const wxString& type, CRepoDef& def)>;
+    // The server's definitions, by which the translator knows an attribute's cardinality. Without
+    // them (or when a type cannot be read) a Submap maps one business object.
+    void SetDefinitionReader(DefinitionReader reader) { m_readDefinition = std::move(reader); }
 
     // Why the last translation failed.
     const wxString& GetLastError() const { return m_strError; }
@@ -134,6 +147,10 @@ public:
 
 private:
     bool Fail(const wxString& text, wxString& code);
+    // Whether the attribute is a whole attribute of cardinality n of a business object: its path
+    // ends in such an attribute's name, without an index or with [0].
+    bool IsWholeContainer(const CJDBusObjAttr& attr) const;
 
     wxString m_strError;
+    DefinitionReader m_readDefinition;
 };

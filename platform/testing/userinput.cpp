@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <wx/app.h>
 #include <wx/aui/auibar.h>
+#include <wx/combobox.h>
 #include <wx/eventfilter.h>
 #include <wx/frame.h>
 #include <wx/menu.h>
@@ -826,6 +827,86 @@ void ChooseContextMenuItem(wxWindow& window, const wxPoint& at, const wxString& 
 }
 
 bool IsMenuOpen() { return !CInputWatch::Get().OpenMenus().empty(); }
+
+namespace {
+
+// The toggle button inside a combo box's widgets; null when there is none.
+GtkWidget* ComboButton(GtkWidget* widget) {
+    if (GTK_IS_TOGGLE_BUTTON(widget))
+        return widget;
+    GtkWidget* found = nullptr;
+    if (GTK_IS_CONTAINER(widget)) {
+        struct SSearch { GtkWidget* found; } search{nullptr};
+        gtk_container_forall(
+            GTK_CONTAINER(widget),
+            [](GtkWidget* child, gpointer data) {
+                auto* s = static_cast<SSearch*>(data);
+                if (!s->found)
+                    s->found = ComboButton(child);
+            },
+            &search);
+        found = search.found;
+    }
+    return found;
+}
+
+}  // namespace
+
+std::vector<wxString> ReadComboList(wxComboBox& combo) {
+    std::vector<wxString> shown;
+    GtkWidget* widget = combo.GetHandle();
+    if (!widget || !GTK_IS_COMBO_BOX(widget)) {
+        ADD_FAILURE() << "not a toolkit combo box";
+        return shown;
+    }
+    GtkComboBox* box = GTK_COMBO_BOX(widget);
+    auto isOpen = [&] {
+        gboolean open = FALSE;
+        g_object_get(box, "popup-shown", &open, nullptr);
+        return open != FALSE;
+    };
+    // The list opens from the box's button (a box with an entry opens it there only).
+    GtkWidget* button = ComboButton(widget);
+    ClickScreen(Centre(ScreenRect(button ? button : widget)), wxMOUSE_BTN_LEFT);
+    if (!isOpen()) {
+        ADD_FAILURE() << "the click opened no list";
+        return shown;
+    }
+    GtkWidget* popup =
+        gtk_accessible_get_widget(GTK_ACCESSIBLE(gtk_combo_box_get_popup_accessible(box)));
+    if (!popup || !GTK_IS_MENU(popup)) {
+        ADD_FAILURE() << "the list is not a menu";
+        PressChord({GDK_KEY_Escape});
+        return shown;
+    }
+    RunUntil([&] { return IsPlaced(popup); });
+    const wxRect window = ScreenRect(gtk_widget_get_toplevel(popup));
+    GtkTreeModel* model = gtk_combo_box_get_model(box);
+    const int column = gtk_combo_box_get_has_entry(box) ? gtk_combo_box_get_entry_text_column(box) : 0;
+    GList* children = gtk_container_get_children(GTK_CONTAINER(popup));
+    for (GList* node = children; node; node = node->next) {
+        GtkWidget* item = GTK_WIDGET(node->data);
+        GtkWidget* child = GTK_IS_BIN(item) ? gtk_bin_get_child(GTK_BIN(item)) : nullptr;
+        const wxRect at = ScreenRect(item);
+        if (!child || !GTK_IS_CELL_VIEW(child) || !gtk_widget_get_mapped(item) ||
+            !window.Contains(at))
+            continue;
+        GtkTreePath* path = gtk_cell_view_get_displayed_row(GTK_CELL_VIEW(child));
+        GtkTreeIter iter;
+        if (path && gtk_tree_model_get_iter(model, &iter, path)) {
+            gchar* text = nullptr;
+            gtk_tree_model_get(model, &iter, column, &text, -1);
+            shown.push_back(wxString::FromUTF8(text ? text : ""));
+            g_free(text);
+        }
+        if (path)
+            gtk_tree_path_free(path);
+    }
+    g_list_free(children);
+    PressChord({GDK_KEY_Escape});
+    RunUntil([&] { return !isOpen(); });
+    return shown;
+}
 
 void WaitUntilOnDisplay(wxWindow& window) {
     // The display's map notice clears the withdrawn state; what it makes the window draw wakes

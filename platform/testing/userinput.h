@@ -18,6 +18,7 @@
 #include <wx/mousestate.h>
 #include <wx/string.h>
 
+class wxComboBox;
 class wxFrame;
 class wxMenu;
 class wxNotebook;
@@ -96,6 +97,11 @@ void ChooseContextMenuItem(wxWindow& window, const wxPoint& at, const wxString& 
 
 // Whether a menu of the program is open now.
 bool IsMenuOpen();
+
+// Opens the list of the read-only `combo` with a click on it, as a user does, reads the entries
+// that the open list shows (those of its items that lie in its window on the screen), and closes
+// it with Escape.
+std::vector<wxString> ReadComboList(wxComboBox& combo);
 
 // Waits until the shown top-level `window` is on the display. A window hidden before the
 // display's notice that it was mapped has come is taken for shown again by the toolkit when the

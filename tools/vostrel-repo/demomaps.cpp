@@ -57,10 +57,11 @@ T* AddRule(CDemoMap& map, const wxString& type, const COperationBase::BOAttrPath
     return raw;
 }
 
-// The translator's code of a Submap rule that runs `submap` on a child business object.
-wxString SubmapCode(const wxString& sourceBO, const wxString& sourceType, const wxString& source,
-                    const wxString& destBO, const wxString& destType, const wxString& dest,
-                    const wxString& childType, const wxString& submap) {
+// The translator's code of a Submap rule that runs `submap` on a child business object (on every
+// child, between attributes of cardinality n).
+wxString SubmapCode(CJDTranslator& translator, const wxString& sourceBO, const wxString& sourceType,
+                    const wxString& source, const wxString& destBO, const wxString& destType,
+                    const wxString& dest, const wxString& childType, const wxString& submap) {
     CJDBusObjAttr from, to;
     from.SetBOName(sourceBO);
     from.SetBODefName(sourceType);
@@ -70,7 +71,6 @@ wxString SubmapCode(const wxString& sourceBO, const wxString& sourceType, const 
     to.SetBODefName(destType);
     to.SetAttrName(dest);
     to.SetType(childType);
-    CJDTranslator translator;
     wxString code;
     translator.CallSubMap({from}, {to}, submap, "ZmMap", "", code);
     return code;
@@ -85,7 +85,7 @@ CDemoMap MakeMap(const wxString& name) {
 
 // A sales order becomes an invoice: moves, a computed amount through a temporary business object,
 // a set value, a submap for the lines and the verb of the invoice.
-CDemoMap SalesOrderToInvoice() {
+CDemoMap SalesOrderToInvoice(CJDTranslator& translator) {
     CDemoMap map = MakeMap("SalesOrderToInvoice");
     map.props.m_nTraceLevel = 1;
     map.props.m_strLocalDeclaration = "double taxRate = 0.081;";
@@ -121,8 +121,8 @@ CDemoMap SalesOrderToInvoice() {
     auto* lines = AddRule<COperationSubMap>(
         map, "Submap", Path("Inv.Items[0]", "Invoice", "OrderLine"),
         {Path("Order.Lines[0]", "SalesOrder", "OrderLine")},
-        SubmapCode("Order", "SalesOrder", "Lines[0]", "Inv", "Invoice", "Items[0]", "OrderLine",
-                   "OrderLineCopy"),
+        SubmapCode(translator, "Order", "SalesOrder", "Lines[0]", "Inv", "Invoice", "Items[0]",
+                   "OrderLine", "OrderLineCopy"),
         "Copies the lines.");
     lines->m_sources[0].m_bIsBO = true;
     lines->m_dest.m_bIsBO = true;
@@ -133,7 +133,7 @@ CDemoMap SalesOrderToInvoice() {
 }
 
 // A customer's address label: a join, a split and a set value.
-CDemoMap CustomerAddressLabel() {
+CDemoMap CustomerAddressLabel(CJDTranslator&) {
     CDemoMap map = MakeMap("CustomerAddressLabel");
     AddObj<CBusObjIn>(map, "Customer", "Cust", 0, 20);
     auto* label = AddObj<CBusObjOut>(map, "Address", "Label", 0, 400);
@@ -163,7 +163,7 @@ CDemoMap CustomerAddressLabel() {
 }
 
 // One order line copied field by field: the submap of SalesOrderToInvoice.
-CDemoMap OrderLineCopy() {
+CDemoMap OrderLineCopy(CJDTranslator&) {
     CDemoMap map = MakeMap("OrderLineCopy");
     AddObj<CBusObjIn>(map, "OrderLine", "Src", 0, 20);
     AddObj<CBusObjOut>(map, "OrderLine", "Dst", 0, 400);
@@ -178,8 +178,8 @@ CDemoMap OrderLineCopy() {
     return map;
 }
 
-const std::vector<std::function<CDemoMap()>>& Makers() {
-    static const std::vector<std::function<CDemoMap()>> makers = {
+const std::vector<std::function<CDemoMap(CJDTranslator&)>>& Makers() {
+    static const std::vector<std::function<CDemoMap(CJDTranslator&)>> makers = {
         SalesOrderToInvoice, CustomerAddressLabel, OrderLineCopy};
     return makers;
 }
@@ -196,8 +196,14 @@ bool StoreDemoMaps(CRepository& repo, std::vector<CRepoChange>& changes, wxStrin
         why = repo.Error();
         return false;
     }
+    // The translator reads the definitions stored already, as the server's does.
+    CJDTranslator translator;
+    translator.SetDefinitionReader([&repo](const wxString& type, CRepoDef& def) {
+        bool found = false;
+        return repo.ReadDefinition(type, def, found) && found;
+    });
     for (const auto& make : Makers()) {
-        CDemoMap map = make();
+        CDemoMap map = make(translator);
         CZMMapDOM dom;
         dom.CreateNewDocument(map.props.m_strMapName);
         dom.SetModelVersion(modelVersion);

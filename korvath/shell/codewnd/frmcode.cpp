@@ -372,8 +372,18 @@ void CFrmCode::OnContextMenu(wxContextMenuEvent& event) {
 }
 
 void CFrmCode::OnCodeUpdated(wxEvent& event) {
-    SetStatusText(wxString::Format("Line %d", m_code->GetCurrentLineNumber()), STATUS_LINE);
     event.Skip();
+    if (m_bCaretLineDue)
+        return;
+    m_bCaretLineDue = true;
+    CallAfter(&CFrmCode::ShowCaretLine);
+}
+
+void CFrmCode::ShowCaretLine() {
+    m_bCaretLineDue = false;
+    const wxString text = wxString::Format("Line %d", m_code->GetCurrentLineNumber());
+    if (GetStatusBar()->GetStatusText(STATUS_LINE) != text)
+        SetStatusText(text, STATUS_LINE);
 }
 
 void CFrmCode::CheckDelimiters() {

@@ -90,7 +90,12 @@ private:
     static void DeleteAtCaret(wxTextEntryBase& pane);
     // Shows Caps Lock and Num Lock in the status bar.
     void OnIdle(wxIdleEvent& event);
+    // The code pane's update notice: the caret's line goes to the status bar afterwards, not
+    // inside the notice, which the pane sends while it paints (a status bar painted there would
+    // draw inside the pane's drawing).
     void OnCodeUpdated(wxEvent& event);
+    // Shows the caret's line in the status bar.
+    void ShowCaretLine();
     bool TryBefore(wxEvent& event) override;
     // Whether the comment pane is the active pane: it had the focus last, or was right-clicked;
     // the code pane is the active pane otherwise.
@@ -121,4 +126,5 @@ private:
     CVwCode* m_code = nullptr;
     bool m_bUnregistered = false;
     bool m_bCommentActive = false;
+    bool m_bCaretLineDue = false;  // ShowCaretLine is queued
 };

@@ -1,7 +1,8 @@
 // The Diagram tab of the real main frame: a demo map opened from the File menu puts the diagram
 // view in the tab's pane, among the document's views, and closing the map takes it out again; the
 // menus' and the toolbar's commands reach the view once its tab is chosen, and what the Server
-// Pane's drag carries is taken by the diagram's drop target.
+// Pane's drag carries is taken by the diagram's drop target; rules deleted there leave the rule
+// table without a rule of its own making.
 #include <algorithm>
 #include <memory>
 #include <vector>
@@ -13,6 +14,7 @@
 #include <kitbag.h>
 
 #include "busobjtreeview.h"
+#include "busobjwnd.h"
 #include "diagbusobjwnd.h"
 #include "diagview.h"
 #include "korvathcmds.h"
@@ -21,6 +23,9 @@
 #include "mainframe.h"
 #include "maputils.h"
 #include "shelltest.h"
+#include "tablegrid.h"
+#include "tableview.h"
+#include "waitpainted.h"
 #include "zmsplitter.h"
 
 using namespace vostrel::test;
@@ -289,4 +294,70 @@ TEST_F(CDiagramTabTest, TheServerPaneShowsItsNamesWhole) {
         EXPECT_GT(frame->GetDiagView()->GetCanvas()->GetSize().x, frame->GetSize().x / 2);
         Close();
     }
+}
+
+// Del on two destinations' Rule cells in the Diagram deletes their rules, whose rows leave the
+// rule table; the table's current cell that the removal moves onto the new-rule row makes no
+// rule there. A click on that row still makes one.
+TEST_F(CDiagramTabTest, RulesDeletedInTheDiagramLeaveNoRuleOfTheirOwnInTheTable) {
+    StartOnDemo();
+    CMainFrame* frame = app->GetMainFrame();
+    CKorvathDoc* doc = app->GetDocument();
+    AnswerPicker("SalesOrderToInvoice");
+    Choose("File/Open/From Server...");
+    ASSERT_TRUE(doc->m_bMapOpen);
+    // The user was last in the rule table on its last rule.
+    ChooseTab(TAB_TABLE);
+    CTableView* table = frame->GetTableView();
+    CTableGrid* grid = table->GetGrid();
+    auto clickComment = [&](int row) {
+        WaitUntilPainted(*grid->GetGridWindow());
+        const wxRect cell = grid->CellToRect(row - 1, TABLE_COL_COMMENT - 1);
+        Click(*grid->GetGridWindow(),
+              grid->CalcScrolledPosition(cell.GetPosition() + cell.GetSize() / 2));
+    };
+    const int lastRule = table->GetLastRuleRow();
+    clickComment(lastRule);
+    ASSERT_EQ(grid->GetGridCursorRow(), lastRule - 1);
+
+    ChooseTab(TAB_DIAGRAM);
+    auto* inv = dynamic_cast<CBusObjWnd*>(frame->GetDiagView()->FindBusObjWnd("Inv"));
+    ASSERT_NE(inv, nullptr);
+    const size_t rulesBefore = doc->m_operations.GetCount();
+    for (const char* path : {"Inv.InvoiceId", "Inv.DueDate"}) {
+        const int row = inv->FindRowByPath(path);
+        ASSERT_GT(row, 0) << path;
+        const wxRect cell = inv->GetCellRect(row, CBusObjWnd::COL_RULE);
+        const wxRect text = inv->GetCellControlObject(row, CBusObjWnd::COL_RULE)->GetTextRect(cell);
+        WaitUntilPainted(*inv->GetGridWindow());
+        Click(*inv->GetGridWindow(), text.GetPosition() + wxPoint(text.width / 2, text.height / 2));
+        ASSERT_EQ(inv->GetGridCursorRow(), row - 1) << path;
+        messages->answers = {wxYES};
+        PressKey(WXK_DELETE);
+        EXPECT_FALSE(doc->Indexes().HasOperation(path)) << path;
+    }
+    doc->Modify(false);
+
+    ChooseTab(TAB_TABLE);
+    WaitUntilPainted(*grid->GetGridWindow());
+    EXPECT_EQ(doc->m_operations.GetCount(), rulesBefore - 2);
+    for (const auto& rule : doc->m_operations)
+        EXPECT_FALSE(typeid(*rule) == typeid(COperationBase)) << "a rule nobody made";
+    for (int row = 1; row <= table->GetLastRuleRow(); ++row) {
+        const COperationBase* rule = table->RuleAtRow(row);
+        ASSERT_NE(rule, nullptr) << row;
+        EXPECT_FALSE(rule->m_dest.m_strPath.empty()) << row;
+    }
+    const int newRow = table->GetLastRuleRow() + 1;
+    EXPECT_TRUE(table->IsNewRuleRow(newRow));
+    EXPECT_EQ(grid->GetCellValue(newRow - 1, TABLE_COL_DEST - 1), "");
+    EXPECT_FALSE(doc->IsModified()) << "nothing changed the map after the deletions";
+
+    // A click on the new-rule row makes a rule there, as the user asked.
+    clickComment(1);
+    clickComment(newRow);
+    WaitUntil([&] { return table->IsNewRuleRow(newRow + 1); });
+    EXPECT_EQ(doc->m_operations.GetCount(), rulesBefore - 2);
+    EXPECT_NE(table->RuleAtRow(newRow), nullptr);
+    EXPECT_TRUE(doc->IsModified());
 }

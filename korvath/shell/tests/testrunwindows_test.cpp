@@ -3,7 +3,8 @@
 // rule looks the order up in the "SalesOrd" relationship (making its instance when missing) and
 // uses the run's generic business object and calling context, stops at its breakpoints, goes on
 // with Continue (F8) and Step Over (F10) and ends with its results; the instance it made stays on
-// the server, where Tavo's retrieve finds it.
+// the server, where Tavo's retrieve finds it; an order's lines all reach the invoice, through the
+// Submap rule or through a Custom rule's code that calls the map.
 #include <bodkit.h>
 #include <datamanager.h>
 #include <jdexception.h>
@@ -15,6 +16,9 @@
 #include "korvathcmds.h"
 #include "korvathdoc.h"
 #include "mainframe.h"
+#include "maphint.h"
+#include "operations.h"
+#include "outputwnd.h"
 #include "shelltest.h"
 #include "testdestview.h"
 
@@ -60,7 +64,73 @@ int TavoRetrievesWebOrder(const wxString& orderId) {
 
 class CTestRunWindows : public CShellTest {};
 
+// An order line of the demo types, as the Test tab's source grid makes it.
+BusinessObjectPtr OrderLine(CKorvathDoc* doc, const char* number, const char* product) {
+    BusinessObjectPtr line = doc->CreateTestObj("OrderLine");
+    EXPECT_NE(line, nullptr);
+    if (line) {
+        line->setAttrValue("LineNumber", number);
+        line->setAttrValue("ProductId", product);
+    }
+    return line;
+}
+
+// The product of each item of the invoice of the last run, in order.
+std::vector<wxString> InvoicedProducts(CKorvathDoc* doc) {
+    std::vector<wxString> products;
+    BusinessObject* inv = doc->TestData().FindTestResultObj("Inv");
+    BusObjContainer* items = inv ? inv->getAttrContainer("Items") : nullptr;
+    for (int i = 0; items && i < items->getObjectCount(); ++i)
+        products.push_back(items->getObject(i)->getAttrValue("ProductId").getText());
+    return products;
+}
+
 }  // namespace
+
+// Run Test on an order of two lines: the demo invoice map's Submap rule copies both lines into
+// the invoice, in order, and so does its code once the rule is made Custom, calling the map by
+// name from code.
+TEST_F(CTestRunWindows, EveryLineOfAnOrderReachesTheInvoiceThroughTheSubmapRuleOrItsCode) {
+    StartOnDemo();
+    CMainFrame* frame = app->GetMainFrame();
+    CKorvathDoc* doc = app->GetDocument();
+    AnswerPicker("SalesOrderToInvoice");
+    Choose("File/Open/From Server...");
+    ASSERT_TRUE(doc->m_bMapOpen);
+    vostrel::test::ClickTab(*frame->GetTabWindow(), TAB_TEST);
+    CTestDestView* dest = frame->GetTestDestView();
+    WaitUntil([&] { return dest->GetWindow()->IsShownOnScreen(); });
+
+    BusinessObjectPtr order = doc->CreateTestObj("SalesOrder");
+    ASSERT_NE(order, nullptr);
+    order->setAttrValue("OrderId", "SO-2");
+    order->setAttrValue("Total", "10");
+    auto lines = std::make_unique<BusObjContainer>("OrderLine");
+    lines->insertObject(std::unique_ptr<BusinessObject>(OrderLine(doc, "1", "P-1").release()));
+    lines->insertObject(std::unique_ptr<BusinessObject>(OrderLine(doc, "2", "P-2").release()));
+    order->setAttrContainer("Lines", std::move(lines));
+    doc->TestData().SetTestSourceObj("Order", std::move(order));
+
+    struct Case { const char* rule; bool custom; };
+    for (const Case& c : {Case{"the Submap rule", false}, Case{"its code in a Custom rule", true}}) {
+        SCOPED_TRACE(c.rule);
+        if (c.custom) {
+            // As the rule menus change a rule's kind, telling the views.
+            bool openCode = false;
+            ASSERT_TRUE(doc->ChangeOperationType("Inv.Items[0]", typeid(COperationCustom), openCode));
+            doc->NotifyViews(NOTIFY_OPERATION, HINT_REMOVED, "Inv.Items[0]");
+            doc->NotifyViews(NOTIFY_OPERATION, HINT_ADDED, "Inv.Items[0]");
+            messages->answers = {wxYES};  // save the changed map first
+        }
+        frame->GetOutputWnd()->Clear();
+        vostrel::test::ChooseMenuItem(*frame, "Debug/Run Test");
+        WaitUntil([&] { return !doc->IsTestRunning(); });
+        const wxString output = frame->GetOutputWnd()->GetText();
+        EXPECT_TRUE(output.Contains("Test run finished.")) << output;
+        EXPECT_FALSE(output.Contains("does not exist")) << output;
+        EXPECT_EQ(InvoicedProducts(doc), (std::vector<wxString>{"P-1", "P-2"}));
+    }
+}
 
 TEST_F(CTestRunWindows, ADemoMapWithASubmapAndARelationshipStopsAtItsBreakpoints) {
     StartOnDemo();

@@ -77,7 +77,7 @@ void CTableView::BindGridEvents() {
     m_grid->Bind(wxEVT_GRID_SELECT_CELL, [this](wxGridEvent& e) {
         e.Skip();
         const int row = e.GetRow() + 1;
-        if (IsNewRuleRow(row))
+        if (IsNewRuleRow(row) && !m_bRemovingRows)
             m_grid->CallAfter([this, row] { CreateRuleFromNewRow(row); });
     });
     for (const auto& type : {WM_TREECOMBO_FILL, WM_TREECOMBO_FILLCHILDREN, WM_TREECOMBO_SELECTED,

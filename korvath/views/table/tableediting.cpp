@@ -341,7 +341,7 @@ void CTableView::ApplyMultipleSources(int row) {
         return;
     wxGridUpdateLocker lock(m_grid);
     if (GroupLastRow(first) > first)
-        m_grid->RemoveNodeRows(first + 1, GroupLastRow(first));
+        RemoveGridRows(first + 1, GroupLastRow(first));
     CoverRuleGroup(first, first);
     const int sources = static_cast<int>(rule->m_sources.size());
     if (sources > 1)

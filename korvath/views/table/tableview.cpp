@@ -5,6 +5,7 @@
 #include "korvathcmds.h"
 
 #include <algorithm>
+#include <utility>
 
 #include <wx/cmndata.h>
 
@@ -183,7 +184,7 @@ void CTableView::RemoveAllRows() {
     if (m_grid->IsCellEditControlEnabled())
         m_grid->DisableCellEditControl();
     if (m_grid->GetRowCount() > 0)
-        m_grid->RemoveNodeRows(1, m_grid->GetRowCount());
+        RemoveGridRows(1, m_grid->GetRowCount());
     m_heldRules.clear();
 }
 
@@ -192,9 +193,15 @@ void CTableView::RemoveRows(int first, int last) {
     for (int row = first; row <= last; ++row)
         if (COperationBase* rule = RuleAtRow(row, false))
             leaving.push_back(rule);
-    m_grid->RemoveNodeRows(first, last);
+    RemoveGridRows(first, last);
     for (COperationBase* rule : leaving)
         Drop(rule);
+}
+
+void CTableView::RemoveGridRows(int first, int last) {
+    const bool removing = std::exchange(m_bRemovingRows, true);
+    m_grid->RemoveNodeRows(first, last);
+    m_bRemovingRows = removing;
 }
 
 void CTableView::ReloadRules() {
@@ -257,7 +264,7 @@ void CTableView::FillRuleGroup(int row) {
     if (sources == 0) {
         FillAttributeCell(first, TABLE_COL_SOURCE, nullptr);
         if (last > first)
-            m_grid->RemoveNodeRows(first + 1, last);
+            RemoveGridRows(first + 1, last);
         CoverRuleGroup(first, first);
     } else {
         for (int i = 0; i < sources && first + i <= m_grid->GetRowCount(); ++i)
@@ -296,7 +303,7 @@ void CTableView::ResizeRuleGroup(int row) {
     const int want = std::max<int>(1, static_cast<int>(rule->m_sources.size()));
     const int have = GroupLastRow(first) - first + 1;
     if (have > want)
-        m_grid->RemoveNodeRows(first + want, first + have - 1);
+        RemoveGridRows(first + want, first + have - 1);
     else if (have < want)
         m_grid->InsertNodeRows(first + have, want - have);
     CoverRuleGroup(first, first + want - 1);

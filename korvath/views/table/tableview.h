@@ -183,6 +183,9 @@ private:
     void RemoveAllRows();
     // Removes rows first to last, deleting the rules held by the table among them.
     void RemoveRows(int first, int last);
+    // Removes grid rows first to last. The grid moves its current cell meanwhile (onto the
+    // new-rule row when it was below the rows left): a move nobody chose, so it makes no rule.
+    void RemoveGridRows(int first, int last);
     // The row's rule replaced by `rule` (the old one deleted when the table held it).
     void SetRowRule(int row, COperationBase* rule);
     // Takes over a rule made in the table.
@@ -207,6 +210,7 @@ private:
     SRuleSort m_sort;
     int m_nLastSortCol = 0;
     bool m_bSortToggle = false;
+    bool m_bRemovingRows = false;  // RemoveGridRows is at work
     std::vector<std::unique_ptr<COperationBase>> m_heldRules;
     // The printer settings of the view's prints, landscape from the first.
     std::unique_ptr<wxPrintDialogData> m_printData;

@@ -138,6 +138,9 @@ void CTestSrcGrid::Initialize() {
                                                     : CanDelete());
         }, command);
     }
+    // Del acts only in a Value cell being edited, as Delete Current Selection does; elsewhere it
+    // would start the cell's editor and take the first character.
+    SetDeleteKeyCommand(this, ID_EDIT_DELETE_SELECTION);
     BindColumnWidthReset();
 }
 

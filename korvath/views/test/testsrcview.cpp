@@ -126,9 +126,18 @@ void CTestSrcView::CreateItems() {
     calling->Bind(wxEVT_COMBOBOX, [this, calling](wxCommandEvent&) {
         SetCallingContext(calling->GetStringSelection());
     });
-    generic->Bind(wxEVT_COMBOBOX_DROPDOWN, [this](wxCommandEvent& e) {
+    generic->Bind(wxEVT_COMBOBOX_DROPDOWN, [this, generic](wxCommandEvent& e) {
         e.Skip();
+        const unsigned before = generic->GetCount();
         LoadGenericNames();
+        // The toolkit sizes the open list before this notice: the names added show only in a
+        // list opened again.
+        if (generic->GetCount() != before)
+            generic->CallAfter([this] { ReopenGenericList(); });
+    });
+    generic->Bind(wxEVT_COMBOBOX_CLOSEUP, [this](wxCommandEvent& e) {
+        e.Skip();
+        ++m_nGenericCloseUps;
     });
     generic->Bind(wxEVT_COMBOBOX, [this, generic](wxCommandEvent&) {
         ChooseGenericType(generic->GetStringSelection());
@@ -216,6 +225,17 @@ void CTestSrcView::LoadGenericNames() {
     for (const wxString& name : names)
         generic->Append(name);
     m_bNamesLoaded = true;
+}
+
+void CTestSrcView::ReopenGenericList() {
+    wxComboBox* generic = GetGenericCombo();
+    if (!generic)
+        return;
+    // Dismiss closes only a list that is open, and tells so.
+    const int closeUps = m_nGenericCloseUps;
+    generic->Dismiss();
+    if (m_nGenericCloseUps != closeUps)
+        generic->Popup();
 }
 
 void CTestSrcView::ChooseGenericType(const wxString& entry) {

@@ -94,12 +94,16 @@ public:
 private:
     void CreateItems();
     void LayOut();
+    // The generic list opened before its names were added, and showed none of them: it is
+    // opened again when it is still open.
+    void ReopenGenericList();
 
     // The window and the grid go with their parent, which may go first.
     wxWeakRef<wxPanel> m_panel;
     wxWeakRef<CTestSrcGrid> m_grid;
     bool m_bNamesLoaded = false;
     bool m_bFilled = false;
+    int m_nGenericCloseUps = 0;  // how often the generic list closed
 
     wxDECLARE_DYNAMIC_CLASS(CTestSrcView);
 };

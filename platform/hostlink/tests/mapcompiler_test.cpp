@@ -1,7 +1,7 @@
 // The server's map compiler: the class of a map compiles in the helper JVM and is kept with the
-// map; each kind of fault gives its report line with the right code-position number; a helper
-// that cannot start, answers garbage or dies mid-compile gives a clear line and the next compile
-// starts a new one; compiling a text stores nothing.
+// map; the maps its code calls are found; each kind of fault gives its report line with the right
+// code-position number; a helper that cannot start, answers garbage or dies mid-compile gives a
+// clear line and the next compile starts a new one; compiling a text stores nothing.
 #include <map>
 
 #include <chrono>
@@ -25,6 +25,24 @@ TEST(MapClass, ClassNamesAreJavaNamesAndNeverShared) {
                           Case{"a b", "Mapa_20_b"}, Case{"a_20_b", "Mapa_5f_20_5f_b"},
                           Case{"v1.2", "Mapv1_2e_2"}, Case{"s\xc3\xbc" "d", "Maps_fc_d"}})
         EXPECT_EQ(CJDMapClass::ClassNameFor(wxString::FromUTF8(c.map)), c.className) << c.map;
+}
+
+TEST(MapClass, TheMapsCodeCallsByNameAreFound) {
+    struct Case { const char* submap; const char* code; std::vector<wxString> called; };
+    const Case cases[] = {
+        {"", "runSubmap(\"A\", s);", {"A"}},
+        {"A", "x = runSubmap (\n \"B\" ,s); y = runSubmap(\"A\", s);", {"A", "B"}},
+        {"", "runSubmap(\"Sub\\\"Map\\u00fc\\101\", s)", {wxString::FromUTF8("Sub\"Map\xc3\xbc" "A")}},
+        {"", "// runSubmap(\"A\", s)\n/* runSubmap(\"B\", s) */ s = \"runSubmap(\\\"C\\\", s)\";", {}},
+        {"", "runSubmap(name, s); runSubmap(\"A\" + n, s); myrunSubmap(\"B\", s); runSubmapX(\"C\", s);",
+         {}},
+        {"", "runSubmap(\"open", {}},
+    };
+    for (const Case& c : cases) {
+        CJDMapCode piece{7, "Dst", wxString::FromUTF8(c.code), c.submap};
+        const wxArrayString called = CJDMapClass::CalledMaps(piece);
+        EXPECT_EQ(std::vector<wxString>(called.begin(), called.end()), c.called) << c.code;
+    }
 }
 
 TEST_F(MapCompiler, CompiledClassIsKeptUntilTheNextSave) {
@@ -69,6 +87,14 @@ TEST_F(MapCompiler, EachFaultGivesItsReportLine) {
          "Map 'Bad': business object 'Src' is of type 'Vanished', which is not on the server.", ""},
         {"missing submap", [](CJDMapContent& c) { c.m_rules[0].m_strSubmap = "Nowhere"; },
          "\tBad\trule\t7\t0\tSubmap 'Nowhere' does not exist on the server.", ""},
+        {"missing map called from rule code",
+         [](CJDMapContent& c) {
+             c.m_rules[0].m_strCode = "BusObj[] r = runSubmap(\"Nowhere\", new BusObj[] { Src });\n";
+         },
+         "\tBad\trule\t7\t0\tSubmap 'Nowhere' does not exist on the server.", ""},
+        {"missing map called from verb code",
+         [](CJDMapContent& c) { c.m_verbCodes[0].m_strCode = "runSubmap ( \"Nowhere\" , null);\n"; },
+         "\tBad\tverb code\t20\t0\tSubmap 'Nowhere' does not exist on the server.", ""},
         {"submap that does not compile", [](CJDMapContent& c) { c.m_rules[1].m_strSubmap = "Broken"; },
          "\tBad\trule\t12\t0\tSubmap 'Broken' is not compiled and does not compile; compile it "
          "to see its errors.", ""},
@@ -76,6 +102,18 @@ TEST_F(MapCompiler, EachFaultGivesItsReportLine) {
          "\tBad\trule\t7\t2\t", ""},
         {"brace closed once too often", [](CJDMapContent& c) { c.m_verbCodes[0].m_strCode = "}\n"; },
          "\tBad\tverb code\t20\t1\t", ""},
+        {"two braces left open", [](CJDMapContent& c) { c.m_rules[1].m_strCode = "{ {\nint x;\n"; },
+         "\tBad\trule\t12\t", ""},
+        // The comment runs to the end of the class: the compiler's line about the end of the file
+        // leads back to the rule too.
+        {"unclosed comment", [](CJDMapContent& c) { c.m_rules[0].m_strCode = "int x; /* open\nint y;\n"; },
+         "\tBad\trule\t7\t", ""},
+        {"unclosed comment in local declarations",
+         [](CJDMapContent& c) { c.m_strLocalDeclaration = "int a; /* open\n"; },
+         "Map 'Bad', local declarations, line ", ""},
+        {"unclosed comment in verb code",
+         [](CJDMapContent& c) { c.m_verbCodes[0].m_strCode = "/*\nDst.setVerb(\"Create\");\n"; },
+         "\tBad\tverb code\t20\t", ""},
         {"instance name not a Java name", [](CJDMapContent& c) { c.m_busObjs[1].m_strName = "class"; },
          "Map 'Bad': the business object 'class' cannot be compiled: its name is not a Java name.",
          ""},
@@ -92,7 +130,7 @@ TEST_F(MapCompiler, EachFaultGivesItsReportLine) {
             EXPECT_TRUE(line.StartsWith(c.line)) << c.name << ": " << line;
             EXPECT_TRUE(line.Contains(c.message)) << c.name << ": " << line;
         }
-        if (!wxString(c.name).Contains("brace")) {
+        if (!wxString(c.name).Contains("brace") && !wxString(c.name).Contains("unclosed")) {
             EXPECT_EQ(report.size(), 1u) << c.name << ": " << wxJoin(report, '\n');
         }
         EXPECT_FALSE(map->IsMapCompiled()) << c.name;
@@ -195,7 +233,7 @@ TEST(MapCompilerProtocol, EscapingRoundTrips) {
 }
 
 // A map whose submaps are not compiled compiles them first, so that maps compile in any order,
-// also when they call each other.
+// also when they call each other or call them from code.
 TEST_F(MapCompiler, SubmapsThatAreNotCompiledAreCompiledFirst) {
     auto calling = [](const wxString& callee) {
         CJDMapContent c = GoodMap();
@@ -206,10 +244,13 @@ TEST_F(MapCompiler, SubmapsThatAreNotCompiledAreCompiledFirst) {
     Store("Middle", calling("Caller"));
     Store("Last", GoodMap());
     m_contents["Middle"].m_rules[0].m_strSubmap = "Last";
+    // A map that code calls by name is compiled first too.
+    Store("Coded", GoodMap());
+    m_contents["Last"].m_verbCodes[0].m_strCode += "runSubmap(\"Coded\", new BusObj[] { Src });\n";
     CJDMap* caller = dm->GetJDMap("Caller", "2.0.0");
     wxArrayString report;
     EXPECT_TRUE(caller->CompileMap(report)) << wxJoin(report, '\n');
-    for (const char* name : {"Caller", "Middle", "Last"}) {
+    for (const char* name : {"Caller", "Middle", "Last", "Coded"}) {
         EXPECT_NE(StoredClass(name), "") << name;
         CJDMap* map = dm->GetJDMap(name, "2.0.0");
         ASSERT_EQ(map->Refresh(), 1);

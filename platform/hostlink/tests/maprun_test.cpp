@@ -415,6 +415,24 @@ TEST_F(MapRun, ASubmapRunsAsPartOfItsRuleAndStopsOnlyAtTheOpenMapsRules) {
     EXPECT_EQ(Line(run.m_results[0], "Name"), "Name = called:joe@desk");
 }
 
+// A map that rule code calls by name (a Submap rule made Custom, the Expression Builder's call)
+// runs as a Submap rule's does: compiled first with its caller and found by the run.
+TEST_F(MapRun, AMapCalledFromRuleCodeRunsAsASubmapRulesDoes) {
+    CJDMapContent callee = GoodMap();
+    callee.m_rules[1] = {12, "Dst.Name",
+                         "Dst.setWithCreate(\"Name\", \"called:\" + Src.getString(\"Name\"));\n", {}};
+    Store("Callee", callee);
+    CJDMapContent caller = Calling("Callee");
+    caller.m_rules[1].m_strSubmap.clear();
+    CJDMap* map = Compiled("Caller", caller);
+    CDebugDriver run(map);
+    ASSERT_TRUE(run.Attach()) << dm->GetLastError();
+    run.Start(kJoe);
+    run.WaitDone();
+    ASSERT_TRUE(run.m_ok) << run.m_failure;
+    EXPECT_EQ(Line(run.m_results[0], "Name"), "Name = called:joe");
+}
+
 // A called map that cannot run fails the run with its name: saved again since the caller was
 // compiled, or deleted; calls that never end are bounded.
 TEST_F(MapRun, SubmapsThatCannotRunFailTheRunWithTheirName) {

@@ -1,6 +1,7 @@
 // The code translator: the Java of every rule kind and of the verb-code templates compiles against
-// the map runtime library and does what the rule says when run; conversion levels; rules that
-// cannot be written fail; texts that reach the code cannot change the program.
+// the map runtime library and does what the rule says when run (a Submap between attributes of
+// cardinality n maps every child); conversion levels; rules that cannot be written fail; texts
+// that reach the code cannot change the program.
 
 #include <cstdio>
 #include <functional>
@@ -16,6 +17,8 @@
 #include <wx/utils.h>
 
 #include "hostlink.h"
+#include "hostlinktest.h"
+#include "repository.h"
 #include "testsupport.h"
 
 using vostrel::test::TempDir;
@@ -242,6 +245,27 @@ const wxString kHostile = wxString::FromUTF8(
 
 TEST(TranslatorTest, RuleAndVerbCodeCompilesAndRuns) {
     CJDTranslator t;
+    // The definitions the server would read: which child attributes hold many objects.
+    std::map<wxString, std::vector<CRepoAttr>> definitions;
+    auto child = [](const char* name, const char* type, const char* cardinality) {
+        CRepoAttr a;
+        a.name = name;
+        a.typeName = type;
+        a.cardinality = cardinality;
+        a.isSimple = false;
+        return a;
+    };
+    definitions["Customer"] = {child("Address", "Address", "n"), child("Parent", "Customer", "1")};
+    definitions["Contact"] = {child("Places", "Address", "n"), child("Homes", "Address", "n"),
+                              child("Sub", "Contact", "1"), child("Home", "Address", "1")};
+    t.SetDefinitionReader([&](const wxString& type, CRepoDef& def) {
+        const auto found = definitions.find(type);
+        if (found == definitions.end())
+            return false;
+        def.name = type;
+        def.attrs = found->second;
+        return true;
+    });
     struct Rule {
         const char* label;
         std::function<bool(wxString&)> generate;
@@ -322,6 +346,30 @@ TEST(TranslatorTest, RuleAndVerbCodeCompilesAndRuns) {
              return t.CallSubMap({Attr("ObjCustomer", "Customer", "", "Customer")},
                                  {Attr("ObjResult", "Contact", "", "Contact")}, "Whole", "ZmMap", "", c); },
          "m.ObjResult.get(\"GivenName\")", "Whole:Customer"},
+        {"submap of every child", [&](wxString& c) {
+             return t.CallSubMap({Attr("ObjCustomer", "Customer", "Address[0]", "Address")},
+                                 {Attr("ObjContact", "Contact", "Places[0]", "Address")}, "Each", "ZmMap", "", c); },
+         "m.ObjContact.getBusObjArray(\"Places\").size() + \":\" + m.ObjContact.get(\"Places[0].Origin\") + "
+         "\",\" + m.ObjContact.get(\"Places[1].Origin\")", "2:Oslo,Bergen"},
+        {"submap of every child named without index", [&](wxString& c) {
+             return t.CallSubMap({Attr("ObjCustomer", "Customer", "Address", "Address")},
+                                 {Attr("ObjContact", "Contact", "Homes", "Address")}, "Each", "ZmMap", "", c); },
+         "m.ObjContact.getBusObjArray(\"Homes\").size() + \":\" + m.ObjContact.get(\"Homes[1].Origin\")",
+         "2:Bergen"},
+        {"submap of every child inside a child", [&](wxString& c) {
+             return t.CallSubMap({Attr("ObjCustomer", "Customer", "Parent.Address", "Address")},
+                                 {Attr("ObjResult", "Contact", "Places", "Address")}, "Each", "ZmMap", "", c); },
+         "m.ObjResult.getBusObjArray(\"Places\").size() + \":\" + m.ObjResult.get(\"Places[0].Origin\")",
+         "1:Paris"},
+        {"submap of one child by its index", [&](wxString& c) {
+             return t.CallSubMap({Attr("ObjCustomer", "Customer", "Address[1]", "Address")},
+                                 {Attr("ObjResult", "Contact", "Homes[0]", "Address")}, "One", "ZmMap", "", c); },
+         "m.ObjResult.getBusObjArray(\"Homes\").size() + \":\" + m.ObjResult.get(\"Homes[0].Origin\")",
+         "1:Bergen"},
+        {"submap of every child to a single child", [&](wxString& c) {
+             return t.CallSubMap({Attr("ObjCustomer", "Customer", "Address", "Address")},
+                                 {Attr("ObjResult", "Contact", "Home", "Address")}, "First", "ZmMap", "", c); },
+         "m.ObjResult.get(\"Home.Origin\")", "Oslo"},
         {"submap whose condition fails", [&](wxString& c) {
              return t.CallSubMap({Attr("ObjCustomer", "Customer", "", "Customer")},
                                  {Attr("ObjContact", "Contact", "Skipped", "Contact")}, "Never", "", "1 > 2", c); },
@@ -370,6 +418,7 @@ TEST(TranslatorTest, RuleAndVerbCodeCompilesAndRuns) {
         "\t\tBaseMap.setSubmapRunner((name, sources) -> {\n"
         "\t\t\tBusObj r = new BusObj(\"Contact\");\n"
         "\t\t\tr.set(\"GivenName\", name + \":\" + sources[0].getType());\n"
+        "\t\t\tr.set(\"Origin\", sources[0].getString(\"City\"));\n"
         "\t\t\treturn new BusObj[] { r };\n\t\t});\n"
         "\t\tm.ObjCustomer.set(\"First\", \"Ann\");\n"
         "\t\tm.ObjCustomer.set(\"Last\", \"Lee\");\n"
@@ -381,6 +430,8 @@ TEST(TranslatorTest, RuleAndVerbCodeCompilesAndRuns) {
         "\t\taddress.set(\"City\", \"Oslo\");\n"
         "\t\taddress.setVerb(\"Update\");\n"
         "\t\tm.ObjCustomer.setWithCreate(\"Address[0]\", address);\n"
+        "\t\tm.ObjCustomer.setWithCreate(\"Address[1].City\", \"Bergen\");\n"
+        "\t\tm.ObjCustomer.setWithCreate(\"Parent.Address[0].City\", \"Paris\");\n"
         "\t\tm.getTmpBusObj(\"ObjTemporary\").set(\"Count\", \"5\");\n" +
         calls + checks + "\t}\n}\n";
 
@@ -479,13 +530,39 @@ TEST(TranslatorTest, StringLiteralsEscapeEverythingThatCouldEndThem) {
         EXPECT_FALSE(CJDTranslator::IsJavaIdentifier(bad)) << bad;
 }
 
+// The server's translator knows the server's definitions while logged on to it: a Submap between
+// two attributes of cardinality n maps every child, one between single children one object.
 TEST(TranslatorTest, ServerObjectHandsOutItsTranslator) {
     vostrel::test::IsolatedHome home;
+    hostlinktest::MakeRepository("translatortest", "ann", "pw");
+    ASSERT_EQ(hostlinktest::ImportDefinitions("translatortest",
+                                              wxString(VOSTREL_TEST_DATA) + "/definitions.txt"),
+              "");
     CDataManager* manager = CDataManager::InitInstance();
     auto* server = static_cast<CJDServer*>(manager->GetObjectA(JDOBJ_SERVER, "translatortest", 1));
     ASSERT_NE(server, nullptr);
     CJDTranslator* translator = server->IGetTranslator();
     ASSERT_NE(translator, nullptr);
     EXPECT_EQ(translator, server->IGetTranslator());
+
+    struct Case { const char* from; const char* to; const char* type; bool everyChild; };
+    const Case cases[] = {{"Lines[0]", "Lines[0]", "Line", true},
+                          {"Lines", "Lines", "Line", true},
+                          {"Lines[1]", "Lines[0]", "Line", false},
+                          {"Customer", "Customer", "Party", false}};
+    for (bool loggedOn : {false, true}) {
+        if (loggedOn) {
+            ASSERT_EQ(manager->LogToServer("translatortest", "ann", "pw"), 1);
+        }
+        for (const Case& c : cases) {
+            wxString code;
+            ASSERT_TRUE(translator->CallSubMap({Attr("ObjIn", "Order", c.from, c.type)},
+                                               {Attr("ObjOut", "Order", c.to, c.type)}, "Copy", "ZmMap",
+                                               "", code))
+                << translator->GetLastError();
+            EXPECT_EQ(code.Contains("for (int _zm_child"), loggedOn && c.everyChild)
+                << c.from << (loggedOn ? " logged on" : "") << "\n" << code;
+        }
+    }
     CDataManager::ExitInstance();
 }

@@ -1,6 +1,7 @@
 // The window tests' own support: input through the display reaches a real frame as a user's
 // does, menus are read as shown, and what the frame shows for a command is what a user sees.
 #include <wx/artprov.h>
+#include <wx/combobox.h>
 #include <wx/dialog.h>
 #include <wx/frame.h>
 #include <wx/menu.h>
@@ -69,6 +70,11 @@ public:
         sizer->Add(pane, 1, wxEXPAND);
         text = new wxTextCtrl(this, wxID_ANY);
         sizer->Add(text, 0, wxEXPAND);
+        const wxString entries[] = {"One", "Two", "Three"};
+        combo = new wxComboBox(this, wxID_ANY, wxString(), wxDefaultPosition, wxDefaultSize, 3,
+                               entries, wxCB_READONLY);
+        combo->SetSelection(1);
+        sizer->Add(combo, 0, wxEXPAND);
         SetSizer(sizer);
 
         Bind(wxEVT_MENU, [this](wxCommandEvent& e) { chosen.push_back(e.GetId()); });
@@ -106,6 +112,7 @@ public:
     wxNotebook* book;
     wxPanel* pane;
     wxTextCtrl* text;
+    wxComboBox* combo;
     std::vector<int> chosen;
     std::vector<wxPoint> strokes;  // where the pane saw the button go down, move and go up
     std::vector<int> wheel;  // the sign of each wheel notch the pane saw, 1 away from the user
@@ -153,6 +160,12 @@ TEST_F(CFrameTest, ContextMenuIsReadAndChosenInItsOwnLoop) {
     EXPECT_EQ(frame->chosen, (std::vector<int>{ID_POPUP_A, ID_SUB_ONE}));
     EXPECT_NONFATAL_FAILURE(
         ChooseContextMenuItem(*frame->pane, Middle(*frame->pane), "Beta"), "is disabled");
+}
+
+TEST_F(CFrameTest, AComboListIsReadAsItShowsAndClosedAgain) {
+    EXPECT_EQ(ReadComboList(*frame->combo), (std::vector<wxString>{"One", "Two", "Three"}));
+    EXPECT_EQ(frame->combo->GetStringSelection(), "Two");
+    EXPECT_EQ(ReadComboList(*frame->combo), (std::vector<wxString>{"One", "Two", "Three"}));
 }
 
 TEST_F(CFrameTest, KeysTabsAndToolsGoThroughTheDisplay) {

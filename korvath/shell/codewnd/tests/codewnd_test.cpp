@@ -536,6 +536,43 @@ TEST_F(CodeWindows, TheEditItemsFollowTheSelectionAndTheClipboard) {
     EXPECT_EQ(code->GetText(), "name = src;");
 }
 
+// A right click on a line other than the caret's moves the caret there while the menu opens; the
+// status bar's line follows without painting inside the code pane's paint.
+TEST_F(CodeWindows, TheContextMenuOpensOnEveryLineAndTheStatusBarFollowsTheCaret) {
+    Rule(kCustomPath)->m_strCode = "int a = 1;\nint b = 2;\nint c = 3;\nint d = 4;";
+    CFrmCode* frame = OpenRule(kCustomPath);
+    ASSERT_NE(frame, nullptr);
+    WaitUntil([&] { return frame->IsShownOnScreen(); });
+    CVwCode* code = frame->GetCodeView();
+    // A point on the given line (from 1), past its first characters.
+    auto onLine = [&](int line) {
+        const wxPoint start = code->PointFromPosition(code->PositionFromLine(line - 1));
+        return wxPoint(start.x + 20, start.y + code->TextHeight(line - 1) / 2);
+    };
+    Click(*code, onLine(1));
+
+    struct Step { const char* name; std::function<void()> take; int rightClickLine; };
+    const Step steps[] = {
+        {"the caret moved down", [] { PressKey(WXK_DOWN); }, 4},
+        {"text typed", [] { TypeText("x"); }, 1},
+        {"a new line", [] { PressKey(WXK_RETURN); }, 3},
+        {"the caret moved up", [] { PressKey(WXK_UP); }, 5},
+    };
+    for (const Step& step : steps) {
+        step.take();
+        const int before = code->GetCurrentLineNumber();
+        ASSERT_NE(before, step.rightClickLine) << step.name;
+        const ShownMenu menu = ReadContextMenu(*code, onLine(step.rightClickLine));
+        for (const char* item : {"Check for Unmatched Delimiters", "Compile Node", "Goto Line ..."})
+            EXPECT_NE(FindShown(menu, item), nullptr) << step.name << ": " << item;
+        EXPECT_EQ(code->GetCurrentLineNumber(), step.rightClickLine) << step.name;
+        const wxString line = wxString::Format("Line %d", step.rightClickLine);
+        WaitUntil([&] { return frame->GetStatusBar()->GetStatusText(1) == line; });
+    }
+    EXPECT_EQ(code->GetLineCount(), 5);
+    EXPECT_TRUE(code->GetText().Contains("x"));
+}
+
 TEST_F(CodeWindows, ASharedWindowIsReplacedOnlyAfterItsQuestion) {
     app->m_prefs.m_bShareCodeWnd = true;
     CFrmCode* first = OpenRule(kCustomPath);

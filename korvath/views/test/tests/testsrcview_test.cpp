@@ -1,9 +1,9 @@
 // The source pane of the Test tab on a real window over the demo map SalesOrderToInvoice: the
 // calling context stored as the test run's context, the generic list fetched at its first
-// drop-down and again after a reset, Load From... and Save To... through the file choosers,
-// files of another type refused, attribute paths selected through WM_SELECT_ATTRIBUTE, the
-// context menus greyed as their commands act, the edit commands, and the hints that fill and
-// empty the pane.
+// drop-down, which shows the names, and again after a reset, Load From... and Save To... through
+// the file choosers, files of another type refused, attribute paths selected through
+// WM_SELECT_ATTRIBUTE, the context menus greyed as their commands act, the edit commands (Del
+// only in an edited Value cell), and the hints that fill and empty the pane.
 #include <gtest/gtest.h>
 
 #include <wx/button.h>
@@ -169,6 +169,20 @@ TEST_F(TestSrcView, TheGenericListIsFetchedAtItsFirstDropDownAndAgainAfterAReset
     EXPECT_TRUE(m_messages->shown.empty());
 }
 
+// The generic list opened by a click for the first time shows the server's names, as it does
+// every time after.
+TEST_F(TestSrcView, TheGenericListShowsTheServersNamesOnItsFirstDropDown) {
+    OpenDemoMap();
+    wxComboBox* generic = m_view->GetGenericCombo();
+    const Lines first = ReadComboList(*generic);
+    ASSERT_TRUE(m_view->AreGenericNamesLoaded());
+    EXPECT_EQ(first, Entries(generic));
+    for (const char* type : {"<None>", "Customer", "SalesOrder", "Invoice"})
+        EXPECT_NE(std::find(first.begin(), first.end(), type), first.end()) << type;
+    EXPECT_EQ(ReadComboList(*generic), first);
+    EXPECT_EQ(generic->GetStringSelection(), "<None>");
+}
+
 TEST_F(TestSrcView, SaveToAndLoadFromGoThroughTheFileChoosersAndTheDocument) {
     OpenDemoMap();
     ASSERT_TRUE(m_grid->ExpandRow(1));
@@ -318,6 +332,45 @@ TEST_F(TestSrcView, TheEditCommandsActOnTheValueCellsAndCopyOnAnyCell) {
     m_view->CommitCellEdit();
     EXPECT_FALSE(m_grid->IsCellEditControlShown());
     EXPECT_EQ(Order()->getAttrText("CustomerId"), "C-42");
+}
+
+// Del on a Value cell that is not being edited does nothing: Delete Current Selection is greyed
+// then, and the key neither opens the cell's editor nor takes a character. In the editor it
+// deletes.
+TEST_F(TestSrcView, DelOnAValueCellThatIsNotEditedDoesNothing) {
+    OpenDemoMap();
+    ASSERT_TRUE(Order()->setAttrValue("CustomerId", "C1"));
+    ASSERT_TRUE(m_grid->ExpandRow(1));
+    const int row = Row("Order.CustomerId");
+    ASSERT_EQ(m_grid->GetCellText(row, CTestSrcGrid::COL_VALUE), "C1");
+    const wxRect cell = m_grid->CellToRect(row - 1, CTestSrcGrid::COL_VALUE - 1);
+    auto clickValue = [&] {
+        vostrel::test::Click(*m_grid->GetGridWindow(),
+                             m_grid->CalcScrolledPosition(cell.GetPosition() + cell.GetSize() / 2));
+    };
+    FocusForTyping(*m_grid->GetGridWindow());
+    clickValue();
+    ASSERT_EQ(m_grid->GetGridCursorRow(), row - 1);
+    ASSERT_FALSE(m_grid->IsCellEditControlShown());
+    EXPECT_FALSE(m_menus.IsShownEnabled("Edit/Delete Current Selection"));
+
+    PressKey(WXK_DELETE);
+    EXPECT_FALSE(m_grid->IsCellEditControlShown());
+    PressKey(WXK_RETURN);
+    m_view->CommitCellEdit();
+    EXPECT_EQ(Order()->getAttrText("CustomerId"), "C1");
+    EXPECT_EQ(m_grid->GetCellText(row, CTestSrcGrid::COL_VALUE), "C1");
+
+    // In the cell's editor Del deletes the character after the caret.
+    clickValue();
+    PressKey(WXK_F2);
+    ASSERT_TRUE(m_grid->IsCellEditControlShown());
+    EXPECT_TRUE(m_menus.IsShownEnabled("Edit/Delete Current Selection"));
+    PressKey(WXK_HOME);
+    PressKey(WXK_DELETE);
+    PressKey(WXK_RETURN);
+    EXPECT_FALSE(m_grid->IsCellEditControlShown());
+    EXPECT_EQ(Order()->getAttrText("CustomerId"), "1");
 }
 
 TEST_F(TestSrcView, HintsFillAndEmptyThePaneAndFollowSourcesOnlyWhileFilled) {
