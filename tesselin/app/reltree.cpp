@@ -130,8 +130,9 @@ void CRelTree::Fill(CJDServer* server, CJDObj* select, int mode) {
         {
             // Frozen, the tree lays its nodes out once when it is next painted.
             wxWindowUpdateLocker frozen(this);
-            const wxTreeItemId root = InsertNode(m_strRootText, wxTreeItemId(),
-                                                 new CRelNodeInfo(MENU_ROOT, nullptr, REL_NODE_ROOT));
+            const wxTreeItemId root =
+                InsertNode(m_strRootText, wxTreeItemId(),
+                           new CRelNodeInfo(MENU_ROOT, nullptr, REL_NODE_ROOT));
             SetItemBold(root);
             for (const auto& [name, def] : *defs)
                 InsertNode(def->name(0), root,

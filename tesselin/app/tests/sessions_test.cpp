@@ -126,7 +126,7 @@ TEST_F(CTesselinTest, ADeleteOfADefinitionAnotherSessionChangedSinceItWasReadIsR
     }
 }
 
-TEST_F(CTesselinTest, ASaveIntoARepositoryFileReplacedUnderTesselinIsRefusedAndTheFileAtThePathKept) {
+TEST_F(CTesselinTest, ASaveIntoARepositoryFileReplacedUnderTesselinIsRefusedAndTheFileKept) {
     StartOnDemo();
     CRelTree* tree = Tree();
     const std::vector<CRepoRole> before = StoredRelationship("Client").roles;
