@@ -116,12 +116,16 @@ void CKorvathSettings::SetBarLayout(const wxString& layout) {
     CZMUtilWinRegistry(Profile, kSettings).SetString("BarLayout", layout);
 }
 
-bool CKorvathSettings::GetToolBarButtons(const wxString& bar, std::vector<int>& buttons) {
+bool CKorvathSettings::GetToolBarButtons(const wxString& bar, std::vector<int>& buttons,
+                                         size_t* entries) {
     CZMUtilWinRegistry reg(Profile, kSettings);
     if (!reg.HasKey("Buttons" + bar))
         return false;
     buttons.clear();
-    for (const wxString& item : wxSplit(reg.GetString("Buttons" + bar, wxString()), ',', 0)) {
+    const wxArrayString items = wxSplit(reg.GetString("Buttons" + bar, wxString()), ',', 0);
+    if (entries)
+        *entries = items.size();
+    for (const wxString& item : items) {
         long id = 0;
         if (item.Strip(wxString::both).ToLong(&id) && id >= 0 && id <= 0xFFFF)
             buttons.push_back(static_cast<int>(id));

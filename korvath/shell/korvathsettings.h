@@ -55,8 +55,10 @@ public:
     // The buttons of the toolbar `bar` ("Standard", "Designer", "Programs") as the user arranged
     // them: the setting "Buttons<bar>" of section "Settings", command ids with 0 for a separator,
     // separated by commas. False, `buttons` untouched, when none were stored; a text that is no
-    // number is left out.
-    static bool GetToolBarButtons(const wxString& bar, std::vector<int>& buttons);
+    // number is left out. `entries`, when given, gets the number of entries stored, those left
+    // out too.
+    static bool GetToolBarButtons(const wxString& bar, std::vector<int>& buttons,
+                                  size_t* entries = nullptr);
     static void SetToolBarButtons(const wxString& bar, const std::vector<int>& buttons);
     // Drops the stored buttons of `bar`: it starts with its first buttons.
     static void ForgetToolBarButtons(const wxString& bar);

@@ -16,6 +16,7 @@
 #include <kitbagwindows.h>
 #include <messageservice.h>
 
+#include "barlayout.h"
 #include "busobjtreeview.h"
 #include "diagview.h"
 #include "findwnd.h"
@@ -169,7 +170,10 @@ CMainFrame::CMainFrame(wxDocManager* docManager, const wxRect& rect)
                                  .MinSize(180, -1).CloseButton(true).Hide());
     // The toolbars and bars as the user left them; the Output and Find bars start hidden all the
     // same.
-    wxString layout = CKorvathSettings::GetBarLayout();
+    // The stored layout is checked against the frame's own first: only what is sound of it is
+    // loaded.
+    const wxString layout =
+        SoundBarLayout(CKorvathSettings::GetBarLayout(), m_mgr.SavePerspective());
     if (!layout.empty() && m_mgr.LoadPerspective(layout, false)) {
         m_mgr.GetPane(m_output).Hide();
         m_mgr.GetPane(m_findWnd).Hide();
@@ -241,8 +245,9 @@ void CMainFrame::FillToolBar(int which) {
 void CMainFrame::CreateToolBars() {
     for (int i = 0; i < TOOLBAR_COUNT; ++i) {
         std::vector<int> stored;
-        m_buttons[i] = CKorvathSettings::GetToolBarButtons(kToolBars[i].name, stored)
-                           ? KnownButtons(stored)
+        size_t entries = 0;
+        m_buttons[i] = CKorvathSettings::GetToolBarButtons(kToolBars[i].name, stored, &entries)
+                           ? KnownButtons(stored, entries, kToolBars[i].buttons)
                            : kToolBars[i].buttons;
         m_toolbars[i] = MakeToolBar(kToolBars[i].name);
         FillToolBar(i);
@@ -286,12 +291,10 @@ wxString CMainFrame::CommandLabel(int command) const {
     return label;
 }
 
-std::vector<int> CMainFrame::KnownButtons(const std::vector<int>& buttons) const {
-    std::vector<int> known;
-    for (int id : buttons)
-        if (id == TOOL_SEPARATOR || !CommandLabel(id).empty())
-            known.push_back(id);
-    return known;
+std::vector<int> CMainFrame::KnownButtons(const std::vector<int>& buttons, size_t entries,
+                                          const std::vector<int>& defaults) const {
+    return SoundToolBarButtons(buttons, entries,
+                               [this](int id) { return !CommandLabel(id).empty(); }, defaults);
 }
 
 CMainFrame::SToolBarArrangement CMainFrame::GetToolBarArrangement() const {

@@ -159,8 +159,10 @@ private:
     wxAuiToolBar* MakeToolBar(const wxString& name);
     // Fills toolbar `which` with the buttons of m_buttons[which].
     void FillToolBar(int which);
-    // Keeps only the buttons that a menu command or a separator stands for.
-    std::vector<int> KnownButtons(const std::vector<int>& buttons) const;
+    // Keeps the buttons that a menu command stands for, each once, and separators, never two in
+    // a row; `defaults` when `entries` were stored and no command is left (SoundToolBarButtons).
+    std::vector<int> KnownButtons(const std::vector<int>& buttons, size_t entries = 0,
+                                  const std::vector<int>& defaults = {}) const;
     wxWindow* MakePane(wxWindow* parent, const wxString& viewName);
     // Puts a diagram view of the document in the Diagram tab's pane; nothing when it holds one.
     // With `catchUp` the new view is given the map-loaded hint that it missed.

@@ -100,10 +100,15 @@ int CDataManager::LogToServer(const wxString& server, const wxString& user,
     repo->SetBusyTimeout(m_busyTimeout);
     // Read while the password is checked; dropped unread when the log-on is refused.
     std::vector<CRepoRelDef> relations;
+    wxArrayString unreadable;
+    wxString unreadableWhy;
     CRepository::StorageMark mark;
     bool relationsRead = false;
     auto readRelations = [&] {
-        relationsRead = repo->ReadStorageMark(mark) && repo->ReadAllRelationships(relations);
+        relationsRead = repo->ReadStorageMark(mark) &&
+                        repo->ReadAllRelationships(relations, &unreadable);
+        if (relationsRead && !unreadable.empty())
+            unreadableWhy = repo->Error();
     };
     if (!repo->Open(server) ||
         !repo->CheckLogon(user, password, m_relAtLogon ? readRelations : std::function<void()>())) {
@@ -116,7 +121,7 @@ int CDataManager::LogToServer(const wxString& server, const wxString& user,
     m_strUser = user;
     m_relStale = true;
     if (relationsRead)
-        MergeRelationships(relations, mark);
+        MergeRelationships(relations, mark, unreadable, unreadableWhy);
     if (auto* srv = static_cast<CJDServer*>(GetObjectA(JDOBJ_SERVER, server, 1)))
         srv->m_bBound = 1;
     return 1;
@@ -138,6 +143,8 @@ void CDataManager::Disconnect() {
     m_relDefs.clear();
     m_relGlobals.reset();
     m_relStale = true;
+    m_relUnreadable.clear();
+    m_strRelUnreadable.clear();
     for (auto& [name, server] : m_servers)
         server->m_bBound = 0;
     m_defs.clear();

@@ -11,6 +11,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <vector>
 
 #include <wx/arrstr.h>
@@ -198,6 +199,13 @@ public:
     CJDRelationDefMap* GetRelationshipDefs(int refresh);
     // Reads the server's definitions again as GetRelationshipDefs(1) does. 1 on success.
     int RefreshRelationshipDefinitions();
+    // Why the stored definitions that the last read of GetRelationshipDefs left out cannot be
+    // read (their stored database password cannot be unlocked: the key file is missing, foreign
+    // or unreadable); empty when it left none out. The others, those without a password among
+    // them, are in the map.
+    const wxString& GetUnreadableRelationshipsError() const { return m_strRelUnreadable; }
+    // Whether the stored definition of that name (exact) is one of those left out.
+    bool IsRelationshipUnreadable(const wxString& name) const;
     // The definition of that name (exact), or null (CJDException with `bThrow`).
     CJDRelationDef* GetRelationshipDef(const wxString& name, int bThrow = 0);
     // The definitions' names, sorted; null when not logged on or on failure.
@@ -210,7 +218,9 @@ public:
     CJDRelationDef* AddRelationshipDef(CJDRelationDef* source, const wxString& name);
     // Drops the definition; with `onServer` non-zero, deletes its stored copy first (a definition
     // never stored is just dropped). 1 on success; throws CJDException (nothing changed) when
-    // there is no such definition or the server cannot be written. The object stays valid.
+    // there is no such definition, the server cannot be written, or another session saved the
+    // definition (or stored one anew under its name) since it was read here. The object stays
+    // valid.
     int DeleteRelationshipDef(const wxString& name, int onServer);
     // The global default database settings. Throws CJDException when not logged on.
     CJDRelGlobalDefaults* GetRelGlobalDefs(int refresh);
@@ -266,9 +276,13 @@ private:
     void RebuildRelationshipMap();
     // Reads the server's definitions and merges them with the manager's objects.
     bool LoadRelationships();
-    // Merges definitions read from the server, as they were when the mark was read before them.
+    // Merges definitions read from the server, as they were when the mark was read before them;
+    // `unreadable` names those stored that could not be read, with the reason: the manager's
+    // copies of them stay as they are.
     void MergeRelationships(std::vector<CRepoRelDef>& stored,
-                            const std::pair<std::int64_t, std::int64_t>& mark);
+                            const std::pair<std::int64_t, std::int64_t>& mark,
+                            const wxArrayString& unreadable = {},
+                            const wxString& unreadableWhy = {});
     // True when the repository holds nothing stored since the definitions were last read.
     bool RelationshipsUnchanged();
 
@@ -298,6 +312,8 @@ private:
     std::unique_ptr<wxArrayString> m_relNames;
     bool m_relStale = true;           // the server's definitions must be read again
     bool m_relAtLogon = false;        // a log-on reads them too
+    std::set<wxString> m_relUnreadable;  // names of those the last read left out
+    wxString m_strRelUnreadable;         // and why
     std::pair<std::int64_t, std::int64_t> m_relMark{-1, -1};  // the repository at the last read
     std::unique_ptr<CJDRelGlobalDefaults> m_relGlobals;
     std::vector<CRegistration> m_registrations;

@@ -23,16 +23,26 @@ bool CDataManager::LoadRelationships() {
     // The mark first: what is stored after it makes the next refresh read again.
     std::vector<CRepoRelDef> stored;
     CRepository::StorageMark mark;
-    if (!repo->ReadStorageMark(mark) || !repo->ReadAllRelationships(stored)) {
+    wxArrayString unreadable;
+    if (!repo->ReadStorageMark(mark) || !repo->ReadAllRelationships(stored, &unreadable)) {
         RepositoryFailed();
         return false;
     }
-    MergeRelationships(stored, mark);
+    MergeRelationships(stored, mark, unreadable, unreadable.empty() ? wxString() : repo->Error());
     return true;
 }
 
+bool CDataManager::IsRelationshipUnreadable(const wxString& name) const {
+    return m_relUnreadable.count(name) != 0;
+}
+
 void CDataManager::MergeRelationships(std::vector<CRepoRelDef>& stored,
-                                      const std::pair<std::int64_t, std::int64_t>& mark) {
+                                      const std::pair<std::int64_t, std::int64_t>& mark,
+                                      const wxArrayString& unreadable,
+                                      const wxString& unreadableWhy) {
+    m_relUnreadable.clear();
+    m_relUnreadable.insert(unreadable.begin(), unreadable.end());
+    m_strRelUnreadable = unreadableWhy;
     // The manager's stored definitions by the case-blind key of the name they were stored under.
     std::map<wxString, CJDRelationDef*> byStoredName;
     for (auto& [name, def] : m_relDefs)
@@ -62,10 +72,12 @@ void CDataManager::MergeRelationships(std::vector<CRepoRelDef>& stored,
         onServer.insert(made.get());
         m_relDefs[name] = std::move(made);
     }
-    // Stored definitions that another program deleted go, unless they hold unsaved changes.
+    // Stored definitions that another program deleted go, unless they hold unsaved changes; those
+    // that could not be read stay as they are.
     for (auto it = m_relDefs.begin(); it != m_relDefs.end();) {
         CJDRelationDef* def = it->second.get();
-        if (!def->StoredName().empty() && !onServer.count(def) && !def->isModified()) {
+        if (!def->StoredName().empty() && !onServer.count(def) && !def->isModified() &&
+            !IsRelationshipUnreadable(def->StoredName())) {
             Retire(std::move(it->second));
             it = m_relDefs.erase(it);
         } else {
@@ -198,8 +210,10 @@ int CDataManager::DeleteRelationshipDef(const wxString& name, int onServer) {
         CRepository* repo = Repository();
         std::vector<CRepoChange> changes;
         bool found = false;
-        // Not found: another program deleted it already, which is what was asked.
-        if (!repo->DeleteRelationship(def->StoredName(), found, changes)) {
+        // Not found: another program deleted it already, which is what was asked. Refused when
+        // another session saved it, or stored one anew under its name, since it was read here.
+        if (!repo->DeleteRelationship(def->StoredName(), found, changes,
+                                      def->StoredRevision())) {
             RepositoryFailed();
             throw CJDException(m_strError);
         }

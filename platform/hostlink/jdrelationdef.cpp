@@ -148,6 +148,8 @@ void CJDRelationDef::Clear() {
     m_roleMap.clear();
 }
 
+std::int64_t CJDRelationDef::StoredRevision() const { return m_stored ? m_stored->revision : 0; }
+
 bool CJDRelationDef::IsStoredAs(const CRepoRelDef& def) const {
     return m_stored && *m_stored == def && m_stored->revision == def.revision;
 }

@@ -11,6 +11,7 @@
 // are read and written in place. Editing calls throw CJDException (CJDDuplicateEntityException
 // for a name already taken). User-interface thread only.
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <vector>
@@ -98,6 +99,8 @@ public:
     int GetStoredState() const { return m_nStoredState; }
     // The name the definition is stored under (empty while new).
     const wxString& StoredName() const { return m_strStoredName; }
+    // The revision of the stored definition as it was last read or stored here (0 while new).
+    std::int64_t StoredRevision() const;
 
     // Used by CDataManager and the participants.
     // Takes what the server holds; the definition counts as stored and unmodified.

@@ -106,6 +106,15 @@ ALTER TABLE maps ADD COLUMN revision INTEGER NOT NULL DEFAULT 1;
 ALTER TABLE rel_defs ADD COLUMN revision INTEGER NOT NULL DEFAULT 1;
 ALTER TABLE rel_parts ADD COLUMN revision INTEGER NOT NULL DEFAULT 1;
 )sql",
+    // Maps and relationship definitions take their revisions from one counter of the file, so
+    // that a row deleted and stored anew never gets a revision a session may still hold for the
+    // row it read. It starts past every revision stored so far.
+    R"sql(
+CREATE TABLE revision_seq(id INTEGER PRIMARY KEY CHECK(id = 1), last INTEGER NOT NULL);
+INSERT INTO revision_seq(id, last) VALUES(1, max(
+  (SELECT coalesce(max(revision), 0) FROM maps),
+  (SELECT coalesce(max(revision), 0) FROM rel_defs)));
+)sql",
 };
 
 bool EnsureSodium() { return sodium_init() >= 0; }
@@ -166,6 +175,7 @@ CRepository::CRepository() = default;
 CRepository::~CRepository() { Close(); }
 
 void CRepository::Close() {
+    m_inode = m_device = 0;
     sodium_memzero(m_key.data(), m_key.size());
     m_keyLoaded = false;
     m_instBatch.reset();
@@ -227,6 +237,14 @@ bool CRepository::Refuse(const wxString& why) {
     return false;
 }
 
+bool CRepository::NextRevision(std::int64_t& revision) {
+    Stmt s(m_db, "UPDATE revision_seq SET last = last + 1 WHERE id = 1 RETURNING last");
+    if (s.Step() != SQLITE_ROW)
+        return false;
+    revision = s.Int(0);
+    return true;
+}
+
 bool CRepository::Exec(const char* sql) {
     return sqlite3_exec(m_db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
 }
@@ -240,6 +258,12 @@ bool CRepository::OpenFile(const wxString& path, bool create) {
         Fail("opening");
         Close();
         return false;
+    }
+    // The file now at the path is the one opened: the writes check that it still is.
+    struct stat st {};
+    if (stat(Utf8(path).c_str(), &st) == 0) {
+        m_inode = st.st_ino;
+        m_device = st.st_dev;
     }
     sqlite3_extended_result_codes(m_db, 0);
     sqlite3_busy_timeout(m_db, m_busyTimeout);
@@ -300,10 +324,6 @@ bool CRepository::Open(const wxString& server) {
     // can be made) they stay as they were and the next open tries again.
     if (!SealStoredPasswords())
         m_error.clear();
-    if (stat(Utf8(path).c_str(), &st) == 0) {
-        m_inode = st.st_ino;
-        m_device = st.st_dev;
-    }
     m_writer = RandomToken();
     if (!ReadCurrentSeq(m_lastSeq) || !readInt("PRAGMA data_version", m_dataVersion)) {
         Fail("reading the repository");

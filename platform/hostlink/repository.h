@@ -9,11 +9,14 @@
 // tell their windows. A write that waits longer than the busy timeout for another process fails
 // and stores nothing. Methods return false on failure and keep the text for Error().
 //
-// Maps, relationship definitions and participants carry a revision that each save counts up. A
+// Maps, relationship definitions and participants carry a revision that each save changes. A
 // save names the revision its session read; when another session saved meanwhile, the save is
 // refused inside its transaction, stores nothing, and Error() says that another session changed
 // it since it was read. Revision 0 (or no revision given) means the caller read nothing and
-// stores unconditionally, as the repository tool does.
+// stores unconditionally, as the repository tool does. Maps and definitions take their revisions
+// from one counter of the file, so that one deleted and stored anew under its name never gets a
+// revision that a session may still hold; a participant's counts up from 1 (participants are
+// never stored anew under their number).
 //
 // The implementation is spread by concern: repository.cpp (opening, schema, creating, failure
 // texts), repositoryusers.cpp, repositorydefinitions.cpp, repositorymaps.cpp,
@@ -295,8 +298,12 @@ public:
     // Whether a definition of that name exists (case-blind); `stored` gets its stored spelling.
     bool RelationshipExists(const wxString& name, bool& exists, wxString* stored = nullptr);
     bool ReadRelationship(const wxString& name, CRepoRelDef& def, bool& found);
-    // Every definition, ordered by name; a few statements however many there are.
-    bool ReadAllRelationships(std::vector<CRepoRelDef>& defs);
+    // Every definition, ordered by name; a few statements however many there are. A definition
+    // whose stored password cannot be unlocked (the key file missing, foreign or unreadable)
+    // fails the read; with `locked`, it is left out instead and its name put there, the
+    // refusal's text kept in Error(), while the others (those without a password among them)
+    // are read.
+    bool ReadAllRelationships(std::vector<CRepoRelDef>& defs, wxArrayString* locked = nullptr);
     // Stores `def` in one transaction. `storedAs` is the name it was read under (empty for a new
     // definition): a new one whose name is taken is refused (`duplicate` set); a stored one
     // replaces that row unless another session saved it since def.revision was read, and is made
@@ -304,8 +311,11 @@ public:
     bool SaveRelationship(CRepoRelDef& def, const wxString& storedAs, bool& duplicate,
                           std::vector<CRepoChange>& changes);
     // True with `found` false (and its text in Error()) when there is no such definition
-    // (case-blind); nothing is logged then.
-    bool DeleteRelationship(const wxString& name, bool& found, std::vector<CRepoChange>& changes);
+    // (case-blind); nothing is logged then. `revision`, when not 0, is the revision the caller
+    // read: the delete is refused, deleting nothing, when another session saved the definition,
+    // or stored one anew under its name, since.
+    bool DeleteRelationship(const wxString& name, bool& found, std::vector<CRepoChange>& changes,
+                            std::int64_t revision = 0);
     bool ReadRelGlobals(CRepoRelGlobals& globals);
     bool SaveRelGlobals(const CRepoRelGlobals& globals, std::vector<CRepoChange>& changes);
 
@@ -382,6 +392,9 @@ private:
     // false. The read methods also keep a missing object's text this way.
     bool Refuse(const wxString& why);
     bool Exec(const char* sql);
+    // The next revision of the file's counter, inside the caller's transaction; false on a
+    // SQLite failure, before anything else runs on the connection.
+    bool NextRevision(std::int64_t& revision);
     bool LogChanges(const std::vector<CRepoChange>& changes);
     // Records `made` in the change log and commits `tx`; only then appends `made` to `changes`.
     bool CommitLogged(Transaction& tx, const std::vector<CRepoChange>& made,
@@ -390,9 +403,10 @@ private:
     // Reads the relationship definitions that `where` selects (fixed SQL text: a condition on
     // rel_defs with at most one parameter, bound to `arg`) with their participants; false on a
     // SQLite failure, before anything else runs on the connection, or with `locked` set and the
-    // refusal kept when a password cannot be unsealed.
+    // refusal kept when a password cannot be unsealed. With `lockedNames`, such a definition is
+    // left out and named there instead (`locked` set, the refusal kept in Error()).
     bool ReadRelations(const char* where, const wxString* arg, std::vector<CRepoRelDef>& defs,
-                       bool& locked);
+                       bool& locked, wxArrayString* lockedNames = nullptr);
 
     // Runs `body` as one instance write of `rel` (see ReadInstances): finds the definition's
     // number, then a transaction or a savepoint of the open batch.

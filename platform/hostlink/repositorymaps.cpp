@@ -86,7 +86,7 @@ bool CRepository::SaveMap(const wxString& name, const wxString& version, const w
     Stmt find(m_db, "SELECT id, revision FROM maps WHERE name = ? AND version = ?");
     find.Bind(1, name).Bind(2, version);
     int rc = find.Step();
-    std::int64_t id = 0, stored = 0;
+    std::int64_t id = 0, stored = 0, newRevision = 0;
     std::vector<CRepoChange> made;
     if (rc == SQLITE_ROW) {
         id = find.Int(0);
@@ -98,19 +98,25 @@ bool CRepository::SaveMap(const wxString& name, const wxString& version, const w
                                : "Map '%s' was changed on the server by another session since it "
                                  "was read; nothing was stored.",
                 name));
+        if (!NextRevision(newRevision))
+            return Fail("saving the map");
         Stmt up(m_db,
                 "UPDATE maps SET text = ?, packed = ?, format = ?, compiled = 0, compiled_class = NULL, "
-                "modified = strftime('%Y-%m-%dT%H:%M:%SZ', 'now'), revision = revision + 1 "
+                "modified = strftime('%Y-%m-%dT%H:%M:%SZ', 'now'), revision = ? "
                 "WHERE id = ?");
-        up.Bind(1, text).Bind(2, packed).Bind(3, wxString("XML")).Bind(4, id);
+        up.Bind(1, text).Bind(2, packed).Bind(3, wxString("XML")).Bind(4, newRevision).Bind(5, id);
         if (!up.Run())
             return Fail("saving the map");
         made.push_back({WM_JD_OBJECT_CHANGED, JDOBJ_MAP, name, 0});
     } else if (rc == SQLITE_DONE) {
+        if (!NextRevision(newRevision))
+            return Fail("saving the map");
         Stmt ins(m_db,
                  "INSERT INTO maps(name, version, packed, format, state, compiled, modified, "
-                 "text) VALUES(?, ?, ?, ?, 0, 0, strftime('%Y-%m-%dT%H:%M:%SZ', 'now'), ?)");
-        ins.Bind(1, name).Bind(2, version).Bind(3, packed).Bind(4, wxString("XML")).Bind(5, text);
+                 "text, revision) VALUES(?, ?, ?, ?, 0, 0, strftime('%Y-%m-%dT%H:%M:%SZ', 'now'), "
+                 "?, ?)");
+        ins.Bind(1, name).Bind(2, version).Bind(3, packed).Bind(4, wxString("XML")).Bind(5, text)
+            .Bind(6, newRevision);
         if (!ins.Run())
             return Fail("saving the map");
         id = sqlite3_last_insert_rowid(m_db);
@@ -148,7 +154,7 @@ bool CRepository::SaveMap(const wxString& name, const wxString& version, const w
     if (!CommitLogged(tx, made, changes))
         return false;
     if (revision)
-        *revision = stored + 1;
+        *revision = newRevision;
     return true;
 }
 

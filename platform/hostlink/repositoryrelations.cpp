@@ -136,8 +136,10 @@ const char* const kAttrColumns =
 }  // namespace
 
 bool CRepository::ReadRelations(const char* where, const wxString* arg,
-                                std::vector<CRepoRelDef>& defs, bool& locked) {
+                                std::vector<CRepoRelDef>& defs, bool& locked,
+                                wxArrayString* lockedNames) {
     locked = false;
+    wxString lockedWhy;
     sqlite3* db = m_db;
     defs.clear();
     std::map<std::int64_t, size_t> byId;
@@ -158,8 +160,13 @@ bool CRepository::ReadRelations(const char* where, const wxString* arg,
         def.login = d.Text(7);
         if (!UnsealPassword(d.Bytes(8), def.password)) {
             locked = true;
-            defs.clear();
-            return false;
+            if (!lockedNames) {
+                defs.clear();
+                return false;
+            }
+            lockedNames->push_back(def.name);
+            lockedWhy = m_error;
+            continue;
         }
         def.dbType = DbTypeFromColumn(d.Int(9));
         def.state = static_cast<int>(d.Int(10));
@@ -169,6 +176,9 @@ bool CRepository::ReadRelations(const char* where, const wxString* arg,
     }
     if (rc != SQLITE_DONE)
         return false;
+    // The refusal stays the text of the read, as the last failure.
+    if (locked)
+        m_error = lockedWhy;
     if (defs.empty())
         return true;
     // Participants and attributes of the chosen definitions only: the same condition through
@@ -240,14 +250,19 @@ bool CRepository::ReadRelationship(const wxString& name, CRepoRelDef& def, bool&
     return true;
 }
 
-bool CRepository::ReadAllRelationships(std::vector<CRepoRelDef>& defs) {
+bool CRepository::ReadAllRelationships(std::vector<CRepoRelDef>& defs, wxArrayString* locked) {
+    if (locked)
+        locked->clear();
     // One read transaction, so that the three statements see the same definitions.
     if (!Exec("BEGIN"))
         return Fail("reading the relationship definitions");
-    bool locked = false;
-    bool ok = ReadRelations("", nullptr, defs, locked);
-    if (!ok && !locked)
+    bool anyLocked = false;
+    bool ok = ReadRelations("", nullptr, defs, anyLocked, locked);
+    if (!ok && (!anyLocked || locked)) {
         Fail("reading the relationship definitions");
+        if (locked)
+            locked->clear();
+    }
     Exec("COMMIT");
     return ok;
 }
@@ -295,7 +310,9 @@ bool CRepository::SaveRelationship(CRepoRelDef& def, const wxString& storedAs,
             "Relationship definition '%s' was changed on the server by another session since it "
             "was read; nothing was stored.",
             spelling));
-    const std::int64_t stored = id != 0 ? revision + 1 : 1;
+    std::int64_t stored = 0;
+    if (!NextRevision(stored))
+        return Fail("saving the relationship definition");
     std::string password;
     if (!SealPassword(def.password, password))
         return false;
@@ -328,12 +345,12 @@ bool CRepository::SaveRelationship(CRepoRelDef& def, const wxString& storedAs,
     } else {
         Stmt insert(m_db,
                     "INSERT INTO rel_defs(name, name_key, version, identity, is_static, cached, "
-                    "url, login, password, db_type, state) VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
-                    "?)");
+                    "url, login, password, db_type, state, revision) VALUES(?, ?, ?, ?, ?, ?, ?, "
+                    "?, ?, ?, ?, ?)");
         insert.Bind(1, def.name).Bind(2, NameKey(def.name)).Bind(3, def.version)
             .Bind(4, def.identity).Bind(5, def.isStatic).Bind(6, def.cached).Bind(7, def.url)
             .Bind(8, def.login).Bind(9, password).Bind(10, static_cast<int>(def.dbType))
-            .Bind(11, def.state);
+            .Bind(11, def.state).Bind(12, stored);
         if (!insert.Run())
             return Fail("saving the relationship definition");
         id = sqlite3_last_insert_rowid(m_db);
@@ -376,12 +393,12 @@ bool CRepository::SaveRelationship(CRepoRelDef& def, const wxString& storedAs,
 }
 
 bool CRepository::DeleteRelationship(const wxString& name, bool& found,
-                                     std::vector<CRepoChange>& changes) {
+                                     std::vector<CRepoChange>& changes, std::int64_t revision) {
     found = false;
     Transaction tx(*this);
     if (!tx.Begin())
         return false;
-    Stmt find(m_db, "SELECT name FROM rel_defs WHERE name_key = ?");
+    Stmt find(m_db, "SELECT name, revision FROM rel_defs WHERE name_key = ?");
     find.Bind(1, NameKey(name));
     int rc = find.Step();
     if (rc == SQLITE_DONE) {
@@ -391,6 +408,13 @@ bool CRepository::DeleteRelationship(const wxString& name, bool& found,
     if (rc != SQLITE_ROW)
         return Fail("deleting a relationship definition");
     wxString stored = find.Text(0);
+    if (revision != 0 && find.Int(1) != revision) {
+        found = true;
+        return Refuse(wxString::Format(
+            "Relationship definition '%s' was changed on the server by another session since it "
+            "was read; nothing was deleted.",
+            stored));
+    }
     find.Reset();
     Stmt del(m_db, "DELETE FROM rel_defs WHERE name_key = ?");
     del.Bind(1, NameKey(name));

@@ -15,6 +15,8 @@
 
 #include <wx/base64.h>
 
+#include <userfile.h>
+
 #include "repositoryinternal.h"
 #include "repositorystmt.h"
 #include "repositorytransaction.h"
@@ -47,23 +49,23 @@ bool OpenSealed(const std::string& stored, const unsigned char* key, std::string
 }
 
 // Reads exactly `size` bytes of the key file at `path`: a regular file of this user that nobody
-// else may read. False with the reason.
-bool ReadKeyFile(const std::string& path, unsigned char* key, size_t size, wxString& why) {
-    const int fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0) {
-        why = strerror(errno);
+// else may read, and no link. It is opened as every outside file is, never blocking (a named pipe
+// in its place is refused as one). False with the reason.
+bool ReadKeyFile(const wxString& path, unsigned char* key, size_t size, wxString& why) {
+    CUserFile file(path, CUserFile::REFUSE_LINKS);
+    if (!file.IsOpen()) {
+        why = file.Reason();
         return false;
     }
-    struct stat st {};
-    bool ok = fstat(fd, &st) == 0;
-    if (!ok)
-        why = strerror(errno);
-    else if (!S_ISREG(st.st_mode) || st.st_uid != geteuid() || (st.st_mode & 077) != 0)
-        ok = false, why = "it is not a file of yours that only you can read";
-    else if (static_cast<size_t>(st.st_size) != size || read(fd, key, size) != ssize_t(size))
-        ok = false, why = "it does not hold a key";
-    close(fd);
-    return ok;
+    if (file.Owner() != geteuid() || (file.Permissions() & 077) != 0) {
+        why = "it is not a file of yours that only you can read";
+        return false;
+    }
+    if (file.Size() != size || file.Read(reinterpret_cast<char*>(key), size) != long(size)) {
+        why = "it does not hold a key";
+        return false;
+    }
+    return true;
 }
 
 }  // namespace
@@ -95,7 +97,7 @@ bool CRepository::LoadKey(bool create) {
             path, m_server, why));
     };
     wxString why;
-    if (ReadKeyFile(file, m_key.data(), m_key.size(), why)) {
+    if (ReadKeyFile(path, m_key.data(), m_key.size(), why)) {
         // The key must open what is sealed already, or values sealed with it would be lost.
         Stmt s(m_db,
                "SELECT password FROM rel_defs WHERE password LIKE 'sealed:%' UNION ALL "
@@ -134,7 +136,7 @@ bool CRepository::LoadKey(bool create) {
     sodium_memzero(key, sizeof key);
     if (!ok)
         return refuse(why);
-    if (!ReadKeyFile(file, m_key.data(), m_key.size(), why))
+    if (!ReadKeyFile(path, m_key.data(), m_key.size(), why))
         return refuse(why);
     m_keyLoaded = true;
     return true;

@@ -20,9 +20,17 @@ public:
     Transaction& operator=(const Transaction&) = delete;
 
     // Takes the write lock, waiting up to the busy timeout for another process to let it go.
+    // Refused, the lock given back, when the file opened is no longer the one at the
+    // repository's path (replaced or removed): nothing is written into a file no one finds.
     bool Begin() {
         m_begun = m_repo.Exec("BEGIN IMMEDIATE");
-        return m_begun || m_repo.Fail("saving");
+        if (!m_begun)
+            return m_repo.Fail("saving");
+        if (!m_repo.StillReachable()) {
+            m_repo.m_error += " Nothing was stored.";
+            return false;
+        }
+        return true;
     }
     // Stores what was written; on failure nothing is stored (the rollback follows).
     bool Commit() {

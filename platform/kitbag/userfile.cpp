@@ -35,15 +35,18 @@ wxString Describe(mode_t mode, const std::string& name) {
 
 }  // namespace
 
-CUserFile::CUserFile(const wxString& path) {
+CUserFile::CUserFile(const wxString& path, ELinks links) {
     const std::string name = path.utf8_string();
     // Not blocking: a named pipe without a writer or a device would hold the opening up. Nothing
     // is read before the descriptor is known to be a regular file.
-    const int fd = ::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    const int fd = ::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC |
+                                            (links == REFUSE_LINKS ? O_NOFOLLOW : 0));
     if (fd < 0) {
         const int err = errno;
         struct stat st;
-        if (err == ENOENT || err == ENOTDIR)
+        if (links == REFUSE_LINKS && err == ELOOP && IsLink(name))
+            Refuse(NOT_A_FILE, "it is a link");
+        else if (err == ENOENT || err == ENOTDIR)
             Refuse(MISSING, IsLink(name) ? wxString("it is a link to a file that does not exist")
                                          : SystemText(err));
         // A socket cannot be opened, nor a device without its driver: say what they are.
@@ -69,6 +72,8 @@ CUserFile::CUserFile(const wxString& path) {
     if (flags >= 0)
         ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
     m_fd = fd;
+    m_owner = st.st_uid;
+    m_permissions = st.st_mode & 07777;
     m_size = static_cast<std::uint64_t>(std::max<off_t>(st.st_size, 0));
     m_status = OPEN;
 }

@@ -25,8 +25,12 @@ public:
         READ_ERROR,  // a read failed; the bytes before it were kept
     };
 
+    // Whether a link in the path's last place is followed to the file it names, or refused ("it
+    // is a link") as a file that must be the one at its path (a key file) is.
+    enum ELinks { FOLLOW_LINKS, REFUSE_LINKS };
+
     // Opens `path` for reading, when it is a regular file.
-    explicit CUserFile(const wxString& path);
+    explicit CUserFile(const wxString& path, ELinks links = FOLLOW_LINKS);
     ~CUserFile();
     CUserFile(const CUserFile&) = delete;
     CUserFile& operator=(const CUserFile&) = delete;
@@ -42,6 +46,9 @@ public:
     std::uint64_t Done() const { return m_done; }
     // True when the file ended before Size() (it was cut while it was read).
     bool Shrank() const { return m_shrank; }
+    // The user who owns the opened file and its permission bits (0 while not open).
+    std::uint32_t Owner() const { return m_owner; }
+    unsigned Permissions() const { return m_permissions; }
 
     // Reads up to `count` bytes into `into`: the number read, 0 at Size() or at the end of the
     // file, -1 when the read failed (Status() READ_ERROR) or the file is not open.
@@ -67,4 +74,6 @@ private:
     std::uint64_t m_size = 0;
     std::uint64_t m_done = 0;
     bool m_shrank = false;
+    std::uint32_t m_owner = 0;
+    unsigned m_permissions = 0;
 };

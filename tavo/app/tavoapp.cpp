@@ -60,11 +60,20 @@ void CTavoApp::LoginFromCommandLine(const CTavoCommandLine& line) {
     m_bLoggedOn = true;
     m_pServer->m_strUser = line.m_strUser;
     m_pServer->m_strPassword = line.m_strPassword;
+    // A repository that cannot give the definitions, or not the one asked for (its stored
+    // password cannot be unlocked), says why; a name that is not there ends without a word.
+    wxString unreadable;
     if (CJDRelationDefMap* defs = dm->GetRelationshipDefs(0)) {
         auto it = defs->find(line.m_strRelationship);
         if (it != defs->end())
             m_pRelDef = it->second;
+        else if (dm->IsRelationshipUnreadable(line.m_strRelationship))
+            unreadable = dm->GetUnreadableRelationshipsError();
+    } else {
+        unreadable = dm->GetLastError();
     }
+    if (!unreadable.empty())
+        CMessageService::Get().MessageBox(unreadable, "Tavo", wxOK | wxICON_STOP, m_frame);
     if (m_frame)
         m_frame->BindView(m_pServer, m_pRelDef);
 }

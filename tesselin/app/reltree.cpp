@@ -127,20 +127,29 @@ void CRelTree::Fill(CJDServer* server, CJDObj* select, int mode) {
                 CMessageService::Get().MessageBox(error, kCaption, wxOK | wxICON_EXCLAMATION);
             return;
         }
-        // Frozen, the tree lays its nodes out once when it is next painted.
-        wxWindowUpdateLocker frozen(this);
-        const wxTreeItemId root =
-            InsertNode(m_strRootText, wxTreeItemId(), new CRelNodeInfo(MENU_ROOT, nullptr, REL_NODE_ROOT));
-        SetItemBold(root);
-        for (const auto& [name, def] : *defs)
-            InsertNode(def->name(0), root, new CRelNodeInfo(MENU_REL, def, REL_NODE_RELATIONSHIP));
-        const wxTreeItemId chosen = select ? FindObject(select, root) : wxTreeItemId();
-        if (chosen.IsOk()) {
-            SelectItem(chosen);
-            Expand(chosen);
-        } else {
-            SelectItem(root);
+        {
+            // Frozen, the tree lays its nodes out once when it is next painted.
+            wxWindowUpdateLocker frozen(this);
+            const wxTreeItemId root =
+                InsertNode(m_strRootText, wxTreeItemId(),
+                           new CRelNodeInfo(MENU_ROOT, nullptr, REL_NODE_ROOT));
+            SetItemBold(root);
+            for (const auto& [name, def] : *defs)
+                InsertNode(def->name(0), root,
+                           new CRelNodeInfo(MENU_REL, def, REL_NODE_RELATIONSHIP));
+            const wxTreeItemId chosen = select ? FindObject(select, root) : wxTreeItemId();
+            if (chosen.IsOk()) {
+                SelectItem(chosen);
+                Expand(chosen);
+            } else {
+                SelectItem(root);
+            }
         }
+        // Stored definitions that could not be read (their database password cannot be
+        // unlocked) are not in the tree: the server says why.
+        const wxString unreadable = CDataManager::InitInstance()->GetUnreadableRelationshipsError();
+        if (!unreadable.empty())
+            CMessageService::Get().MessageBox(unreadable, kCaption, wxOK | wxICON_EXCLAMATION);
     } catch (const CJDException& e) {
         ShowFailure(e);
     }

@@ -52,6 +52,8 @@ public:
     // that begins with "[". Nothing while the catalogue is not open or has no such section.
     void ReadSection(const wxString& section, wxArrayString& templates,
                      wxArrayString& descriptions) const;
+    // The catalogue's lines as read (none while it is not open).
+    const std::vector<wxString>& Lines() const { return m_lines; }
 
 private:
     void Read(const wxString& path);

@@ -3,9 +3,9 @@
 #include <cstdio>
 #include <string>
 
-#include <wx/ffile.h>
 #include <wx/init.h>
 
+#include <apifile.h>
 #include <replacefile.h>
 
 #include "apipage.h"
@@ -16,12 +16,17 @@ int main(int argc, char** argv) {
         std::fputs("usage: korvath-apipage <api.txt> <page>\n", stderr);
         return 2;
     }
-    wxString catalogue;
-    wxFFile in(argv[1], "rb");
-    if (!in.IsOpened() || !in.ReadAll(&catalogue, wxConvUTF8)) {
-        std::fprintf(stderr, "korvath-apipage: cannot read %s\n", argv[1]);
+    // Read as the Expression Builder reads it: a catalogue it refuses fails the build, with the
+    // reason, and writes no page.
+    const CApiFile file(wxString::FromUTF8(argv[1]));
+    if (!file.IsOpen()) {
+        std::fprintf(stderr, "korvath-apipage: cannot read %s: %s\n", argv[1],
+                     file.Reason().utf8_str().data());
         return 1;
     }
+    wxString catalogue;
+    for (const wxString& line : file.Lines())
+        catalogue += line + "\n";
     wxString reason;
     if (!ReplaceFileContents(argv[2], WriteApiReferencePage(catalogue).utf8_string(), reason)) {
         std::fprintf(stderr, "korvath-apipage: cannot write %s: %s\n", argv[2],

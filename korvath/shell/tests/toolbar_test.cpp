@@ -9,7 +9,10 @@
 #include <wx/listctrl.h>
 #include <wx/notebook.h>
 
+#include <registry.h>
+
 #include "korvathcmds.h"
+#include "korvathsettings.h"
 #include "mainframe.h"
 #include "shelltest.h"
 #include "toolbarsheet.h"
@@ -167,4 +170,79 @@ TEST_F(CShellTest, CustomizedToolbarsShowAtOnceAndAtTheNextStart) {
     });
     Choose("View/Toolbars/Customize...");
     EXPECT_EQ(ButtonsOf(*frame->GetToolBar(0)), standard);
+}
+
+TEST_F(CShellTest, DamagedStoredLayoutsAndButtonListsStartAtOnceWithTheToolbarsShown) {
+    // The layout Korvath itself leaves, which the cases damage.
+    Start({"-x"});
+    Close();
+    const wxString saved = CKorvathSettings::GetBarLayout();
+    ASSERT_TRUE(saved.StartsWith("layout2|")) << saved;
+    // The stored entry of bar `name`, and the layout with `from` in that entry put as `to`.
+    auto entryOf = [&](const wxString& name) {
+        const wxString from = saved.Mid(saved.Find("|name=" + name + ";") + 1);
+        return from.BeforeFirst('|');
+    };
+    auto damage = [&](const wxString& name, const wxString& from, const wxString& to) {
+        wxString entry = entryOf(name);
+        EXPECT_NE(entry.Find(from), wxNOT_FOUND) << entry;
+        wxString layout = saved;
+        entry.Replace(from, to, false);
+        layout.Replace(entryOf(name), entry, false);
+        return layout;
+    };
+    wxString hiddenAgain = entryOf("Standard");
+    hiddenAgain.Replace("state=2106108;", "state=2106110;");
+    wxString manyButtons;
+    for (int i = 0; i < 50000; ++i)
+        manyButtons += wxString::Format("%d,0,", ID_MAP_NEW);
+    const std::vector<int> standard = CMainFrame::DefaultToolBarButtons(0);
+
+    struct Case {
+        const char* what;
+        wxString layout;
+        std::vector<std::pair<wxString, wxString>> buttons;  // "Buttons<bar>" settings
+        std::vector<int> standardShows;
+    };
+    const Case cases[] = {
+        {"a toolbar on layer 2,000,000,000", damage("Standard", "layer=10;", "layer=2000000000;"),
+         {}, standard},
+        {"a toolbar on row 2,000,000,000", damage("Designer", "row=0;", "row=2000000000;"), {},
+         standard},
+        {"a toolbar docked on side 99", damage("Programs", "dir=1;", "dir=99;"), {}, standard},
+        {"a dock 2,000,000,000 layers deep", saved + "dock_size(1,2000000000,0)=28|", {},
+         standard},
+        {"a field the toolkit does not know",
+         damage("Standard", "name=Standard;", "name=Standard;evil=1;"), {}, standard},
+        {"a toolbar twice, hidden the second time", saved + hiddenAgain + "|", {}, standard},
+        {"no layout at all", "layout9|name=Standard", {}, standard},
+        {"only a bar Korvath does not have", "layout2|name=Nobody;dir=1|", {}, standard},
+        {"100,000 button entries", saved, {{"ButtonsStandard", manyButtons}}, {ID_MAP_NEW, 0}},
+        {"no known button", saved,
+         {{"ButtonsStandard", "99999,-5,abc,65535"}, {"ButtonsDesigner", ",,"}}, standard},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (int bar = 0; bar < CMainFrame::TOOLBAR_COUNT; ++bar)
+            CKorvathSettings::ForgetToolBarButtons(CMainFrame::ToolBarName(bar));
+        CKorvathSettings::SetBarLayout(c.layout);
+        {
+            CZMUtilWinRegistry settings(CKorvathSettings::Profile, "Settings");
+            for (const auto& [key, value] : c.buttons)
+                settings.SetString(key, value);
+        }
+        Start({"-x"});
+        CMainFrame* frame = app->GetMainFrame();
+        ASSERT_TRUE(frame->IsShownOnScreen());
+        for (int bar = 0; bar < CMainFrame::TOOLBAR_COUNT; ++bar) {
+            wxAuiToolBar* tools = frame->GetToolBar(bar);
+            EXPECT_TRUE(tools->IsShownOnScreen()) << bar;
+            EXPECT_TRUE(frame->GetScreenRect().Contains(tools->GetScreenRect().GetTopLeft()))
+                << bar;
+            EXPECT_EQ(ButtonsOf(*tools),
+                      bar == 0 ? c.standardShows : CMainFrame::DefaultToolBarButtons(bar))
+                << bar;
+        }
+        Close();
+    }
 }

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -118,20 +119,36 @@ TEST_F(PasswordsTest, AMissingForeignOrUnreadableKeyFileIsRefusedClearlyAndLoses
     }
     const wxString keyPath = CRepository::KeyPathFor("alpha");
     const std::string key = Bytes(keyPath);
+    const std::string file = keyPath.utf8_string();
     auto writeKey = [&](const std::string& bytes, int mode) {
-        unlink(keyPath.utf8_string().c_str());
-        std::ofstream(keyPath.utf8_string(), std::ios::binary) << bytes;
-        chmod(keyPath.utf8_string().c_str(), mode);
+        std::filesystem::remove(file);
+        std::ofstream(file, std::ios::binary) << bytes;
+        chmod(file.c_str(), mode);
     };
+    // What takes the key file's place; `says` is in the refusal. None of them may hold a read up.
     struct Case {
         const char* what;
         std::function<void()> spoil;
+        const char* says;
     };
     const Case cases[] = {
-        {"missing", [&] { unlink(keyPath.utf8_string().c_str()); }},
-        {"readable by others", [&] { writeKey(key, 0644); }},
-        {"another key", [&] { writeKey(std::string(key.size(), 'k'), 0600); }},
-        {"cut short", [&] { writeKey(key.substr(1), 0600); }},
+        {"missing", [&] { unlink(file.c_str()); }, "No such file or directory"},
+        {"readable by others", [&] { writeKey(key, 0644); }, "only you can read"},
+        {"another key", [&] { writeKey(std::string(key.size(), 'k'), 0600); },
+         "not the key the passwords were sealed with"},
+        {"cut short", [&] { writeKey(key.substr(1), 0600); }, "does not hold a key"},
+        {"a named pipe", [&] { unlink(file.c_str()); ASSERT_EQ(mkfifo(file.c_str(), 0600), 0); },
+         "it is a named pipe"},
+        {"a folder", [&] { unlink(file.c_str()); ASSERT_EQ(mkdir(file.c_str(), 0700), 0); },
+         "it is a folder"},
+        {"a link to an endless device",
+         [&] { unlink(file.c_str()); ASSERT_EQ(symlink("/dev/zero", file.c_str()), 0); },
+         "it is a link"},
+        {"a link to the key", [&] {
+             writeKey(key, 0600);
+             ASSERT_EQ(rename(file.c_str(), (file + ".kept").c_str()), 0);
+             ASSERT_EQ(symlink((file + ".kept").c_str(), file.c_str()), 0);
+         }, "it is a link"},
     };
     const std::string rows = Bytes(CRepository::PathFor("alpha"));
     for (const Case& c : cases) {
@@ -140,6 +157,7 @@ TEST_F(PasswordsTest, AMissingForeignOrUnreadableKeyFileIsRefusedClearlyAndLoses
         wxString error;
         EXPECT_EQ(ReadBack(&error), std::make_pair(wxString(), wxString()));
         EXPECT_TRUE(error.Contains(keyPath)) << error;
+        EXPECT_TRUE(error.Contains(c.says)) << error;
         // No save makes a new key or stores over the sealed values meanwhile.
         CRepository repo;
         ASSERT_TRUE(repo.Open("alpha")) << repo.Error();
@@ -155,4 +173,33 @@ TEST_F(PasswordsTest, AMissingForeignOrUnreadableKeyFileIsRefusedClearlyAndLoses
         writeKey(key, 0600);
         EXPECT_EQ(ReadBack(), std::make_pair(wxString(kDefPassword), wxString(kGlobalPassword)));
     }
+}
+
+TEST_F(PasswordsTest, WithoutItsKeyFileTheDefinitionsWithoutAPasswordAreReadAndTheOthersNamed) {
+    {
+        CRepository repo;
+        ASSERT_TRUE(repo.Open("alpha")) << repo.Error();
+        Store(repo, kDefPassword, "");
+        CRepoRelDef open;
+        open.name = "Open";
+        bool duplicate = false;
+        std::vector<CRepoChange> changes;
+        ASSERT_TRUE(repo.SaveRelationship(open, "", duplicate, changes)) << repo.Error();
+    }
+    ASSERT_EQ(unlink(CRepository::KeyPathFor("alpha").utf8_string().c_str()), 0);
+    CRepository repo;
+    ASSERT_TRUE(repo.Open("alpha")) << repo.Error();
+    std::vector<CRepoRelDef> defs;
+    wxArrayString locked;
+    ASSERT_TRUE(repo.ReadAllRelationships(defs, &locked)) << repo.Error();
+    ASSERT_EQ(defs.size(), 1u);
+    EXPECT_EQ(defs[0].name, "Open");
+    EXPECT_EQ(locked, wxArrayString(1, "Deals"));
+    EXPECT_TRUE(repo.Error().Contains(CRepository::KeyPathFor("alpha"))) << repo.Error();
+    // Asked for every definition or for that one, the read is refused as before.
+    EXPECT_FALSE(repo.ReadAllRelationships(defs));
+    CRepoRelDef def;
+    bool found = false;
+    EXPECT_FALSE(repo.ReadRelationship("Deals", def, found));
+    EXPECT_TRUE(repo.ReadRelationship("Open", def, found) && found) << repo.Error();
 }

@@ -1,13 +1,18 @@
 // Saves of what two sessions read at once: a save of what another session stored since it was
 // read is refused and stores nothing; two connections racing lose no update, never deadlock and
 // leave no half-written row; files made before revisions keep every row and get revisions.
+#include <cstdio>
 #include <functional>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+
+#include <wx/filefn.h>
 
 #include "hostlink.h"
 #include "hostlinktest.h"
@@ -170,6 +175,122 @@ TEST_F(SavesTest, ASaveOfWhatAnotherSessionStoredSinceItWasReadIsRefused) {
     }
 }
 
+TEST_F(SavesTest, WhatWasReadBeforeADeleteAndANewSaveOfItsNameIsNeverSavedOrDeletedOverIt) {
+    // The first session reads; the second deletes and stores a new one of the same name.
+    {
+        SCOPED_TRACE("map");
+        wxString text;
+        bool packed = false, found = false;
+        std::int64_t revision = 0;
+        ASSERT_TRUE(first.ReadMapText("m", "2.0.0", text, packed, found, &revision) && found);
+        Changes c;
+        ASSERT_TRUE(second.DeleteMap("m", "2.0.0", found, c) && found) << second.Error();
+        ASSERT_TRUE(second.SaveMap("m", "2.0.0", "<map>theirs</map>", false, nullptr, nullptr,
+                                   nullptr, c))
+            << second.Error();
+        EXPECT_FALSE(first.SaveMap("m", "2.0.0", "<map>mine</map>", false, nullptr, nullptr,
+                                   nullptr, c, &revision));
+        EXPECT_TRUE(IsStaleRefusal(first.Error())) << first.Error();
+        ASSERT_TRUE(second.ReadMapText("m", "2.0.0", text, packed, found) && found);
+        EXPECT_EQ(text, "<map>theirs</map>");
+    }
+    {
+        SCOPED_TRACE("relationship definition");
+        CRepoRelDef mine;
+        bool found = false, duplicate = false;
+        ASSERT_TRUE(first.ReadRelationship("Deals", mine, found) && found);
+        Changes c;
+        ASSERT_TRUE(second.DeleteRelationship("Deals", found, c) && found) << second.Error();
+        CRepoRelDef theirs;
+        theirs.name = "Deals";
+        theirs.roles.push_back(DataRole("Theirs"));
+        ASSERT_TRUE(second.SaveRelationship(theirs, "", duplicate, c)) << second.Error();
+        auto storedRoles = [&] {
+            CRepoRelDef def;
+            bool there = false;
+            EXPECT_TRUE(second.ReadRelationship("Deals", def, there) && there);
+            return def.roles;
+        };
+
+        mine.roles.push_back(DataRole("Mine"));
+        EXPECT_FALSE(first.SaveRelationship(mine, "Deals", duplicate, c));
+        EXPECT_TRUE(IsStaleRefusal(first.Error())) << first.Error();
+        EXPECT_EQ(storedRoles(), theirs.roles);
+        EXPECT_FALSE(first.DeleteRelationship("Deals", found, c, mine.revision));
+        EXPECT_TRUE(IsStaleRefusal(first.Error())) << first.Error();
+        EXPECT_EQ(storedRoles(), theirs.roles) << "nothing was deleted";
+        // At the revision the other session left, the delete goes through.
+        EXPECT_TRUE(first.DeleteRelationship("Deals", found, c, theirs.revision) && found)
+            << first.Error();
+    }
+}
+
+TEST_F(SavesTest, AWriteIntoAFileReplacedOrRemovedUnderTheSessionIsRefused) {
+    const wxString path = CRepository::PathFor("alpha");
+    const wxString backup = path + ".backup";
+    // A copy of the whole file, as a backup is: taken while no program has it open.
+    first.Close();
+    second.Close();
+    ASSERT_TRUE(wxCopyFile(path, backup));
+    struct Case {
+        const char* what;
+        std::function<void()> spoil;
+        bool remains;  // a file stays at the path
+    };
+    const Case cases[] = {
+        {"replaced by a copy", [&] { ASSERT_TRUE(wxCopyFile(backup, path + ".copy"));
+                                     ASSERT_EQ(rename((path + ".copy").utf8_string().c_str(),
+                                                      path.utf8_string().c_str()), 0); }, true},
+        {"removed", [&] { ASSERT_EQ(unlink(path.utf8_string().c_str()), 0); }, false},
+    };
+    // Each write a program makes, on a session opened before the file changed.
+    struct Write {
+        const char* name;
+        std::function<bool(CRepository&)> run;
+    };
+    const Write writes[] = {
+        {"map", [](CRepository& r) {
+             Changes c;
+             return r.SaveMap("m", "2.0.0", "<map>late</map>", false, nullptr, nullptr, nullptr, c);
+         }},
+        {"relationship definition", [](CRepository& r) {
+             CRepoRelDef def;
+             def.name = "Late";
+             bool duplicate = false;
+             Changes c;
+             return r.SaveRelationship(def, "", duplicate, c);
+         }},
+        {"participant", [](CRepository& r) {
+             CRepoPart part;
+             part.role = "Memo";
+             part.value = "late";
+             return r.CreateInstance("Deals", part);
+         }},
+    };
+    const std::string what =
+        "SELECT (SELECT group_concat(text) FROM maps) || '|' || (SELECT group_concat(name) FROM "
+        "rel_defs) || '|' || (SELECT group_concat(value) FROM rel_parts)";
+    const std::string before = Single(backup, what.c_str());
+    ASSERT_EQ(before, "<map/>|Deals|start");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        first.Close();
+        ASSERT_TRUE(wxCopyFile(backup, path));
+        ASSERT_TRUE(first.Open("alpha")) << first.Error();
+        c.spoil();
+        for (const Write& w : writes) {
+            SCOPED_TRACE(w.name);
+            EXPECT_FALSE(w.run(first));
+            EXPECT_TRUE(first.Error().Contains("is gone or was replaced") &&
+                        first.Error().Contains("Nothing was stored"))
+                << first.Error();
+            EXPECT_TRUE(first.LastFailureUnreachable());
+        }
+        if (c.remains)
+            EXPECT_EQ(Single(path, what.c_str()), before) << "the file at the path is unchanged";
+    }
+}
+
 TEST_F(SavesTest, EveryWriteOfAStoredParticipantIsRefusedOnceAnotherSessionChangedIt) {
     struct Write {
         const char* name;
@@ -312,6 +433,7 @@ TEST_F(SavesTest, AFileMadeBeforeRevisionsKeepsEveryRowAndSavesWithRevisions) {
     ASSERT_TRUE(RawSql(path, "ALTER TABLE maps DROP COLUMN revision; "
                              "ALTER TABLE rel_defs DROP COLUMN revision; "
                              "ALTER TABLE rel_parts DROP COLUMN revision; "
+                             "DROP TABLE revision_seq; "
                              "PRAGMA user_version = 4;"));
     const std::string rows =
         Single(path, "SELECT (SELECT group_concat(text) FROM maps) || '|' || "

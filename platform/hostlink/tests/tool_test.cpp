@@ -1,5 +1,6 @@
 // The repository tool as users run it.
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -192,4 +193,25 @@ TEST_F(ToolTest, ImportRefusesWhatIsNoRegularFileAndKeepsTheDefinitions) {
         EXPECT_NE(r.err.find(f.says), std::string::npos) << f.kind << ": " << r.err;
         EXPECT_EQ(definitions(), before) << f.kind;
     }
+}
+
+TEST_F(ToolTest, AKeyFileThatIsANamedPipeIsRefusedClearlyWithoutWaiting) {
+    ASSERT_EQ(RunProgram("vostrel-repo", {"create", "delta"}).exitCode, 0);
+    {
+        CRepository repo;
+        ASSERT_TRUE(repo.Open("delta")) << repo.Error();
+        CRepoRelDef def;
+        def.name = "Deals";
+        def.password = "relation-pass";
+        bool duplicate = false;
+        std::vector<CRepoChange> changes;
+        ASSERT_TRUE(repo.SaveRelationship(def, "", duplicate, changes)) << repo.Error();
+    }
+    const std::string key = CRepository::KeyPathFor("delta").utf8_string();
+    ASSERT_EQ(unlink(key.c_str()), 0);
+    ASSERT_EQ(mkfifo(key.c_str(), 0600), 0);
+    auto r = RunProgram("vostrel-repo", {"list", "delta", "relationships"});
+    EXPECT_EQ(r.exitCode, 1) << r.out;
+    EXPECT_NE(r.err.find("The key file '" + key + "'"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("it is a named pipe"), std::string::npos) << r.err;
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
@@ -52,6 +53,28 @@ TEST(UserFile, WhatIsNoRegularFileIsRefusedWithWhatItIs) {
         EXPECT_EQ(bytes, "kept") << f.kind;
         char buffer[8];
         EXPECT_EQ(file.Read(buffer, sizeof buffer), -1) << f.kind;
+    }
+}
+
+TEST(UserFile, WithLinksRefusedOnlyTheFileItselfOpensAndTellsItsOwnerAndPermissions) {
+    TempDir dir;
+    const wxString path = dir.Write("key", "secret");
+    ASSERT_EQ(::chmod(path.utf8_string().c_str(), 0640), 0);
+    const wxString link = dir.File("link");
+    ASSERT_EQ(::symlink(path.utf8_string().c_str(), link.utf8_string().c_str()), 0);
+    struct Case { const wxString& path; CUserFile::ELinks links; bool opens; };
+    for (const Case& c : {Case{path, CUserFile::REFUSE_LINKS, true},
+                          Case{link, CUserFile::FOLLOW_LINKS, true},
+                          Case{link, CUserFile::REFUSE_LINKS, false}}) {
+        CUserFile file(c.path, c.links);
+        EXPECT_EQ(file.IsOpen(), c.opens) << c.path << " " << c.links;
+        if (c.opens) {
+            EXPECT_EQ(file.Owner(), ::geteuid());
+            EXPECT_EQ(file.Permissions(), 0640u);
+        } else {
+            EXPECT_EQ(file.Status(), CUserFile::NOT_A_FILE);
+            EXPECT_EQ(file.Reason(), "it is a link");
+        }
     }
 }
 

@@ -2,6 +2,12 @@
 // binding, the commands' enabled states and the tree's fixed rows.
 #include "tavotest.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <functional>
+
 #include <wx/button.h>
 #include <wx/dataview.h>
 
@@ -50,6 +56,64 @@ TEST_F(CTavoTest, AFailedLogOnTellsItsReasonButNotThePassword) {
     EXPECT_GT(text.length(), opening.length()) << "the reason is told";
     EXPECT_EQ(text.Find("not the password"), wxNOT_FOUND);
     EXPECT_TRUE(View()->Model()->Roots().empty());
+}
+
+TEST_F(CTavoTest, ADefinitionWhoseKeyFileCannotBeReadSaysWhyWhileOthersOpenAsEver) {
+    password = MakeDemoRepository();
+    {
+        CRepository repo;
+        ASSERT_TRUE(repo.Open("demo")) << repo.Error();
+        CRepoRelDef secured;
+        secured.name = "Secured";
+        secured.password = "db pass";
+        bool duplicate = false;
+        std::vector<CRepoChange> changes;
+        ASSERT_TRUE(repo.SaveRelationship(secured, "", duplicate, changes)) << repo.Error();
+    }
+    const wxString keyPath = CRepository::KeyPathFor("demo");
+    const std::string file = keyPath.utf8_string();
+    // What takes the place of the key file that seals the database passwords.
+    struct Case {
+        const char* what;
+        std::function<void()> spoil;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"missing", [] {}, "No such file or directory"},
+        {"another key",
+         [&] {
+             std::ofstream(file, std::ios::binary) << std::string(32, 'k');
+             chmod(file.c_str(), 0600);
+         },
+         "not the key the passwords were sealed with"},
+        {"a named pipe", [&] { ASSERT_EQ(mkfifo(file.c_str(), 0600), 0); }, "it is a named pipe"},
+    };
+    // Tavo takes the password out of its environment: each start gets it anew.
+    auto start = [&](const wxString& relationship) {
+        ScopedEnv env("VOSTREL_PASSWORD", wxString::FromUTF8(password));
+        Start({"-r" + relationship, "-sdemo", "-udemo"});
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        unlink(file.c_str());
+        c.spoil();
+        messages->shown.clear();
+        start("Secured");
+        vostrel::test::WaitUntil([&] { return app->GetMainFrame() == nullptr; });
+        ASSERT_EQ(messages->shown.size(), 1u);
+        EXPECT_EQ(messages->shown[0].caption, "Tavo");
+        EXPECT_TRUE(messages->shown[0].text.Contains("The key file '" + keyPath + "'"))
+            << messages->shown[0].text;
+        EXPECT_TRUE(messages->shown[0].text.Contains(c.says)) << messages->shown[0].text;
+        Stop();
+        // A definition without a password needs no key file.
+        vostrel::test::OnNextModal(Cancel);
+        start("Pricing");
+        ASSERT_NE(Frame(), nullptr);
+        EXPECT_EQ(Frame()->GetTitle(), "Tavo - Pricing");
+        EXPECT_TRUE(messages->shown.size() == 1u);
+        Stop();
+    }
 }
 
 TEST_F(CTavoTest, CancellingTheFirstRetrieveEnablesTheCommandsOnAnEmptyTree) {

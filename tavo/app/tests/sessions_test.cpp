@@ -2,6 +2,10 @@
 // Tavo read it shows the server's refusal, stores nothing, and the participant keeps its state.
 #include "tavotest.h"
 
+#include <cstdio>
+
+#include <wx/filefn.h>
+
 #include <hostlink.h>
 #include <repository.h>
 #include <userinput.h>
@@ -47,4 +51,26 @@ TEST_F(CTavoTest, ASaveOverAnotherSessionsNewerValueIsRefusedAndKeepsTheEdit) {
     EXPECT_EQ(part->participant->m_nState, PART_CHANGED) << "the edit waits for a later save";
     ASSERT_TRUE(other.ReadInstances("Pricing", {}, insts)) << other.Error();
     EXPECT_EQ(insts[0].parts[0].value, theirs.value);
+}
+
+TEST_F(CTavoTest, ASaveIntoARepositoryFileReplacedUnderTavoIsRefusedAndTheFileAtThePathKept) {
+    StartOn("Pricing", Cancel);
+    CRelInstItem* made = NewInstanceWithParticipant("Item");
+    ASSERT_NE(made, nullptr);
+    ASSERT_TRUE(View()->EditValue(Row(made, "ProductId"), "P-1"));
+    // A restore puts a copy of the file in its place, as `mv` of a backup does.
+    const wxString path = CRepository::PathFor("demo");
+    ASSERT_TRUE(wxCopyFile(path, path + ".backup"));
+    ASSERT_EQ(rename((path + ".backup").utf8_string().c_str(), path.utf8_string().c_str()), 0);
+
+    vostrel::test::ChooseMenuItem(*Frame(), "File/Save All");
+    ASSERT_EQ(messages->shown.size(), 1u);
+    EXPECT_TRUE(messages->shown[0].text.Contains("is gone or was replaced") &&
+                messages->shown[0].text.Contains("Nothing was stored"))
+        << messages->shown[0].text;
+    CRepository atPath;
+    ASSERT_TRUE(atPath.Open("demo")) << atPath.Error();
+    std::int64_t count = -1;
+    ASSERT_TRUE(atPath.CountInstances("Pricing", {}, count)) << atPath.Error();
+    EXPECT_EQ(count, 0) << "nothing was written into the file at the path";
 }

@@ -3,6 +3,12 @@
 // keys while a label is edited, and the help page.
 #include "tesselintest.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <functional>
+
 #include <wx/filename.h>
 #include <wx/textctrl.h>
 
@@ -10,6 +16,7 @@
 #include <help.h>
 #include <menutable.h>
 #include <program.h>
+#include <repository.h>
 
 #include "mainframe.h"
 #include "nodetypes.h"
@@ -33,6 +40,53 @@ TEST_F(CTesselinTest, TheCommandLineLogsOnAndOpensTheRelationshipItNames) {
         Stop();
     }
     EXPECT_TRUE(messages->shown.empty());
+}
+
+TEST_F(CTesselinTest, DefinitionsWhoseKeyFileCannotBeReadAreToldWhileTheOthersShow) {
+    password = MakeDemoRepository();
+    {
+        CRepository repo;
+        ASSERT_TRUE(repo.Open("demo")) << repo.Error();
+        CRepoRelDef secured;
+        secured.name = "Secured";
+        secured.password = "db pass";
+        bool duplicate = false;
+        std::vector<CRepoChange> changes;
+        ASSERT_TRUE(repo.SaveRelationship(secured, "", duplicate, changes)) << repo.Error();
+    }
+    const wxString keyPath = CRepository::KeyPathFor("demo");
+    const std::string file = keyPath.utf8_string();
+    // What takes the place of the key file that seals the database passwords.
+    struct Case {
+        const char* what;
+        std::function<void()> spoil;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"missing", [] {}, "No such file or directory"},
+        {"another key",
+         [&] {
+             std::ofstream(file, std::ios::binary) << std::string(32, 'k');
+             chmod(file.c_str(), 0600);
+         },
+         "not the key the passwords were sealed with"},
+        {"a named pipe", [&] { ASSERT_EQ(mkfifo(file.c_str(), 0600), 0); }, "it is a named pipe"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        unlink(file.c_str());
+        c.spoil();
+        messages->shown.clear();
+        StartOnDemo({"-oSecured"});
+        EXPECT_EQ(Labels(*Tree(), Tree()->GetRootItem()),
+                  (std::vector<wxString>{"Client", "Product", "SalesOrd"}));
+        EXPECT_EQ(Tree()->GetItemText(Tree()->GetSelection()), "demo : Relationship Definitions");
+        ASSERT_EQ(messages->shown.size(), 1u);
+        EXPECT_TRUE(messages->shown[0].text.Contains("The key file '" + keyPath + "'"))
+            << messages->shown[0].text;
+        EXPECT_TRUE(messages->shown[0].text.Contains(c.says)) << messages->shown[0].text;
+        Stop();
+    }
 }
 
 TEST_F(CTesselinTest, AnIncompleteOrRefusedCommandLineStartsQuietlyNotConnected) {

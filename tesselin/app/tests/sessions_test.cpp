@@ -2,6 +2,11 @@
 // Tesselin read it shows the server's refusal, stores nothing and keeps the edit.
 #include "tesselintest.h"
 
+#include <cstdio>
+#include <functional>
+
+#include <wx/filefn.h>
+
 #include <hostlink.h>
 #include <repository.h>
 
@@ -40,4 +45,107 @@ TEST_F(CTesselinTest, ASaveOverAnotherSessionsNewerDefinitionIsRefusedAndKeepsTh
     EXPECT_EQ(stored.roles, theirs.roles) << "nothing of the refused save was stored";
     EXPECT_TRUE(Node("Client/Mine").IsOk());
     EXPECT_TRUE(CDataManager::InitInstance()->GetRelationshipDef("Client")->isModified());
+}
+
+TEST_F(CTesselinTest, ASaveOfADefinitionDeletedAndStoredAnewByAnotherSessionIsRefused) {
+    StartOnDemo();
+    CRelTree* tree = Tree();
+    ChooseInNodeMenu(RelNode("Client"), "Add Participant Definition");
+    ASSERT_TRUE(tree->IsEditingLabel());
+    TypeText("Mine");
+    PressKey(WXK_RETURN);
+    ASSERT_EQ(tree->GetItemText(tree->GetSelection()), "Mine");
+    // Another session deletes Client and stores a new definition of that name.
+    CRepository other;
+    ASSERT_TRUE(other.Open("demo")) << other.Error();
+    bool found = false, duplicate = false;
+    std::vector<CRepoChange> changes;
+    ASSERT_TRUE(other.DeleteRelationship("Client", found, changes) && found) << other.Error();
+    CRepoRelDef theirs;
+    theirs.name = "Client";
+    theirs.roles.push_back(CRepoRole{"Theirs"});
+    ASSERT_TRUE(other.SaveRelationship(theirs, "", duplicate, changes)) << other.Error();
+
+    Click(*tree, NodePoint(*tree, RelNode("Client")));
+    OnNextModal([](wxDialog& d) { d.EndModal(CRelDefSave::ANSWER_YES); });
+    PressKey('S', wxMOD_CONTROL);
+    ASSERT_EQ(messages->shown.size(), 1u);
+    EXPECT_TRUE(messages->shown[0].text.Contains("changed on the server by another session since "
+                                                 "it was read"))
+        << messages->shown[0].text;
+    EXPECT_EQ(StoredRelationship("Client").roles, theirs.roles) << "the other session's stands";
+    EXPECT_TRUE(Node("Client/Mine").IsOk());
+    EXPECT_TRUE(CDataManager::InitInstance()->GetRelationshipDef("Client")->isModified());
+}
+
+TEST_F(CTesselinTest, ADeleteOfADefinitionAnotherSessionChangedSinceItWasReadIsRefused) {
+    // What another session does to a definition after Tesselin read it.
+    struct Case {
+        const char* name;
+        std::function<void(CRepository&, const wxString& name)> change;
+    };
+    const Case cases[] = {
+        {"Client",  // a newer save
+         [](CRepository& other, const wxString& name) {
+             CRepoRelDef theirs;
+             bool found = false, duplicate = false;
+             ASSERT_TRUE(other.ReadRelationship(name, theirs, found) && found);
+             theirs.url = "jdbc:theirs";
+             std::vector<CRepoChange> changes;
+             ASSERT_TRUE(other.SaveRelationship(theirs, name, duplicate, changes))
+                 << other.Error();
+         }},
+        {"Product",  // a delete and a new save of that name
+         [](CRepository& other, const wxString& name) {
+             bool found = false, duplicate = false;
+             std::vector<CRepoChange> changes;
+             ASSERT_TRUE(other.DeleteRelationship(name, found, changes) && found);
+             CRepoRelDef theirs;
+             theirs.name = name;
+             theirs.url = "jdbc:theirs";
+             ASSERT_TRUE(other.SaveRelationship(theirs, "", duplicate, changes))
+                 << other.Error();
+         }},
+    };
+    StartOnDemo();
+    CRepository other;
+    ASSERT_TRUE(other.Open("demo")) << other.Error();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.change(other, c.name);
+        messages->shown.clear();
+        messages->answers.push_back(wxYES);
+        ChooseInNodeMenu(RelNode(c.name), "Delete");
+        ASSERT_EQ(messages->shown.size(), 2u);
+        EXPECT_EQ(messages->shown[0].text, wxString(" Are you sure you want to delete ") + c.name);
+        EXPECT_TRUE(messages->shown[1].text.Contains("changed on the server by another session "
+                                                     "since it was read; nothing was deleted"))
+            << messages->shown[1].text;
+        EXPECT_TRUE(RelNode(c.name).IsOk()) << "the node stays";
+        EXPECT_EQ(StoredRelationship(c.name).url, "jdbc:theirs");
+    }
+}
+
+TEST_F(CTesselinTest, ASaveIntoARepositoryFileReplacedUnderTesselinIsRefusedAndTheFileKept) {
+    StartOnDemo();
+    CRelTree* tree = Tree();
+    const std::vector<CRepoRole> before = StoredRelationship("Client").roles;
+    ChooseInNodeMenu(RelNode("Client"), "Add Participant Definition");
+    ASSERT_TRUE(tree->IsEditingLabel());
+    TypeText("Mine");
+    PressKey(WXK_RETURN);
+    // A restore puts a copy of the file in its place, as `mv` of a backup does.
+    const wxString path = CRepository::PathFor("demo");
+    ASSERT_TRUE(wxCopyFile(path, path + ".backup"));
+    ASSERT_EQ(rename((path + ".backup").utf8_string().c_str(), path.utf8_string().c_str()), 0);
+
+    Click(*tree, NodePoint(*tree, RelNode("Client")));
+    OnNextModal([](wxDialog& d) { d.EndModal(CRelDefSave::ANSWER_YES); });
+    PressKey('S', wxMOD_CONTROL);
+    ASSERT_EQ(messages->shown.size(), 1u);
+    EXPECT_TRUE(messages->shown[0].text.Contains("is gone or was replaced") &&
+                messages->shown[0].text.Contains("Nothing was stored"))
+        << messages->shown[0].text;
+    EXPECT_EQ(StoredRelationship("Client").roles, before) << "the file at the path is unchanged";
+    EXPECT_TRUE(Node("Client/Mine").IsOk());
 }

@@ -3,7 +3,10 @@
 // the Expression Builder reads; Korvath's own help page is there).
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <wx/filename.h>
+#include <wx/utils.h>
 
 #include <testsupport.h>
 
@@ -89,4 +92,30 @@ TEST(ApiReferencePage, TheBuildPutsThePagesBesideTheProgram) {
     const wxString own = Read(help + "Korvath.html");
     EXPECT_NE(own.Find("<title>Korvath</title>"), wxNOT_FOUND) << own;
     EXPECT_NE(own.Find("mapapi.htm"), wxNOT_FOUND) << "Korvath's page leads to the reference";
+}
+
+TEST(ApiReferencePage, TheBuildsToolRefusesACatalogueItCannotReadWithTheReasonAndWritesNoPage) {
+    vostrel::test::TempDir dir;
+    const wxString page = dir.Write("mapapi.htm", "the page before");
+    const wxString pipe = dir.File("pipe.txt");
+    ASSERT_EQ(mkfifo(pipe.utf8_string().c_str(), 0600), 0);
+    struct Case { const char* what; wxString path; const char* says; };
+    const Case cases[] = {
+        {"one bad UTF-8 byte", dir.Write("bad.txt", "[String]\nString a()=the value \xff\n"),
+         "it is not UTF-8 text"},
+        {"missing", dir.File("absent.txt"), "it does not exist"},
+        {"a folder", dir.Path(), "it is a folder"},
+        {"a named pipe", pipe, "it is a named pipe"},
+    };
+    const wxString tool = wxString(VOSTREL_BINARY_DIR) + "/bin/korvath-apipage";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        wxArrayString output, errors;
+        const long code = wxExecute("'" + tool + "' '" + c.path + "' '" + page + "'", output,
+                                    errors, wxEXEC_SYNC | wxEXEC_NODISABLE);
+        EXPECT_EQ(code, 1);
+        const wxString said = wxJoin(errors, '\n');
+        EXPECT_NE(said.Find("cannot read " + c.path + ": " + c.says), wxNOT_FOUND) << said;
+        EXPECT_EQ(Read(page), "the page before");
+    }
 }
