@@ -15,6 +15,10 @@
 
 #include "testsupport.h"
 
+#ifdef __SANITIZE_ADDRESS__
+#include <sanitizer/lsan_interface.h>
+#endif
+
 // The toolkit and X headers last: their macros (None, Bool, Status) clash with names above.
 #include <gdk/gdkkeysyms.h>
 #include <gdk/gdkx.h>
@@ -698,6 +702,31 @@ void SettleDisplay() {
     }
 }
 
+// The drop source of wx on GTK asks for the name of each dragged format, for a trace line that is
+// off, and never frees it: a few bytes per drag, which LeakSanitizer would report at the end of
+// every test that drags. Allocations are not reported while a step of the pointer may begin a
+// drag, up to the drag's start; what the drop does afterwards is watched as everything else.
+class CDragStartLeaks {
+public:
+    void Ignore() {
+#ifdef __SANITIZE_ADDRESS__
+        if (!m_ignoring)
+            __lsan_disable();
+#endif
+        m_ignoring = true;
+    }
+    void Watch() {
+#ifdef __SANITIZE_ADDRESS__
+        if (m_ignoring)
+            __lsan_enable();
+#endif
+        m_ignoring = false;
+    }
+
+private:
+    bool m_ignoring = false;
+};
+
 // A drag of the toolkit's drag and drop that a test gives. The drag runs its own loop from the
 // motion that begins it until it ends, where the program's events wait: the rest of the user's
 // moves run inside that loop, and wait on the toolkit's drag signals.
@@ -706,9 +735,11 @@ struct SToolkitDrag {
     bool began = false;
     bool ended = false;
     unsigned long targetMotions = 0;  // the drag's motions that a drop target of ours was told
+    CDragStartLeaks startLeaks;
 
     static gboolean OnBegin(GSignalInvocationHint*, guint, const GValue*, gpointer data) {
         auto* drag = static_cast<SToolkitDrag*>(data);
+        drag->startLeaks.Watch();
         if (!drag->began) {
             drag->began = true;
             g_idle_add(
@@ -789,9 +820,11 @@ bool DragAndDrop(wxWindow& source, const wxPoint& from, wxWindow& target, const 
     for (int step = 1; step <= 12 && !drag.began; ++step) {
         const wxPoint at = start + wxPoint(2 * step, step);
         const unsigned long before = moved;
+        drag.startLeaks.Ignore();
         XTestFakeMotionEvent(display, -1, at.x, at.y, CurrentTime);
         XSync(display, False);
         WaitUntil([&] { return moved > before || drag.began; });
+        drag.startLeaks.Watch();
     }
     source.Unbind(wxEVT_MOTION, countMotion);
     if (!drag.began)
