@@ -197,9 +197,9 @@ wxWindow* FirstFocusableIn(wxWindow& window) {
 }  // namespace
 
 // F1 where the focus is in the program's dialogs and its activity window, whose keys never pass
-// to the main window, reaches the help, which says here that the test build has no help page;
-// F11 outside help-author mode does nothing.
+// to the main window, opens Tavo's help page; F11 outside help-author mode does nothing.
 TEST_F(CTavoTest, TheHelpKeysWorkInEveryWindow) {
+    CRecordedHelp help;
     StartOn("Pricing", Cancel);
     ShowFrame();
     // Presses `key` where the focus goes first in `window`; whether it stayed open.
@@ -226,6 +226,7 @@ TEST_F(CTavoTest, TheHelpKeysWorkInEveryWindow) {
             ASSERT_TRUE(View()->EditValue(Row(part, "ProductId"), "P-1"));
         }
         messages->shown.clear();
+        help.pages.clear();
         bool stayed = false;
         if (where == "Deactivated Participants") {
             Command(ID_SAVE_ALL);
@@ -257,12 +258,9 @@ TEST_F(CTavoTest, TheHelpKeysWorkInEveryWindow) {
             ASSERT_TRUE(shown) << c.window;
         }
         EXPECT_TRUE(stayed) << c.window << ": the key leaves the window open";
-        if (c.key == WXK_F1) {
-            ASSERT_EQ(Shown().size(), 1u) << c.window;
-            EXPECT_TRUE(Shown()[0].StartsWith("The help page \"")) << Shown()[0];
-            EXPECT_TRUE(Shown()[0].EndsWith("Tavo.html\" was not found.")) << Shown()[0];
-        } else {
-            EXPECT_EQ(Shown(), std::vector<wxString>{}) << c.window;
-        }
+        EXPECT_EQ(help.pages, c.key == WXK_F1 ? std::vector<wxString>{CRecordedHelp::TavoPage()}
+                                              : std::vector<wxString>{})
+            << c.window;
+        EXPECT_EQ(Shown(), std::vector<wxString>{}) << c.window;
     }
 }

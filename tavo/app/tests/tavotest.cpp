@@ -5,9 +5,11 @@
 #include <map>
 
 #include <wx/dataview.h>
+#include <wx/filename.h>
 #include <wx/radiobut.h>
 #include <wx/utils.h>
 
+#include <help.h>
 #include <hostlink.h>
 #include <repository.h>
 
@@ -164,6 +166,30 @@ wxPoint RowCellPoint(wxDataViewCtrl& tree, const wxDataViewItem& item, unsigned 
         }
         g_main_context_iteration(nullptr, TRUE);
     }
+}
+
+namespace {
+class CRecordingLauncher : public CHelpLauncher {
+public:
+    explicit CRecordingLauncher(std::vector<wxString>& pages) : m_pages(pages) {}
+    bool OpenInBrowser(const wxString& url) override {
+        m_pages.push_back(url);
+        return true;
+    }
+
+private:
+    std::vector<wxString>& m_pages;
+};
+}  // namespace
+
+CRecordedHelp::CRecordedHelp()
+    : m_previous(QvHelp::SetLauncher(std::make_unique<CRecordingLauncher>(pages))) {}
+
+CRecordedHelp::~CRecordedHelp() { QvHelp::SetLauncher(std::move(m_previous)); }
+
+wxString CRecordedHelp::TavoPage() {
+    return wxFileName::FileNameToURL(
+        wxFileName(wxString(VOSTREL_BINARY_DIR) + "/bin/help/Tavo.html"));
 }
 
 wxImage CTavoTest::Picture(wxWindow& window, const wxString& name) {

@@ -20,6 +20,7 @@
 #include "reltreemodel.h"
 #include "tavoapp.h"
 
+class CHelpLauncher;
 class CMainFrame;
 class CParticipantsWindow;
 class CTavoView;
@@ -49,6 +50,23 @@ wxRect WhiteArea(const wxImage& picture);
 // Whether a picture has a row of pixels that nothing painted (all black): the window was not
 // shown whole when it was taken.
 bool HasUnpaintedRow(const wxImage& picture);
+
+// Stands in for the browser while it lives: records the pages the help opens.
+class CRecordedHelp {
+public:
+    CRecordedHelp();
+    ~CRecordedHelp();
+    CRecordedHelp(const CRecordedHelp&) = delete;
+    CRecordedHelp& operator=(const CRecordedHelp&) = delete;
+
+    // The address of Tavo's help page as the browser is given it.
+    static wxString TavoPage();
+
+    std::vector<wxString> pages;
+
+private:
+    std::unique_ptr<CHelpLauncher> m_previous;
+};
 
 // The open top-level windows of one class, in the order they were made.
 template <class W>
