@@ -3,10 +3,16 @@
 #include "messageservice.h"
 #include "registry.h"
 
+#include <algorithm>
+#include <vector>
+
+#include <wx/app.h>
 #include <wx/event.h>
 #include <wx/ffile.h>
 #include <wx/filename.h>
+#include <wx/log.h>
 #include <wx/stdpaths.h>
+#include <wx/toplevel.h>
 #include <wx/utils.h>
 
 namespace {
@@ -62,19 +68,45 @@ bool CreateNewFile(const wxString& path, const wxString& text) {
 }
 }  // namespace
 
-bool CHelpLauncher::OpenInBrowser(const wxString& url) { return wxLaunchDefaultBrowser(url); }
+// The toolkit reports a failed start in a box of its own, before the program's message that
+// says so in its words: the program's message alone is shown.
+bool CHelpLauncher::OpenInBrowser(const wxString& url) {
+    wxLogNull quiet;
+    return wxLaunchDefaultBrowser(url);
+}
 
 bool CHelpLauncher::OpenForEditing(const wxString& path) {
+    wxLogNull quiet;
     return wxLaunchDefaultApplication(path);
 }
+
+namespace {
+// The help objects whose keys are bound, the last bound last.
+std::vector<QvHelp*>& BoundHelps() {
+    static std::vector<QvHelp*> helps;
+    return helps;
+}
+
+// The help object that answers a help key of a top-level window that is not a bound window:
+// the one whose bound window owns it (its parent, or its parent's parent...), else the last
+// bound whose window is still there.
+QvHelp* HelpFor(wxWindow* top) {
+    const std::vector<QvHelp*>& helps = BoundHelps();
+    for (wxWindow* owner = top; owner; owner = owner->GetParent())
+        for (QvHelp* help : helps)
+            if (help->BoundWindow() == owner)
+                return help;
+    for (auto it = helps.rbegin(); it != helps.rend(); ++it)
+        if ((*it)->BoundWindow())
+            return *it;
+    return nullptr;
+}
+}  // namespace
 
 QvHelp::QvHelp(const wxString& helpKey, const wxString& helpDir)
     : m_key(helpKey), m_dir(helpDir), m_authorMode(IsHelpAuthorUser()) {}
 
-QvHelp::~QvHelp() {
-    if (wxWindow* bound = m_bound.get())
-        bound->Unbind(wxEVT_CHAR_HOOK, &QvHelp::OnCharHook, this);
-}
+QvHelp::~QvHelp() { BindKeys(nullptr); }
 
 wxString QvHelp::TopicPage() const {
     wxWindow* active = m_active.get();
@@ -144,24 +176,57 @@ bool QvHelp::AuthorHelp() {
 }
 
 void QvHelp::BindKeys(wxWindow* window) {
+    std::vector<QvHelp*>& helps = BoundHelps();
     if (wxWindow* bound = m_bound.get())
         bound->Unbind(wxEVT_CHAR_HOOK, &QvHelp::OnCharHook, this);
+    helps.erase(std::remove(helps.begin(), helps.end(), this), helps.end());
     m_bound = window;
-    if (window)
+    if (window) {
         window->Bind(wxEVT_CHAR_HOOK, &QvHelp::OnCharHook, this);
+        helps.push_back(this);
+    }
+    // The keys of the other top-level windows: a dialog passes no key on to its parent, so its
+    // keys that no window took reach the application object, where one handler answers them
+    // while any help object is bound.
+    static wxEvtHandler* s_app = nullptr;
+    wxEvtHandler* const app = helps.empty() ? nullptr : wxTheApp;
+    if (s_app != app) {
+        if (s_app && s_app == wxTheApp)
+            s_app->Unbind(wxEVT_CHAR_HOOK, &QvHelp::OnApplicationCharHook);
+        if (app)
+            app->Bind(wxEVT_CHAR_HOOK, &QvHelp::OnApplicationCharHook);
+        s_app = app;
+    }
 }
 
-void QvHelp::OnCharHook(wxKeyEvent& event) {
+bool QvHelp::HandleKey(const wxKeyEvent& event) {
     const bool plain = event.GetModifiers() == wxMOD_NONE;
     if (plain && event.GetKeyCode() == WXK_F1) {
         ShowHelp();
-        return;
+        return true;
     }
     if (plain && event.GetKeyCode() == WXK_F11 && m_authorMode) {
         AuthorHelp();
-        return;
+        return true;
     }
-    event.Skip();
+    return false;
+}
+
+void QvHelp::OnCharHook(wxKeyEvent& event) {
+    if (!HandleKey(event))
+        event.Skip();
+}
+
+void QvHelp::OnApplicationCharHook(wxKeyEvent& event) {
+    auto* window = wxDynamicCast(event.GetEventObject(), wxWindow);
+    wxWindow* top = window ? wxGetTopLevelParent(window) : nullptr;
+    // A bound window's own keys have been answered there already.
+    const std::vector<QvHelp*>& helps = BoundHelps();
+    const bool bound = std::any_of(helps.begin(), helps.end(),
+                                   [top](const QvHelp* h) { return h->BoundWindow() == top; });
+    QvHelp* help = top && !bound ? HelpFor(top) : nullptr;
+    if (!help || !help->HandleKey(event))
+        event.Skip();
 }
 
 bool QvHelp::IsHelpAuthorName(const wxString& userName, const wxString& authorName) {

@@ -52,10 +52,14 @@ public:
     // The page F1 opens now: the topic page when it exists, else "<key>.html".
     wxString HelpPage() const;
 
-    // Makes F1 and F11 reach this object from anywhere inside `window` (usually the main frame):
-    // F1 shows help; F11 authors help in help-author mode and is passed on otherwise. The help
-    // object must outlive the binding or be destroyed first (it then unbinds itself).
+    // Makes F1 and F11 reach this object from anywhere inside `window` (usually the main frame)
+    // and inside the program's other top-level windows, its modal dialogs included: F1 shows
+    // help; F11 authors help in help-author mode and is passed on otherwise. A top-level window
+    // is answered by the help object whose bound window owns it, else by the last bound one.
+    // Null unbinds. The help object must outlive the binding or be destroyed first (it then
+    // unbinds itself).
     void BindKeys(wxWindow* window);
+    wxWindow* BoundWindow() const { return m_bound.get(); }
 
     // True when the "Common" user name equals the help-author user name, ignoring case. An empty
     // name on either side never matches.
@@ -73,7 +77,10 @@ public:
 
 private:
     wxString TopicPage() const;
-    void OnCharHook(class wxKeyEvent& event);
+    // F1 and F11 as BindKeys says; true when the key was this object's.
+    bool HandleKey(const class wxKeyEvent& event);
+    void OnCharHook(wxKeyEvent& event);
+    static void OnApplicationCharHook(wxKeyEvent& event);
 
     wxString m_key, m_dir;
     bool m_authorMode = false;

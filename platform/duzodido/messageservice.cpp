@@ -103,9 +103,10 @@ int CScriptedMessageService::MessageBoxWithCheck(const wxString& text, const wxS
     return answer;
 }
 
-std::vector<wxString> CScriptedMessageService::FileDialog(const wxString&, const wxString&,
-                                                          const wxString&, const wxString&, long,
-                                                          wxWindow*) {
+std::vector<wxString> CScriptedMessageService::FileDialog(const wxString& message, const wxString&,
+                                                          const wxString&, const wxString& wildcard,
+                                                          long style, wxWindow*) {
+    filesAsked.push_back({message, wildcard, style});
     if (files.empty())
         return {};
     std::vector<wxString> answer = files.front();

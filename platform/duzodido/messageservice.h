@@ -43,6 +43,11 @@ public:
         wxString text, caption;
         long style = 0;
     };
+    // A file chooser asked: its title, its filter and its wx style flags.
+    struct AskedFile {
+        wxString message, wildcard;
+        long style = 0;
+    };
 
     int MessageBox(const wxString& text, const wxString& caption, long style,
                    wxWindow* parent = nullptr) override;
@@ -59,6 +64,7 @@ public:
     std::deque<bool> checks;                       // check-box states to hand back
     std::deque<std::vector<wxString>> files;       // for file and folder choosers
     std::vector<Shown> shown;                      // every message box asked, in order
+    std::vector<AskedFile> filesAsked;             // every file chooser asked, in order
 };
 
 // The message box with a check box through the process's service: `checked` (may be nullptr)

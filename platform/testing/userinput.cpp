@@ -16,6 +16,10 @@
 
 #include "testsupport.h"
 
+#ifdef __SANITIZE_ADDRESS__
+#include <sanitizer/lsan_interface.h>
+#endif
+
 // The toolkit and X headers last: their macros (None, Bool, Status) clash with names above.
 #include <gdk/gdkkeysyms.h>
 #include <gdk/gdkx.h>
@@ -681,6 +685,154 @@ void Drag(wxWindow& window, const wxPoint& from, const wxPoint& to, int button) 
 
 void Click(wxWindow& window, const wxPoint& at, int button, int modifiers) {
     ClickScreen(window.ClientToScreen(at), button, modifiers);
+}
+
+namespace {
+
+// Handles what the display has sent this program, and what that made the program send itself,
+// until nothing more comes: the messages of a drag between its source and a target of this
+// program go through the display and back.
+void SettleDisplay() {
+    Display* display = XDisplayOfProgram();
+    GdkDisplay* gdk = gdk_display_get_default();
+    for (;;) {
+        XSync(display, False);
+        if (!XPending(display) && !gdk_display_has_pending(gdk))
+            return;
+        g_main_context_iteration(nullptr, FALSE);
+    }
+}
+
+// The drop source of wx on GTK asks for the name of each dragged format, for a trace line that is
+// off, and never frees it: a few bytes per drag, which LeakSanitizer would report at the end of
+// every test that drags. Allocations are not reported while a step of the pointer may begin a
+// drag, up to the drag's start; what the drop does afterwards is watched as everything else.
+class CDragStartLeaks {
+public:
+    void Ignore() {
+#ifdef __SANITIZE_ADDRESS__
+        if (!m_ignoring)
+            __lsan_disable();
+#endif
+        m_ignoring = true;
+    }
+    void Watch() {
+#ifdef __SANITIZE_ADDRESS__
+        if (m_ignoring)
+            __lsan_enable();
+#endif
+        m_ignoring = false;
+    }
+
+private:
+    bool m_ignoring = false;
+};
+
+// A drag of the toolkit's drag and drop that a test gives. The drag runs its own loop from the
+// motion that begins it until it ends, where the program's events wait: the rest of the user's
+// moves run inside that loop, and wait on the toolkit's drag signals.
+struct SToolkitDrag {
+    std::function<void()> rest;
+    bool began = false;
+    bool ended = false;
+    unsigned long targetMotions = 0;  // the drag's motions that a drop target of ours was told
+    CDragStartLeaks startLeaks;
+
+    static gboolean OnBegin(GSignalInvocationHint*, guint, const GValue*, gpointer data) {
+        auto* drag = static_cast<SToolkitDrag*>(data);
+        drag->startLeaks.Watch();
+        if (!drag->began) {
+            drag->began = true;
+            g_idle_add(
+                [](gpointer self) -> gboolean {
+                    static_cast<SToolkitDrag*>(self)->rest();
+                    return G_SOURCE_REMOVE;
+                },
+                drag);
+        }
+        return TRUE;
+    }
+    static gboolean OnMotion(GSignalInvocationHint*, guint, const GValue*, gpointer data) {
+        ++static_cast<SToolkitDrag*>(data)->targetMotions;
+        return TRUE;
+    }
+    static gboolean OnEnd(GSignalInvocationHint*, guint, const GValue*, gpointer data) {
+        static_cast<SToolkitDrag*>(data)->ended = true;
+        return TRUE;
+    }
+};
+
+// Keeps a hook on a widget signal of the toolkit while it lives.
+class CSignalHook {
+public:
+    CSignalHook(const char* signal, GSignalEmissionHook hook, gpointer data)
+        : m_signal(g_signal_lookup(signal, GTK_TYPE_WIDGET)),
+          m_hook(g_signal_add_emission_hook(m_signal, 0, hook, data, nullptr)) {}
+    ~CSignalHook() { g_signal_remove_emission_hook(m_signal, m_hook); }
+    CSignalHook(const CSignalHook&) = delete;
+    CSignalHook& operator=(const CSignalHook&) = delete;
+
+private:
+    guint m_signal;
+    gulong m_hook;
+};
+
+}  // namespace
+
+bool DragAndDrop(wxWindow& source, const wxPoint& from, wxWindow& target, const wxPoint& to) {
+    const unsigned xbutton = XButton(wxMOUSE_BTN_LEFT);
+    CDoubleClickTime time(SINGLE_CLICK_TIME);
+    Display* display = XDisplayOfProgram();
+    SToolkitDrag drag;
+    // Once the drag has begun: the pointer comes over the target in two moves, each awaited
+    // until the target has been told of it and its answer has come back; the button comes up
+    // there; then the drag's end is awaited, after the drop or the cancel.
+    drag.rest = [&] {
+        const wxPoint end = target.ClientToScreen(to);
+        for (const wxPoint& at : {end + wxPoint(0, 2), end}) {
+            const unsigned long told = drag.targetMotions;
+            XTestFakeMotionEvent(display, -1, at.x, at.y, CurrentTime);
+            XSync(display, False);
+            while (drag.targetMotions == told)
+                g_main_context_iteration(nullptr, TRUE);
+            SettleDisplay();
+        }
+        XTestFakeButtonEvent(display, xbutton, False, CurrentTime);
+        XSync(display, False);
+        while (!drag.ended)
+            g_main_context_iteration(nullptr, TRUE);
+    };
+    const CSignalHook begin("drag-begin", &SToolkitDrag::OnBegin, &drag);
+    const CSignalHook motion("drag-motion", &SToolkitDrag::OnMotion, &drag);
+    const CSignalHook end("drag-end", &SToolkitDrag::OnEnd, &drag);
+    // The source is told of each move of the pointer: the toolkit hands a window its motions
+    // when it next draws, not when they come.
+    unsigned long moved = 0;
+    auto countMotion = [&](wxMouseEvent& event) {
+        ++moved;
+        event.Skip();
+    };
+    source.Bind(wxEVT_MOTION, countMotion);
+    const wxPoint start = source.ClientToScreen(from);
+    MoveScreen(start);
+    SendAndWait(1, [&](Display* d) { XTestFakeButtonEvent(d, xbutton, True, CurrentTime); });
+    // The pointer moves a few pixels at a time with the button down, as a hand does, until the
+    // source has begun its drag; the drag runs to its end inside the step that began it.
+    for (int step = 1; step <= 12 && !drag.began; ++step) {
+        const wxPoint at = start + wxPoint(2 * step, step);
+        const unsigned long before = moved;
+        drag.startLeaks.Ignore();
+        XTestFakeMotionEvent(display, -1, at.x, at.y, CurrentTime);
+        XSync(display, False);
+        WaitUntil([&] { return moved > before || drag.began; });
+        drag.startLeaks.Watch();
+    }
+    source.Unbind(wxEVT_MOTION, countMotion);
+    if (!drag.began)
+        SendAndWait(1, [&](Display* d) { XTestFakeButtonEvent(d, xbutton, False, CurrentTime); });
+    else
+        WaitUntil([&] { return drag.ended && !wxTheApp->HasPendingEvents(); });
+    return drag.began;
 }
 
 void DoubleClick(wxWindow& window, const wxPoint& at) {

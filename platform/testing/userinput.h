@@ -44,6 +44,13 @@ void DoubleClick(wxWindow& window, const wxPoint& at);
 // it there (client coordinates), each step handled before the next.
 void Drag(wxWindow& window, const wxPoint& from, const wxPoint& to,
           int button = wxMOUSE_BTN_LEFT);
+// Drags with the left button from `from` of `source` to `to` of `target` (client coordinates)
+// through the toolkit's drag and drop, as a user drags an item from one window onto another:
+// the press, small moves until the source begins its drag, the moves over the target, where
+// the target's answer is awaited, and the release there. Returns once the drag has ended (its
+// drop handled, or the drag cancelled where no target takes it); false, with the button
+// released, when no drag began.
+bool DragAndDrop(wxWindow& source, const wxPoint& from, wxWindow& target, const wxPoint& to);
 // Turns the mouse wheel `steps` notches with the pointer at `at` of `window` (client
 // coordinates): positive steps turn it away from the user (the view goes up), negative ones
 // towards the user.

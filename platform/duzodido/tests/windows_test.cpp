@@ -10,7 +10,11 @@
 
 #include <gtest/gtest.h>
 #include <wx/app.h>
+#include <wx/file.h>
+#include <wx/filename.h>
 #include <wx/frame.h>
+#include <wx/log.h>
+#include <wx/textctrl.h>
 
 using namespace vostrel::test;
 
@@ -98,7 +102,9 @@ TEST(Splash, ShownOnlyWhenEnabledAndNeverBlocks) {
     QvSplash::EnableSplashScreen(false);
 }
 
-TEST(HelpKeys, F1ShowsHelpAndF11AuthorsOnlyInAuthorMode) {
+// The help keys as a user presses them: in the main window, in a window it owns and in a modal
+// dialog it owns, whose keys never pass to the main window.
+TEST(HelpKeys, F1ShowsHelpAndF11AuthorsOnlyInAuthorModeWhereverTheFocusIs) {
     IsolatedHome home;
     CScopedScriptedMessages messages;
     struct CCounting : CHelpLauncher {
@@ -110,29 +116,84 @@ TEST(HelpKeys, F1ShowsHelpAndF11AuthorsOnlyInAuthorMode) {
     int browsed = 0, edited = 0;
     auto previous = QvHelp::SetLauncher(std::make_unique<CCounting>(&browsed, &edited));
 
-    auto* frame = new wxFrame(nullptr, wxID_ANY, "main");
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "main", wxPoint(0, 0), wxSize(300, 200));
     auto* child = new wxTextCtrl(frame, wxID_ANY);
     frame->Show();
-    QvHelp help("Korvath", home.Path() + "/help");
+    auto* owned = new wxFrame(frame, wxID_ANY, "owned", wxPoint(320, 0), wxSize(200, 100));
+    auto* ownedText = new wxTextCtrl(owned, wxID_ANY);
+    owned->Show();
+    const wxString dir = home.Path() + "/help";
+    ASSERT_TRUE(wxFileName::Mkdir(dir, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL));
+    ASSERT_TRUE(wxFile(dir + "/Korvath.html", wxFile::write).Write("<html></html>"));
+    QvHelp help("Korvath", dir);
     help.BindKeys(frame);
-    auto press = [&](int key) {
-        wxKeyEvent event(wxEVT_CHAR_HOOK);
-        event.m_keyCode = key;
-        event.SetEventObject(child);
-        child->ProcessWindowEvent(event);
-        return !event.GetSkipped();
+    // Presses each key in `where` and tells what each opened: 'B' the browser, 'E' the editor,
+    // '-' nothing.
+    auto press = [&](wxWindow& where, std::initializer_list<int> keys) {
+        wxString opened;
+        for (int key : keys) {
+            const int b = browsed, e = edited;
+            FocusForTyping(where);
+            PressKey(key);
+            opened += browsed > b ? 'B' : edited > e ? 'E' : '-';
+        }
+        return opened;
     };
-    EXPECT_FALSE(press(WXK_F11));  // not consumed outside author mode
-    EXPECT_EQ(edited, 0);
-    help.SetAuthorMode(true);
-    EXPECT_TRUE(press(WXK_F11));
-    EXPECT_EQ(edited, 1);
-    EXPECT_TRUE(press(WXK_F1));  // the page now exists
-    EXPECT_EQ(browsed, 1);
-    EXPECT_FALSE(press('A'));
+    // Presses the keys in a modal dialog owned by `owner`.
+    auto pressInDialog = [&](wxWindow* owner, std::initializer_list<int> keys) {
+        wxString opened;
+        OnNextModal([&](wxDialog& dlg) {
+            WaitUntilOnDisplay(dlg);
+            opened = press(*dlg.FindWindow(wxID_HIGHEST + 1), keys);
+            dlg.EndModal(wxID_CANCEL);
+        });
+        wxDialog dlg(owner, wxID_ANY, "dialog", wxPoint(0, 240), wxSize(200, 100));
+        new wxTextCtrl(&dlg, wxID_HIGHEST + 1);
+        dlg.ShowModal();
+        return opened;
+    };
+    const std::initializer_list<int> keys = {WXK_F11, WXK_F1, 'A'};
+    struct Case { const char* where; bool author; const char* opened; };
+    for (const Case& c : {Case{"main", false, "-B-"}, Case{"owned", false, "-B-"},
+                          Case{"dialog", false, "-B-"}, Case{"main", true, "EB-"},
+                          Case{"owned", true, "EB-"}, Case{"dialog", true, "EB-"},
+                          Case{"ownerless dialog", true, "EB-"}}) {
+        help.SetAuthorMode(c.author);
+        const wxString where = c.where;
+        const wxString opened = where == "main"    ? press(*child, keys)
+                                : where == "owned" ? press(*ownedText, keys)
+                                : where == "dialog" ? pressInDialog(frame, keys)
+                                                    : pressInDialog(nullptr, keys);
+        EXPECT_EQ(opened.ToStdString(), c.opened) << c.where << (c.author ? " in author mode" : "");
+    }
+    EXPECT_TRUE(messages->shown.empty());
+    owned->Destroy();
     frame->Destroy();
     PumpEvents();
     QvHelp::SetLauncher(std::move(previous));
+}
+
+// With no browser to start, the toolkit says nothing of its own: the program's message alone
+// tells the user.
+TEST(HelpKeys, ABrowserThatCannotStartIsReportedOnlyByTheProgram) {
+    struct CRecordedLog : wxLog {
+        std::string said;  // what it would show, a line each
+        void DoLogRecord(wxLogLevel level, const wxString& msg, const wxLogRecordInfo&) override {
+            if (level <= wxLOG_Warning)
+                said += msg.utf8_string() + "\n";
+        }
+    };
+    TempDir nothing;
+    ScopedEnv path("PATH", nothing.Path());
+    ScopedEnv desktop("XDG_CURRENT_DESKTOP", wxString());
+    ScopedEnv browser("BROWSER", wxString());
+    auto* log = new CRecordedLog;
+    wxLog* previous = wxLog::SetActiveTarget(log);
+    // A page that no program of the desktop shows.
+    EXPECT_FALSE(CHelpLauncher().OpenInBrowser("vostrel-no-such-scheme:help"));
+    wxLog::FlushActive();
+    EXPECT_EQ(log->said, "");
+    delete wxLog::SetActiveTarget(previous);
 }
 
 TEST(CheckMessageBox, AnswerAndCheckStateComeBack) {

@@ -3,6 +3,7 @@
 #include <wx/artprov.h>
 #include <wx/combobox.h>
 #include <wx/dialog.h>
+#include <wx/dnd.h>
 #include <wx/frame.h>
 #include <wx/menu.h>
 #include <wx/notebook.h>
@@ -284,4 +285,78 @@ TEST_F(CFrameTest, ClicksAtOnePointStaySingleAndADoubleClickIsOne) {
     EXPECT_EQ(rightDoubles, 0);
     DoubleClick(*frame->pane, at);
     EXPECT_EQ(doubles, 1) << "a double click right after single clicks at the same point";
+}
+
+namespace {
+// Two windows: a source that begins a drag of a text once the pointer moves with the button down,
+// as a list or tree does, and a target that takes the text in its left half and refuses it in
+// its right half.
+class CDragFrames {
+public:
+    CDragFrames() {
+        source = new wxFrame(nullptr, wxID_ANY, "source", wxPoint(0, 0), wxSize(200, 150));
+        target = new wxFrame(nullptr, wxID_ANY, "target", wxPoint(260, 0), wxSize(300, 150));
+        sourcePane = new wxPanel(source);
+        targetPane = new wxPanel(target);
+        sourcePane->Bind(wxEVT_MOTION, [this](wxMouseEvent& e) {
+            if (!e.Dragging() || !dragging)
+                return;
+            wxTextDataObject data("dragged text");
+            wxDropSource drag(data, sourcePane);
+            results.push_back(drag.DoDragDrop(wxDrag_CopyOnly));
+        });
+        targetPane->SetDropTarget(new CTarget(*this));
+        source->Show();
+        target->Show();
+        WaitUntilOnDisplay(*source);
+        WaitUntilOnDisplay(*target);
+    }
+    ~CDragFrames() {
+        source->Destroy();
+        target->Destroy();
+        PumpEvents();
+    }
+
+    struct CTarget : wxTextDropTarget {
+        explicit CTarget(CDragFrames& frames) : m_frames(frames) {}
+        wxDragResult OnDragOver(wxCoord x, wxCoord, wxDragResult def) override {
+            return x < m_frames.targetPane->GetClientSize().x / 2 ? def : wxDragNone;
+        }
+        bool OnDropText(wxCoord x, wxCoord y, const wxString& text) override {
+            m_frames.dropped.push_back(text + wxString::Format(" at %d,%d", x, y));
+            return true;
+        }
+        CDragFrames& m_frames;
+    };
+
+    wxFrame* source;
+    wxFrame* target;
+    wxPanel* sourcePane;
+    wxPanel* targetPane;
+    bool dragging = true;                // whether the source begins drags
+    std::vector<wxDragResult> results;   // what each drag ended with
+    std::vector<wxString> dropped;       // what the target took, and where
+};
+}  // namespace
+
+TEST(DragAndDrop, ADragFromOneWindowIsDroppedOnAnotherOrEndsWhereNothingTakesIt) {
+    CDragFrames frames;
+    struct Case { wxPoint to; wxDragResult result; const char* dropped; };
+    for (const Case& c : {Case{{40, 50}, wxDragCopy, "dragged text at 40,50"},
+                          Case{{250, 50}, wxDragCancel, nullptr},
+                          Case{{20, 100}, wxDragCopy, "dragged text at 20,100"}}) {
+        frames.results.clear();
+        frames.dropped.clear();
+        EXPECT_TRUE(DragAndDrop(*frames.sourcePane, wxPoint(30, 30), *frames.targetPane, c.to));
+        EXPECT_EQ(frames.results, std::vector<wxDragResult>{c.result}) << c.to.x;
+        EXPECT_EQ(frames.dropped, c.dropped ? std::vector<wxString>{c.dropped}
+                                            : std::vector<wxString>{}) << c.to.x;
+    }
+    // A press that begins no drag: the button comes up again and the test is told.
+    frames.dragging = false;
+    frames.results.clear();
+    frames.dropped.clear();
+    EXPECT_FALSE(DragAndDrop(*frames.sourcePane, wxPoint(30, 30), *frames.targetPane, {40, 50}));
+    EXPECT_TRUE(frames.results.empty());
+    EXPECT_TRUE(frames.dropped.empty());
 }

@@ -419,7 +419,9 @@ TEST_F(CTavoActivityTest, AManagedRoleOfAnIdentityRelationshipListsNoDeactivated
     EXPECT_FALSE(IsEnabled(ID_DEACTIVATED_PARTICIPANTS));
 }
 
-// The picture is kept as tavo-activity.png in the build folder, for a person to look at.
+// A picture of the activity window, for a person to look at, shows it whole with each cell's
+// text where its row has one: the new value and "Update" on the changed participant's row, the
+// old value and "Deactivate" on the deleted one's, nothing on the instance and role rows.
 TEST_F(CTavoActivityTest, PictureOfTheActivityWindow) {
     StartOnPricing();
     const std::int64_t t1 = clock;
@@ -435,13 +437,26 @@ TEST_F(CTavoActivityTest, PictureOfTheActivityWindow) {
     Filter(first, t1 - kHour, t1 + 2 * kHour, true);
     ASSERT_EQ(Windows<CDlgFIlterOutput>().size(), 1u);
     CDlgFIlterOutput* window = Windows<CDlgFIlterOutput>()[0];
-    window->SetSize(wxRect(0, 0, 1000, 300));
     window->ExpandAll();
-    window->Raise();
-    vostrel::test::WaitUntil([&] { return window->IsShownOnScreen(); });
-    PumpEvents();
-    EXPECT_TRUE(vostrel::test::SaveWindowPicture(
-        *window, wxString(VOSTREL_BINARY_DIR) + "/tavo-activity.png"));
+    ShowAt(*window, wxRect(80, 80, 1000, 300));
+    const wxImage picture = Picture(*window, "tavo-activity.png");
+    ASSERT_TRUE(picture.IsOk());
+    EXPECT_FALSE(HasUnpaintedRow(picture));
+    auto* model = static_cast<wxDataViewVirtualListModel*>(window->Tree()->GetModel());
+    const auto& rows = window->VisibleRows();
+    ASSERT_EQ(rows.size(), 6u);
+    for (size_t i = 0; i < rows.size(); ++i) {
+        for (unsigned column = CParticipantRow::COL_TYPE; column < CParticipantRow::COL_COUNT;
+             ++column) {
+            const wxRect cell =
+                CellInPicture(*window, *window->Tree(), model->GetItem(unsigned(i)), column);
+            ASSERT_FALSE(cell.IsEmpty()) << "row " << i << " in sight";
+            EXPECT_EQ(LookOf(picture, cell).marked, !rows[i]->Text(column).empty())
+                << "row " << i << " column " << column;
+        }
+    }
+    EXPECT_EQ(rows[2]->Text(CParticipantRow::COL_ACTION), "Update");
+    EXPECT_EQ(rows[5]->Text(CParticipantRow::COL_ACTION), "Deactivate");
 }
 
 TEST_F(CTavoActivityTest, CancelOfTheSaveQuestionEndsEachCommand) {

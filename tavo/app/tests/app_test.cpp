@@ -15,6 +15,7 @@
 #include <registry.h>
 #include <repository.h>
 
+#include "dlgdeactiveinsts.h"
 #include "mainframe.h"
 #include "pagesetuprecord.h"
 #include "tavoids.h"
@@ -242,4 +243,88 @@ TEST_F(CTavoTest, SettingsAreWrittenAtFirstStartAndWidthsKeptAtClose) {
     ASSERT_TRUE(CZMUtilWinRegistry("Tavo", "Tree Columns").GetBinary("BinDataDump", bytes));
     ASSERT_EQ(bytes.size(), 16u);
     EXPECT_EQ(bytes[8] | (bytes[9] << 8), 222);
+}
+
+namespace {
+// The first control inside `window` that a user can give the keyboard focus by a click.
+wxWindow* FirstFocusableIn(wxWindow& window) {
+    for (wxWindow* child : window.GetChildren()) {
+        if (!child->IsShownOnScreen() || !child->IsEnabled())
+            continue;
+        if (child->AcceptsFocus())
+            return child;
+        if (wxWindow* inner = FirstFocusableIn(*child))
+            return inner;
+    }
+    return nullptr;
+}
+}  // namespace
+
+// F1 where the focus is in the program's dialogs and its activity window, whose keys never pass
+// to the main window, opens Tavo's help page; F11 outside help-author mode does nothing.
+TEST_F(CTavoTest, TheHelpKeysWorkInEveryWindow) {
+    CRecordedHelp help;
+    StartOn("Pricing", Cancel);
+    ShowFrame();
+    // Presses `key` where the focus goes first in `window`; whether it stayed open.
+    auto pressIn = [&](wxWindow& window, int key) {
+        vostrel::test::WaitUntilOnDisplay(window);
+        wxWindow* control = FirstFocusableIn(window);
+        EXPECT_NE(control, nullptr) << window.GetLabel();
+        if (!control)
+            return false;
+        vostrel::test::FocusForTyping(*control);
+        vostrel::test::PressKey(key);
+        return window.IsShown();
+    };
+    CRelInstItem* part = nullptr;
+    struct Case { const char* window; int key; };
+    for (const Case& c : {Case{"Retrieve", WXK_F1}, Case{"Go to", WXK_F1},
+                          Case{"Page Setup", WXK_F1}, Case{"participant", WXK_F1},
+                          Case{"Deactivated Participants", WXK_F1},
+                          Case{"participant", WXK_F11}}) {
+        const wxString where = c.window;
+        if (where == "participant" && !part) {
+            part = NewInstanceWithParticipant("Item");
+            ASSERT_NE(part, nullptr);
+            ASSERT_TRUE(View()->EditValue(Row(part, "ProductId"), "P-1"));
+        }
+        messages->shown.clear();
+        help.pages.clear();
+        bool stayed = false;
+        if (where == "Deactivated Participants") {
+            Command(ID_SAVE_ALL);
+            ASSERT_EQ(Shown(), std::vector<wxString>{});
+            CRelInstItem* instance = View()->Model()->Roots()[0].get();
+            View()->ExpandNode(instance);
+            ClickRow(Child(instance, "Code"));
+            vostrel::test::ChooseMenuItem(*Frame(), "View/Deactivated Participants");
+            CDlgDeactiveInsts* window = View()->DeactivatedWindow();
+            ASSERT_NE(window, nullptr);
+            messages->shown.clear();
+            stayed = pressIn(*window, c.key);
+            part = nullptr;
+        } else {
+            bool shown = false;
+            vostrel::test::OnNextModal([&](wxDialog& dlg) {
+                shown = true;
+                stayed = pressIn(dlg, c.key);
+                dlg.EndModal(wxID_CANCEL);
+            });
+            if (where == "Retrieve")
+                vostrel::test::ChooseMenuItem(*Frame(), "File/Retrieve Relationship...");
+            else if (where == "Go to")
+                vostrel::test::ChooseMenuItem(*Frame(), "View/Go to current Relationship view...");
+            else if (where == "Page Setup")
+                vostrel::test::ChooseMenuItem(*Frame(), "File/Page Setup...");
+            else
+                ChooseOnRow(part, "Load Participant with Business Object...");
+            ASSERT_TRUE(shown) << c.window;
+        }
+        EXPECT_TRUE(stayed) << c.window << ": the key leaves the window open";
+        EXPECT_EQ(help.pages, c.key == WXK_F1 ? std::vector<wxString>{CRecordedHelp::TavoPage()}
+                                              : std::vector<wxString>{})
+            << c.window;
+        EXPECT_EQ(Shown(), std::vector<wxString>{}) << c.window;
+    }
 }

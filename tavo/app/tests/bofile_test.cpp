@@ -4,9 +4,11 @@
 // file in place as it was.
 #include "tavotest.h"
 
+#include <wx/control.h>
 #include <wx/dataview.h>
 #include <wx/dir.h>
 #include <wx/ffile.h>
+#include <wx/filedlg.h>
 #include <wx/filename.h>
 
 #include <bodkit.h>
@@ -110,4 +112,74 @@ TEST_F(CTavoTest, FilesThatAreNotThisParticipantsObjectChangeNothing) {
     EXPECT_TRUE(messages->shown[0].text.StartsWith("Cannot open the file for writing"));
     EXPECT_TRUE(wxDirExists(home.Path() + "/taken.bo"));
     EXPECT_EQ(ReadFile(good), bytes);
+}
+
+// The dialog's Load... and Save... as a user reaches them: the participant's menu opens the
+// dialog, a click on the button asks for the file with its chooser, and a click on OK or Cancel
+// keeps or drops what was loaded.
+TEST_F(CTavoTest, LoadAndSaveButtonsAskForTheFileWithTheirChoosers) {
+    StartOn("Pricing", Cancel);
+    ShowFrame();
+    CRelInstItem* source = NewInstanceWithParticipant("Item");
+    ASSERT_NE(source, nullptr);
+    ASSERT_TRUE(View()->EditValue(Row(source, "ProductId"), "P-7"));
+    ASSERT_TRUE(View()->EditValue(Row(source, "Price"), "3.5"));
+    CRelInstItem* target = NewInstanceWithParticipant("Item");
+    ASSERT_NE(target, nullptr);
+    ASSERT_TRUE(View()->EditValue(Row(target, "ProductId"), "P-8"));
+    const wxString saved = home.Path() + "/product.bo";
+    const wxString kFilter = "Business Object file (*.BO)|*.BO;*.bo|All Files  (*.*)|*.*";
+    struct Case {
+        CRelInstItem* on;
+        const char* button;       // "Load..." or "Save..."
+        const char* answer;       // the file the chooser answers; null: the chooser is cancelled
+        int end;                  // the dialog's button clicked last
+        const char* title;        // the chooser's title
+        long style;               // its kind
+        bool written;             // whether product.bo exists after the row
+        const char* targetPrice;  // the Price the target's row shows after the row
+    };
+    const long kOpen = wxFD_OPEN | wxFD_FILE_MUST_EXIST;
+    const long kSave = wxFD_SAVE | wxFD_OVERWRITE_PROMPT;
+    const Case cases[] = {
+        {source, "Save...", nullptr, wxID_CANCEL, "Save BusinessObject Attributes", kSave, false, ""},
+        // The extension is added to a name without one.
+        {source, "Save...", "product", wxID_CANCEL, "Save BusinessObject Attributes", kSave, true, ""},
+        {target, "Load...", nullptr, wxID_OK, "Load Attribute Values", kOpen, true, ""},
+        {target, "Load...", "product.bo", wxID_CANCEL, "Load Attribute Values", kOpen, true, ""},
+        {target, "Load...", "product.bo", wxID_OK, "Load Attribute Values", kOpen, true, "3.5"},
+    };
+    for (const Case& c : cases) {
+        messages->filesAsked.clear();
+        if (c.answer)
+            messages->files.push_back({home.Path() + "/" + c.answer});
+        bool shown = false;
+        vostrel::test::OnNextModal([&](wxDialog& dlg) {
+            shown = true;
+            vostrel::test::WaitUntilOnDisplay(dlg);
+            wxWindow* button = nullptr;
+            for (wxWindow* child : dlg.GetChildren())
+                if (wxControl::RemoveMnemonics(child->GetLabel()) == c.button)
+                    button = child;
+            ASSERT_NE(button, nullptr) << c.button;
+            vostrel::test::Click(*button, vostrel::test::Middle(*button));
+            wxWindow* end = dlg.FindWindow(c.end);
+            ASSERT_NE(end, nullptr);
+            vostrel::test::Click(*end, vostrel::test::Middle(*end));
+        });
+        ChooseOnRow(c.on, "Load Participant with Business Object...");
+        ASSERT_TRUE(shown) << c.button;
+        ASSERT_EQ(messages->filesAsked.size(), 1u) << c.button;
+        EXPECT_EQ(messages->filesAsked[0].message, c.title);
+        EXPECT_EQ(messages->filesAsked[0].wildcard, kFilter);
+        EXPECT_EQ(messages->filesAsked[0].style, c.style) << c.button;
+        EXPECT_EQ(wxFileExists(saved), c.written) << c.button << " " << (c.answer ? c.answer : "-");
+        EXPECT_EQ(Row(target, "Price")->text[CRelTreeModel::COL_VALUE], c.targetPrice)
+            << c.button << " then " << c.end;
+    }
+    EXPECT_EQ(CBODump(wxString::FromUTF8(ReadFile(saved))).GetName(), "Product");
+    EXPECT_EQ(target->participant->getPartDataObj()->getAttrText("Price"), "3.5");
+    EXPECT_EQ(Row(target, "ProductId")->text[CRelTreeModel::COL_VALUE], "P-7")
+        << "a new participant takes the key from the file too";
+    EXPECT_TRUE(messages->shown.empty()) << messages->shown[0].text;
 }

@@ -471,12 +471,15 @@ TEST_F(CTavoMenuWalk, TheMenuKeysReachTheirCommands) {
     ChooseMenuItem(*Frame(), "Help/About...");
     EXPECT_TRUE(about);
 
-    // The help folder of the test build holds no page: F1 reaches the help, which says so.
-    messages->shown.clear();
-    FocusForTyping(*View()->Tree());
-    PressKey(WXK_F1);
-    ASSERT_EQ(Shown().size(), 1u) << "F1: Help Topics";
-    EXPECT_TRUE(Shown()[0].StartsWith("The help page")) << Shown()[0];
+    // F1 opens Tavo's help page.
+    {
+        CRecordedHelp help;
+        messages->shown.clear();
+        FocusForTyping(*View()->Tree());
+        PressKey(WXK_F1);
+        EXPECT_EQ(help.pages, std::vector<wxString>{CRecordedHelp::TavoPage()}) << "F1: Help Topics";
+        EXPECT_EQ(Shown(), std::vector<wxString>{});
+    }
 
     // Alt+F4 closes the program; the new instance is dropped.
     messages->shown.clear();

@@ -6,7 +6,6 @@
 #include <wx/dataview.h>
 #include <wx/dcmemory.h>
 #include <wx/dcps.h>
-#include <wx/dcscreen.h>
 #include <wx/print.h>
 #include <wx/radiobut.h>
 #include <wx/textctrl.h>
@@ -247,19 +246,20 @@ TEST_F(CTavoPrintTest, PreviewFollowsTheStoredPageSetup) {
     EXPECT_EQ(preview->GetMaxPage(), layout.PageCount());
     EXPECT_EQ(printout->PageCount(), layout.PageCount());
     EXPECT_EQ(preview->GetCurrentPage(), 1);
-    // A picture of the preview window, kept as tavo-preview.png in the build folder.
-    frame->Raise();
-    WaitUntil([&] { return preview->UpdatePageRendering() || frame->IsShownOnScreen(); });
-    vostrel::test::PumpEvents();
-    const wxRect rect = frame->GetScreenRect();
-    wxBitmap picture(rect.GetSize());
-    {
-        wxMemoryDC out(picture);
-        wxScreenDC screen;
-        out.Blit(0, 0, rect.width, rect.height, &screen, rect.x, rect.y);
-    }
-    EXPECT_TRUE(picture.SaveFile(wxString(VOSTREL_BINARY_DIR) + "/tavo-preview.png",
-                                 wxBITMAP_TYPE_PNG));
+    // A picture of the preview, for a person to look at: a white page on the preview's ground,
+    // the two instances' rows printed in its upper part and nothing below them.
+    ShowAt(*frame, wxRect(40, 40, 800, 700));
+    const wxImage picture = Picture(*preview->GetCanvas(), "tavo-preview.png");
+    ASSERT_TRUE(picture.IsOk());
+    EXPECT_FALSE(HasUnpaintedRow(picture));
+    const wxRect page = WhiteArea(picture);
+    EXPECT_GT(page.width, picture.GetWidth() / 3);
+    EXPECT_GT(page.height, picture.GetHeight() / 2);
+    EXPECT_NE(LookOf(picture, wxRect(0, 0, page.x, picture.GetHeight())).background, *wxWHITE)
+        << "the page lies on the preview's ground";
+    const int third = page.height / 3;
+    EXPECT_TRUE(LookOf(picture, wxRect(page.x, page.y, page.width, third)).marked);
+    EXPECT_FALSE(LookOf(picture, wxRect(page.x, page.GetBottom() - third, page.width, third)).marked);
     ClosePreview(frame);
     EXPECT_TRUE(messages->shown.empty());
 }

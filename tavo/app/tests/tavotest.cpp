@@ -1,11 +1,15 @@
 #include "tavotest.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <map>
 
 #include <wx/dataview.h>
+#include <wx/filename.h>
 #include <wx/radiobut.h>
 #include <wx/utils.h>
 
+#include <help.h>
 #include <hostlink.h>
 #include <repository.h>
 
@@ -162,6 +166,111 @@ wxPoint RowCellPoint(wxDataViewCtrl& tree, const wxDataViewItem& item, unsigned 
         }
         g_main_context_iteration(nullptr, TRUE);
     }
+}
+
+namespace {
+class CRecordingLauncher : public CHelpLauncher {
+public:
+    explicit CRecordingLauncher(std::vector<wxString>& pages) : m_pages(pages) {}
+    bool OpenInBrowser(const wxString& url) override {
+        m_pages.push_back(url);
+        return true;
+    }
+
+private:
+    std::vector<wxString>& m_pages;
+};
+}  // namespace
+
+CRecordedHelp::CRecordedHelp()
+    : m_previous(QvHelp::SetLauncher(std::make_unique<CRecordingLauncher>(pages))) {}
+
+CRecordedHelp::~CRecordedHelp() { QvHelp::SetLauncher(std::move(m_previous)); }
+
+wxString CRecordedHelp::TavoPage() {
+    return wxFileName::FileNameToURL(
+        wxFileName(wxString(VOSTREL_BINARY_DIR) + "/bin/help/Tavo.html"));
+}
+
+wxImage CTavoTest::Picture(wxWindow& window, const wxString& name) {
+    const wxString path = home.Path() + "/" + name;
+    EXPECT_TRUE(vostrel::test::SaveWindowPicture(window, path)) << name;
+    return wxImage(path, wxBITMAP_TYPE_PNG);
+}
+
+wxRect CellInPicture(wxWindow& pictured, wxDataViewCtrl& tree, const wxDataViewItem& item,
+                     unsigned column) {
+    wxRect cell = tree.GetItemRect(item, tree.GetColumn(column));
+    const wxRect sight(tree.GetClientSize());
+    if (cell.IsEmpty() || !sight.Contains(cell))
+        return wxRect();
+    cell.SetPosition(pictured.ScreenToClient(tree.ClientToScreen(cell.GetPosition())));
+    return cell.Deflate(3, 2);
+}
+
+SPictureLook LookOf(const wxImage& picture, const wxRect& rect) {
+    SPictureLook look;
+    const wxRect inside = rect.Intersect(wxRect(picture.GetSize()));
+    if (inside.IsEmpty())
+        return look;
+    std::map<unsigned long, int> counts;
+    for (int y = inside.y; y < inside.GetBottom(); ++y)
+        for (int x = inside.x; x < inside.GetRight(); ++x)
+            ++counts[(unsigned long)picture.GetRed(x, y) << 16 | picture.GetGreen(x, y) << 8 |
+                     picture.GetBlue(x, y)];
+    const auto most = std::max_element(counts.begin(), counts.end(), [](auto& a, auto& b) {
+        return a.second < b.second;
+    });
+    look.background = wxColour((most->first >> 16) & 0xff, (most->first >> 8) & 0xff,
+                               most->first & 0xff);
+    const auto lightness = [](unsigned r, unsigned g, unsigned b) {
+        return (299 * r + 587 * g + 114 * b) / 1000;
+    };
+    const int ground = int(lightness(look.background.Red(), look.background.Green(),
+                                     look.background.Blue()));
+    for (const auto& [rgb, count] : counts)
+        if (std::abs(int(lightness((rgb >> 16) & 0xff, (rgb >> 8) & 0xff, rgb & 0xff)) - ground) > 96)
+            look.marked = true;
+    return look;
+}
+
+wxRect WhiteArea(const wxImage& picture) {
+    const auto white = [&](int x, int y) {
+        return picture.GetRed(x, y) == 255 && picture.GetGreen(x, y) == 255 &&
+               picture.GetBlue(x, y) == 255;
+    };
+    const int middle = picture.GetHeight() / 2;
+    int bestX = 0, bestWidth = 0;
+    for (int x = 0; x < picture.GetWidth();) {
+        int end = x;
+        while (end < picture.GetWidth() && white(end, middle))
+            ++end;
+        if (end - x > bestWidth) {
+            bestX = x;
+            bestWidth = end - x;
+        }
+        x = end + 1;
+    }
+    if (bestWidth == 0)
+        return wxRect();
+    const int column = bestX + 1;
+    int top = middle, bottom = middle;
+    while (top > 0 && white(column, top - 1))
+        --top;
+    while (bottom + 1 < picture.GetHeight() && white(column, bottom + 1))
+        ++bottom;
+    return wxRect(bestX, top, bestWidth, bottom - top + 1);
+}
+
+bool HasUnpaintedRow(const wxImage& picture) {
+    for (int y = 0; y < picture.GetHeight(); ++y) {
+        bool black = true;
+        for (int x = 0; x < picture.GetWidth() && black; ++x)
+            black = !picture.GetRed(x, y) && !picture.GetGreen(x, y) && !picture.GetBlue(x, y);
+        if (black)
+            return true;
+    }
+    return false;
 }
 
 void CTavoTest::ShowFrame() { ShowAt(*Frame(), wxRect(40, 40, 1000, 1000)); }

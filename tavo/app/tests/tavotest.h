@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <wx/image.h>
 #include <wx/string.h>
 #include <wx/toplevel.h>
 
@@ -19,6 +20,7 @@
 #include "reltreemodel.h"
 #include "tavoapp.h"
 
+class CHelpLauncher;
 class CMainFrame;
 class CParticipantsWindow;
 class CTavoView;
@@ -29,6 +31,42 @@ struct CParticipantRow;
 // Where a click on a row of a tree lands: about the middle of the row's cell in `column`, in the
 // tree's client coordinates, once the toolkit has laid the row out and scrolled it into sight.
 wxPoint RowCellPoint(wxDataViewCtrl& tree, const wxDataViewItem& item, unsigned column);
+
+// Where the cell of `item` in `column` of `tree` lies in a picture of `pictured` (a window that
+// holds the tree), less its borders; empty when the cell is out of the tree's sight.
+wxRect CellInPicture(wxWindow& pictured, wxDataViewCtrl& tree, const wxDataViewItem& item,
+                     unsigned column);
+// What a rectangle of a picture shows: its background (the colour most of its pixels have) and
+// whether anything stands out from it, as the strokes of a text do.
+struct SPictureLook {
+    wxColour background;
+    bool marked = false;
+};
+SPictureLook LookOf(const wxImage& picture, const wxRect& rect);
+// The white area around the middle of a picture, as a printed page shows in a preview: the
+// longest white run of pixels across its middle row, as far down and up as the run's second
+// column stays white.
+wxRect WhiteArea(const wxImage& picture);
+// Whether a picture has a row of pixels that nothing painted (all black): the window was not
+// shown whole when it was taken.
+bool HasUnpaintedRow(const wxImage& picture);
+
+// Stands in for the browser while it lives: records the pages the help opens.
+class CRecordedHelp {
+public:
+    CRecordedHelp();
+    ~CRecordedHelp();
+    CRecordedHelp(const CRecordedHelp&) = delete;
+    CRecordedHelp& operator=(const CRecordedHelp&) = delete;
+
+    // The address of Tavo's help page as the browser is given it.
+    static wxString TavoPage();
+
+    std::vector<wxString> pages;
+
+private:
+    std::unique_ptr<CHelpLauncher> m_previous;
+};
 
 // The open top-level windows of one class, in the order they were made.
 template <class W>
@@ -100,6 +138,9 @@ protected:
     static void RetrieveAll(wxDialog& dlg);
     // The texts of the message boxes shown so far.
     std::vector<wxString> Shown();
+    // Writes a picture of what `window` shows into the test's own folder as `name`, for a person
+    // to look at, and reads it back.
+    wxImage Picture(wxWindow& window, const wxString& name);
 
     std::string password;
     vostrel::test::IsolatedHome home;

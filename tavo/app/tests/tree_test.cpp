@@ -138,7 +138,7 @@ TEST_F(CTavoTest, TheRowsInSightFollowEveryChangeOfTheTree) {
 }
 
 // Retrieve All on the demo relationship "Client": one closed row per instance; the first two
-// opened down to their customers' attributes, as the picture build/tavo-tree.png shows them.
+// opened down to their customers' attributes, as a picture of the window shows them.
 TEST_F(CTavoTest, RetrievedInstancesShowAsClosedRowsThatOpenInPlace) {
     StartOn("Client", [](wxDialog& dlg) {
         static_cast<CDlgRetrieveRel&>(dlg).m_all->SetValue(true);
@@ -166,12 +166,30 @@ TEST_F(CTavoTest, RetrievedInstancesShowAsClosedRowsThatOpenInPlace) {
     EXPECT_EQ(model->Rows()[11], model->Roots()[1].get());
     View()->Select({name});
 
-    Frame()->SetSize(wxRect(0, 0, 900, 620));
-    Frame()->Raise();
-    vostrel::test::WaitUntil([&] { return Frame()->IsShownOnScreen(); });
-    vostrel::test::PumpEvents();
-    EXPECT_TRUE(vostrel::test::SaveWindowPicture(
-        *Frame(), wxString(VOSTREL_BINARY_DIR) + "/tavo-tree.png"));
+    // The picture shows the window whole, each cell in sight with its text or empty as its row
+    // has it, and the selected row in the selection's colour.
+    ShowAt(*Frame(), wxRect(0, 0, 900, 620));
+    const wxImage picture = Picture(*Frame(), "tavo-tree.png");
+    ASSERT_TRUE(picture.IsOk());
+    EXPECT_FALSE(HasUnpaintedRow(picture));
+    wxDataViewCtrl& tree = *View()->Tree();
+    for (CRelInstItem* row : model->Rows()) {
+        for (unsigned column : {CRelTreeModel::COL_TYPE, CRelTreeModel::COL_VALUE,
+                                CRelTreeModel::COL_MODIFIED}) {
+            const wxRect cell = CellInPicture(*Frame(), tree, model->ItemFor(row), column);
+            if (!cell.IsEmpty()) {
+                EXPECT_EQ(LookOf(picture, cell).marked, !row->text[column].empty())
+                    << row->text[CRelTreeModel::COL_NAME] << " column " << column;
+            }
+        }
+    }
+    const CRelInstItem* above = Row(Child(Child(first, "Crm"), "[1]"), "CustomerId");
+    const wxRect selected =
+        CellInPicture(*Frame(), tree, model->ItemFor(name), CRelTreeModel::COL_VALUE);
+    const wxRect plain =
+        CellInPicture(*Frame(), tree, model->ItemFor(above), CRelTreeModel::COL_VALUE);
+    ASSERT_FALSE(selected.IsEmpty() || plain.IsEmpty()) << "both rows in sight";
+    EXPECT_NE(LookOf(picture, selected).background, LookOf(picture, plain).background);
 }
 
 TEST_F(CTavoTest, ClosingWithUnsavedChangesAsksAndFollowsTheAnswer) {

@@ -21,6 +21,7 @@
 #include "mainframe.h"
 #include "nodetypes.h"
 #include "reltree.h"
+#include "roletypes.h"
 #include "tesselinids.h"
 
 using namespace vostrel::test;
@@ -212,22 +213,41 @@ TEST_F(CTesselinTest, ShowTavoSaysSoWhenTavoCannotBeStarted) {
 }
 
 namespace {
-// Stands in for the browser while it lives: records the pages the help opens.
+// Stands in for the browser and the help page editor while it lives: records the pages the help
+// opens and edits.
 struct SRecordedHelp {
     struct CRecorder : CHelpLauncher {
-        explicit CRecorder(std::vector<wxString>& pages) : m_pages(pages) {}
+        explicit CRecorder(SRecordedHelp& owner) : m_owner(owner) {}
         bool OpenInBrowser(const wxString& url) override {
-            m_pages.push_back(url);
+            m_owner.pages.push_back(url);
             return true;
         }
-        std::vector<wxString>& m_pages;
+        bool OpenForEditing(const wxString& path) override {
+            m_owner.edited.push_back(path);
+            return true;
+        }
+        SRecordedHelp& m_owner;
     };
-    SRecordedHelp() : previous(QvHelp::SetLauncher(std::make_unique<CRecorder>(pages))) {}
+    SRecordedHelp() : previous(QvHelp::SetLauncher(std::make_unique<CRecorder>(*this))) {}
     ~SRecordedHelp() { QvHelp::SetLauncher(std::move(previous)); }
 
     std::vector<wxString> pages;
+    std::vector<wxString> edited;
     std::unique_ptr<CHelpLauncher> previous;
 };
+
+// The first control inside `window` that a user can give the keyboard focus by a click.
+wxWindow* FirstFocusable(wxWindow& window) {
+    for (wxWindow* child : window.GetChildren()) {
+        if (!child->IsShownOnScreen() || !child->IsEnabled())
+            continue;
+        if (child->AcceptsFocus())
+            return child;
+        if (wxWindow* inner = FirstFocusable(*child))
+            return inner;
+    }
+    return nullptr;
+}
 }  // namespace
 
 TEST_F(CTesselinTest, HelpTopicsOpensTheHelpPageOnceByKeyMenuAndToolButton) {
@@ -243,4 +263,76 @@ TEST_F(CTesselinTest, HelpTopicsOpensTheHelpPageOnceByKeyMenuAndToolButton) {
     ClickTool(*Frame()->GetToolBar(), CMenuTable::MenuIdOf(ID_HELP_TOPICS));
     EXPECT_EQ(browser.pages, std::vector<wxString>(3, page));
     EXPECT_TRUE(messages->shown.empty());
+}
+
+// F1, and F11 in help-author mode, where the focus is in the program's other windows, whose keys
+// never pass to the main window: the Participant Types window, Advanced Settings, the save
+// question and the Connect dialog.
+TEST_F(CTesselinTest, TheHelpKeysWorkInEveryWindow) {
+    SRecordedHelp browser;
+    StartOnDemo();
+    const wxString page = wxString(VOSTREL_BINARY_DIR) + "/bin/help/Tesselin.html";
+    // Presses `key` where the focus goes first in `window` and tells whether it stayed open.
+    auto pressIn = [&](wxWindow& window, int key) {
+        WaitUntilOnDisplay(window);
+        wxWindow* control = FirstFocusable(window);
+        EXPECT_NE(control, nullptr) << window.GetLabel();
+        if (!control)
+            return false;
+        FocusForTyping(*control);
+        PressKey(key);
+        return window.IsShown();
+    };
+    // Opens a modal dialog with `open`, presses `key` in it and closes it with Cancel.
+    auto pressInModal = [&](const std::function<void()>& open, int key) {
+        bool shown = false, stillOpen = false;
+        OnNextModal([&](wxDialog& dlg) {
+            shown = true;
+            stillOpen = pressIn(dlg, key);
+            dlg.EndModal(wxID_CANCEL);
+        });
+        open();
+        EXPECT_TRUE(shown);
+        return stillOpen;
+    };
+    CRoleTypes* types = OpenParticipantTypes();
+    ASSERT_NE(types, nullptr);
+    struct Case { const char* window; int key; bool author; };
+    for (const Case& c : {Case{"Participant Types", WXK_F1, false},
+                          Case{"Advanced Settings", WXK_F1, false},
+                          Case{"save question", WXK_F1, false},
+                          Case{"Connect", WXK_F1, false},
+                          Case{"Participant Types", WXK_F11, true},
+                          Case{"Advanced Settings", WXK_F11, true},
+                          Case{"Connect", WXK_F11, false}}) {
+        app->GetHelp()->SetAuthorMode(c.author);
+        browser.pages.clear();
+        browser.edited.clear();
+        const wxString where = c.window;
+        bool stayed = false;
+        if (where == "Participant Types") {
+            stayed = pressIn(*types, c.key);
+        } else if (where == "Advanced Settings") {
+            stayed = pressInModal([&] { ChooseMenuItem(*Frame(), "Edit/Advanced Settings..."); },
+                                  c.key);
+        } else if (where == "save question") {
+            Click(*Tree(), NodePoint(*Tree(), RelNode("Client")));
+            stayed = pressInModal([&] { ChooseMenuItem(*Frame(), "File/Save"); }, c.key);
+        } else {
+            ChooseMenuItem(*Frame(), "Server/Disconnect");
+            stayed = pressInModal([&] { ChooseMenuItem(*Frame(), "Server/Connect..."); }, c.key);
+            AnswerNextLogin(wxString::FromUTF8(password));
+            ChooseMenuItem(*Frame(), "Server/Connect...");
+            ASSERT_TRUE(app->IsConnected());
+            types = OpenParticipantTypes();
+        }
+        EXPECT_TRUE(stayed) << c.window << ": the key leaves the window open";
+        const std::vector<wxString> none;
+        EXPECT_EQ(browser.pages, c.key == WXK_F1
+                                     ? std::vector<wxString>{wxFileName::FileNameToURL(wxFileName(page))}
+                                     : none)
+            << c.window;
+        EXPECT_EQ(browser.edited, c.author ? std::vector<wxString>{page} : none) << c.window;
+    }
+    EXPECT_TRUE(messages->shown.empty()) << messages->shown[0].text;
 }

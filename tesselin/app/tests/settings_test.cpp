@@ -129,6 +129,61 @@ TEST_F(CTesselinTest, GlobalDefaultsOfferDefaultFirstAndStoreTheIndex) {
     EXPECT_EQ(type, 2);
 }
 
+// The ways out of both dialogs as a user takes them: text typed into the fields, then a click
+// on "Global defaults...", on the defaults' OK or Cancel and on the settings' OK or Cancel.
+TEST_F(CTesselinTest, TheSettingsButtonsClickedKeepOrDropWhatWasTyped) {
+    StartOnDemo();
+    // Selects the text of `edit` and types `text` over it.
+    auto typeInto = [](wxTextCtrl* edit, const wxString& text) {
+        FocusForTyping(*edit);
+        PressKey('A', wxMOD_CONTROL);
+        TypeText(text);
+    };
+    auto click = [](wxWindow* button) {
+        ASSERT_NE(button, nullptr);
+        Click(*button, Middle(*button));
+    };
+    struct Case { int settings; int defaults; const char* url; const char* globalUrl; };
+    for (const Case& c : {Case{wxID_OK, wxID_OK, "jdbc:one", "jdbc:global-one"},
+                          Case{wxID_CANCEL, wxID_OK, "jdbc:two", "jdbc:global-two"},
+                          Case{wxID_OK, wxID_CANCEL, "jdbc:three", "jdbc:global-three"},
+                          Case{wxID_CANCEL, wxID_CANCEL, "jdbc:four", "jdbc:global-four"}}) {
+        const wxString urlBefore = Def("Client")->getDBMSUrl();
+        const bool modifiedBefore = Def("Client")->isModified();
+        wxString globalBefore, login, pw;
+        int type = 0;
+        CDataManager::InitInstance()->GetRelGlobalDefs(0)->getGlobals(globalBefore, login, pw, type);
+        bool settingsShown = false, defaultsShown = false;
+        OnNextModal([&](wxDialog& d) {
+            settingsShown = true;
+            auto& dlg = dynamic_cast<CSettingsDialog&>(d);
+            WaitUntilOnDisplay(dlg);
+            ASSERT_EQ(dlg.ShownPage(), dlg.RelPage());
+            typeInto(dlg.RelPage()->m_url, c.url);
+            OnNextModal([&](wxDialog& g) {
+                defaultsShown = true;
+                auto& defaults = dynamic_cast<CGlobalDefaults&>(g);
+                WaitUntilOnDisplay(defaults);
+                typeInto(defaults.URLCtrl(), c.globalUrl);
+                click(defaults.FindWindow(c.defaults));
+                EXPECT_FALSE(defaults.IsModal());
+            });
+            click(dlg.FindWindow(CSettingsDialog::IDC_GLOBAL_DEFAULTS));
+            click(dlg.FindWindow(c.settings));
+            EXPECT_FALSE(dlg.IsModal());
+        });
+        ChooseMenuItem(*Frame(), "Edit/Advanced Settings...");
+        ASSERT_TRUE(settingsShown && defaultsShown) << c.url;
+        EXPECT_EQ(Def("Client")->getDBMSUrl(), c.settings == wxID_OK ? wxString(c.url) : urlBefore);
+        EXPECT_EQ(Def("Client")->isModified(), c.settings == wxID_OK || modifiedBefore) << c.url;
+        wxString global;
+        CDataManager::InitInstance()->GetRelGlobalDefs(0)->getGlobals(global, login, pw, type);
+        EXPECT_EQ(global, c.defaults == wxID_OK ? wxString(c.globalUrl) : globalBefore)
+            << "the defaults are stored at once, whatever the settings' button";
+    }
+    EXPECT_TRUE(messages->shown.empty()) << messages->shown[0].text;
+}
+
 TEST_F(CTesselinTest, ChangeIndexRenamesOnlyWhenBothCallsSucceed) {
     StartOnDemo();
     CRelTree* tree = Tree();
