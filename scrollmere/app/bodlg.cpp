@@ -11,8 +11,10 @@
 #include <wx/filename.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
-#include <wx/textctrl.h>
 #include <wx/renderer.h>
+#include <wx/stc/stc.h>
+#include <wx/textctrl.h>
+#include <wx/utils.h>
 
 #include "messageservice.h"
 
@@ -40,10 +42,12 @@ private:
 
 namespace {
 // Column 0: the row's indent by depth, its expander and its label. A click on the expander
-// opens or closes the row.
+// opens or closes the row. The size asked for holds all that is drawn: the toolkit clips the
+// drawing to it.
 class CBODumpRenderer : public wxDataViewCustomRenderer {
 public:
     static constexpr int kIndent = 16;
+    static constexpr int kGap = 2;  // between the expander's place and the label
 
     explicit CBODumpRenderer(CBODlg& dlg)
         : wxDataViewCustomRenderer("long", wxDATAVIEW_CELL_ACTIVATABLE), m_dlg(dlg) {}
@@ -60,7 +64,7 @@ public:
         if (!Valid(m_row))
             return wxSize(kIndent, kIndent);
         const wxSize text = GetTextExtent(Rows().Label(m_row));
-        return wxSize((Rows().Row(m_row).depth + 1) * kIndent + text.x, std::max(kIndent, text.y));
+        return wxSize((Rows().Row(m_row).depth + 1) * kIndent + kGap + text.x, std::max(kIndent, text.y));
     }
     bool Render(wxRect cell, wxDC* dc, int state) override {
         if (!Valid(m_row))
@@ -71,8 +75,8 @@ public:
             wxRendererNative::Get().DrawTreeItemButton(
                 GetView(), *dc, button, Rows().IsExpanded(m_row) ? int(wxCONTROL_EXPANDED) : 0);
         }
-        const int left = x + kIndent + 2;
-        RenderText(Rows().Label(m_row), 0, wxRect(left, cell.y, cell.GetRight() - left, cell.height),
+        const int left = x + kIndent + kGap;
+        RenderText(Rows().Label(m_row), 0, wxRect(left, cell.y, cell.x + cell.width - left, cell.height),
                    dc, state);
         return true;
     }
@@ -137,9 +141,12 @@ bool SaveFileSafely(const wxString& path, const std::string& bytes, wxString& er
 }
 
 CBODlg::CBODlg(const wxString& dumpText, wxWindow* parent)
+    : CBODlg(std::make_unique<CBODump>(dumpText), parent) {}
+
+CBODlg::CBODlg(std::unique_ptr<CBODump> dump, wxWindow* parent)
     : wxDialog(parent, wxID_ANY, "BusObj Dump", wxDefaultPosition, wxDefaultSize,
                wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER),
-      m_dump(dumpText), m_rows(m_dump.GetRoot()) {
+      m_dump(dump ? std::move(dump) : std::make_unique<CBODump>()), m_rows(*m_dump) {
     auto* top = new wxBoxSizer(wxVERTICAL);
     auto* fields = new wxFlexGridSizer(2, 6, 6);
     fields->AddGrowableCol(1);
@@ -148,9 +155,9 @@ CBODlg::CBODlg(const wxString& dumpText, wxWindow* parent)
         auto* edit = new wxTextCtrl(this, id, value, wxDefaultPosition, wxDefaultSize, wxTE_READONLY);
         fields->Add(edit, 1, wxEXPAND);
     };
-    field("Business Object Definition", IDC_BO_NAME, m_dump.GetName());
-    field("Verb", IDC_VERB, m_dump.GetVerb());
-    field("Version: ", IDC_VERSION, m_dump.GetVersion());
+    field("Business Object Definition", IDC_BO_NAME, m_dump->GetName());
+    field("Verb", IDC_VERB, m_dump->GetVerb());
+    field("Version: ", IDC_VERSION, m_dump->GetVersion());
     top->Add(fields, 0, wxEXPAND | wxALL, 8);
 
     top->Add(new wxStaticText(this, wxID_ANY, "Attributes"), 0, wxLEFT | wxRIGHT, 8);
@@ -164,10 +171,18 @@ CBODlg::CBODlg(const wxString& dumpText, wxWindow* parent)
     m_tree->AppendTextColumn("Value", 1, wxDATAVIEW_CELL_INERT, 260, wxALIGN_LEFT,
                              wxDATAVIEW_COL_RESIZABLE);
     top->Add(m_tree, 1, wxEXPAND | wxALL, 8);
-    // The raw text is put in when it is first shown: the toolkit lays out every line of a text
-    // control, which takes longer than a large dump's tree.
-    m_raw = new wxTextCtrl(this, IDC_RAW, wxString(), wxDefaultPosition, wxSize(480, 360),
-                           wxTE_MULTILINE | wxTE_READONLY | wxTE_DONTWRAP);
+    // The raw text is put in when it is first shown. Its view lays out only the lines in sight
+    // (the toolkit's text control lays out every line, which takes seconds for a large dump).
+    m_raw = new wxStyledTextCtrl(this, IDC_RAW, wxDefaultPosition, wxSize(480, 360));
+    m_raw->StyleSetFont(wxSTC_STYLE_DEFAULT, GetFont());
+    m_raw->StyleClearAll();
+    for (int margin = 0; margin < 3; ++margin)
+        m_raw->SetMarginWidth(margin, 0);
+    m_raw->SetUndoCollection(false);
+    // No notice of each change: the control would copy the text it is given once more for it.
+    m_raw->SetModEventMask(0);
+    m_raw->SetEOLMode(wxSTC_EOL_LF);
+    m_raw->SetReadOnly(true);
     top->Add(m_raw, 1, wxEXPAND | wxALL, 8);
 
     auto* buttons = new wxBoxSizer(wxHORIZONTAL);
@@ -180,7 +195,7 @@ CBODlg::CBODlg(const wxString& dumpText, wxWindow* parent)
     SetSizerAndFit(top);
 
     m_raw->Hide();
-    if (m_dump.IsRawOnly()) {
+    if (m_dump->IsRawOnly()) {
         // The dialog opens with the tree; a dump that has none goes straight to the text.
         OnToggleView();
     }
@@ -259,30 +274,33 @@ void CBODlg::OnTreeKey(wxKeyEvent& event) {
 void CBODlg::OnToggleView() {
     m_rawShown = !m_rawShown;
     if (m_rawShown && !m_rawFilled) {
-        wxString shown = m_dump.GetRawText();
-        shown.Replace("\r\n", "\n");
-        m_raw->ChangeValue(shown);
+        wxBusyCursor wait;
+        m_raw->SetReadOnly(false);
+        m_dump->ForEachRawPiece("\n", std::size_t(1) << 20, [this](std::string_view piece) {
+            m_raw->AppendTextRaw(piece.data(), static_cast<int>(piece.size()));
+        });
+        m_raw->SetReadOnly(true);
+        m_raw->GotoPos(0);
         m_rawFilled = true;
     }
     m_raw->Show(m_rawShown);
     m_tree->Show(!m_rawShown);
     m_toggle->SetLabel(m_rawShown ? "Show data as tree" : "Show raw data");
-    m_toggle->Enable(!m_dump.IsRawOnly());
+    m_toggle->Enable(!m_dump->IsRawOnly());
     Layout();
 }
 
 bool CBODlg::OnSaveAs() {
     const std::vector<wxString> paths = CMessageService::Get().FileDialog(
-        "Save BusinessObject File", wxString(), m_dump.GetName() + ".bo",
+        "Save BusinessObject File", wxString(), m_dump->GetName() + ".bo",
         "Business Object (*.bo)|*.bo", wxFD_SAVE | wxFD_OVERWRITE_PROMPT, this);
     if (paths.empty())
         return false;
     wxString path = paths.front();
     if (wxFileName(path).GetExt().empty())
         path += ".bo";
-    const wxScopedCharBuffer utf8 = m_dump.GetText().utf8_str();
     wxString error;
-    if (!SaveFileSafely(path, std::string(utf8.data(), utf8.length()), error)) {
+    if (!SaveFileSafely(path, m_dump->GetBytes(), error)) {
         CMessageService::Get().MessageBox(error, "Scrollmere", wxOK | wxICON_ERROR, this);
         return false;
     }

@@ -5,6 +5,7 @@
 #include <wx/button.h>
 #include <wx/textctrl.h>
 #include <wx/dataview.h>
+#include <wx/stc/stc.h>
 
 #include <glib.h>
 
@@ -24,6 +25,8 @@ wxString CellText(wxDataViewCtrl& tree, std::size_t row, unsigned col) {
 }
 
 wxString Text(wxDialog& dlg, int id) { return static_cast<wxTextCtrl*>(dlg.FindWindow(id))->GetValue(); }
+// What the raw view shows.
+wxString RawText(CBODlg& dlg) { return dlg.GetRawView()->GetText(); }
 
 std::string FixtureText(const char* name) { return ReadFile(wxString(VOSTREL_TEST_DATA) + "/" + name); }
 }  // namespace
@@ -55,7 +58,7 @@ TEST(BODlg, ShowsABoFileAsATree) {
     EXPECT_TRUE(dlg.IsRawViewShown());
     EXPECT_FALSE(tree->IsShown());
     EXPECT_TRUE(dlg.FindWindow(CBODlg::IDC_RAW)->IsShown());
-    EXPECT_EQ(Text(dlg, CBODlg::IDC_RAW), wxString::FromUTF8(text));
+    EXPECT_EQ(RawText(dlg), wxString::FromUTF8(text));
     EXPECT_EQ(toggle->GetLabel(), "Show data as tree");
     toggle->GetEventHandler()->ProcessEvent(click);
     EXPECT_EQ(toggle->GetLabel(), "Show raw data");
@@ -125,7 +128,7 @@ TEST(BODlg, RawOnlyDumpDisablesTheToggle) {
     CBODlg dlg("<StartHeader>\n<Version:2.0>\n<EndHeader>\nVerb: Create\n", nullptr);
     EXPECT_TRUE(dlg.IsRawViewShown());
     EXPECT_FALSE(dlg.FindWindow(CBODlg::IDC_TOGGLE)->IsEnabled());
-    EXPECT_EQ(Text(dlg, CBODlg::IDC_RAW), "<StartHeader>\n<Version:2.0>\n<EndHeader>\nVerb: Create\n");
+    EXPECT_EQ(RawText(dlg), "<StartHeader>\n<Version:2.0>\n<EndHeader>\nVerb: Create\n");
 }
 
 TEST(BODlg, SaveAsWritesTheDumpUnchangedAndReportsFailures) {
