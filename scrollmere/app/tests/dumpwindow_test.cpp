@@ -8,7 +8,6 @@
 #include <vector>
 
 #include <gtest/gtest.h>
-#include <wx/dataview.h>
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>
 #include <wx/image.h>
@@ -191,19 +190,13 @@ TEST(DumpWindow, DrawsEveryNameWhole) {
             auto* window = dynamic_cast<CBODlg*>(&dlg);
             ASSERT_TRUE(window);
             dlg.Raise();
-            wxDataViewCtrl& tree = *window->GetTree();
-            auto* model = static_cast<wxDataViewVirtualListModel*>(tree.GetModel());
-            // Rows after the first, where the current row's marks could be.
-            for (std::size_t row = 1; row < names.size(); ++row) {
-                const wxDataViewItem item = model->GetItem(static_cast<unsigned>(row));
-                const auto cell = [&](unsigned col) {
-                    wxRect r = tree.GetItemRect(item, tree.GetColumn(col));
-                    return r.Deflate(0, 2);
-                };
+            CBODumpTree& tree = *window->GetTree();
+            for (std::size_t row = 0; row < names.size(); ++row) {
+                const auto cell = [&](int col) { return tree.GetCellRect(row, col).Deflate(0, 2); };
                 std::vector<int> label, value;
-                // The toolkit draws in its own time: the display is read until the row shows.
+                // The window paints in the toolkit's time: the display is read until the row shows.
                 WaitUntil([&] {
-                    if (cell(0).IsEmpty() || cell(1).IsEmpty())
+                    if (!tree.IsShownOnScreen() || cell(0).IsEmpty() || cell(1).IsEmpty())
                         return false;
                     label = InkColumns(ShownOnDisplay(tree, cell(0)));
                     value = InkColumns(ShownOnDisplay(tree, cell(1)));
@@ -217,7 +210,7 @@ TEST(DumpWindow, DrawsEveryNameWhole) {
             dlg.EndModal(wxID_OK);
         });
         way.open(app, path);
-        EXPECT_EQ(shown.size(), names.size() - 1);
+        EXPECT_EQ(shown.size(), names.size());
         EXPECT_TRUE(cut.empty()) << ::testing::PrintToString(cut);
     }
 }
