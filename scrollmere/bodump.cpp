@@ -419,19 +419,27 @@ std::size_t CBODump::AddChildBO(std::size_t pos, const std::function<void(std::s
                 m_verb = TokenValue(done.verb);
         } else if (done.holder != RootItem) {
             SItem& holder = m_items[done.holder];
-            holder.flags &= std::uint8_t(~(LABEL_NULL | LABEL_MADE));
             if (done.named) {
                 const auto part = [&](const SRead& t) {
                     return t.nullValue ? std::string_view("<null>")
                                        : std::string_view(m_bytes).substr(t.value.at, t.value.length);
                 };
-                holder.label = m_made.size();
-                m_made += part(done.name);
-                m_made += "[0].";
-                m_made += part(done.verb);
-                holder.labelLength = ClampDumpLength(m_made.size() - holder.label);
-                holder.flags |= LABEL_MADE;
+                std::string label;
+                label += part(done.name);
+                label += "[0].";
+                label += part(done.verb);
+                // The objects of a list close one after the other, each naming their holder alike.
+                const bool same = (holder.flags & LABEL_MADE) && !(holder.flags & LABEL_NULL) &&
+                                  std::string_view(m_made).substr(holder.label, holder.labelLength) == label;
+                if (!same) {
+                    holder.flags &= std::uint8_t(~(LABEL_NULL | LABEL_MADE));
+                    holder.label = m_made.size();
+                    m_made += label;
+                    holder.labelLength = ClampDumpLength(label.size());
+                    holder.flags |= LABEL_MADE;
+                }
             } else {
+                holder.flags &= std::uint8_t(~(LABEL_NULL | LABEL_MADE));
                 holder.label = done.start.value.at;
                 holder.labelLength = ClampDumpLength(done.start.value.length);
                 if (done.start.nullValue)

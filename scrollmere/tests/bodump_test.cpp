@@ -82,6 +82,27 @@ TEST(BODump, HeaderChildrenAndEmptyEntries) {
                        "Line=<null>\n  Line=\nAfter=1\n");
 }
 
+// An attribute holding a list of objects is named after the last object of the list.
+TEST(BODump, AListsHolderIsNamedAfterItsLastObject) {
+    const auto object = [](const char* name, const char* verb) {
+        return std::string("StartBO:") + name + ">\nBusinessObject: " + name + "\nVerb: " + verb + "\nEndBO:" + name + ">\n";
+    };
+    struct Case { std::string list; const char* label; };
+    const Case cases[] = {
+        {object("Line", "Create") + object("Line", "Create") + object("Note", "Update"), "Note[0].Update"},
+        {object("Note", "Update") + object("Line", "Create") + object("Line", "Create"), "Line[0].Create"},
+        {object("Line", "Create") + "StartBO:Gap>\nEndBO:Gap>\n" + object("Line", "Create"), "Line[0].Create"},
+    };
+    for (const Case& c : cases) {
+        const CBODump d("StartBO:Order>\nBusinessObject: Order\nLines = 3\nStartChild:Lines>\n" + c.list +
+                        "EndChild:Lines>\nEndBO:Order>\n");
+        const CBODump::ItemId lines = d.FirstChild(CBODump::RootItem);
+        EXPECT_EQ(d.Label(lines), c.label) << c.list;
+        EXPECT_EQ(d.Value(lines), c.list.find("Gap") == std::string::npos ? "3" : "<null>") << c.list;
+        EXPECT_EQ(d.ItemCount(), 4u) << c.list;
+    }
+}
+
 TEST(BODump, HeaderThenObjectLinesOutsideABlockIsRawOnly) {
     CBODump d("<StartHeader>\n<Version:3.0.0>\n<EndHeader>\nBusinessObject: Customer\n");
     EXPECT_EQ(d.GetVersion(), "3.0.0");
