@@ -12,6 +12,7 @@
 #include <wx/dcmemory.h>
 #include <wx/image.h>
 #include <wx/statusbr.h>
+#include <wx/stc/stc.h>
 
 #include "apptest.h"
 #include "bodlg.h"
@@ -212,5 +213,56 @@ TEST(DumpWindow, DrawsEveryNameWhole) {
         way.open(app, path);
         EXPECT_EQ(shown.size(), names.size());
         EXPECT_TRUE(cut.empty()) << ::testing::PrintToString(cut);
+    }
+}
+
+// "Show raw data" clicked on a dump of 100,000 lines: the raw view shows the dump with each run
+// of line breaks made one, Ctrl+End brings its last line into sight, and a second click shows
+// the tree again.
+TEST(DumpWindow, ShowsTheRawTextOfALargeDump) {
+    const std::string dump = DumpOf(100000 - 7, "\r\n", {"", "Blank = lines above and below", ""});
+    for (const SWay& way : kWays) {
+        SCOPED_TRACE(way.what);
+        TempDir dir;
+        const wxString path = dir.Write(way.name, way.file(dump));
+        CApp app;
+        way.prepare(app, path);
+        wxString fourth, last, lineAtEnd;
+        int lines = 0;
+        bool treeBack = false;
+        wxString labels[2];
+        OnNextModal([&](wxDialog& dlg) {
+            auto* window = dynamic_cast<CBODlg*>(&dlg);
+            ASSERT_TRUE(window);
+            dlg.Raise();
+            WaitUntil([&] { return dlg.IsShownOnScreen(); });
+            wxWindow& toggle = *dlg.FindWindow(CBODlg::IDC_TOGGLE);
+            Click(toggle, Middle(toggle));
+            labels[0] = toggle.GetLabel();
+            wxStyledTextCtrl& raw = *window->GetRawView();
+            WaitUntil([&] { return raw.IsShownOnScreen(); });
+            // Lines with text: an empty last line only follows the last line end.
+            lines = raw.GetLineCount() - (raw.GetLine(raw.GetLineCount() - 1).empty() ? 1 : 0);
+            fourth = raw.GetLine(3);
+            last = raw.GetLine(lines - 1);
+            Click(raw, Middle(raw));
+            PressKey(WXK_END, wxMOD_CONTROL);
+            const int at = raw.GetCurrentLine();
+            if (at >= raw.GetFirstVisibleLine() && at < raw.GetFirstVisibleLine() + raw.LinesOnScreen())
+                lineAtEnd = raw.GetLine(at).empty() ? raw.GetLine(at - 1) : raw.GetLine(at);
+            Click(toggle, Middle(toggle));
+            labels[1] = toggle.GetLabel();
+            treeBack = window->GetTree()->IsShown() && !raw.IsShown();
+            dlg.EndModal(wxID_OK);
+        });
+        way.open(app, path);
+        EXPECT_EQ(labels[0], "Show data as tree");
+        EXPECT_EQ(labels[1], "Show raw data");
+        // 100,000 lines less the two empty ones.
+        EXPECT_EQ(lines, 100000 - 2);
+        EXPECT_EQ(fourth, "Blank = lines above and below\n");
+        EXPECT_TRUE(last.StartsWith("EndBO:Order>"));
+        EXPECT_EQ(lineAtEnd, last);
+        EXPECT_TRUE(treeBack);
     }
 }
