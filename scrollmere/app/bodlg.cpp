@@ -95,9 +95,10 @@ CBODlg::CBODlg(std::unique_ptr<CBODump> dump, wxWindow* parent)
     buttons->AddStretchSpacer();
     buttons->Add(new wxButton(this, wxID_OK, "Close"));
     top->Add(buttons, 0, wxEXPAND | wxALL, 8);
+    // The raw view takes the tree's place when shown: the window is laid out for one of them.
+    m_raw->Hide();
     SetSizerAndFit(top);
 
-    m_raw->Hide();
     if (m_dump->IsRawOnly()) {
         // The dialog opens with the tree; a dump that has none goes straight to the text.
         OnToggleView();

@@ -235,7 +235,7 @@ TEST(DumpWindow, ShowsTheRawTextOfALargeDump) {
             auto* window = dynamic_cast<CBODlg*>(&dlg);
             ASSERT_TRUE(window);
             dlg.Raise();
-            WaitUntil([&] { return dlg.IsShownOnScreen(); });
+            WaitUntilOnDisplay(dlg);
             wxWindow& toggle = *dlg.FindWindow(CBODlg::IDC_TOGGLE);
             Click(toggle, Middle(toggle));
             labels[0] = toggle.GetLabel();
