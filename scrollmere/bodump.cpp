@@ -1,135 +1,384 @@
 #include "bodump.h"
 
-#include <string>
+#include <algorithm>
+#include <cstring>
+#include <limits>
 
 #include <wx/crt.h>
 
-CBODump::SNode::~SNode() {
-    // The items below are taken out level by level, so that freeing never recurses.
-    std::vector<std::unique_ptr<SNode>> pending = std::move(children);
-    while (!pending.empty()) {
-        std::unique_ptr<SNode> node = std::move(pending.back());
-        pending.pop_back();
-        for (auto& child : node->children)
-            pending.push_back(std::move(child));
-        node->children.clear();
-    }
-}
-
-CBODump::SNode* CBODump::SNode::Add(const wxString& l, const wxString& v) {
-    children.push_back(std::make_unique<SNode>());
-    children.back()->label = l;
-    children.back()->value = v;
-    return children.back().get();
-}
+// One token as spans of the bytes it was read from.
+struct CBODump::SRead {
+    SSpan name, value;
+    int type = TOKEN_ATTRIBUTE;
+    bool nullValue = false;  // the value read "QvIgnore"
+    bool Empty() const { return name.length == 0 && value.length == 0; }
+};
 
 namespace {
-bool IsLineBreak(wxUniChar c) { return c == '\r' || c == '\n'; }
-}  // namespace
+constexpr std::size_t kDumpTellEvery = std::size_t(1) << 20;
 
-int CBODump::GetTokenType(const wxString& name) {
-    // Made once: a name is compared with each for every line of a dump.
-    static const struct { wxString name; int type; } kNames[] = {
-        {"BusinessObject", TOKEN_BUSINESSOBJECT}, {"Verb", TOKEN_VERB},
-        {"StartHeader", TOKEN_STARTHEADER},       {"EndHeader", TOKEN_ENDHEADER},
-        {"StartBO", TOKEN_STARTBO},               {"EndBO", TOKEN_ENDBO},
-        {"StartChild", TOKEN_STARTCHILD},         {"EndChild", TOKEN_ENDCHILD},
-    };
-    for (const auto& n : kNames)
-        if (name.length() == n.name.length() && name.CmpNoCase(n.name) == 0)
-            return n.type;
-    return TOKEN_ATTRIBUTE;
+bool IsDumpLineBreak(char c) { return c == '\r' || c == '\n'; }
+
+// The white space that trimming takes off: the ASCII kind only, as texts are trimmed elsewhere.
+bool IsDumpBlank(char c) { return c == ' ' || c == '\t' || c == '\v' || c == '\f' || c == '\r' || c == '\n'; }
+
+bool EqualsNoCaseDump(std::string_view a, std::string_view b) {
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        char x = a[i], y = b[i];
+        if (x >= 'A' && x <= 'Z')
+            x = char(x - 'A' + 'a');
+        if (y >= 'A' && y <= 'Z')
+            y = char(y - 'A' + 'a');
+        if (x != y)
+            return false;
+    }
+    return true;
 }
 
-std::size_t CBODump::NextToken(const wxString& text, std::size_t pos, SToken& token) {
-    token = SToken();
-    const std::size_t len = text.length();
+int DumpTokenTypeOf(std::string_view name) {
+    static const struct { std::string_view name; int type; } kNames[] = {
+        {"BusinessObject", CBODump::TOKEN_BUSINESSOBJECT}, {"Verb", CBODump::TOKEN_VERB},
+        {"StartHeader", CBODump::TOKEN_STARTHEADER},       {"EndHeader", CBODump::TOKEN_ENDHEADER},
+        {"StartBO", CBODump::TOKEN_STARTBO},               {"EndBO", CBODump::TOKEN_ENDBO},
+        {"StartChild", CBODump::TOKEN_STARTCHILD},         {"EndChild", CBODump::TOKEN_ENDCHILD},
+    };
+    for (const auto& n : kNames)
+        if (EqualsNoCaseDump(name, n.name))
+            return n.type;
+    return CBODump::TOKEN_ATTRIBUTE;
+}
+
+// The length of the UTF-8 sequence a lead byte opens (1 for a byte that opens none).
+std::size_t DumpUtf8Length(unsigned char lead) {
+    if (lead < 0xC0)
+        return 1;
+    if (lead < 0xE0)
+        return 2;
+    if (lead < 0xF0)
+        return 3;
+    return 4;
+}
+
+// Whether `bytes` are well-formed UTF-8 (no overlong forms, surrogates or code points past
+// U+10FFFF).
+bool IsDumpUtf8(std::string_view bytes) {
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+    const unsigned char* const end = p + bytes.size();
+    while (p < end) {
+        // Eight ASCII bytes at a time.
+        if (end - p >= 8) {
+            std::uint64_t word;
+            std::memcpy(&word, p, 8);
+            if ((word & 0x8080808080808080ULL) == 0) {
+                p += 8;
+                continue;
+            }
+        }
+        const unsigned char c = *p;
+        if (c < 0x80) {
+            ++p;
+            continue;
+        }
+        std::size_t n;
+        std::uint32_t cp;
+        if (c >= 0xC2 && c <= 0xDF) {
+            n = 2;
+            cp = c & 0x1F;
+        } else if (c >= 0xE0 && c <= 0xEF) {
+            n = 3;
+            cp = c & 0x0F;
+        } else if (c >= 0xF0 && c <= 0xF4) {
+            n = 4;
+            cp = c & 0x07;
+        } else {
+            return false;
+        }
+        if (std::size_t(end - p) < n)
+            return false;
+        for (std::size_t i = 1; i < n; ++i) {
+            if ((p[i] & 0xC0) != 0x80)
+                return false;
+            cp = (cp << 6) | (p[i] & 0x3F);
+        }
+        if ((n == 3 && (cp < 0x800 || (cp >= 0xD800 && cp <= 0xDFFF))) || (n == 4 && (cp < 0x10000 || cp > 0x10FFFF)))
+            return false;
+        p += n;
+    }
+    return true;
+}
+
+// Whether the character at `pos` is a letter of the current locale; `width` gets its length.
+bool DumpLetterAt(std::string_view text, bool latin1, std::size_t pos, std::size_t& width) {
+    const auto c = static_cast<unsigned char>(text[pos]);
+    if (c < 0x80) {
+        width = 1;
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+    }
+    if (latin1) {
+        width = 1;
+        return wxIsalpha(wchar_t(c));
+    }
+    width = std::min(DumpUtf8Length(c), text.size() - pos);
+    std::uint32_t cp = width == 2 ? (c & 0x1F) : width == 3 ? (c & 0x0F) : (c & 0x07);
+    for (std::size_t i = 1; i < width; ++i)
+        cp = (cp << 6) | (static_cast<unsigned char>(text[pos + i]) & 0x3F);
+    return wxIsalpha(wchar_t(cp));
+}
+
+void TrimDumpSpan(std::string_view text, std::size_t& at, std::size_t& length) {
+    while (length > 0 && IsDumpBlank(text[at])) {
+        ++at;
+        --length;
+    }
+    while (length > 0 && IsDumpBlank(text[at + length - 1]))
+        --length;
+}
+
+std::uint32_t ClampDumpLength(std::size_t length) {
+    return static_cast<std::uint32_t>(std::min<std::size_t>(length, std::numeric_limits<std::uint32_t>::max()));
+}
+}  // namespace
+
+std::size_t CBODump::Scan(std::string_view text, bool latin1, std::size_t pos, SRead& token) {
+    token = SRead();
+    const std::size_t len = text.size();
     if (pos >= len)
         return npos;
-    const wchar_t* const chars = text.wc_str();
     // Pass over everything that can not begin a name.
-    while (pos < len && !(chars[pos] == '<' || wxIsalpha(chars[pos])))
-        ++pos;
+    while (pos < len) {
+        if (text[pos] == '<')
+            break;
+        std::size_t width = 1;
+        if (DumpLetterAt(text, latin1, pos, width))
+            break;
+        pos += width;
+    }
     if (pos >= len)
         return npos;
 
     // The line's forms; each completed one replaces the name and value of the one before. A form
     // runs from the line's start, a '<' or a '>' to the next '>' or the line's end; its first '='
     // or ':' parts name from value.
-    const auto part = [chars](std::size_t from, std::size_t to) {
-        return wxString(chars + from, to - from);
-    };
-    wxString name, value;
+    SSpan name, value;
     bool haveForm = false;
     std::size_t formStart = pos, sep = npos;
-    for (; pos < len && !IsLineBreak(chars[pos]); ++pos) {
-        const wchar_t c = chars[pos];
+    for (; pos < len && !IsDumpLineBreak(text[pos]); ++pos) {
+        const char c = text[pos];
         if (c == '<') {
             formStart = pos + 1;
             sep = npos;
         } else if ((c == '=' || c == ':') && sep == npos) {
             sep = pos;
         } else if (c == '>') {
-            name = part(formStart, sep == npos ? pos : sep);
-            value = sep == npos ? wxString() : part(sep + 1, pos);
+            name = {formStart, (sep == npos ? pos : sep) - formStart};
+            value = sep == npos ? SSpan() : SSpan{sep + 1, pos - sep - 1};
             haveForm = true;
             formStart = pos + 1;
             sep = npos;
         }
     }
     // Text after the last '>' is a form of its own when it holds more than blanks.
-    const wxString pending = part(formStart, sep == npos ? pos : sep);
-    if (!haveForm || sep != npos || !pending.Strip(wxString::both).empty()) {
+    const SSpan pending{formStart, (sep == npos ? pos : sep) - formStart};
+    std::size_t at = pending.at, length = pending.length;
+    TrimDumpSpan(text, at, length);
+    if (!haveForm || sep != npos || length > 0) {
         name = pending;
-        value = sep == npos ? wxString() : part(sep + 1, pos);
+        value = sep == npos ? SSpan() : SSpan{sep + 1, pos - sep - 1};
     }
-    token.name = name.Strip(wxString::both);
-    token.value = value.Strip(wxString::both);
-    token.type = GetTokenType(token.name);
-    if (token.value.length() == 8 && token.value.CmpNoCase("QvIgnore") == 0)
-        token.value = "<null>";
+    TrimDumpSpan(text, name.at, name.length);
+    TrimDumpSpan(text, value.at, value.length);
+    token.name = name;
+    token.value = value;
+    token.type = DumpTokenTypeOf(text.substr(name.at, name.length));
+    token.nullValue = EqualsNoCaseDump(text.substr(value.at, value.length), "QvIgnore");
     if (pos >= len)
         return npos;
     return pos + 1;
 }
 
-wxString CBODump::MakeRawText(const wxString& text) {
-    std::wstring raw;
-    raw.reserve(text.length() + 16);
+std::size_t CBODump::NextToken(std::string_view text, std::size_t pos, SToken& token) {
+    SRead read;
+    const bool latin1 = !IsDumpUtf8(text);
+    const std::size_t next = Scan(text, latin1, pos, read);
+    const auto decode = [&](const SSpan& s) {
+        const std::string_view bytes = text.substr(s.at, s.length);
+        return latin1 ? wxString(bytes.data(), wxConvISO8859_1, bytes.size())
+                      : wxString::FromUTF8(bytes.data(), bytes.size());
+    };
+    token = SToken();
+    token.name = decode(read.name);
+    token.value = read.nullValue ? wxString("<null>") : decode(read.value);
+    token.type = read.type;
+    return next;
+}
+
+int CBODump::GetTokenType(const wxString& name) { return DumpTokenTypeOf(name.utf8_string()); }
+
+std::string CBODump::MakeRawText(std::string_view text) {
+    std::string raw;
+    raw.reserve(text.size() + 16);
     bool inBreak = false;
-    const wchar_t* const chars = text.wc_str();
-    for (std::size_t i = 0, n = text.length(); i < n; ++i) {
-        const wchar_t c = chars[i];
-        if (IsLineBreak(c)) {
+    for (const char c : text) {
+        if (IsDumpLineBreak(c)) {
             if (!inBreak)
-                raw += L"\r\n";
+                raw += "\r\n";
             inBreak = true;
         } else {
             raw += c;
             inBreak = false;
         }
     }
-    return wxString(raw);
+    return raw;
 }
 
-CBODump::CBODump(const wxString& text) : m_text(text), m_raw(MakeRawText(text)) {
+CBODump::CBODump() { m_items.emplace_back(); }
+
+CBODump::CBODump(std::string bytes, const ProgressFn& progress) : m_bytes(std::move(bytes)) {
+    m_latin1 = !IsDumpUtf8(m_bytes);
+    // At most one item a line: the table is made once at its largest (pages that no item takes
+    // are never touched).
+    std::size_t lines = 1;
+    for (char end : {'\n', '\r'}) {
+        std::size_t count = 1;
+        for (const char* p = m_bytes.data(); (p = static_cast<const char*>(std::memchr(p, end, m_bytes.data() + m_bytes.size() - p)));)
+            ++p, ++count;
+        lines = std::max(lines, count);
+    }
+    m_items.reserve(std::min<std::size_t>(lines + 1, std::numeric_limits<ItemId>::max()));
+    m_items.emplace_back();
+    Read(progress);
+}
+
+wxString CBODump::Decode(std::string_view bytes) const {
+    return m_latin1 ? wxString(bytes.data(), wxConvISO8859_1, bytes.size())
+                    : wxString::FromUTF8(bytes.data(), bytes.size());
+}
+
+wxString CBODump::TokenValue(const SRead& token) const {
+    return token.nullValue ? wxString("<null>") : Decode(std::string_view(m_bytes).substr(token.value.at, token.value.length));
+}
+
+wxString CBODump::GetText() const { return Decode(m_bytes); }
+
+wxString CBODump::GetRawText() const {
+    std::string raw;
+    ForEachRawPiece("\r\n", kDumpTellEvery, [&raw](std::string_view piece) { raw += piece; });
+    return wxString::FromUTF8(raw.data(), raw.size());
+}
+
+void CBODump::ForEachRawPiece(std::string_view lineEnd, std::size_t pieceBytes,
+                              const std::function<void(std::string_view)>& piece) const {
+    std::string out;
+    out.reserve(pieceBytes + lineEnd.size() + 2);
+    bool inBreak = false;
+    for (const char c : m_bytes) {
+        const auto byte = static_cast<unsigned char>(c);
+        // A piece ends between characters, never inside one.
+        if (out.size() >= pieceBytes && (m_latin1 || (byte & 0xC0) != 0x80)) {
+            piece(out);
+            out.clear();
+        }
+        if (IsDumpLineBreak(c)) {
+            if (!inBreak)
+                out += lineEnd;
+            inBreak = true;
+            continue;
+        }
+        inBreak = false;
+        if (m_latin1 && byte >= 0x80) {
+            out += char(0xC0 | (byte >> 6));
+            out += char(0x80 | (byte & 0x3F));
+        } else {
+            out += c;
+        }
+    }
+    if (!out.empty())
+        piece(out);
+}
+
+wxString CBODump::Label(ItemId item) const {
+    const SItem& it = m_items[item];
+    if (it.flags & LABEL_NULL)
+        return "<null>";
+    const std::string& from = (it.flags & LABEL_MADE) ? m_made : m_bytes;
+    return Decode(std::string_view(from).substr(it.label, it.labelLength));
+}
+
+wxString CBODump::Value(ItemId item) const {
+    const SItem& it = m_items[item];
+    if (it.flags & VALUE_NULL)
+        return "<null>";
+    return Decode(std::string_view(m_bytes).substr(it.value, it.valueLength));
+}
+
+CBODump::SNode CBODump::Node(ItemId item) const {
+    return SNode{item, item == RootItem ? wxString() : Label(item), item == RootItem ? wxString() : Value(item),
+                 SChildren(this, item)};
+}
+
+CBODump::SNode CBODump::SChildren::iterator::operator*() const { return m_dump->Node(m_item); }
+
+std::size_t CBODump::SChildren::size() const {
+    std::size_t n = 0;
+    for (ItemId c = m_dump->FirstChild(m_parent); c != NoItem; c = m_dump->NextSibling(c))
+        ++n;
+    return n;
+}
+
+CBODump::ItemId CBODump::Add(ItemId parent, const SRead& token, bool valueAsLabel) {
+    if (m_items.size() >= std::numeric_limits<ItemId>::max())
+        return NoItem;
+    const auto id = static_cast<ItemId>(m_items.size());
+    SItem& item = m_items.emplace_back();
+    if (valueAsLabel) {
+        item.label = token.value.at;
+        item.labelLength = ClampDumpLength(token.value.length);
+        if (token.nullValue)
+            item.flags |= LABEL_NULL;
+    } else {
+        item.label = token.name.at;
+        item.labelLength = ClampDumpLength(token.name.length);
+        item.value = token.value.at;
+        item.valueLength = ClampDumpLength(token.value.length);
+        if (token.nullValue)
+            item.flags |= VALUE_NULL;
+    }
+    SItem& up = m_items[parent];
+    if (up.lastChild == NoItem)
+        up.firstChild = id;
+    else
+        m_items[up.lastChild].next = id;
+    up.lastChild = id;
+    return id;
+}
+
+void CBODump::Read(const ProgressFn& progress) {
+    std::size_t nextTell = kDumpTellEvery;
+    const auto tell = [&](std::size_t pos) {
+        if (progress && pos != npos && pos >= nextTell) {
+            progress(pos);
+            nextTell = pos + kDumpTellEvery;
+        }
+    };
     std::size_t pos = 0;
     int previous = 0;
-    SToken tok;
+    SRead tok;
     while (pos != npos) {
-        pos = NextToken(m_text, pos, tok);
-        if (tok.name.empty() && tok.value.empty() && pos == npos)
+        pos = Scan(m_bytes, m_latin1, pos, tok);
+        if (tok.Empty() && pos == npos)
             break;
         switch (tok.type) {
         case TOKEN_ATTRIBUTE:
             if (previous == TOKEN_STARTHEADER)
-                m_version = tok.value;
+                m_version = TokenValue(tok);
             else
-                m_root.Add(tok.name, tok.value);
+                Add(RootItem, tok, false);
             break;
         case TOKEN_STARTBO:
             if (pos != npos)
-                pos = AddChildBO(pos);
+                pos = AddChildBO(pos, tell);
             break;
         case TOKEN_BUSINESSOBJECT:
         case TOKEN_VERB:
@@ -140,64 +389,89 @@ CBODump::CBODump(const wxString& text) : m_text(text), m_raw(MakeRawText(text)) 
             break;
         }
         previous = tok.type;
+        tell(pos);
     }
+    if (progress)
+        progress(m_bytes.size());
 }
 
-std::size_t CBODump::AddChildBO(std::size_t pos) {
+std::size_t CBODump::AddChildBO(std::size_t pos, const std::function<void(std::size_t)>& tell) {
     // The objects open at `pos`, outermost first: the item their attribute lines go under, their
     // last attribute item (where an object nested in them goes), the attribute item that holds
     // them and what their own lines said.
     struct SOpen {
-        SOpen(SNode* p, SNode* h, SNode* top, const wxString& start)
-            : parent(p), lastAttr(top), holder(h), startValue(start) {}
-        SNode* parent;
-        SNode* lastAttr;
-        SNode* holder;
-        wxString startValue, name, verb;
+        ItemId parent, lastAttr, holder;
+        SRead start;
+        SRead name, verb;
         bool named = false, hasVerb = false;
     };
     std::vector<SOpen> open;
-    open.emplace_back(&m_root, &m_root, &m_root, wxString());
+    open.push_back({RootItem, RootItem, RootItem, SRead(), SRead(), SRead()});
     // Closes the innermost object. The top one names the dump; a nested one relabels the
     // attribute item that holds it, by its name and verb, or as an empty entry.
     auto close = [&] {
-        const SOpen done = std::move(open.back());
+        const SOpen done = open.back();
         open.pop_back();
         if (open.empty()) {
             if (done.named)
-                m_name = done.name;
+                m_name = TokenValue(done.name);
             if (done.hasVerb)
-                m_verb = done.verb;
-        } else if (done.holder != &m_root) {
+                m_verb = TokenValue(done.verb);
+        } else if (done.holder != RootItem) {
+            SItem& holder = m_items[done.holder];
             if (done.named) {
-                done.holder->label = wxString::Format("%s[%d].%s", done.name, 0, done.verb);
+                const auto part = [&](const SRead& t) {
+                    return t.nullValue ? std::string_view("<null>")
+                                       : std::string_view(m_bytes).substr(t.value.at, t.value.length);
+                };
+                std::string label;
+                label += part(done.name);
+                label += "[0].";
+                label += part(done.verb);
+                // The objects of a list close one after the other, each naming their holder alike.
+                const bool same = (holder.flags & LABEL_MADE) && !(holder.flags & LABEL_NULL) &&
+                                  std::string_view(m_made).substr(holder.label, holder.labelLength) == label;
+                if (!same) {
+                    holder.flags &= std::uint8_t(~(LABEL_NULL | LABEL_MADE));
+                    holder.label = m_made.size();
+                    m_made += label;
+                    holder.labelLength = ClampDumpLength(label.size());
+                    holder.flags |= LABEL_MADE;
+                }
             } else {
-                done.holder->label = done.startValue;
-                done.holder->value = "<null>";
+                holder.flags &= std::uint8_t(~(LABEL_NULL | LABEL_MADE));
+                holder.label = done.start.value.at;
+                holder.labelLength = ClampDumpLength(done.start.value.length);
+                if (done.start.nullValue)
+                    holder.flags |= LABEL_NULL;
+                holder.flags |= VALUE_NULL;
             }
         }
     };
-    SToken tok;
+    SRead tok;
     while (pos != npos) {
-        pos = NextToken(m_text, pos, tok);
+        pos = Scan(m_bytes, m_latin1, pos, tok);
         SOpen& current = open.back();
         switch (tok.type) {
         case TOKEN_BUSINESSOBJECT:
-            current.name = tok.value;
+            current.name = tok;
             current.named = true;
             break;
         case TOKEN_VERB:
-            current.verb = tok.value;
+            current.verb = tok;
             current.hasVerb = true;
             break;
         case TOKEN_ATTRIBUTE:
-            if (!tok.name.empty() || !tok.value.empty())
-                current.lastAttr = current.parent->Add(tok.name, tok.value);
+            if (!tok.Empty()) {
+                const ItemId added = Add(current.parent, tok, false);
+                if (added != NoItem)
+                    current.lastAttr = added;
+            }
             break;
         case TOKEN_STARTBO: {
-            SNode* holder = current.lastAttr;
-            SNode* child = holder->Add(tok.value, wxString());
-            open.emplace_back(child, holder, &m_root, tok.value);
+            const ItemId holder = current.lastAttr;
+            const ItemId child = Add(holder, tok, true);
+            open.push_back({child == NoItem ? RootItem : child, RootItem, holder, tok, SRead(), SRead()});
             break;
         }
         case TOKEN_ENDBO:
@@ -208,6 +482,7 @@ std::size_t CBODump::AddChildBO(std::size_t pos) {
         default:
             break;
         }
+        tell(pos);
     }
     // The text ended inside objects: each is closed as its "EndBO" would have closed it.
     while (!open.empty())

@@ -4,10 +4,12 @@
 // starts open. Items are shown down to MaxDepth levels; an item of the deepest level that has
 // children shows one row in their place that says the rest is in the raw text.
 //
-// Opening and closing cost the rows they put in or take out; nothing walks the tree recursively,
-// so any nesting is safe. The dump must outlive the rows. Not thread-safe; reading never fails.
+// A row is a few bytes: the item's texts are made when a row is asked for them. Opening and
+// closing cost the rows they put in or take out; nothing walks the tree recursively, so any
+// nesting is safe. The dump must outlive the rows. Not thread-safe; reading never fails.
 
 #include <cstddef>
+#include <cstdint>
 #include <unordered_set>
 #include <vector>
 
@@ -26,12 +28,12 @@ public:
 
     struct SRow {
         // The item, or for the row that stands for hidden levels the item they are under.
-        const CBODump::SNode* node = nullptr;
-        int depth = 0;  // 0 for the top items
+        CBODump::ItemId item = CBODump::NoItem;
+        std::int16_t depth = 0;  // 0 for the top items
         bool deeper = false;
     };
 
-    explicit CBODumpRows(const CBODump::SNode& root);
+    explicit CBODumpRows(const CBODump& dump);
 
     std::size_t Count() const { return m_rows.size(); }
     const SRow& Row(std::size_t row) const { return m_rows[row]; }
@@ -52,10 +54,11 @@ public:
     static constexpr std::size_t npos = static_cast<std::size_t>(-1);
 
 private:
-    // Appends the rows in sight below `node`, which stands at `depth`, depth first without
+    // Appends the rows in sight below `item`, which stands at `depth`, depth first without
     // recursion.
-    void AppendBelow(const CBODump::SNode& node, int depth, std::vector<SRow>& out) const;
+    void AppendBelow(CBODump::ItemId item, int depth, std::vector<SRow>& out) const;
 
+    const CBODump& m_dump;
     std::vector<SRow> m_rows;
-    std::unordered_set<const CBODump::SNode*> m_closed;
+    std::unordered_set<CBODump::ItemId> m_closed;
 };

@@ -1,22 +1,23 @@
 #pragma once
 // The business-object dump window: the dump as a tree of attributes and values (child objects as
 // sub-trees) with the object's definition name, verb and header version, or as raw text; Save As
-// writes the dump unchanged to a .bo file. Run modally. The tree is a list of the rows in sight
-// (bodumprows.h), so that a dump of any size shows at once; it shows MaxTreeDepth levels, and a
-// row below the deepest one shown says that the rest is in the raw text. A click on a row's
-// expander and the keys Right (or +) and Left (or -) open and close rows; Left on a closed row
-// goes to the row above it.
+// writes the dump's bytes unchanged to a .bo file. Run modally. The tree (bodumptree.h) draws
+// only the rows in sight of the dump's rows (bodumprows.h), so that a dump of any size shows at
+// once; it shows MaxTreeDepth levels, and a row below the deepest one shown says that the rest is
+// in the raw text. The raw text is made when it is first shown, into a text view that lays out
+// only the lines in sight.
+
+#include <memory>
+#include <string>
 
 #include <wx/dialog.h>
 
 #include "bodump.h"
 #include "bodumprows.h"
+#include "bodumptree.h"
 
 class wxButton;
-class wxDataViewCtrl;
-class wxKeyEvent;
-class wxTextCtrl;
-class CBODumpModel;
+class wxStyledTextCtrl;
 
 class CBODlg : public wxDialog {
 public:
@@ -35,12 +36,16 @@ public:
     static constexpr const char* DeeperLabel = CBODumpRows::DeeperLabel;
     static wxString DeeperText() { return CBODumpRows::DeeperText(); }
 
+    // The window on a dump read already (the document reads it on a worker thread).
+    CBODlg(std::unique_ptr<CBODump> dump, wxWindow* parent);
     CBODlg(const wxString& dumpText, wxWindow* parent);
     ~CBODlg() override;
 
-    const CBODump& GetDump() const { return m_dump; }
+    const CBODump& GetDump() const { return *m_dump; }
     bool IsRawViewShown() const { return m_rawShown; }
-    wxDataViewCtrl* GetTree() const { return m_tree; }
+    CBODumpTree* GetTree() const { return m_tree; }
+    // The raw text's view (control 1074); empty until the raw text is first shown.
+    wxStyledTextCtrl* GetRawView() const { return m_raw; }
     // The rows the tree shows, from the top.
     const CBODumpRows& GetRows() const { return m_rows; }
 
@@ -54,16 +59,12 @@ public:
     bool OnSaveAs();
 
 private:
-    void MakeCurrent(std::size_t row);
-    void OnTreeKey(wxKeyEvent& event);
-
-    CBODump m_dump;
+    std::unique_ptr<CBODump> m_dump;
     CBODumpRows m_rows;
     bool m_rawShown = false;
-    bool m_rawFilled = false;  // the raw text control holds the text
-    wxDataViewCtrl* m_tree = nullptr;
-    CBODumpModel* m_model = nullptr;  // reference-counted: the tree holds it too
-    wxTextCtrl* m_raw = nullptr;
+    bool m_rawFilled = false;  // the raw text view holds the text
+    CBODumpTree* m_tree = nullptr;
+    wxStyledTextCtrl* m_raw = nullptr;
     wxButton* m_toggle = nullptr;
 };
 

@@ -11,6 +11,7 @@
 #include <wx/file.h>
 #include <wx/utils.h>
 
+#include "bodlg.h"
 #include "configlook.h"
 #include "duzodido.h"
 #include "explanation.h"
@@ -31,6 +32,10 @@ const char* const kWildcard = "Log files (*.log)|*.log|All files (*)|*";
 }  // namespace
 
 CLogDoc::CLogDoc() : m_ownConfig(CurrentDisplayLook()) {
+    m_dumpViewer = [](std::unique_ptr<CBODump> dump, wxWindow* parent) {
+        CBODlg dlg(std::move(dump), parent);
+        dlg.ShowModal();
+    };
     CParseContext::Current();  // the earliest record time starts at the program's start
     m_columns = GetConfig().MakeColumns();
     Bind(wxEVT_MENU, [this](wxCommandEvent&) { OnRefresh(); }, ID_LOG_REFRESH);
@@ -138,7 +143,6 @@ void CLogDoc::ReportMissing(const wxString& path) {
 }
 
 bool CLogDoc::OpenFile(const wxString& path) {
-    CMessageService& msg = CMessageService::Get();
     if (m_busy)
         return false;
     if (!wxFileName::Exists(path)) {
@@ -146,19 +150,7 @@ bool CLogDoc::OpenFile(const wxString& path) {
         return false;
     }
     if (wxFileName(path).GetExt().Lower() == "bo") {
-        CUserFile file(path);
-        std::string text;
-        if (!file.ReadAll(text)) {
-            msg.MessageBox(wxString::Format(file.IsOpen() ? "The file %s can't be read: %s"
-                                                          : "The file %s can't be opened: %s",
-                                            path, file.Reason()),
-                           Title(), wxOK | wxICON_ERROR, MainWindow());
-            return false;
-        }
-        text.resize(std::strlen(text.c_str()));  // the text ends at the first NUL byte
-        if (m_dumpViewer)
-            m_dumpViewer(logtext::ToWx(text));
-        AddFileToRecent(path);
+        OpenDumpFile(path);
         return false;
     }
     if (!m_all.empty()) {
@@ -175,22 +167,64 @@ bool CLogDoc::OpenFile(const wxString& path) {
     return true;
 }
 
+void CLogDoc::OpenDumpFile(const wxString& path) {
+    CUserFile file(path);
+    if (!file.IsOpen()) {
+        CMessageService::Get().MessageBox(wxString::Format("The file %s can't be opened: %s", path, file.Reason()),
+                                          Title(), wxOK | wxICON_ERROR, MainWindow());
+        return;
+    }
+    std::unique_ptr<CBODump> dump;
+    bool read = false;
+    RunWithProgress(file.Size(), [&](const ILogProgress::BytesDoneFn& progress) {
+        std::string text;
+        read = file.ReadAll(text);
+        if (!read)
+            return;
+        text.resize(std::strlen(text.c_str()));  // the text ends at the first NUL byte
+        dump = std::make_unique<CBODump>(std::move(text), progress);
+    });
+    if (!read) {
+        CMessageService::Get().MessageBox(wxString::Format("The file %s can't be read: %s", path, file.Reason()),
+                                          Title(), wxOK | wxICON_ERROR, MainWindow());
+        return;
+    }
+    m_dumpViewer(std::move(dump), MainWindow());
+    AddFileToRecent(path);
+}
+
+void CLogDoc::ShowDump(std::string bytes, wxWindow* parent) {
+    if (m_busy)
+        return;
+    std::unique_ptr<CBODump> dump;
+    RunWithProgress(bytes.size(), [&](const ILogProgress::BytesDoneFn& progress) {
+        dump = std::make_unique<CBODump>(std::move(bytes), progress);
+    });
+    m_dumpViewer(std::move(dump), parent);
+}
+
+void CLogDoc::RunWithProgress(std::uint64_t total,
+                              const std::function<void(const ILogProgress::BytesDoneFn&)>& work) {
+    m_busy = true;
+    if (m_progress) {
+        m_progress->StartProgress(total, "Reading data ");
+        m_progress->RunWorker(work);
+        m_progress->EndProgress();
+    } else {
+        work([](std::uint64_t) {});
+    }
+    m_busy = false;
+}
+
 SLogPiece CLogDoc::ReadPiece(const wxString& path) {
     // The piece has a store of its own, so no command can see half a file; commands that change
     // the records are refused meanwhile.
-    m_busy = true;
     SLogPiece piece;
-    if (m_progress) {
-        const wxULongLong size = wxFileName::GetSize(path);
-        m_progress->StartProgress(size == wxInvalidSize ? 0 : size.GetValue(), "Reading data ");
-        m_progress->RunWorker([&piece, &path](const ILogProgress::BytesDoneFn& progress) {
-            piece = SLogPiece::Read(path, progress);
-        });
-        m_progress->EndProgress();
-    } else {
-        piece = SLogPiece::Read(path);
-    }
-    m_busy = false;
+    const wxULongLong size = wxFileName::GetSize(path);
+    RunWithProgress(size == wxInvalidSize ? 0 : size.GetValue(),
+                    [&piece, &path](const ILogProgress::BytesDoneFn& progress) {
+                        piece = SLogPiece::Read(path, progress);
+                    });
     return piece;
 }
 

@@ -9,11 +9,13 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include <wx/docview.h>
 #include <wx/string.h>
 
+#include "bodump.h"
 #include "config.h"
 #include "filter.h"
 #include "logpiece.h"
@@ -119,8 +121,13 @@ public:
     void SetGridParam(std::unique_ptr<wxObject> param) { m_gridParam = std::move(param); }
     // Where reading and sorting show their progress (the main frame); none by default.
     void SetProgressDisplay(ILogProgress* progress) { m_progress = progress; }
-    // Shows a business-object dump (the dump window); set by the application.
-    void SetDumpViewer(std::function<void(const wxString& text)> viewer) { m_dumpViewer = std::move(viewer); }
+    // What shows a business-object dump once it has been read: the dump window, modal over
+    // `parent`, unless another is set (tests).
+    using DumpViewer = std::function<void(std::unique_ptr<CBODump> dump, wxWindow* parent)>;
+    void SetDumpViewer(DumpViewer viewer) { m_dumpViewer = std::move(viewer); }
+    // Reads the dump `bytes` (a record's business-object field) on a worker thread with its
+    // progress shown, then hands it to the dump viewer with `parent`.
+    void ShowDump(std::string bytes, wxWindow* parent);
 
     // Sends hint 10, 20 or 30 to the views.
     void SendHint(int code);
@@ -155,6 +162,12 @@ private:
     // The three steps of reading a log file into the document: the reading into a piece of its
     // own, the messages of its result (false: nothing to take), and the taking of its records.
     SLogPiece ReadPiece(const wxString& path);
+    // A .bo file: its text, read and parsed on a worker thread with the progress shown, goes to
+    // the dump viewer over the main window.
+    void OpenDumpFile(const wxString& path);
+    // Runs `work` on a worker thread, the progress of `total` bytes shown meanwhile (when the
+    // document has a progress display); commands wait until it is over.
+    void RunWithProgress(std::uint64_t total, const std::function<void(const ILogProgress::BytesDoneFn&)>& work);
     bool ReportRead(const wxString& path, const SReadResult& res);
     void TakeRecords(const wxString& path, SLogPiece piece);
     // "The file ... does not exist.", and the file leaves the recent files.
@@ -174,7 +187,7 @@ private:
     CConfig m_ownConfig;
     std::unique_ptr<wxObject> m_gridParam;
     ILogProgress* m_progress = nullptr;
-    std::function<void(const wxString&)> m_dumpViewer;
+    DumpViewer m_dumpViewer;
     int m_sortColumn = 0;
     bool m_sortAscending = true;
     bool m_busy = false;

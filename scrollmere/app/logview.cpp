@@ -8,7 +8,6 @@
 #include <wx/sizer.h>
 
 #include "assist.h"
-#include "bodlg.h"
 #include "duzodido.h"
 #include "logcells.h"
 #include "logprint.h"
@@ -177,8 +176,7 @@ void CLogView::OnCellClick(int row, int col) {
             CMessageService::Get().MessageBox(message, "Explanation Error", wxOK | wxICON_ERROR, m_grid);
         }
     } else if (field == FIELD_BO) {
-        CBODlg dlg(rec->GetField(FIELD_BOD), m_grid);
-        dlg.ShowModal();
+        doc->ShowDump(std::string(rec->Field(FIELD_BOD)), m_grid);
     }
 }
 

@@ -6,7 +6,6 @@
 #include <wx/stdpaths.h>
 
 #include "assist.h"
-#include "bodlg.h"
 #include "configlook.h"
 #include "configsheet.h"
 #include "duzodido.h"
@@ -86,7 +85,6 @@ bool CScrollmereShell::Start(const std::vector<wxString>& args) {
     }
     logDoc->SetConfig(m_config.get());
     logDoc->SetProgressDisplay(m_frame);
-    logDoc->SetDumpViewer([this](const wxString& text) { ShowDump(text); });
     GetView()->SetupColumns();
     GetView()->Activate(true);
 
@@ -180,11 +178,6 @@ void CScrollmereShell::OnPreferences() {
         return;
     if (CLogDoc* doc = GetDocument())
         doc->SendHint(HINT_SETUP);
-}
-
-void CScrollmereShell::ShowDump(const wxString& text) {
-    CBODlg dlg(text, m_frame);
-    dlg.ShowModal();
 }
 
 void CScrollmereShell::LoadRecentFiles() {

@@ -70,7 +70,6 @@ public:
 private:
     void LoadRecentFiles();
     void SaveRecentFiles();
-    void ShowDump(const wxString& text);
     void PrintAndClose(const wxString& path);
 
     std::unique_ptr<CConfig> m_config;

@@ -1,20 +1,33 @@
 // Reading business-object dumps into the dump window's tree.
 #include "bodump.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 namespace {
 // The tree as "label=value" lines, children indented by two blanks.
-void Flatten(const CBODump::SNode& node, int depth, wxString& out) {
-    for (const auto& c : node.children) {
-        out += wxString(' ', 2 * depth) + c->label + "=" + c->value + "\n";
-        Flatten(*c, depth + 1, out);
+void Flatten(const CBODump& d, CBODump::ItemId parent, int depth, wxString& out) {
+    for (CBODump::ItemId c = d.FirstChild(parent); c != CBODump::NoItem; c = d.NextSibling(c)) {
+        out += wxString(' ', 2 * depth) + d.Label(c) + "=" + d.Value(c) + "\n";
+        Flatten(d, c, depth + 1, out);
     }
 }
 wxString Tree(const CBODump& d) {
     wxString s;
-    Flatten(d.GetRoot(), 0, s);
+    Flatten(d, CBODump::RootItem, 0, s);
     return s;
+}
+
+// The only child of `item`; fails the test when it has none or several.
+CBODump::ItemId OnlyChild(const CBODump& d, CBODump::ItemId item) {
+    const CBODump::ItemId child = d.FirstChild(item);
+    EXPECT_NE(child, CBODump::NoItem);
+    EXPECT_EQ(d.NextSibling(child), CBODump::NoItem);
+    return child;
 }
 }  // namespace
 
@@ -69,6 +82,27 @@ TEST(BODump, HeaderChildrenAndEmptyEntries) {
                        "Line=<null>\n  Line=\nAfter=1\n");
 }
 
+// An attribute holding a list of objects is named after the last object of the list.
+TEST(BODump, AListsHolderIsNamedAfterItsLastObject) {
+    const auto object = [](const char* name, const char* verb) {
+        return std::string("StartBO:") + name + ">\nBusinessObject: " + name + "\nVerb: " + verb + "\nEndBO:" + name + ">\n";
+    };
+    struct Case { std::string list; const char* label; };
+    const Case cases[] = {
+        {object("Line", "Create") + object("Line", "Create") + object("Note", "Update"), "Note[0].Update"},
+        {object("Note", "Update") + object("Line", "Create") + object("Line", "Create"), "Line[0].Create"},
+        {object("Line", "Create") + "StartBO:Gap>\nEndBO:Gap>\n" + object("Line", "Create"), "Line[0].Create"},
+    };
+    for (const Case& c : cases) {
+        const CBODump d("StartBO:Order>\nBusinessObject: Order\nLines = 3\nStartChild:Lines>\n" + c.list +
+                        "EndChild:Lines>\nEndBO:Order>\n");
+        const CBODump::ItemId lines = d.FirstChild(CBODump::RootItem);
+        EXPECT_EQ(d.Label(lines), c.label) << c.list;
+        EXPECT_EQ(d.Value(lines), c.list.find("Gap") == std::string::npos ? "3" : "<null>") << c.list;
+        EXPECT_EQ(d.ItemCount(), 4u) << c.list;
+    }
+}
+
 TEST(BODump, HeaderThenObjectLinesOutsideABlockIsRawOnly) {
     CBODump d("<StartHeader>\n<Version:3.0.0>\n<EndHeader>\nBusinessObject: Customer\n");
     EXPECT_EQ(d.GetVersion(), "3.0.0");
@@ -85,6 +119,65 @@ TEST(BODump, RawTextAndBadInput) {
     }
     CBODump unclosed("StartBO:X>\nA = 1\nStartBO:Y>\nB = 2");
     EXPECT_EQ(Tree(unclosed), "Y=<null>\n  Y=\n    B=2\n");
+}
+
+// Text beyond ASCII: UTF-8, and bytes that are no UTF-8, read as Latin-1 as the log's texts are.
+// The dump keeps its bytes as given; names, values and the raw text come out as text.
+TEST(BODump, UnicodeAndLatin1Dumps) {
+    struct Case { const char* what; std::string bytes; const char* text; };
+    const Case cases[] = {
+        {"UTF-8", "StartBO:Kunde>\nBusinessObject: K\u00fcnde\nVerb: \u00c4ndern\nStra\u00dfe: K\u00f6ln\n"
+                  "Name = Zo\u00eb\nEndBO:Kunde>\n",
+         "StartBO:Kunde>\nBusinessObject: K\u00fcnde\nVerb: \u00c4ndern\nStra\u00dfe: K\u00f6ln\n"
+         "Name = Zo\u00eb\nEndBO:Kunde>\n"},
+        {"Latin-1", "StartBO:Kunde>\nBusinessObject: K\xfcnde\nVerb: \xc4ndern\nStra\xdf" "e: K\xf6ln\n"
+                    "Name = Zo\xeb\nEndBO:Kunde>\n",
+         "StartBO:Kunde>\nBusinessObject: K\u00fcnde\nVerb: \u00c4ndern\nStra\u00dfe: K\u00f6ln\n"
+         "Name = Zo\u00eb\nEndBO:Kunde>\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const CBODump d(c.bytes);
+        EXPECT_EQ(d.GetBytes(), c.bytes);
+        EXPECT_EQ(d.GetText(), wxString::FromUTF8(c.text));
+        EXPECT_EQ(d.GetName(), wxString::FromUTF8("K\u00fcnde"));
+        EXPECT_EQ(d.GetVerb(), wxString::FromUTF8("\u00c4ndern"));
+        EXPECT_EQ(Tree(d), wxString::FromUTF8("Stra\u00dfe=K\u00f6ln\nName=Zo\u00eb\n"));
+        wxString raw = wxString::FromUTF8(c.text);
+        raw.Replace("\n", "\r\n");
+        EXPECT_EQ(d.GetRawText(), raw);
+    }
+}
+
+// The raw text handed out in pieces for the raw view: however small the pieces, none splits a
+// character, and together they are the raw text.
+TEST(BODump, RawTextInPiecesKeepsCharactersWhole) {
+    const wxString text = wxString::FromUTF8("a\r\n\r\n\u00c4\u00df\u20ac\U0001F600\nb\r\u00e9");
+    const CBODump d(text);
+    for (std::size_t size : {1u, 2u, 3u, 1000u}) {
+        std::string joined;
+        d.ForEachRawPiece("\n", size, [&](std::string_view piece) {
+            EXPECT_FALSE(wxString::FromUTF8(piece.data(), piece.size()).empty()) << size;
+            joined += piece;
+        });
+        EXPECT_EQ(wxString::FromUTF8(joined), wxString::FromUTF8("a\n\u00c4\u00df\u20ac\U0001F600\nb\n\u00e9")) << size;
+    }
+}
+
+// Reading a large dump tells how far it is, in bytes, up to its whole length.
+TEST(BODump, ReadingTellsHowFarItIs) {
+    std::string text = "StartBO:Order>\nBusinessObject: Order\nVerb: Create\n";
+    std::size_t attributes = 0;
+    for (; text.size() < (std::size_t(3) << 20); ++attributes)
+        text += "Attribute" + std::to_string(attributes) + " = value\n";
+    text += "EndBO:Order>\n";
+    std::vector<std::uint64_t> told;
+    const CBODump d(text, [&](std::uint64_t done) { told.push_back(done); });
+    ASSERT_GE(told.size(), 3u);
+    EXPECT_TRUE(std::is_sorted(told.begin(), told.end()));
+    EXPECT_EQ(told.back(), text.size());
+    EXPECT_EQ(d.ItemCount(), attributes);
+    EXPECT_EQ(d.GetName(), "Order");
 }
 
 // Objects nested 50,000 deep, closed by their EndBO lines or cut short: the whole tree is built
@@ -104,18 +197,19 @@ TEST(BODump, DeepNestingBuildsTheWholeTree) {
         CBODump d(c.text);
         EXPECT_EQ(d.GetName(), "Top");
         EXPECT_EQ(d.GetVerb(), "Create");
-        const CBODump::SNode* node = &d.GetRoot();
+        CBODump::ItemId node = CBODump::RootItem;
         for (int i = 0; i < kLevels; ++i) {
-            ASSERT_EQ(node->children.size(), 1u) << "level " << i;
-            const CBODump::SNode& attr = *node->children[0];
-            ASSERT_EQ(attr.label, "Node[0].Update") << "level " << i;
-            ASSERT_EQ(attr.value, wxString::Format("%d", i));
-            ASSERT_EQ(attr.children.size(), 1u) << "level " << i;
-            node = attr.children[0].get();
-            ASSERT_EQ(node->label, "Node");
+            const CBODump::ItemId attr = OnlyChild(d, node);
+            ASSERT_FALSE(HasFailure()) << "level " << i;
+            ASSERT_EQ(d.Label(attr), "Node[0].Update") << "level " << i;
+            ASSERT_EQ(d.Value(attr), wxString::Format("%d", i));
+            node = OnlyChild(d, attr);
+            ASSERT_FALSE(HasFailure()) << "level " << i;
+            ASSERT_EQ(d.Label(node), "Node");
         }
-        ASSERT_EQ(node->children.size(), 1u);
-        EXPECT_EQ(node->children[0]->label, "Leaf");
-        EXPECT_TRUE(node->children[0]->children.empty());
+        const CBODump::ItemId leaf = OnlyChild(d, node);
+        ASSERT_FALSE(HasFailure());
+        EXPECT_EQ(d.Label(leaf), "Leaf");
+        EXPECT_FALSE(d.HasChildren(leaf));
     }
 }

@@ -28,7 +28,7 @@ const char* const kOrder =
 
 TEST(BODumpRows, OpenAtTheStartThenClosedAndOpenedKeepingInnerState) {
     const CBODump dump(kOrder);
-    CBODumpRows rows(dump.GetRoot());
+    CBODumpRows rows(dump);
     const std::string all =
         "0 Id=7\n0 Customer[0].Update=x +\n1 Customer= +\n2 Name=Joe\n2 Address[0].Update=y +\n"
         "3 Address= +\n4 City=Paris\n0 Total=12\n";
@@ -66,7 +66,7 @@ TEST(BODumpRows, LargeAndDeepDumps) {
     for (int i = 0; i < 100000; ++i)
         flat += "A" + std::to_string(i) + " = " + std::to_string(i) + "\n";
     const CBODump wide(wxString::FromUTF8(flat));
-    CBODumpRows wideRows(wide.GetRoot());
+    CBODumpRows wideRows(wide);
     ASSERT_EQ(wideRows.Count(), 100000u);
     EXPECT_EQ(wideRows.Label(99999), "A99999");
     EXPECT_EQ(wideRows.Value(99999), "99999");
@@ -75,7 +75,7 @@ TEST(BODumpRows, LargeAndDeepDumps) {
     for (int i = 0; i < 20000; ++i)
         deep += "Child = " + std::to_string(i) + "\nStartBO:Node>\nBusinessObject: Node\n";
     const CBODump nested(wxString::FromUTF8(deep));
-    CBODumpRows rows(nested.GetRoot());
+    CBODumpRows rows(nested);
     ASSERT_EQ(rows.Count(), std::size_t(CBODumpRows::MaxDepth) + 1);
     for (std::size_t i = 0; i < rows.Count(); ++i)
         ASSERT_EQ(rows.Row(i).depth, int(i));

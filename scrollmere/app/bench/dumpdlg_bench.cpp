@@ -1,28 +1,104 @@
-// The dump window on large dumps: a business object of 100,000 attributes, and objects nested
-// 20,000 deep (--items=N and --depth=N for other sizes). Each is timed from the dump's text to
-// the window painted with its tree in sight; then the object of 100,000 attributes closed and
-// opened again by its row. Runs on a display (tools/with-display: make bench).
+// The dump window on large dumps:
+//  - a .bo file of 1,000,000 items (an order of 100,000 lines, laid out as the server writes
+//    dumps) opened in a fresh process through the program's document and main window, as File >
+//    Open opens it: from the open to the window painted, and the peak memory the open added
+//    beside the file's length;
+//  - a business object of 100,000 attributes and objects nested 20,000 deep, each from the
+//    dump's text to the window painted with its tree in sight;
+//  - the raw view of a dump of 100,000 lines, from the click on "Show raw data" to it painted;
+//  - the object of 100,000 attributes closed and opened again by its row.
+// --open-items=N, --items=N and --depth=N give other sizes. Runs on a display
+// (tools/with-display: make bench). The machine's load average is printed with the figures.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <string>
 
+#include <unistd.h>
+
 #include <wx/dataview.h>
+#include <wx/filename.h>
+#include <wx/modalhook.h>
 
 #include "benchwindows.h"
 #include "bodlg.h"
+#include "duzodido.h"
+#include "logframe.h"
+#include "scrollmereshell.h"
 
 namespace {
+int g_openItems = 1000000;
 int g_items = 100000;
 int g_depth = 20000;
 
 vostrel::bench::CBenchFigures g_figures({
+    {"open", "a .bo file of 1,000,000 items opened", 2000},
     {"flat", "an object of 100,000 attributes shown", 1000},
     {"deep", "objects nested 20,000 deep shown", 1000},
+    {"raw", "the raw view of 100,000 lines shown", 1000},
     {"toggle", "an object of 100,000 attributes closed and opened", 1000},
 });
+
+// What the opens in fresh processes measured.
+struct SOpenFigures {
+    double fileMB = 0;
+    std::size_t items = 0;
+    double peakPerFile = 0;  // the most of the runs
+} g_open;
+
+std::string& ProgramPath() {
+    static std::string path;
+    return path;
+}
+
+std::string LoadAverage() {
+    std::ifstream in("/proc/loadavg");
+    std::string one, five;
+    in >> one >> five;
+    return "load average " + one + " " + five;
+}
+
+// A value of /proc/self/status in kB: VmHWM (the peak resident memory) or VmRSS.
+long StatusKb(const char* key) {
+    std::ifstream in("/proc/self/status");
+    std::string line;
+    while (std::getline(in, line))
+        if (line.rfind(key, 0) == 0)
+            return std::atol(line.c_str() + std::strlen(key));
+    return 0;
+}
+
+// An order of `lines` order lines of nine attributes each, as the server's writer lays a dump
+// out: every line of an object indented by two blanks a level. It holds 10 items a line.
+std::string OrderDump(int lines) {
+    std::string text = "<StartHeader>\n<Version:3.0.0>\n<EndHeader>\nStartBO:SalesOrder>\n"
+                       "BusinessObject: SalesOrder\nVerb: Create\nOrderId = SO-2024-000042\n"
+                       "CustomerId = C-000815\nOrderDate = 2024-03-01 09:15:00\nLines = " +
+                       std::to_string(lines) + "\nStartChild:Lines>\n";
+    static const char* const kProducts[] = {"Cordless drill 18 V with two batteries", "Hex key set, 9 pieces",
+                                            "Safety gloves, size 10", "Extension cable 25 m"};
+    static const char* const kStores[] = {"Rotterdam North", "Antwerp Harbour", "Duisburg East"};
+    for (int i = 0; i < lines; ++i) {
+        const std::string n = std::to_string(i + 1);
+        text += "  StartBO:SalesOrderLine>\n  BusinessObject: SalesOrderLine\n  Verb: Create\n";
+        text += "  LineNumber = " + n + "\n";
+        text += "  ProductId = P-" + std::string(7 - std::min<std::size_t>(7, n.size()), '0') + n + "\n";
+        text += "  Description = " + std::string(kProducts[i % 4]) + "\n";
+        text += "  Quantity = " + std::to_string(1 + i % 40) + "\n";
+        text += "  UnitPrice = " + std::to_string(10 + i % 300) + ".95\n";
+        text += "  Currency = EUR\n";
+        text += "  DeliveryDate = 2024-04-" + std::to_string(10 + i % 19) + "\n";
+        text += "  Warehouse = " + std::string(kStores[i % 3]) + "\n";
+        text += "  Comment = QvIgnore\n";
+        text += "  EndBO:SalesOrderLine>\n";
+    }
+    return text + "EndChild:Lines>\nEndBO:SalesOrder>\n";
+}
 
 // An object with `count` attributes.
 wxString FlatDump(int count) {
@@ -44,6 +120,106 @@ wxString DeepDump(int levels) {
         text += "EndBO:Node>\n";
     return wxString::FromUTF8(text);
 }
+
+// "--open-dump=FILE": this program started again, in a home of its own, to open FILE as
+// Scrollmere's File > Open does; prints the milliseconds to the painted window, the peak memory
+// the open added (kB) and the rows the tree shows.
+class COpenWatch : public wxModalDialogHook {
+public:
+    std::chrono::steady_clock::time_point start;
+    double ms = -1;
+    long peakKb = 0;
+    std::size_t rows = 0;
+
+protected:
+    int Enter(wxDialog* dialog) override {
+        if (auto* dump = dynamic_cast<CBODlg*>(dialog))
+            dump->CallAfter([this, dump] {
+                dump->GetTree()->Update();
+                vostrel::bench::LetWindowsSettle();
+                ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+                peakKb = StatusKb("VmHWM:");
+                rows = dump->GetRows().Count();
+                dump->EndModal(wxID_OK);
+            });
+        return wxID_NONE;
+    }
+    void Exit(wxDialog*) override {}
+};
+
+int OpenDumpChild(const char* path, int argc, char** argv) {
+    const std::string home = vostrel::bench::MakeBenchFolder("scrollmere-dump-home");
+    if (home.empty())
+        return 1;
+    for (const char* name : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME"})
+        ::setenv(name, home.c_str(), 1);
+    if (const int started = vostrel::bench::StartWindowBench(argc, argv, "The dump window benchmark"))
+        return started;
+    int status = 1;
+    {
+        CScrollmereShell shell;
+        if (shell.Start({})) {
+            QvSplash::HideSplashScreen();
+            vostrel::bench::LetWindowsSettle();
+            COpenWatch watch;
+            watch.Register();
+            // The peak is counted from here.
+            std::ofstream("/proc/self/clear_refs") << "5";
+            const long baseKb = StatusKb("VmRSS:");
+            watch.start = std::chrono::steady_clock::now();
+            shell.OpenFile(wxString::FromUTF8(path));
+            if (watch.ms >= 0) {
+                std::printf("%.1f %ld %zu\n", watch.ms, watch.peakKb - baseKb, watch.rows);
+                status = 0;
+            }
+            watch.Unregister();
+            shell.GetFrame()->Close(true);
+            vostrel::bench::LetWindowsSettle();
+        }
+        shell.Exit();
+    }
+    wxFileName::Rmdir(wxString::FromUTF8(home), wxPATH_RMDIR_RECURSIVE);
+    return status;
+}
+
+// The .bo file, written at its first use and removed at the end.
+const std::string& OpenFile() {
+    static std::string path;
+    if (path.empty()) {
+        const std::string dir = vostrel::bench::MakeBenchFolder("scrollmere-dump-bench");
+        const std::string text = OrderDump(g_openItems / 10);
+        path = dir + "/order.bo";
+        std::ofstream(path, std::ios::binary) << text;
+        g_open.fileMB = double(text.size()) / (1 << 20);
+        g_open.items = std::size_t(g_openItems / 10) * 10 + 4;
+        std::atexit([] {
+            std::remove(path.c_str());
+            ::rmdir(wxFileName(wxString::FromUTF8(path)).GetPath().utf8_str());
+        });
+    }
+    return path;
+}
+
+void BM_OpenDumpFile(benchmark::State& state) {
+    const std::string& path = OpenFile();
+    for (auto _ : state) {
+        const std::string cmd = "'" + ProgramPath() + "' '--open-dump=" + path + "' 2>/dev/null";
+        FILE* child = ::popen(cmd.c_str(), "r");
+        double ms = 0;
+        long peakKb = 0;
+        std::size_t rows = 0;
+        const bool read = child && std::fscanf(child, "%lf %ld %zu", &ms, &peakKb, &rows) == 3;
+        if (!child || ::pclose(child) != 0 || !read || rows != g_open.items) {
+            state.SkipWithError("the program did not show the dump");
+            return;
+        }
+        g_figures.Record(state, "open", ms);
+        g_open.peakPerFile = std::max(g_open.peakPerFile, double(peakKb) / 1024 / g_open.fileMB);
+    }
+    state.counters["file_MB"] = g_open.fileMB;
+    state.counters["peak_per_file"] = g_open.peakPerFile;
+}
+BENCHMARK(BM_OpenDumpFile)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // From the text to the painted window, as the log's business-object button shows it.
 void ShowDump(benchmark::State& state, const char* key, const wxString& text, std::size_t rows) {
@@ -76,6 +252,30 @@ void BM_DeepDump(benchmark::State& state) {
 }
 BENCHMARK(BM_DeepDump)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// The window on a dump of 100,000 lines; "Show raw data" clicked.
+void BM_RawView(benchmark::State& state) {
+    const wxString text = FlatDump(g_items - 7);
+    for (auto _ : state) {
+        auto* dlg = new CBODlg(text, nullptr);
+        dlg->Show();
+        vostrel::bench::LetWindowsSettle();
+        const double ms = vostrel::bench::TimeMs([&] {
+            dlg->OnToggleView();
+            dlg->Update();
+            vostrel::bench::LetWindowsSettle();
+        });
+        if (!dlg->IsRawViewShown()) {
+            state.SkipWithError("the raw view did not show");
+            dlg->Destroy();
+            break;
+        }
+        g_figures.Record(state, "raw", ms);
+        dlg->Destroy();
+        vostrel::bench::LetWindowsSettle();
+    }
+}
+BENCHMARK(BM_RawView)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
 // The attributes of an object held by the first attribute: closing and opening its row.
 void BM_ToggleLargeObject(benchmark::State& state) {
     std::string text = "StartBO:Order>\nBusinessObject: Order\nVerb: Create\nCustomer = x\n"
@@ -107,21 +307,38 @@ BENCHMARK(BM_ToggleLargeObject)->UseManualTime()->Unit(benchmark::kMillisecond)-
 }  // namespace
 
 int main(int argc, char** argv) {
+    ProgramPath() = argv[0];
+    char self[4096];
+    const ssize_t n = ::readlink("/proc/self/exe", self, sizeof self - 1);
+    if (n > 0)
+        ProgramPath().assign(self, std::size_t(n));
     // Our own arguments first; Google Benchmark refuses what it does not know.
     int kept = 1;
+    const char* openDump = nullptr;
     for (int i = 1; i < argc; ++i) {
-        if (std::strncmp(argv[i], "--items=", 8) == 0)
-            g_items = std::max(1, std::atoi(argv[i] + 8));
+        if (std::strncmp(argv[i], "--open-items=", 13) == 0)
+            g_openItems = std::max(10, std::atoi(argv[i] + 13));
+        else if (std::strncmp(argv[i], "--items=", 8) == 0)
+            g_items = std::max(10, std::atoi(argv[i] + 8));
         else if (std::strncmp(argv[i], "--depth=", 8) == 0)
             g_depth = std::max(1, std::atoi(argv[i] + 8));
+        else if (std::strncmp(argv[i], "--open-dump=", 12) == 0)
+            openDump = argv[i] + 12;
         else
             argv[kept++] = argv[i];
     }
     argc = kept;
+    if (openDump)
+        return OpenDumpChild(openDump, argc, argv);
     if (const int started = vostrel::bench::StartWindowBench(argc, argv, "The dump window benchmark"))
         return started;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     g_figures.Print();
+    if (g_open.items > 0)
+        std::printf("\nThe .bo file: %.1f MB, %zu items (%.0f bytes an item); peak memory of its open %.2f x the "
+                    "file (goal < 4); %s\n",
+                    g_open.fileMB, g_open.items, g_open.fileMB * (1 << 20) / double(g_open.items),
+                    g_open.peakPerFile, LoadAverage().c_str());
     return 0;
 }

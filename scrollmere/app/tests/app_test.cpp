@@ -20,6 +20,7 @@
 #include <wx/radiobut.h>
 #include <wx/paper.h>
 #include <wx/spinctrl.h>
+#include <wx/stc/stc.h>
 
 #include "apptest.h"
 #include "bodlg.h"
@@ -199,7 +200,7 @@ TEST(ScrollmereApp, DeeplyNestedDumpShowsItsTopLevelsAndTheWholeText) {
                 // The raw view, which takes the text when it is first shown.
                 dump->OnToggleView();
                 if (dump->IsRawViewShown())
-                    raw = static_cast<wxTextCtrl*>(dump->FindWindow(CBODlg::IDC_RAW))->GetValue();
+                    raw = dump->GetRawView()->GetText();
             }
             dlg.EndModal(wxID_OK);
         });

@@ -4,9 +4,7 @@
 #include <gtest/gtest.h>
 #include <wx/button.h>
 #include <wx/textctrl.h>
-#include <wx/dataview.h>
-
-#include <glib.h>
+#include <wx/stc/stc.h>
 
 #include "messageservice.h"
 #include "testsupport.h"
@@ -15,15 +13,9 @@
 using namespace vostrel::test;
 
 namespace {
-// The text of a column of row `row` as the tree's model hands it to the tree.
-wxString CellText(wxDataViewCtrl& tree, std::size_t row, unsigned col) {
-    auto* model = static_cast<wxDataViewVirtualListModel*>(tree.GetModel());
-    wxVariant value;
-    model->GetValue(value, model->GetItem(static_cast<unsigned>(row)), col);
-    return value.GetString();
-}
-
 wxString Text(wxDialog& dlg, int id) { return static_cast<wxTextCtrl*>(dlg.FindWindow(id))->GetValue(); }
+// What the raw view shows.
+wxString RawText(CBODlg& dlg) { return dlg.GetRawView()->GetText(); }
 
 std::string FixtureText(const char* name) { return ReadFile(wxString(VOSTREL_TEST_DATA) + "/" + name); }
 }  // namespace
@@ -36,15 +28,17 @@ TEST(BODlg, ShowsABoFileAsATree) {
     EXPECT_EQ(Text(dlg, CBODlg::IDC_BO_NAME), "Customer");
     EXPECT_EQ(Text(dlg, CBODlg::IDC_VERB), "Create");
     EXPECT_EQ(Text(dlg, CBODlg::IDC_VERSION), "3.0.0");
-    wxDataViewCtrl* tree = dlg.GetTree();
+    CBODumpTree* tree = dlg.GetTree();
     EXPECT_TRUE(tree->IsShown());
-    ASSERT_EQ(tree->GetColumnCount(), 2u);
-    EXPECT_EQ(tree->GetColumn(0)->GetTitle(), "Attribute");
-    EXPECT_EQ(tree->GetColumn(1)->GetTitle(), "Value");
-    // Every row as "depth label=value", each value as the tree's model gives it.
+    ASSERT_EQ(CBODumpTree::kColumns, 2);
+    EXPECT_EQ(tree->GetColumnTitle(0), "Attribute");
+    EXPECT_EQ(tree->GetColumnTitle(1), "Value");
+    EXPECT_EQ(tree->GetColumnWidth(0), 200);
+    EXPECT_EQ(tree->GetColumnWidth(1), 260);
+    // Every row as "depth label=value", each text as the tree shows it.
     wxString shown;
     for (std::size_t i = 0; i < dlg.GetRows().Count(); ++i)
-        shown << dlg.GetRows().Row(i).depth << " " << dlg.GetRows().Label(i) << "=" << CellText(*tree, i, 1) << "\n";
+        shown << dlg.GetRows().Row(i).depth << " " << tree->GetCellText(i, 0) << "=" << tree->GetCellText(i, 1) << "\n";
     EXPECT_EQ(shown, "0 Name=Joe\n0 Phone=<null>\n0 Address[0].Update=Address\n1 Address=\n2 City=Paris\n"
                      "0 Line=<null>\n1 Line=\n");
 
@@ -55,7 +49,7 @@ TEST(BODlg, ShowsABoFileAsATree) {
     EXPECT_TRUE(dlg.IsRawViewShown());
     EXPECT_FALSE(tree->IsShown());
     EXPECT_TRUE(dlg.FindWindow(CBODlg::IDC_RAW)->IsShown());
-    EXPECT_EQ(Text(dlg, CBODlg::IDC_RAW), wxString::FromUTF8(text));
+    EXPECT_EQ(RawText(dlg), wxString::FromUTF8(text));
     EXPECT_EQ(toggle->GetLabel(), "Show data as tree");
     toggle->GetEventHandler()->ProcessEvent(click);
     EXPECT_EQ(toggle->GetLabel(), "Show raw data");
@@ -70,29 +64,22 @@ TEST(BODlg, ExpanderClicksAndKeysOpenAndCloseRows) {
     dlg.Show();
     dlg.Raise();
     WaitUntil([&] { return dlg.IsShownOnScreen(); });
-    wxDataViewCtrl& tree = *dlg.GetTree();
-    auto* model = static_cast<wxDataViewVirtualListModel*>(tree.GetModel());
+    CBODumpTree& tree = *dlg.GetTree();
     const CBODumpRows& rows = dlg.GetRows();
-    // The point `x` pixels into the first cell of the row now showing `label`. The toolkit
-    // measures and places rows in its own idle time, which raises no event of the program's: its
-    // loop runs until a click there finds the row.
+    // The point `x` pixels into the first cell of the row now showing `label`.
     const auto at = [&](const wxString& label, int x) {
         std::size_t row = 0;
         while (row < rows.Count() && rows.Label(row) != label)
             ++row;
         EXPECT_LT(row, rows.Count()) << label;
-        const wxDataViewItem item = model->GetItem(static_cast<unsigned>(row));
-        for (;;) {
-            const wxRect cell = tree.GetItemRect(item, tree.GetColumn(0));
-            const wxPoint point(cell.x + x, cell.y + cell.height / 2);
-            wxDataViewItem hit;
-            wxDataViewColumn* column = nullptr;
-            if (!cell.IsEmpty())
-                tree.HitTest(point, hit, column);
-            if (hit == item)
-                return point;
-            g_main_context_iteration(nullptr, TRUE);
-        }
+        const wxRect cell = tree.GetCellRect(row, 0);
+        EXPECT_FALSE(cell.IsEmpty()) << label;
+        const wxPoint point(cell.x + x, cell.y + cell.height / 2);
+        std::size_t hit;
+        int column;
+        tree.HitTest(point, hit, column);
+        EXPECT_EQ(hit, row) << label;
+        return point;
     };
     const auto shown = [&] {
         wxString s;
@@ -121,11 +108,60 @@ TEST(BODlg, ExpanderClicksAndKeysOpenAndCloseRows) {
     EXPECT_EQ(shown(), all);
 }
 
+// A dump longer than the window: the keys move the current row and keep it in sight, the wheel
+// scrolls the rows, a drag of a header border sizes its column, and Tab leaves the tree.
+TEST(BODlg, KeysWheelHeaderAndTabOnALongDump) {
+    std::string text = "StartBO:Order>\nBusinessObject: Order\nVerb: Create\n";
+    for (int i = 0; i < 1000; ++i)
+        text += "A" + std::to_string(i) + " = " + std::to_string(i) + "\n";
+    CBODlg dlg(wxString::FromUTF8(text + "EndBO:Order>\n"), nullptr);
+    dlg.SetSize(wxRect(40, 40, 600, 500));
+    dlg.Show();
+    dlg.Raise();
+    WaitUntil([&] { return dlg.IsShownOnScreen(); });
+    CBODumpTree& tree = *dlg.GetTree();
+    const wxRect first = tree.GetCellRect(0, 1);
+    Click(tree, first.GetPosition() + wxPoint(10, first.height / 2));
+    ASSERT_EQ(tree.GetCurrentRow(), 0u);
+    const std::size_t page = (tree.GetClientSize().y - tree.GetHeaderHeight()) / tree.GetRowHeight();
+    ASSERT_GT(page, 2u);
+    struct Case { int key; std::size_t row; };
+    for (const Case& c : {Case{WXK_END, 999}, Case{WXK_HOME, 0}, Case{WXK_PAGEDOWN, page}, Case{WXK_DOWN, page + 1},
+                          Case{WXK_UP, page}, Case{WXK_PAGEUP, 0}, Case{WXK_END, 999}, Case{WXK_PAGEUP, 999 - page}}) {
+        PressKey(c.key);
+        EXPECT_EQ(tree.GetCurrentRow(), c.row) << c.key;
+        EXPECT_FALSE(tree.GetCellRect(c.row, 0).IsEmpty()) << c.key << ": the current row is in sight";
+    }
+    PressKey(WXK_HOME);
+    ASSERT_EQ(tree.GetTopRow(), 0u);
+
+    // Two notches of the wheel towards the user scroll the rows down; two back, up again.
+    const wxPoint middle(tree.GetClientSize().x / 2, tree.GetClientSize().y / 2);
+    Wheel(tree, middle, -2);
+    EXPECT_GT(tree.GetTopRow(), 0u);
+    EXPECT_EQ(tree.GetCellText(tree.GetTopRow(), 0), "A" + std::to_string(tree.GetTopRow()));
+    Wheel(tree, middle, 2);
+    EXPECT_EQ(tree.GetTopRow(), 0u);
+
+    // The border between the header's columns, dragged 50 pixels to the right.
+    const int border = tree.GetColumnWidth(0);
+    Drag(tree, wxPoint(border, tree.GetHeaderHeight() / 2), wxPoint(border + 50, tree.GetHeaderHeight() / 2));
+    EXPECT_EQ(tree.GetColumnWidth(0), border + 50);
+    EXPECT_EQ(tree.GetCellRect(0, 1).x, border + 50);
+    EXPECT_EQ(tree.GetColumnWidth(1), 260);
+
+    // Tab goes on to the buttons; Shift+Tab comes back.
+    PressKey(WXK_TAB);
+    EXPECT_EQ(wxWindow::FindFocus(), dlg.FindWindow(CBODlg::IDC_TOGGLE));
+    PressKey(WXK_TAB, wxMOD_SHIFT);
+    EXPECT_EQ(wxWindow::FindFocus(), &tree);
+}
+
 TEST(BODlg, RawOnlyDumpDisablesTheToggle) {
     CBODlg dlg("<StartHeader>\n<Version:2.0>\n<EndHeader>\nVerb: Create\n", nullptr);
     EXPECT_TRUE(dlg.IsRawViewShown());
     EXPECT_FALSE(dlg.FindWindow(CBODlg::IDC_TOGGLE)->IsEnabled());
-    EXPECT_EQ(Text(dlg, CBODlg::IDC_RAW), "<StartHeader>\n<Version:2.0>\n<EndHeader>\nVerb: Create\n");
+    EXPECT_EQ(RawText(dlg), "<StartHeader>\n<Version:2.0>\n<EndHeader>\nVerb: Create\n");
 }
 
 TEST(BODlg, SaveAsWritesTheDumpUnchangedAndReportsFailures) {
@@ -157,3 +193,4 @@ TEST(BODlg, SaveAsWritesTheDumpUnchangedAndReportsFailures) {
         EXPECT_EQ(ReadFile(dir.File("out.bo")), text);
     }
 }
+

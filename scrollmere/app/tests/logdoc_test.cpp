@@ -166,7 +166,7 @@ TEST_F(DocTest, OpenActions) {
 
 TEST_F(DocTest, BoFileGoesToTheDumpViewer) {
     wxString shown;
-    doc.SetDumpViewer([&](const wxString& text) { shown = text; });
+    doc.SetDumpViewer([&](std::unique_ptr<CBODump> dump, wxWindow*) { shown = dump->GetText(); });
     doc.OpenFile(Data("tagged.log"));
     EXPECT_FALSE(doc.OpenFile(Data("customer.bo")));
     EXPECT_EQ(shown, "StartBO:Customer>\r\n  Name = Jo\r\nEndBO:Customer>\r\n");
