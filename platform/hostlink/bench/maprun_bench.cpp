@@ -1,8 +1,8 @@
 // Test runs of a map whose result is large, with the map runtime's helper JVM warm: a run whose
 // destination's text form holds 32 and 128 MB, from its start to the result in hand, with the
 // peak memory of this process beside the value's size; and Stop asked while a result of 128 MB is
-// being read (when the helper has written 16 MB of it, and 112 MB), timed from the call to its
-// return and to the run's end.
+// being read (when the helper has written 16 MB of it, 112 MB, and all of it), timed from the
+// call to its return and to the run's end.
 #include <malloc.h>
 #include <stdlib.h>
 
@@ -29,8 +29,9 @@ const char* const kServer = "runs";
 const char* const kUser = "bencher";
 const char* const kPassword = "bench-password";
 const double kMB = 1024.0 * 1024.0;
-// The goal of the memory the run takes at its peak, in times the result's text.
-const double kMemoryGoal = 6;
+// The goal of the memory the run takes at its peak, in times the result's text (UTF-8): the
+// result is held as a wide string, 4 bytes a character, and little beside it.
+const double kMemoryGoal = 5;
 
 vostrel::bench::CBenchFigures g_figures({
     {"read 32", "Run with a 32 MB result, start to the result in hand", 1000},
