@@ -110,7 +110,8 @@ bool CJDMapDebugSession::StartTestRun(const wxArrayString& sources, const wxStri
         }
     };
     const std::vector<wxString> texts(sources.begin(), sources.end());
-    const CJDRunOutcome outcome = runtime->Run(run, plan, texts, genericText, callingContext, breakpoints, onStop);
+    CJDRunOutcome outcome =
+        runtime->Run(run, plan, texts, genericText, callingContext, breakpoints, onStop);
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         if (m_nRun == run)
@@ -122,8 +123,10 @@ bool CJDMapDebugSession::StartTestRun(const wxArrayString& sources, const wxStri
         failure = outcome.m_strFailure;
         return false;
     }
-    for (const wxString& text : outcome.m_results)
-        results.push_back(text);
+    // The texts are handed over, never copied: a result may be large.
+    results.Add(wxString(), outcome.m_results.size());
+    for (size_t i = 0; i < outcome.m_results.size(); ++i)
+        results[i].swap(outcome.m_results[i]);
     return true;
 }
 

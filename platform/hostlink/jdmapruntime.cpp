@@ -1,7 +1,9 @@
 #include "jdmapruntime.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include <wx/tokenzr.h>
 
@@ -12,19 +14,88 @@ namespace {
 
 const char* const kRuntimeClass = "vostrel.runtime.MapRunHelper";
 
-// The words of a line: the first `count - 1` split at blanks, the last one the rest (maybe "").
-std::vector<std::string> Words(const std::string& line, size_t count) {
-    std::vector<std::string> words;
-    size_t start = 0;
-    while (words.size() + 1 < count) {
-        const size_t space = line.find(' ', start);
-        if (space == std::string::npos)
-            break;
-        words.push_back(line.substr(start, space - start));
-        start = space + 1;
+// The word of `line` that starts at `at` (up to the next blank or the end); `at` moves past it
+// and its blank.
+std::string NextWord(const std::string& line, size_t& at) {
+    if (at >= line.size()) {
+        at = line.size();
+        return std::string();
     }
-    words.push_back(start <= line.size() ? line.substr(start) : std::string());
-    return words;
+    const size_t space = line.find(' ', at);
+    const size_t end = space == std::string::npos ? line.size() : space;
+    std::string word = line.substr(at, end - at);
+    at = end == line.size() ? end : end + 1;
+    return word;
+}
+
+// Appends the UTF-8 text [p, p + n) to `wide`, decoded in pieces. False when it is not UTF-8
+// (a broken or overlong sequence, a surrogate, a code point beyond U+10FFFF).
+bool AppendUtf8(const unsigned char* p, size_t n, wxString& wide) {
+    static_assert(sizeof(wchar_t) == 4, "wxString holds UTF-32 here");
+    wchar_t piece[4096];
+    size_t used = 0;
+    for (size_t i = 0; i < n;) {
+        if (used == sizeof piece / sizeof piece[0]) {
+            wide.append(piece, used);
+            used = 0;
+        }
+        const unsigned lead = p[i];
+        if (lead < 0x80) {
+            piece[used++] = static_cast<wchar_t>(lead);
+            ++i;
+            continue;
+        }
+        size_t extra = 0;
+        unsigned code = 0, least = 0;
+        if ((lead & 0xE0) == 0xC0) {
+            extra = 1, code = lead & 0x1F, least = 0x80;
+        } else if ((lead & 0xF0) == 0xE0) {
+            extra = 2, code = lead & 0x0F, least = 0x800;
+        } else if ((lead & 0xF8) == 0xF0) {
+            extra = 3, code = lead & 0x07, least = 0x10000;
+        } else {
+            return false;
+        }
+        if (n - i <= extra)
+            return false;
+        for (size_t k = 1; k <= extra; ++k) {
+            if ((p[i + k] & 0xC0) != 0x80)
+                return false;
+            code = code << 6 | (p[i + k] & 0x3F);
+        }
+        if (code < least || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
+            return false;
+        piece[used++] = static_cast<wchar_t>(code);
+        i += extra + 1;
+    }
+    wide.append(piece, used);
+    return true;
+}
+
+// Appends the text of `line` from `at` on, escaped as the helper escapes texts (a backslash
+// before a backslash, "n" for a line feed and "r" for a carriage return), to `wide`; the line
+// is unescaped in place. False when the text is not UTF-8.
+bool AppendUnescaped(std::string& line, size_t at, wxString& wide) {
+    if (at >= line.size())
+        return true;
+    char* const text = line.data() + at;
+    const size_t length = line.size() - at;
+    size_t out = 0;
+    for (size_t i = 0; i < length;) {
+        // The run up to the next backslash moves at once.
+        const void* slash = std::memchr(text + i, '\\', length - i);
+        const size_t end = slash ? static_cast<const char*>(slash) - text : length;
+        if (out != i)
+            std::memmove(text + out, text + i, end - i);
+        out += end - i;
+        i = end;
+        if (i == length)
+            break;
+        const char escaped = i + 1 < length ? text[i + 1] : '\\';
+        text[out++] = escaped == 'n' ? '\n' : escaped == 'r' ? '\r' : escaped;
+        i += 2;
+    }
+    return AppendUtf8(reinterpret_cast<const unsigned char*>(text), out, wide);
 }
 
 std::string Utf8(const wxString& text) {
@@ -94,6 +165,11 @@ CJDMapRuntime::~CJDMapRuntime() {
 std::vector<wxString> CJDMapRuntime::CommandFrom(std::vector<wxString> compilerCommand) {
     if (!compilerCommand.empty())
         compilerCommand.back() = kRuntimeClass;
+    // The compiler's helper keeps to the quick first compiler of the JVM; map code and the
+    // results it makes may be large, so the runtime uses the optimising one too.
+    compilerCommand.erase(std::remove(compilerCommand.begin(), compilerCommand.end(),
+                                      wxString("-XX:TieredStopAtLevel=1")),
+                          compilerCommand.end());
     return compilerCommand;
 }
 
@@ -176,26 +252,30 @@ bool CJDMapRuntime::Send(const std::vector<std::string>& lines) {
 void CJDMapRuntime::ReadAnswers() {
     // Only this thread reads; m_helper is not replaced while this thread runs.
     CPipedProgram* helper = m_helper.get();
+    m_textsIn.clear();
     std::string line;
-    while (helper->ReadLine(line))
+    while (helper->ReadLine(line)) {
         Handle(line);
+        if (line.capacity() > (1u << 20))
+            std::string().swap(line);  // a long line's memory is not kept for the next ones
+    }
     HelperEnded();
 }
 
 void CJDMapRuntime::HelperEnded() {
     std::lock_guard<std::mutex> lock(m_mutex);
     m_bRunning = false;
+    ++m_nHelperEnds;
     for (auto& run : m_runs) {
+        run.second->m_bHelperDone = true;
         if (run.second->m_bDone)
-            continue;
+            continue;  // it ended before, also when it was stopped
         run.second->m_bDone = true;
         run.second->m_bStopped = false;
         run.second->m_outcome = CJDRunOutcome();
-        run.second->m_outcome.m_bStopped = run.second->m_bStopAsked;
         run.second->m_outcome.m_strFailure =
-            run.second->m_bStopAsked
-                ? "The test run was stopped."
-                : "The map runtime ended during the test run (the helper JVM is gone).";
+            "The map runtime ended during the test run (the helper JVM is gone).";
+        run.second->m_results.clear();
     }
     m_changed.notify_all();
 }
@@ -243,48 +323,103 @@ void CJDMapRuntime::HandleRelationshipCall(const std::string& line) {
     Send({reply});
 }
 
-void CJDMapRuntime::Handle(const std::string& line) {
+void CJDMapRuntime::Handle(std::string& line) {
     if (line.compare(0, 4, "REL ") == 0) {
         HandleRelationshipCall(line);
         return;
     }
-    const std::vector<std::string> words = Words(line, 4);
-    if (words.size() < 2)
-        return;
+    size_t at = 0;
+    const std::string kind = NextWord(line, at);
     long id = 0;
-    if (!wxString::FromUTF8(words[1]).ToLong(&id))
+    if (!wxString::FromUTF8(NextWord(line, at)).ToLong(&id))
         return;
+    std::shared_ptr<CRunState> state;
+    bool ended = true;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        auto it = m_runs.find(id);
+        if (it != m_runs.end()) {
+            state = it->second;
+            ended = state->m_bDone;
+            if (kind == "RESULTS" || kind == "DONE") {
+                // The run's map code has ended in the helper: a stop needs nothing more of it.
+                state->m_bHelperDone = true;
+                m_changed.notify_all();
+            }
+        }
+    }
+    // What comes for a run that has ended (it was stopped) is dropped unread.
+    if (ended) {
+        m_textsIn.erase(id);
+        return;
+    }
+    CRunState& run = *state;
+    if (kind == "PIECE") {
+        // A business object's text is taken in piece by piece, without the lock.
+        auto in = m_textsIn.find(id);
+        if (in != m_textsIn.end() && !in->second.m_bBroken &&
+            !AppendUnescaped(line, at, in->second.m_strText)) {
+            in->second.m_bBroken = true;
+            wxString().swap(in->second.m_strText);
+        }
+        return;
+    }
+    if (kind == "VAR" || kind == "RESULT") {
+        CTextIn& in = m_textsIn[id];
+        in = CTextIn();
+        in.m_bResult = kind == "RESULT";
+        in.m_strField = wxString::FromUTF8(NextWord(line, at));
+        unsigned long long length = 0;
+        if (wxString::FromUTF8(NextWord(line, at)).ToULongLong(&length)) {
+            try {
+                in.m_strText.reserve(length);  // a hint: the text's characters are at most this
+            } catch (const std::exception&) {
+            }
+        }
+        return;
+    }
+    if (kind == "TEXTEND") {
+        auto in = m_textsIn.find(id);
+        if (in == m_textsIn.end())
+            return;
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (!run.m_bDone) {
+            if (in->second.m_bResult)
+                run.m_results.emplace_back(in->second.m_strField, wxString())
+                    .second.swap(in->second.m_strText);
+            else
+                run.m_stop.m_variables[in->second.m_strField].swap(in->second.m_strText);
+        }
+        m_textsIn.erase(in);
+        return;
+    }
     StopFn notify;
     CJDRunStop stop;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
-        auto it = m_runs.find(id);
-        if (it == m_runs.end())
+        if (run.m_bDone)
             return;
-        CRunState& run = *it->second;
-        const std::string& kind = words[0];
-        if (kind == "STOPPED" && words.size() >= 3) {
+        if (kind == "STOPPED") {
+            const std::string number = NextWord(line, at);
+            if (number.empty())
+                return;
             run.m_stop = CJDRunStop();
             run.m_stop.m_strContext = wxString::Format("run %ld stop %d", id, ++run.m_nStops);
-            run.m_stop.m_nNumber = std::atoi(words[2].c_str());
-        } else if (kind == "VAR" && words.size() == 4) {
-            run.m_stop.m_variables[wxString::FromUTF8(words[2])] =
-                CJDMapCompiler::Unescape(words[3]);
+            run.m_stop.m_nNumber = std::atoi(number.c_str());
         } else if (kind == "STOPEND") {
             run.m_bStopped = true;
             notify = run.m_onStop;
             stop = run.m_stop;
-        } else if (kind == "RESULT" && words.size() == 4) {
-            run.m_outcome.m_results.push_back(wxString::FromUTF8(words[2]) + "\n" +
-                                              CJDMapCompiler::Unescape(words[3]));
-        } else if (kind == "DONE" && words.size() >= 3) {
+        } else if (kind == "DONE") {
+            const std::string how = NextWord(line, at);
+            if (how.empty())
+                return;
             run.m_bDone = true;
             run.m_bStopped = false;
-            run.m_outcome.m_bOk = words[2] == "OK";
-            run.m_outcome.m_bStopped = words[2] == "STOPPED";
-            if (words[2] == "FAILED")
-                run.m_outcome.m_strFailure =
-                    CJDMapCompiler::Unescape(words.size() == 4 ? words[3] : std::string());
+            run.m_outcome.m_bOk = how == "OK";
+            run.m_outcome.m_bStopped = how == "STOPPED";
+            if (how == "FAILED")
+                run.m_outcome.m_strFailure = CJDMapCompiler::Unescape(line.substr(at));
             else if (run.m_outcome.m_bStopped)
                 run.m_outcome.m_strFailure = "The test run was stopped.";
             m_changed.notify_all();
@@ -356,7 +491,6 @@ CJDRunOutcome CJDMapRuntime::Run(long id, const CJDRunPlan& plan,
         lines.push_back("BREAK " + sid + " " + std::to_string(number));
     lines.push_back("START " + sid);
 
-    CJDRunOutcome outcome;
     wxString failure;
     const bool sent = EnsureStarted(failure) && Send(lines);
     std::unique_lock<std::mutex> lock(m_mutex);
@@ -366,22 +500,47 @@ CJDRunOutcome CJDMapRuntime::Run(long id, const CJDRunPlan& plan,
             failure.empty() ? "The map runtime does not run; the test run cannot start." : failure;
     }
     m_changed.wait(lock, [&] { return state->m_bDone; });
-    outcome = state->m_outcome;
+    if (sent && state->m_bStopAsked && !state->m_bHelperDone) {
+        lock.unlock();
+        EndInHelper(sid, *state);
+        lock.lock();
+    }
+    CJDRunOutcome outcome = std::move(state->m_outcome);
+    std::vector<std::pair<wxString, wxString>> results;
+    results.swap(state->m_results);
     m_runs.erase(id);
     lock.unlock();
     if (outcome.m_bOk) {
         // The results in the plan's order; a destination without a result gets an empty text.
-        std::vector<wxString> ordered;
-        for (const wxString& dest : plan.m_destinations) {
-            wxString text;
-            for (const wxString& result : outcome.m_results)
-                if (result.BeforeFirst('\n') == dest)
-                    text = result.AfterFirst('\n');
-            ordered.push_back(text);
-        }
-        outcome.m_results = std::move(ordered);
+        outcome.m_results.assign(plan.m_destinations.size(), wxString());
+        for (auto& result : results)
+            for (size_t i = 0; i < plan.m_destinations.size(); ++i)
+                if (plan.m_destinations[i] == result.first)
+                    outcome.m_results[i].swap(result.second);
     }
     return outcome;
+}
+
+void CJDMapRuntime::EndInHelper(const std::string& sid, CRunState& state) {
+    const unsigned long ends = [&] {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_nHelperEnds;
+    }();
+    Send({"STOP " + sid});
+    std::unique_lock<std::mutex> lock(m_mutex);
+    if (m_changed.wait_for(lock, m_stopGrace, [&] { return state.m_bHelperDone; }))
+        return;
+    lock.unlock();
+    // Rule code that never yields: only the helper's end stops its thread. The reader sees the
+    // end and ends the helper's runs; the next run starts a new helper.
+    {
+        std::lock_guard<std::mutex> write(m_writeMutex);
+        std::lock_guard<std::mutex> locked(m_mutex);
+        if (!state.m_bHelperDone && m_bRunning && m_helper && m_nHelperEnds == ends)
+            m_helper->Kill();
+    }
+    lock.lock();
+    m_changed.wait(lock, [&] { return state.m_bHelperDone; });
 }
 
 bool CJDMapRuntime::Continue(long id, const wxString& context, bool step) {
@@ -402,29 +561,19 @@ void CJDMapRuntime::SetStopGrace(std::chrono::milliseconds grace) {
 }
 
 bool CJDMapRuntime::Stop(long id) {
-    std::shared_ptr<CRunState> state;
-    std::chrono::milliseconds grace;
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        auto it = m_runs.find(id);
-        if (it == m_runs.end() || it->second->m_bDone)
-            return false;
-        state = it->second;
-        state->m_bStopAsked = true;
-        grace = m_stopGrace;
-    }
-    const bool sent = Send({"STOP " + std::to_string(id)});
-    {
-        std::unique_lock<std::mutex> lock(m_mutex);
-        if (m_changed.wait_for(lock, grace, [&] { return state->m_bDone; }))
-            return sent;
-    }
-    // Rule code that never yields: only the helper's end stops its thread. The reader sees the
-    // end and ends the helper's runs; the next run starts a new helper.
-    std::lock_guard<std::mutex> write(m_writeMutex);
     std::lock_guard<std::mutex> lock(m_mutex);
-    if (!state->m_bDone && m_bRunning && m_helper)
-        m_helper->Kill();
+    auto it = m_runs.find(id);
+    if (it == m_runs.end() || it->second->m_bDone)
+        return false;
+    CRunState& run = *it->second;
+    run.m_bStopAsked = true;
+    run.m_bDone = true;
+    run.m_bStopped = false;
+    run.m_outcome = CJDRunOutcome();
+    run.m_outcome.m_bStopped = true;
+    run.m_outcome.m_strFailure = "The test run was stopped.";
+    run.m_results.clear();
+    m_changed.notify_all();
     return true;
 }
 

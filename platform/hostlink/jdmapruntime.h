@@ -97,7 +97,8 @@ public:
     // empty) with the breakpoints, the calling context's generic business object (a text, empty
     // for none) and initiator, and returns at its end. Stops call `onStop` on the reader
     // thread. A helper that ended is started again first; fails at once when it cannot be or
-    // the plan cannot be sent.
+    // the plan cannot be sent. The results (and the objects at a stop) take time and memory in
+    // proportion to their size: each text is taken in piece by piece as it comes and held once.
     CJDRunOutcome Run(long id, const CJDRunPlan& plan, const std::vector<wxString>& sources,
                       const wxString& generic, const wxString& initiator,
                       const std::set<int>& breakpoints, const StopFn& onStop);
@@ -105,12 +106,15 @@ public:
     // At the stop named `context` of run `id`: go on (to the next rule when `step`). False when
     // the run is not stopped there or the helper is gone.
     bool Continue(long id, const wxString& context, bool step);
-    // Ends run `id`: at once when it is stopped or its rule code waits (the rule's thread is
-    // interrupted); rule code that does not yield within the stop's grace time ends with the
-    // helper, which is killed (its other runs fail) and started again by the next run. Returns
-    // within the grace time. False when the run does not run.
+    // Ends run `id` at once: Run returns it as stopped, whatever the helper answers after, and
+    // what comes of it (a large result being read included) is dropped. Waits for nothing: the
+    // thread in Run then tells the helper to stop it. Rule code that waits ends in the helper
+    // (its thread is interrupted); rule code that does not yield within the stop's grace time
+    // ends with the helper, which is killed (its other runs fail) and started again by the next
+    // run; Run returns once the helper has ended it, either way. False when the run does not run.
     bool Stop(long id);
-    // How long Stop waits for a run to end before it kills the helper (default 300 ms).
+    // How long the rule code of a stopped run may take to end in the helper before the helper is
+    // killed (default 300 ms).
     void SetStopGrace(std::chrono::milliseconds grace);
     // Sets or clears a breakpoint of a running run. False when it does not run.
     bool SetBreakpoint(long id, int number, bool set);
@@ -128,17 +132,30 @@ public:
 
 private:
     struct CRunState {
-        bool m_bDone = false;
+        bool m_bDone = false;   // ended: m_outcome holds how
         CJDRunOutcome m_outcome;
+        std::vector<std::pair<wxString, wxString>> m_results;  // destination field and text
         StopFn m_onStop;
         CJDRunStop m_stop;      // the stop being read, then the current one
         bool m_bStopped = false;
-        bool m_bStopAsked = false;  // ended by Stop: the helper's end reads as a stop
+        bool m_bStopAsked = false;  // ended by Stop
+        bool m_bHelperDone = false;  // the helper runs no more code of it (or has ended)
         int m_nStops = 0;
     };
     bool Send(const std::vector<std::string>& lines);
     void ReadAnswers();
-    void Handle(const std::string& line);
+    // Takes one answer of the helper; may unescape the line in place.
+    void Handle(std::string& line);
+    // A business object's text being taken in, piece by piece (the reader thread's own).
+    struct CTextIn {
+        bool m_bResult = false;  // a destination's result, else a variable at a stop
+        wxString m_strField;
+        wxString m_strText;
+        bool m_bBroken = false;  // not UTF-8: the text is ""
+    };
+    // On the thread of a run that Stop ended: tells the helper, and kills it when the run's
+    // code does not end within the grace time; returns once the helper runs no more of it.
+    void EndInHelper(const std::string& sid, CRunState& state);
     // Answers a relationship call of map code ("REL run seq words...").
     void HandleRelationshipCall(const std::string& line);
     void HelperEnded();
@@ -151,8 +168,10 @@ private:
     std::unique_ptr<CPipedProgram> m_helper;
     std::thread m_reader;
     bool m_bRunning = false;           // the helper answered READY and its output is open
+    unsigned long m_nHelperEnds = 0;   // how many helpers have ended
     long m_nextId = 0;
     std::chrono::milliseconds m_stopGrace{300};
     RelationshipFn m_relCalls;
     std::map<long, std::shared_ptr<CRunState>> m_runs;
+    std::map<long, CTextIn> m_textsIn;  // by run; the reader thread's only
 };

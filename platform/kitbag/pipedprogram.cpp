@@ -73,7 +73,9 @@ bool CPipedProgram::Start(const std::vector<wxString>& argv) {
     m_pid = pid;
     m_in = toChild[1];
     m_out = fromChild[0];
-    m_buffer.clear();
+    // A larger pipe (where the system allows it) takes a large answer in fewer, larger reads.
+    fcntl(m_out, F_SETPIPE_SZ, 1 << 20);
+    ClearBuffer();
     return true;
 }
 
@@ -94,9 +96,13 @@ bool CPipedProgram::WriteLine(const std::string& line) {
         pthread_sigmask(SIG_BLOCK, &pipeSignal, &old);
         const ssize_t n = write(m_in, data.data() + done, data.size() - done);
         const int error = errno;
-        if (n < 0 && error == EPIPE) {
+        // A reader that goes away raises SIGPIPE, also when the write got some bytes through
+        // first: the pending signal is dropped in both cases.
+        sigset_t pending;
+        if (!sigismember(&old, SIGPIPE) && sigpending(&pending) == 0 &&
+            sigismember(&pending, SIGPIPE)) {
             const timespec none{0, 0};
-            sigtimedwait(&pipeSignal, nullptr, &none);  // drop the pending SIGPIPE
+            sigtimedwait(&pipeSignal, nullptr, &none);
         }
         pthread_sigmask(SIG_SETMASK, &old, nullptr);
         if (n < 0) {
@@ -114,18 +120,19 @@ bool CPipedProgram::WriteLine(const std::string& line) {
 
 bool CPipedProgram::ReadLine(std::string& line) {
     for (;;) {
-        const size_t end = m_buffer.find('\n');
+        // Only the bytes not searched before: a long line costs its length once.
+        const size_t end = m_buffer.find('\n', m_scanned);
         if (end != std::string::npos) {
-            line.assign(m_buffer, 0, end);
-            m_buffer.erase(0, end + 1);
+            TakeLine(line, end);
             return true;
         }
+        m_scanned = m_buffer.size();
         if (m_out < 0) {
             m_error = "the program is not running";
             m_lastFailure = kOtherFailed;
             return false;
         }
-        char chunk[65536];
+        char chunk[1 << 17];
         const ssize_t n = read(m_out, chunk, sizeof chunk);
         if (n < 0 && errno == EINTR)
             continue;
@@ -138,6 +145,34 @@ bool CPipedProgram::ReadLine(std::string& line) {
     }
 }
 
+void CPipedProgram::TakeLine(std::string& line, size_t end) {
+    const size_t length = end - m_start;
+    if (length >= m_buffer.size() - end) {
+        // A line at least as long as what follows it: the buffer itself becomes the line, and
+        // only the shorter rest is copied.
+        std::string rest(m_buffer, end + 1);
+        m_buffer.resize(end);
+        m_buffer.erase(0, m_start);
+        line.swap(m_buffer);
+        m_buffer.swap(rest);
+        m_start = 0;
+    } else {
+        line.assign(m_buffer, m_start, length);
+        m_start = end + 1;
+        // The lines taken are dropped from the front once they make half the buffer.
+        if (m_start * 2 >= m_buffer.size()) {
+            m_buffer.erase(0, m_start);
+            m_start = 0;
+        }
+    }
+    m_scanned = m_start;
+}
+
+void CPipedProgram::ClearBuffer() {
+    std::string().swap(m_buffer);
+    m_start = m_scanned = 0;
+}
+
 void CPipedProgram::Kill() {
     if (m_pid > 0)
         kill(m_pid, SIGKILL);
@@ -146,7 +181,7 @@ void CPipedProgram::Kill() {
 void CPipedProgram::Stop(int graceMs) {
     CloseFd(m_in);
     CloseFd(m_out);
-    m_buffer.clear();
+    ClearBuffer();
     if (m_pid <= 0)
         return;
     // The end of its input asks the program to end; poll its exit in short steps until the grace

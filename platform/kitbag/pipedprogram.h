@@ -29,7 +29,8 @@ public:
     // Writes `line` and a line end. False when the program no longer reads.
     bool WriteLine(const std::string& line);
     // Waits for the next whole line of output (without its line end). False at the end of the
-    // output: the program ended or closed it.
+    // output: the program ended or closed it. Takes time and memory in proportion to the line:
+    // a long line is handed over without a copy.
     bool ReadLine(std::string& line);
 
     // Closes the pipes and ends the program: it is asked to end by the end of its input, then
@@ -49,10 +50,16 @@ public:
     }
 
 private:
+    // Hands the line ending at `end` of the buffer to `line` and drops it from the buffer.
+    void TakeLine(std::string& line, size_t end);
+    void ClearBuffer();
+
     pid_t m_pid = -1;
     int m_in = -1;   // the program's standard input (we write)
     int m_out = -1;  // the program's standard output (we read)
-    std::string m_buffer;
+    std::string m_buffer;  // output read and not yet taken: from m_start on
+    size_t m_start = 0;
+    size_t m_scanned = 0;  // from m_start to here the buffer holds no line end
     enum { kOtherFailed, kWriteFailed };
     std::atomic<int> m_lastFailure{kOtherFailed};
     wxString m_error;       // of a start or a read

@@ -3,12 +3,17 @@
 // object; Continue from a breakpoint to the stop at the next one with the destination read there;
 // a run whose source order has 10,000 lines, all copied into the invoice's items. The same three
 // again through the document's Run Test and Continue, each until the destination test pane shows
-// the result or the stop.
+// the result or the stop. And the document's stop of a run whose result of 128 MB is being read,
+// as the window thread makes it.
 #include <cstdio>
+#include <fstream>
 #include <functional>
 #include <memory>
+#include <string>
+#include <thread>
 
 #include <benchmark/benchmark.h>
+#include <wx/app.h>
 #include <wx/filename.h>
 #include <wx/frame.h>
 #include <wx/utils.h>
@@ -40,6 +45,7 @@ vostrel::bench::CBenchFigures g_figures({
     {"doc run", "Run Test of the demo invoice map, start to the result shown in the pane", 300},
     {"doc continue", "Continue from a breakpoint to the next stop shown in the pane", 100},
     {"doc lines", "Run Test over an order of 10,000 lines, start to the result shown", 2000},
+    {"doc stop", "Stop of a run whose 128 MB result is being read (window thread)", 1000},
 });
 
 // The document with the destination test pane in a frame, behind a fake shell.
@@ -222,6 +228,50 @@ void BM_DocContinue(benchmark::State& state) {
 }
 BENCHMARK(BM_DocContinue)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 
+// The bytes the map runtime's helper JVM has written so far, -1 when they cannot be read.
+long long HelperWritten() {
+    const pid_t pid = CDataManager::InitInstance()->MapRuntime()->HelperPid();
+    std::ifstream io("/proc/" + std::to_string(pid) + "/io");
+    for (std::string line; std::getline(io, line);)
+        if (line.rfind("wchar:", 0) == 0)
+            return std::stoll(line.substr(6));
+    return -1;
+}
+
+void BM_DocStopDuringLargeResult(benchmark::State& state) {
+    CKorvathDoc& doc = g->pane->doc.doc();
+    for (auto _ : state) {
+        // A run of the small map first: the helper answers it only once it has written what
+        // an earlier stopped run had left to write.
+        if (!PrepareDocRun("SalesOrderToInvoice", g->order) || !doc.RunTest() ||
+            !WaitForLine({"Test run finished.", "Test run failed."}) ||
+            !PrepareDocRun("LargeInvoice", g->order)) {
+            state.SkipWithError("the small run failed");
+            break;
+        }
+        const long long before = HelperWritten();
+        if (!doc.RunTest()) {
+            state.SkipWithError("the run did not start");
+            break;
+        }
+        // The result is being read once the helper has written 16 MB of it.
+        while (doc.IsTestRunning() && HelperWritten() - before < (16 << 20)) {
+            wxTheApp->ProcessPendingEvents();
+            std::this_thread::yield();
+        }
+        if (!doc.IsTestRunning()) {
+            state.SkipWithError("the run ended before it was stopped");
+            break;
+        }
+        g_figures.Record(state, "doc stop", vostrel::bench::TimeMs([&] { doc.StopTestRun(); }));
+        if (doc.IsTestRunning()) {
+            state.SkipWithError("the run goes on");
+            break;
+        }
+    }
+}
+BENCHMARK(BM_DocStopDuringLargeResult)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
 std::unique_ptr<BusinessObject> Make(const wxString& type,
                                      std::initializer_list<std::pair<const char*, wxString>> values) {
     CJDBusObjDef* def = nullptr;
@@ -266,6 +316,21 @@ bool StoreLinesMap(CMapProperties& props, CBusObjs& objs, COperations& rules, wx
     return store.SetModel(props, objs, rules, message, true) && store.SaveToServer(true);
 }
 
+// The demo invoice map as a new map whose invoice number is a text of 128 MB.
+bool StoreLargeMap(CMapProperties& props, CBusObjs& objs, COperations& rules, wxString& message) {
+    for (auto& rule : rules)
+        if (rule->m_dest.m_strPath == "Inv.InvoiceId")
+            rule->m_strCode =
+                "StringBuilder b = new StringBuilder(128 << 20);\n"
+                "while (b.length() < (128 << 20))\n"
+                "    b.append(\"0123456789abcdef\");\n"
+                "Inv.setWithCreate(\"InvoiceId\", b.toString());\n";
+    props.m_strMapName = "LargeInvoice";
+    CZMMapDocument store(&g->session);
+    store.CreateNew(props.m_strMapName);
+    return store.SetModel(props, objs, rules, message, true) && store.SaveToServer(true);
+}
+
 bool Prepare(wxString& error) {
     auto made = hostlinktest::RunProgram("vostrel-repo", {"init-demo"});
     std::string password =
@@ -290,8 +355,17 @@ bool Prepare(wxString& error) {
         error = "the lines map cannot be stored: " + demo.GetLastError();
         return false;
     }
+    CBusObjs largeObjs;
+    COperations largeRules;
+    if (!demo.OpenFromServer("SalesOrderToInvoice", true, false, false) ||
+        !demo.GetModel(props, largeObjs, largeRules, message) ||
+        !StoreLargeMap(props, largeObjs, largeRules, message)) {
+        error = "the large map cannot be stored: " + demo.GetLastError();
+        return false;
+    }
     wxArrayString report;
-    for (const char* name : {"OrderLineCopy", "SalesOrderToInvoice", "OrderLinesToInvoice"})
+    for (const char* name :
+         {"OrderLineCopy", "SalesOrderToInvoice", "OrderLinesToInvoice", "LargeInvoice"})
         if (!g->session.CompileMap(name, report)) {
             error = wxString(name) + ": " + wxJoin(report, '\n');
             return false;

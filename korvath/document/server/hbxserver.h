@@ -215,7 +215,8 @@ public:
         class CRelay;
         CJDMap* FindMap();
         void OnStop(long session, const wxString& context, int number);
-        void OnDone(long session, bool ok, const wxString& failure, const wxArrayString& results);
+        // Takes the results over (they may be large: never copied).
+        void OnDone(long session, bool ok, const wxString& failure, wxArrayString& results);
 
         wxString m_strMap;
         CJDServer* m_pServer = nullptr;

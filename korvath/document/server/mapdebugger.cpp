@@ -1,5 +1,6 @@
 // The debug session of the server session (CZMHBXServer::CMapDebugger) and the session's test-run
 // front ends.
+#include <memory>
 #include <thread>
 
 #include <hostlink.h>
@@ -13,7 +14,7 @@ namespace {
 
 // The events the session's threads queue to the relay: a stop (its context, number and session
 // as CJDRTEDebugContextInfo writes them) and the end of a run (int: success, string: why it
-// failed, extra long: session, payload: the results).
+// failed, extra long: session, payload: the results, shared so that they are never copied).
 wxDEFINE_EVENT(EVT_MAPDEBUG_STOP, wxThreadEvent);
 wxDEFINE_EVENT(EVT_MAPDEBUG_DONE, wxThreadEvent);
 
@@ -64,8 +65,8 @@ public:
             m_owner->OnStop(stop.m_nSession, stop.m_strContext, stop.m_nNumber);
         });
         Bind(EVT_MAPDEBUG_DONE, [this](wxThreadEvent& e) {
-            m_owner->OnDone(e.GetExtraLong(), e.GetInt() != 0, e.GetString(),
-                            e.GetPayload<wxArrayString>());
+            const auto results = e.GetPayload<std::shared_ptr<wxArrayString>>();
+            m_owner->OnDone(e.GetExtraLong(), e.GetInt() != 0, e.GetString(), *results);
         });
     }
 
@@ -168,10 +169,10 @@ bool CZMHBXServer::CMapDebugger::StartTestRun(const wxArrayString& sources,
     m_results.clear();
     std::thread([session = m_pSession->m_debugSession, callback = m_pSession->m_callback, sources,
                  genericText, callingContext] {
-        wxArrayString results;
+        auto results = std::make_shared<wxArrayString>();
         wxString failure;
         const bool ok =
-            session->StartTestRun(sources, genericText, callingContext, results, failure);
+            session->StartTestRun(sources, genericText, callingContext, *results, failure);
         auto* done = new wxThreadEvent(EVT_MAPDEBUG_DONE);
         done->SetInt(ok ? 1 : 0);
         done->SetString(failure);
@@ -194,17 +195,18 @@ void CZMHBXServer::CMapDebugger::OnStop(long session, const wxString& context, i
 }
 
 void CZMHBXServer::CMapDebugger::OnDone(long session, bool ok, const wxString& failure,
-                                        const wxArrayString& results) {
+                                        wxArrayString& results) {
     if (session == 0 || session != GetSession())
         return;  // the end of a run that is no longer current
     m_strStopContext.clear();
     m_nStopNumber = 0;
-    m_results = results;
+    m_results.clear();
+    m_results.swap(results);
     m_strError = failure;
     if (!ok && !failure.empty())
         AddOutput("Test Run: " + failure);
     SendTo(m_pSession->m_window.get(), WM_TESTRUN_DONE, ok ? 1 : 0,
-           static_cast<long>(results.size()), failure);
+           static_cast<long>(m_results.size()), failure);
 }
 
 bool CZMHBXServer::CMapDebugger::Go(const wxString& context) {

@@ -4,14 +4,25 @@
 // uses the run's generic business object and calling context, stops at its breakpoints, goes on
 // with Continue (F8) and Step Over (F10) and ends with its results; the instance it made stays on
 // the server, where Tavo's retrieve finds it; an order's lines all reach the invoice, through the
-// Submap rule or through a Custom rule's code that calls the map.
+// Submap rule or through a Custom rule's code that calls the map. A change of the map while a
+// large result comes stops the run at once.
+#include <signal.h>
+#include <sys/types.h>
+
+#include <fstream>
+#include <string>
+#include <thread>
+
 #include <bodkit.h>
 #include <datamanager.h>
 #include <jdexception.h>
 #include <guitestsupport.h>
 #include <jdrelservice.h>
+#include <jdmapruntime.h>
 #include <jdserver.h>
 #include <userinput.h>
+#include <wx/app.h>
+#include <wx/grid.h>
 
 #include "korvathcmds.h"
 #include "korvathdoc.h"
@@ -19,10 +30,16 @@
 #include "maphint.h"
 #include "operations.h"
 #include "outputwnd.h"
+#include "rulesort.h"
 #include "shelltest.h"
+#include "tablegrid.h"
+#include "tableview.h"
 #include "testdestview.h"
 
+using vostrel::test::Click;
+using vostrel::test::ClickTab;
 using vostrel::test::PumpEvents;
+using vostrel::test::TypeText;
 using vostrel::test::WaitUntil;
 
 namespace {
@@ -83,6 +100,41 @@ std::vector<wxString> InvoicedProducts(CKorvathDoc* doc) {
     for (int i = 0; items && i < items->getObjectCount(); ++i)
         products.push_back(items->getObject(i)->getAttrValue("ProductId").getText());
     return products;
+}
+
+// The invoice number rule of the large result: the order "BIG" gets a number of 64 MB.
+const char* const kLargeInvoiceIdCode =
+    "String id = Order.getString(\"OrderId\");\n"
+    "if (id.equals(\"BIG\")) {\n"
+    "    StringBuilder b = new StringBuilder(64 << 20);\n"
+    "    while (b.length() < (64 << 20))\n"
+    "        b.append(\"0123456789abcdef\");\n"
+    "    id = b.toString();\n"
+    "}\n"
+    "Inv.setWithCreate(\"InvoiceId\", \"INV-\" + id);\n";
+
+// The bytes the process `pid` has written so far, -1 when it cannot be read (it has ended).
+long long WrittenBy(pid_t pid) {
+    std::ifstream io("/proc/" + std::to_string(pid) + "/io");
+    for (std::string line; std::getline(io, line);)
+        if (line.rfind("wchar:", 0) == 0)
+            return std::stoll(line.substr(6));
+    return -1;
+}
+
+// The state of the process `pid` as the system shows it: 'T' held by a signal, 'Z' ended.
+char StateOf(pid_t pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    const size_t name = text.rfind(") ");
+    return name == std::string::npos || name + 2 >= text.size() ? '?' : text[name + 2];
+}
+
+// What the Output bar shows from the last line `from` on.
+wxString OutputFrom(CMainFrame& frame, const wxString& from) {
+    const wxString text = frame.GetOutputWnd()->GetText();
+    const size_t at = text.rfind(from);
+    return at == wxString::npos ? wxString() : text.Mid(at);
 }
 
 }  // namespace
@@ -217,4 +269,100 @@ TEST_F(CTestRunWindows, ADemoMapWithASubmapAndARelationshipStopsAtItsBreakpoints
     }
     WaitUntil([&] { return !doc->IsTestRunning(); });
     EXPECT_EQ(TavoRetrievesWebOrder("SO-77"), 1);
+}
+
+// The map changed while a large result comes stops the run at once. The invoice number rule makes
+// a number of 64 MB in the map runtime's helper JVM; when the helper has written 4 MB of that
+// result it is held (SIGSTOP), so that the result is still coming when the user types a comment
+// into a rule of the rule table. That stops the run (message 800): the run is reported failed,
+// never finished, the results of the run before stay, and all that while the helper is held:
+// nothing waited for it. Once the helper goes on, nothing of the stopped run arrives: the next
+// run, in the same helper, ends with its own result.
+TEST_F(CTestRunWindows, AChangeOfTheMapWhileALargeResultComesStopsTheRunAtOnce) {
+    StartOnDemo();
+    CMainFrame* frame = app->GetMainFrame();
+    CKorvathDoc* doc = app->GetDocument();
+    AnswerPicker("SalesOrderToInvoice");
+    Command(ID_MAP_OPEN_FROM_SERVER);
+    PumpEvents();
+    ASSERT_TRUE(doc->m_bMapOpen);
+    COperationBase* invoiceId = doc->Indexes().FindOperation("Inv.InvoiceId");
+    ASSERT_NE(invoiceId, nullptr);
+    invoiceId->m_strCode = kLargeInvoiceIdCode;
+    doc->SetModifiedFlag(true);
+    ASSERT_TRUE(frame->ActivateTab(TAB_TEST));
+    CTestDestView* dest = frame->GetTestDestView();
+    WaitUntil([&] { return dest->GetWindow()->IsShownOnScreen(); });
+    auto setOrder = [&](const char* id) {
+        BusinessObjectPtr order = doc->CreateTestObj("SalesOrder");
+        ASSERT_NE(order, nullptr);
+        order->setAttrValue("OrderId", id);
+        order->setAttrValue("CustomerId", "C-1001");
+        order->setAttrValue("Total", "100");
+        doc->TestData().SetTestSourceObj("Order", std::move(order));
+    };
+    auto invoiceNumber = [&] {
+        BusinessObject* inv = doc->TestData().FindTestResultObj("Inv");
+        return inv ? inv->getAttrValue("InvoiceId").getText() : wxString("(none)");
+    };
+
+    // A run of a small result first (saving and compiling the changed map): its result is shown.
+    setOrder("SO-1");
+    messages->answers = {wxYES};
+    vostrel::test::ChooseMenuItem(*frame, "Debug/Run Test");
+    WaitUntil([&] { return !doc->IsTestRunning(); });
+    ASSERT_TRUE(OutputFrom(*frame, "Starting test run...").Contains("Test run finished.")) << frame->GetOutputWnd()->GetText();
+    ASSERT_EQ(invoiceNumber(), "INV-SO-1");
+    const pid_t helper = CDataManager::InitInstance()->MapRuntime()->HelperPid();
+    ASSERT_GT(helper, 0);
+
+    // The large result, held in the middle.
+    setOrder("BIG");
+    const long long before = WrittenBy(helper);
+    vostrel::test::ChooseMenuItem(*frame, "Debug/Run Test");
+    // The helper's writing tells no event: it is watched, the run's own events taken meanwhile.
+    while (doc->IsTestRunning() && WrittenBy(helper) - before < (4 << 20)) {
+        wxTheApp->ProcessPendingEvents();
+        std::this_thread::yield();
+    }
+    ASSERT_TRUE(doc->IsTestRunning()) << frame->GetOutputWnd()->GetText();
+    ASSERT_EQ(::kill(helper, SIGSTOP), 0);
+    while (StateOf(helper) != 'T' && StateOf(helper) != '?')
+        std::this_thread::yield();
+    const long long held = WrittenBy(helper) - before;
+    ASSERT_GE(held, 4 << 20) << "the helper ended";
+    ASSERT_LT(held, 64 << 20) << "the whole result was written before the helper was held";
+
+    // The user types a comment into the first rule's Comment cell of the rule table.
+    ClickTab(*frame->GetTabWindow(), TAB_TABLE);
+    wxGrid* grid = frame->GetTableView()->GetGrid();
+    auto clickCell = [&](int col) {
+        const wxRect cell = grid->CellToRect(0, col);
+        Click(*grid->GetGridWindow(),
+              grid->CalcScrolledPosition(cell.GetPosition() + cell.GetSize() / 2));
+    };
+    clickCell(TABLE_COL_COMMENT - 1);
+    TypeText("held");
+    clickCell(TABLE_COL_EXEC_ORDER - 1);  // leaving the cell ends the typing
+    ASSERT_FALSE(Asked().empty());
+    EXPECT_EQ(Asked().back(), "Cannot modify map during test run. This will stop the debugger.");
+    EXPECT_FALSE(doc->IsTestRunning());
+    const wxString stopped = OutputFrom(*frame, "Starting test run...");
+    EXPECT_TRUE(stopped.Contains("Test run failed.")) << stopped;
+    EXPECT_FALSE(stopped.Contains("Test run finished.")) << stopped;
+    EXPECT_EQ(invoiceNumber(), "INV-SO-1");
+    EXPECT_EQ(StateOf(helper), 'T') << "the stop waited for nothing of the helper";
+
+    // The helper goes on; the next run (saving the commented map) gets its own result.
+    ASSERT_EQ(::kill(helper, SIGCONT), 0);
+    ASSERT_TRUE(frame->ActivateTab(TAB_TEST));
+    setOrder("SO-2");
+    messages->answers = {wxYES};
+    vostrel::test::ChooseMenuItem(*frame, "Debug/Run Test");
+    WaitUntil([&] { return !doc->IsTestRunning(); });
+    const wxString next = OutputFrom(*frame, "Starting test run...");
+    EXPECT_TRUE(next.Contains("Test run finished.")) << next;
+    EXPECT_FALSE(next.Contains("Test run failed.")) << next;
+    EXPECT_EQ(invoiceNumber(), "INV-SO-2");
+    EXPECT_EQ(CDataManager::InitInstance()->MapRuntime()->HelperPid(), helper);
 }

@@ -81,11 +81,12 @@ wxWindow* CTestDestView::Create(wxWindow* parent, CKorvathDoc* doc) {
 
     // The run's messages and the shell's messages to every window.
     m_panel->Bind(WM_TESTRUN_DONE, [this](wxCommandEvent& e) {
-        wxArrayString results;
+        // The session's results are read where they are (they may be large); ending the run
+        // does not change them.
+        static const wxArrayString none;
         CZMHBXServer* server = CKorvathDoc::GetServer();
-        if (e.GetInt() != 0 && e.GetExtraLong() > 0 && server)
-            results = server->Debugger().GetResults();
-        OnTestRunDone(e.GetInt() != 0, results);
+        const bool given = e.GetInt() != 0 && e.GetExtraLong() > 0 && server;
+        OnTestRunDone(e.GetInt() != 0, given ? server->Debugger().GetResults() : none);
     });
     m_panel->Bind(WM_DEBUG_BREAK, [this](wxCommandEvent& e) {
         OnDebugBreak(e.GetString(), static_cast<int>(e.GetExtraLong()));

@@ -8,12 +8,14 @@
 #include <chrono>
 #include <csignal>
 #include <functional>
+#include <future>
 #include <thread>
 
 #include <gtest/gtest.h>
 
 #include "bodkit.h"
 #include "jdserver.h"
+#include "jdmapruntime.h"
 #include "jdtranslator.h"
 #include "mapcompilerfixture.h"
 
@@ -107,7 +109,7 @@ protected:
     }
     // What a business object's text says of one attribute ("Name = x"), "" when it has none.
     static wxString Line(const wxString& text, const wxString& attr) {
-        for (const wxString& line : wxSplit(text, '\n'))
+        for (const wxString& line : wxSplit(text, '\n', '\0'))  // no escapes: values keep theirs
             if (line.StartsWith(attr + " ="))
                 return line;
         return "";
@@ -206,6 +208,80 @@ TEST_F(MapRun, DetachStopsARunAtItsStop) {
     EXPECT_FALSE(run.m_ok);
     EXPECT_EQ(run.m_failure, "The test run was stopped.");
     EXPECT_TRUE(run.m_results.empty());
+}
+
+// A text longer than a piece of the helper's answers comes whole: at a stop and as the result,
+// with escapes, letters beyond ASCII and, at the pieces' edges, characters of two UTF-16 units.
+// The value's halves put those characters at both parities, so one of the edges falls inside one.
+TEST_F(MapRun, ALongTextComesWholeAtAStopAndAsTheResult) {
+    CJDMapContent content = SteppedMap();
+    content.m_rules[1].m_strCode =
+        "StringBuilder b = new StringBuilder(\"a\");\n"
+        "for (int i = 0; i < 40000; ++i) b.append(\"\\uD834\\uDD1E\");\n"
+        "b.append(\"\\\\\\n\\r\\u00e9\\u20ac\");\n"
+        "for (int i = 0; i < 40000; ++i) b.append(\"\\uD834\\uDD1E\");\n"
+        "Dst.setWithCreate(\"Name\", b.toString());\n";
+    CJDMap* map = Compiled("Long", content);
+    wxString clef;
+    for (int i = 0; i < 40000; ++i)
+        clef += wxString::FromUTF8("\xF0\x9D\x84\x9E");
+    const wxString name = "Name = a" + clef + "\\\\\\n\\r" + wxString::FromUTF8("\xC3\xA9\xE2\x82\xAC") + clef;
+    CDebugDriver run(map);
+    ASSERT_TRUE(run.Attach()) << dm->GetLastError();
+    ASSERT_TRUE(map->SetBreakpoint(15));
+    run.Start(kJoe);
+    const CJDRTEDebugContextInfo stop = run.WaitStop(1);
+    wxString atStop;
+    ASSERT_TRUE(map->DebugGetVariable(stop.m_strContext, "Dst", atStop));
+    EXPECT_TRUE(Line(atStop, "Name") == name) << "at the stop";
+    ASSERT_TRUE(map->DebugGo(stop.m_strContext));
+    run.WaitDone();
+    ASSERT_TRUE(run.m_ok) << run.m_failure;
+    ASSERT_EQ(run.m_results.size(), 1u);
+    EXPECT_TRUE(Line(run.m_results[0], "Name") == name) << "the result";
+}
+
+// A stop asked while a result comes ends the run as stopped there and then, whatever the helper
+// answers after: the rest of the result and a successful end, as a helper does whose results
+// were already on their way. Nothing of it reaches the next run. The stand-in helper tells
+// through a named pipe that it has written the result's first piece.
+TEST(MapRuntime, AStopDuringAResultEndsTheRunStoppedWhateverTheHelperAnswersAfter) {
+    const char* const helper =
+        "echo 'READY 1'\n"
+        "while read -r kind id rest; do\n"
+        "  [ \"$kind\" = START ] || continue\n"
+        "  if [ \"$id\" = 1 ]; then\n"
+        "    printf 'RESULTS 1\\nRESULT 1 Dst 60\\nPIECE 1 StartBO:Party>\\\\nBusinessObject: Party\\\\n\\n'\n"
+        "    echo written > \"$0\"\n"
+        "    read -r kind id rest\n"  // the stop, when the editor sends one, or the next run
+        "    printf 'PIECE 1 Verb: Create\\\\nName = late\\\\nEndBO:Party>\\\\n\\nTEXTEND 1\\nDONE 1 OK\\n'\n"
+        "  else\n"
+        "    printf 'RESULTS %s\\nRESULT %s Dst 10\\nPIECE %s Name = next\\nTEXTEND %s\\nDONE %s OK\\n' "
+        "\"$id\" \"$id\" \"$id\" \"$id\" \"$id\"\n"
+        "  fi\n"
+        "done\n";
+    vostrel::test::TempDir dir;
+    const wxString written = dir.Pipe("written");
+    CJDMapRuntime runtime(hostlinktest::ShellHelper(helper, written));
+    CJDRunPlan plan;
+    plan.m_strClassName = "MapStandIn";
+    plan.m_destinations = {"Dst"};
+    const long first = runtime.NewRunId();
+    std::future<CJDRunOutcome> running = std::async(std::launch::async, [&] {
+        return runtime.Run(first, plan, {}, "", "", {}, {});
+    });
+    EXPECT_EQ(vostrel::test::ReadFile(written), "written\n");
+    ASSERT_TRUE(runtime.Stop(first));
+    const CJDRunOutcome stopped = running.get();
+    EXPECT_FALSE(stopped.m_bOk);
+    EXPECT_TRUE(stopped.m_bStopped);
+    EXPECT_EQ(stopped.m_strFailure, "The test run was stopped.");
+    EXPECT_TRUE(stopped.m_results.empty());
+    EXPECT_FALSE(runtime.Stop(first)) << "a run stops once";
+
+    const CJDRunOutcome next = runtime.Run(runtime.NewRunId(), plan, {}, "", "", {}, {});
+    ASSERT_TRUE(next.m_bOk) << next.m_strFailure;
+    EXPECT_EQ(next.m_results, std::vector<wxString>{"Name = next"});
 }
 
 TEST_F(MapRun, FailuresEndTheRunWithAClearText) {

@@ -1,6 +1,6 @@
 // A helper spoken to in lines: what it answers comes back line by line, its end is told to the
-// reader and the writer (never as a signal that ends this process), and a program that cannot be
-// started says why.
+// reader and the writer (never as a signal that ends this process, also when it goes away in the
+// middle of a line), and a program that cannot be started says why.
 #include <gtest/gtest.h>
 
 #include "pipedprogram.h"
@@ -26,6 +26,12 @@ TEST(PipedProgram, LinesGoBothWaysAndTheEndIsTold) {
     EXPECT_EQ(quits.LastError(), "the program ended");
     EXPECT_FALSE(quits.WriteLine(std::string(1 << 20, 'y')));
     EXPECT_EQ(quits.LastError(), "the program no longer reads its input");
+
+    // A program that goes away while a line is half written.
+    CPipedProgram stopsReading;
+    ASSERT_TRUE(stopsReading.Start({"/bin/sh", "-c", "head -c 1000 > /dev/null"}));
+    EXPECT_FALSE(stopsReading.WriteLine(std::string(1 << 20, 'z')));
+    EXPECT_EQ(stopsReading.LastError(), "the program no longer reads its input");
 }
 
 TEST(PipedProgram, AProgramThatCannotStartSaysWhy) {
@@ -40,4 +46,27 @@ TEST(PipedProgram, AProgramThatCannotStartSaysWhy) {
         EXPECT_EQ(p.LastError(), c.why);
         EXPECT_FALSE(p.IsRunning());
     }
+}
+
+// Lines of every length, as a helper writes them in one go: short ones around a line of megabytes,
+// thousands of short ones, and a long line followed by a short one, each whole and in order.
+TEST(PipedProgram, LinesOfEveryLengthComeBackWholeAndInOrder) {
+    CPipedProgram writer;
+    ASSERT_TRUE(writer.Start({"/bin/sh", "-c",
+                              "printf 'a\\nbb\\n'; head -c 3000000 /dev/zero | tr '\\0' x; "
+                              "printf '\\nc\\n'; seq 1 20000; head -c 200000 /dev/zero | tr '\\0' y; "
+                              "printf '\\n\\nlast'"}))
+        << writer.LastError();
+    std::vector<std::string> expected{"a", "bb", std::string(3000000, 'x'), "c"};
+    for (int i = 1; i <= 20000; ++i)
+        expected.push_back(std::to_string(i));
+    expected.push_back(std::string(200000, 'y'));
+    expected.push_back("");
+    std::string line;
+    for (size_t i = 0; i < expected.size(); ++i) {
+        ASSERT_TRUE(writer.ReadLine(line)) << "line " << i << ": " << writer.LastError();
+        ASSERT_EQ(line.size(), expected[i].size()) << "line " << i;
+        ASSERT_EQ(line, expected[i]) << "line " << i;
+    }
+    EXPECT_FALSE(writer.ReadLine(line)) << "an unfinished last line is no line";
 }

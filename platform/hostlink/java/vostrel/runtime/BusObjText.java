@@ -50,9 +50,40 @@ final class BusObjText {
 
     /** The text form of an object (without header: the reader takes the latest specification). */
     static String write(BusObj obj) {
-        StringBuilder out = new StringBuilder();
+        return text(obj).toString();
+    }
+
+    /** The text form of an object in a builder made about as large as it needs to be, so that a
+     * large object's text is neither grown by copies nor copied into a string. */
+    static StringBuilder text(BusObj obj) {
+        long size = sizeOf(obj, 0);
+        StringBuilder out = new StringBuilder((int) Math.min(Integer.MAX_VALUE - 16, size + size / 8 + 64));
         writeBlock(obj, "", "", 0, out);
-        return out.toString();
+        return out;
+    }
+
+    /** About the length of an object's text form, escapes aside. */
+    private static long sizeOf(BusObj obj, int depth) {
+        if (depth > MAX_DEPTH)
+            return 0;  // writeBlock refuses it
+        long size = 64;
+        for (String name : obj.getAttributeNames()) {
+            Object value = obj.get(name);
+            size += 2L * depth + name.length() + 4;
+            if (value instanceof BusObj) {
+                size += 64 + sizeOf((BusObj) value, depth + 1);
+            } else if (value instanceof BusObjArray) {
+                BusObjArray array = (BusObjArray) value;
+                size += 64;
+                for (int i = 0; i < array.size(); ++i)
+                    size += array.get(i) == null ? 64 : sizeOf(array.get(i), depth + 1);
+            } else if (value instanceof String) {
+                size += ((String) value).length();
+            } else if (value != null) {
+                size += 16;
+            }
+        }
+        return size;
     }
 
     private static String keyword(String line) {
@@ -191,9 +222,9 @@ final class BusObjText {
                 }
                 out.append(indent).append("EndChild:").append(name).append(">\n");
             } else {
-                String text = escape(value.toString());
+                String text = value.toString();
                 if (!text.isEmpty())
-                    out.append(' ').append(text);
+                    escapeInto(text, out.append(' '));
                 out.append('\n');
             }
         }
@@ -212,29 +243,48 @@ final class BusObjText {
     /** A value in the escaped form of the text form. */
     static String escape(String value) {
         StringBuilder out = new StringBuilder(value.length() + 8);
+        escapeInto(value, out);
+        return out.toString();
+    }
+
+    /** Appends a value in the escaped form of the text form: the characters kept as they are go
+     * over in runs, so that a long value costs little more than its copy. */
+    private static void escapeInto(String value, StringBuilder out) {
         int n = value.length();
+        int run = 0;
         for (int i = 0; i < n; ++i) {
             char c = value.charAt(i);
             boolean atEnd = i == 0 || i + 1 == n;
-            if (c == '\\')
-                out.append("\\\\");
-            else if (c == '\n')
-                out.append("\\n");
-            else if (c == '\r')
-                out.append("\\r");
-            else if (c == '\t')
-                out.append("\\t");
-            else if (isControl(c) || c == '<' || c == '>' || c == '[' || c == ']' || (atEnd && c == ' '))
-                out.append(String.format(Locale.ROOT, "\\x%02X", (int) c));
-            else if (atEnd && isWideSpace(c))
-                out.append(c <= 0xFF ? String.format(Locale.ROOT, "\\x%02X", (int) c)
-                        : String.format(Locale.ROOT, "\\u%04X", (int) c));
-            else if (i == 0 && value.equalsIgnoreCase(NULL_TEXT))
-                out.append(String.format(Locale.ROOT, "\\x%02X", (int) c));
-            else
-                out.append(c);
+            if (c >= 0x20 && c < 0x7F && c != '\\' && c != '<' && c != '>' && c != '[' && c != ']'
+                    && !(atEnd && c == ' ') && !(i == 0 && value.equalsIgnoreCase(NULL_TEXT)))
+                continue;  // the common case: a printable ASCII character kept as it is
+            String escaped = escapeOf(value, c, i, atEnd);
+            if (escaped == null)
+                continue;
+            out.append(value, run, i).append(escaped);
+            run = i + 1;
         }
-        return out.toString();
+        out.append(value, run, n);
+    }
+
+    /** The escape of the character `c` at `i` of `value`, null when it is kept. */
+    private static String escapeOf(String value, char c, int i, boolean atEnd) {
+        if (c == '\\')
+            return "\\\\";
+        if (c == '\n')
+            return "\\n";
+        if (c == '\r')
+            return "\\r";
+        if (c == '\t')
+            return "\\t";
+        if (isControl(c) || c == '<' || c == '>' || c == '[' || c == ']' || (atEnd && c == ' '))
+            return String.format(Locale.ROOT, "\\x%02X", (int) c);
+        if (atEnd && isWideSpace(c))
+            return c <= 0xFF ? String.format(Locale.ROOT, "\\x%02X", (int) c)
+                    : String.format(Locale.ROOT, "\\u%04X", (int) c);
+        if (i == 0 && value.equalsIgnoreCase(NULL_TEXT))
+            return String.format(Locale.ROOT, "\\x%02X", (int) c);
+        return null;
     }
 
     /** Undoes escape. */

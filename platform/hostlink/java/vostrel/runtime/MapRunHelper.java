@@ -1,6 +1,9 @@
 package vostrel.runtime;
 
+import java.io.BufferedOutputStream;
 import java.io.BufferedReader;
+import java.io.FileDescriptor;
+import java.io.FileOutputStream;
 import java.io.IOException;
 import java.io.InputStreamReader;
 import java.io.OutputStreamWriter;
@@ -52,10 +55,13 @@ import vostrel.map.MapFailureException;
  *   START id                    runs it on a thread of its own
  *   CONTINUE id / STEP id / STOP id     at a stop: go on, go on to the next rule, end the run
  * Before a rule whose number is a breakpoint, or before the next rule after STEP, the run stops
- * and writes "STOPPED id number", a line "VAR id field text" per business object of the map, and
- * "STOPEND id". At its end it writes a line "RESULT id field text" per destination and
- * "DONE id OK", or "DONE id FAILED text" (nothing else), or "DONE id STOPPED". A request it
- * cannot read is answered "BAD text". It ends at the end of its input.
+ * and writes "STOPPED id number", the text of each business object of the map as "VAR id field
+ * length" and its text, and "STOPEND id". At its end it writes "RESULTS id" (its map code has
+ * ended), the text of each destination as "RESULT id field length" and its text, and "DONE id
+ * OK", or "DONE id FAILED text" (nothing else), or "DONE id STOPPED". A business object's text
+ * (of the given length in UTF-16 units) follows its line in lines "PIECE id text" of at most
+ * PIECE characters each, escaped, and ends with "TEXTEND id". A request it cannot read is
+ * answered "BAD text". It ends at the end of its input.
  */
 public final class MapRunHelper {
     private static PrintWriter out;
@@ -70,7 +76,9 @@ public final class MapRunHelper {
 
     public static void main(String[] args) throws IOException {
         BufferedReader in = new BufferedReader(new InputStreamReader(System.in, StandardCharsets.UTF_8));
-        out = new PrintWriter(new OutputStreamWriter(System.out, StandardCharsets.UTF_8), false);
+        // Large buffers: a large result goes into the pipe in few, large writes.
+        out = new PrintWriter(new OutputStreamWriter(
+                new BufferedOutputStream(new FileOutputStream(FileDescriptor.out), 1 << 20), StandardCharsets.UTF_8), false);
         // What map code prints goes to the error output, never into the answers.
         System.setOut(System.err);
         BaseMap.setRelationships(new RelationshipCalls(words -> {
@@ -101,6 +109,69 @@ public final class MapRunHelper {
         for (String line : lines)
             out.println(line);
         out.flush();
+    }
+
+    /** How many characters of a text go in one PIECE line. */
+    static final int PIECE = 1 << 16;
+    /** A piece of a text on its way out, and its escaped form; used under the class's lock. */
+    private static final char[] piece = new char[PIECE];
+    private static final char[] escaped = new char[2 * PIECE];
+
+    /** A line to write: its head, and the text (a business object's text form) it carries, or
+     * null. */
+    static final class OutLine {
+        final String head;
+        final StringBuilder text;
+
+        OutLine(String head) {
+            this(head, null);
+        }
+
+        OutLine(String head, StringBuilder text) {
+            this.head = head;
+            this.text = text;
+        }
+    }
+
+    /** Writes the lines of run `id`, each whole and none of another thread between them. A line
+     * that carries a text goes out with the text's length in UTF-16 units, the text follows in
+     * PIECE lines, escaped on the way out, and a line TEXTEND ends it, so that a large text is
+     * never copied and the editor can take it in as it comes. */
+    static synchronized void writeLines(long id, List<OutLine> lines) {
+        for (OutLine line : lines) {
+            if (line.text == null) {
+                out.println(line.head);
+                continue;
+            }
+            StringBuilder text = line.text;
+            out.println(line.head + " " + text.length());
+            for (int start = 0; start < text.length();) {
+                int end = Math.min(text.length(), start + PIECE);
+                if (end < text.length() && Character.isHighSurrogate(text.charAt(end - 1)))
+                    --end;  // a surrogate pair stays in one piece
+                out.write("PIECE " + id + " ");
+                writeEscaped(text, start, end);
+                out.println();
+                start = end;
+            }
+            out.println("TEXTEND " + id);
+        }
+        out.flush();
+    }
+
+    /** Writes the characters [start, end) of `text` (at most PIECE) escaped as escape does. */
+    private static void writeEscaped(StringBuilder text, int start, int end) {
+        text.getChars(start, end, piece, 0);
+        int used = 0;
+        for (int i = 0, n = end - start; i < n; ++i) {
+            char c = piece[i];
+            if (c == '\\' || c == '\n' || c == '\r') {
+                escaped[used++] = '\\';
+                c = c == '\n' ? 'n' : c == '\r' ? 'r' : '\\';
+            }
+            escaped[used++] = c;
+        }
+        out.write(escaped, 0, used);
     }
 
     private static void handle(String request) {
@@ -334,18 +405,18 @@ public final class MapRunHelper {
                     return;
                 stepping = false;
             }
-            List<String> lines = new ArrayList<>();
-            lines.add("STOPPED " + id + " " + number);
+            List<OutLine> lines = new ArrayList<>();
+            lines.add(new OutLine("STOPPED " + id + " " + number));
             for (Field f : busObjFields(type)) {
                 Object value = f.get(map);
                 if (value instanceof BusObj)
-                    lines.add("VAR " + id + " " + f.getName() + " " + escape(BusObjText.write((BusObj) value)));
+                    lines.add(new OutLine("VAR " + id + " " + f.getName(), BusObjText.text((BusObj) value)));
             }
-            lines.add("STOPEND " + id);
+            lines.add(new OutLine("STOPEND " + id));
             synchronized (this) {
                 waiting = true;
                 pending = Command.NONE;
-                write(lines.toArray(new String[0]));
+                writeLines(id, lines);
                 try {
                     while (pending == Command.NONE && !stopRequested)
                         wait();
@@ -360,7 +431,7 @@ public final class MapRunHelper {
         }
 
         void execute() {
-            List<String> results = new ArrayList<>();
+            List<OutLine> results = new ArrayList<>();
             String end;
             current.set(this);
             try {
@@ -386,10 +457,17 @@ public final class MapRunHelper {
                 }
                 for (String[] verb : verbs)
                     invoke(map, type, verb[0], "in the verb code of <" + verb[1] + ">");
+                results.add(new OutLine("RESULTS " + id));
                 for (String dest : dests) {
                     Object value = type.getField(dest).get(map);
                     if (value instanceof BusObj)
-                        results.add("RESULT " + id + " " + dest + " " + escape(BusObjText.write((BusObj) value)));
+                        results.add(new OutLine("RESULT " + id + " " + dest, BusObjText.text((BusObj) value)));
+                }
+                // A stop asked while the results were made ends the run as stopped: they are
+                // not sent.
+                synchronized (this) {
+                    if (stopRequested)
+                        throw new StoppedException();
                 }
                 end = "DONE " + id + " OK";
             } catch (StoppedException e) {
@@ -402,8 +480,8 @@ public final class MapRunHelper {
             }
             current.remove();
             runs.remove(id);
-            results.add(end);
-            write(results.toArray(new String[0]));
+            results.add(new OutLine(end));
+            writeLines(id, results);
         }
 
         private static void invoke(Object map, Class<?> type, String method, String what) throws Throwable {
