@@ -678,6 +678,116 @@ void Drag(wxWindow& window, const wxPoint& from, const wxPoint& to, int button) 
     SendAndWait(1, [&](Display* d) { XTestFakeButtonEvent(d, xbutton, False, CurrentTime); });
 }
 
+namespace {
+
+// Where the picture of a drag is on the screen, which follows the pointer as the drag takes its
+// moves; false for a drag without one.
+bool DragPictureAt(GdkDragContext* context, wxPoint& at) {
+    GdkWindow* picture = context ? gdk_drag_context_get_drag_window(context) : nullptr;
+    if (!picture)
+        return false;
+    gdk_window_get_origin(picture, &at.x, &at.y);
+    return true;
+}
+
+}  // namespace
+
+void DragAndDrop(wxWindow& source, const wxPoint& from, wxWindow& target, const wxPoint& to,
+                 int modifiers) {
+    Display* display = XDisplayOfProgram();
+    std::vector<KeyCode> held;
+    for (KeySym symbol : ModifierSymbols(modifiers))
+        held.push_back(KeyOf(display, symbol).code);
+    const wxPoint start = source.ClientToScreen(from);
+    const wxPoint end = target.ClientToScreen(to);
+    const wxPoint leave = start + wxPoint(12, 6);  // past any distance a drag starts at
+    CDoubleClickTime time(SINGLE_CLICK_TIME);
+    MoveScreen(start);
+    SendAndWait(int(held.size()) + 1, [&](Display* d) {
+        for (KeyCode code : held)
+            XTestFakeKeyEvent(d, code, True, CurrentTime);
+        XTestFakeButtonEvent(d, 1, True, CurrentTime);
+    });
+    // The drag and drop that the pointer's leaving starts, if any.
+    struct SDrag {
+        GdkDragContext* context = nullptr;
+        std::function<void()> finish;
+        bool finished = false;
+        guint signal = 0;
+        gulong hook = 0;
+        guint idle = 0;
+    } drag;
+    // The rest of the drag: the pointer onto the target in two moves, one pixel short of `to`
+    // on the way from where the drag left, then onto it, as a user's pointer comes to rest (the
+    // drop target hears of the pointer entering, then of it moving over the point), and the
+    // release once the drag has taken each move and the target has answered it.
+    const wxPoint way = end - leave;
+    const wxPoint shortOf = end - wxPoint(way.x > 0 ? 1 : way.x < 0 ? -1 : 0,
+                                          way.x == 0 ? (way.y > 0 ? 1 : -1) : 0);
+    drag.finish = [&] {
+        drag.finished = true;
+        wxPoint picture;
+        const bool pictured = DragPictureAt(drag.context, picture);
+        const wxPoint offset = leave - picture;
+        for (const wxPoint& at : {shortOf, end}) {
+            MoveScreen(at);
+            // The toolkit hands a move on to the drag when it next draws; the drag's picture
+            // follows the pointer then. The target's answer comes through events of this
+            // process.
+            if (pictured)
+                WaitUntil([&] { return DragPictureAt(drag.context, picture) &&
+                                       picture == at - offset; });
+            PumpEvents();
+        }
+        SendAndWait(1 + int(held.size()), [&](Display* d) {
+            XTestFakeButtonEvent(d, 1, False, CurrentTime);
+            for (auto it = held.rbegin(); it != held.rend(); ++it)
+                XTestFakeKeyEvent(d, *it, False, CurrentTime);
+        });
+    };
+    // A drag and drop begins inside the handler of the move that starts it and runs a loop of
+    // its own until the drop: the rest is given from inside that loop, at its first idle time,
+    // once the drag has taken the pointer.
+    drag.signal = g_signal_lookup("drag-begin", GTK_TYPE_WIDGET);
+    drag.hook = g_signal_add_emission_hook(
+        drag.signal, 0,
+        [](GSignalInvocationHint*, guint, const GValue* values, gpointer data) -> gboolean {
+            auto* drag = static_cast<SDrag*>(data);
+            drag->hook = 0;
+            drag->context = GDK_DRAG_CONTEXT(g_object_ref(g_value_get_object(&values[1])));
+            drag->idle = g_idle_add(
+                [](gpointer data) -> gboolean {
+                    auto* drag = static_cast<SDrag*>(data);
+                    drag->idle = 0;
+                    drag->finish();
+                    return G_SOURCE_REMOVE;
+                },
+                drag);
+            return FALSE;  // once
+        },
+        &drag, nullptr);
+    // The toolkit hands the pointer's move on when it next draws, which may come after the
+    // display has sent it: the wait is for the source's own notice of the move.
+    bool moved = false;
+    auto onMotion = [&moved](wxMouseEvent& event) {
+        moved = true;
+        event.Skip();
+    };
+    source.Bind(wxEVT_MOTION, onMotion);
+    MoveScreen(leave);
+    WaitUntil([&] { return moved; });
+    source.Unbind(wxEVT_MOTION, onMotion);
+    if (drag.hook)
+        g_signal_remove_emission_hook(drag.signal, drag.hook);
+    if (drag.idle)
+        g_source_remove(drag.idle);
+    // No drag and drop started: a plain drag.
+    if (!drag.finished)
+        drag.finish();
+    if (drag.context)
+        g_object_unref(drag.context);
+}
+
 void Click(wxWindow& window, const wxPoint& at, int button, int modifiers) {
     ClickScreen(window.ClientToScreen(at), button, modifiers);
 }

@@ -43,6 +43,17 @@ void DoubleClick(wxWindow& window, const wxPoint& at);
 // it there (client coordinates), each step handled before the next.
 void Drag(wxWindow& window, const wxPoint& from, const wxPoint& to,
           int button = wxMOUSE_BTN_LEFT);
+// Drags from `from` of `source` to `to` of `target` (client coordinates) with the left button,
+// holding `modifiers` (wxMOD_CONTROL, wxMOD_SHIFT, wxMOD_ALT) down meanwhile, as a user drags
+// something to drop it elsewhere: the press, the pointer leaving the press point far enough to
+// start a drag, then coming to `to` (one pixel short of it on its way first, so that a drop
+// target hears of the pointer entering and then of it moving over the point), and the release
+// there. A drag and drop that the program starts takes the pointer's moves and the release
+// inside its own loop: the helper gives them there, each once the drag has taken the one
+// before, and returns once the drop (and whatever it opened and the test answered) has been
+// handled. When no drag and drop starts, the same steps make a plain drag.
+void DragAndDrop(wxWindow& source, const wxPoint& from, wxWindow& target, const wxPoint& to,
+                 int modifiers = wxMOD_NONE);
 // Turns the mouse wheel `steps` notches with the pointer at `at` of `window` (client
 // coordinates): positive steps turn it away from the user (the view goes up), negative ones
 // towards the user.
