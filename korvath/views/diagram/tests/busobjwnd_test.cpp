@@ -718,7 +718,7 @@ TEST_F(RuleDrop, TheKeysAndTheSourcesDecideTheRule) {
     for (const Case& c : {
              Case{{"Order.CustomerId"}, "Inv.Billed.CustomerId", Ctrl, 8, wxDragCopy,
                   "Move: Order.CustomerId", none, {"7 0 Inv.Billed.CustomerId"}},
-             Case{{"Order.CustomerId"}, "Inv.Billed.Name", 0, 8, wxDragLink,
+             Case{{"Order.CustomerId"}, "Inv.Billed.Name", 0, 8, wxDragCopy,
                   "Custom: Order.CustomerId", none, {"7 0 Inv.Billed.Name"}},
              Case{{"Order.CustomerId"}, "Inv.Billed.Name", Alt, 8, wxDragMove,
                   "Split: Order.CustomerId", {"dialog split"}, {"7 0 Inv.Billed.Name"}},
@@ -1042,4 +1042,61 @@ TEST_F(BusObjWnd, TheCanvasMenuOffersItsItems) {
     const SShownItem* add = FindShown(menu, "Add Business Object...");
     ASSERT_NE(add, nullptr);
     EXPECT_TRUE(add->enabled);
+}
+
+// Attributes dragged with the mouse from a source window and dropped anywhere on a row of a
+// destination or temporary window build that row's rule: on the expand box, just beside it, on
+// the name, on the other cells and on a temporary row's header. The pointer comes to rest over
+// the row before the release, as a user's does.
+TEST_F(RuleDrop, ADropAnywhereOnARowBuildsItsRule) {
+    CAttrDropTarget::SetKeyStateReader(nullptr);  // the keys the display holds
+    CBusObjWnd* order = Wnd("Order");
+    const wxRect source = order->GetCellRect(Row(order, "Order.CustomerId"), CBusObjWnd::COL_TYPE);
+    // The point of a row to drop on: a cell's middle, or for "box", "beside the box" and "name"
+    // the tree cell's parts.
+    auto pointOf = [&](CBusObjWnd* wnd, int row, const wxString& where) {
+        if (where == "header")
+            return wxPoint(wnd->GetRowLabelSize() / 2, wnd->GetCellRect(row, 1).y + 10);
+        const int col = where == "type"      ? CBusObjWnd::COL_TYPE
+                        : where == "rule"    ? CBusObjWnd::COL_RULE
+                        : where == "comment" ? CBusObjWnd::COL_COMMENT
+                                             : CBusObjWnd::COL_ATTRIBUTE;
+        const wxRect cell = wnd->GetCellRect(row, col);
+        const wxPoint middle(cell.x + cell.width / 2, cell.y + cell.height / 2);
+        const CGridCellControl* tree = wnd->GetCellControlObject(row, CBusObjWnd::COL_ATTRIBUTE);
+        if (where == "box" || where == "beside the box") {
+            const wxRect box = tree->GetButtonRect(0, cell);
+            return where == "box" ? box.GetPosition() + box.GetSize() / 2
+                                  : wxPoint(box.GetRight() + 1, middle.y);
+        }
+        if (where == "name")
+            return wxPoint(tree->GetTextRect(cell).x + 8, middle.y);
+        return middle;
+    };
+    struct Case { const char* dest; const char* where; int modifiers; const char* rule; };
+    for (const Case& c : {Case{"Inv.Billed", "box", 0, "Custom: Order.CustomerId"},
+                          Case{"Inv.Billed", "beside the box", 0, "Custom: Order.CustomerId"},
+                          Case{"Inv.Billed", "name", 0, "Custom: Order.CustomerId"},
+                          Case{"Inv.Billed", "type", 0, "Custom: Order.CustomerId"},
+                          Case{"Inv.Billed.Name", "rule", 0, "Custom: Order.CustomerId"},
+                          Case{"Inv.Billed.Name", "comment", wxMOD_CONTROL,
+                               "Move: Order.CustomerId"},
+                          Case{"Work.Reference", "header", 0, "Custom: Order.CustomerId"},
+                          Case{"Work.Reference", "type", wxMOD_CONTROL,
+                               "Move: Order.CustomerId"}}) {
+        SCOPED_TRACE(wxString(c.dest) + " " + c.where);
+        CBusObjWnd* wnd = Wnd(wxString(c.dest).BeforeFirst('.').c_str());
+        const int row = Row(wnd, c.dest);
+        if (m_doc->Indexes().HasOperation(c.dest) && m_doc->DeleteOperation(c.dest))
+            wnd->UpdateRow(row);
+        ASSERT_EQ(RuleOf(c.dest), "-");
+        WaitUntilPainted(*wnd->GetGridWindow());
+        const wxPoint at = pointOf(wnd, row, c.where);
+        wxWindow& target = wxString(c.where) == "header" ? *wnd->GetGridRowLabelWindow()
+                                                         : *wnd->GetGridWindow();
+        DragAndDrop(*order->GetGridWindow(), source.GetPosition() + source.GetSize() / 2, target,
+                    at, c.modifiers);
+        EXPECT_EQ(RuleOf(c.dest), c.rule);
+        EXPECT_EQ(RuleCells(wnd, c.dest).BeforeFirst('|'), wxString(c.rule).BeforeFirst(':'));
+    }
 }
