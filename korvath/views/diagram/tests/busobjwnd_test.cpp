@@ -196,6 +196,60 @@ TEST_F(BusObjWnd, FlowsRunBetweenTheRowsOfTheRealWindows) {
     EXPECT_EQ(m_view->FindAnchor("Inv.Amount")->left, inv->GetWindow()->GetRect().GetLeft());
 }
 
+// A click on a flow selects the rows at its ends while the diagram keeps the focus: the selected
+// cells of those windows show dark blue with white text all the same, whatever draws them (the
+// tree cell's control or the grid's own text cell); the rows around them keep their own look.
+TEST_F(BusObjWnd, SelectedRowsShowDarkBlueWithWhiteTextWithoutTheFocus) {
+    WaitUntilPainted(*m_view->GetCanvas());
+    const CMapFlow* flow = nullptr;
+    for (const auto& f : m_view->GetFlows())
+        if (f->GetSourcePath() == "Work.Net" && f->GetDestPath() == "Inv.Amount")
+            flow = f.get();
+    ASSERT_TRUE(flow);
+    const CFlowShape& shape = flow->GetShape();
+    ASSERT_EQ(shape.m_kind, CFlowShape::Straight);
+    Click(*m_view->GetCanvas(), wxPoint((shape.m_start.x + shape.m_end.x) / 2,
+                                        (shape.m_start.y + shape.m_end.y) / 2));
+    for (const char* wnd : {"Inv", "Work"}) {
+        ASSERT_EQ(Wnd(wnd)->GetSelectedRowPaths().size(), 1u) << wnd;
+        for (wxWindow* focus = wxWindow::FindFocus(); focus; focus = focus->GetParent())
+            ASSERT_NE(focus, Wnd(wnd)) << wnd << " has the focus";
+    }
+    const wxColour blue(0, 0, 160);
+    struct Case { const char* path; int col; bool selected; bool text; };
+    for (const Case& c : {Case{"Inv.Amount", CBusObjWnd::COL_ATTRIBUTE, true, true},
+                          Case{"Inv.Amount", CBusObjWnd::COL_TYPE, true, true},
+                          Case{"Inv.Amount", CBusObjWnd::COL_COMMENT, true, true},
+                          Case{"Inv.InvoiceId", CBusObjWnd::COL_TYPE, false, true},
+                          Case{"Work.Net", CBusObjWnd::COL_ATTRIBUTE, true, true},
+                          Case{"Work.Net", CBusObjWnd::COL_TYPE, true, true},
+                          Case{"Work.Reference", CBusObjWnd::COL_TYPE, false, true}}) {
+        SCOPED_TRACE(wxString::Format("%s column %d", c.path, c.col));
+        CBusObjWnd* wnd = Wnd(wxString(c.path).BeforeFirst('.').c_str());
+        // Kept beside the build's other pictures for a person to look at.
+        const wxString picture = wxString(VOSTREL_BINARY_DIR) + "/korvath-selected-" +
+                                 wxString(c.path).BeforeFirst('.') + ".png";
+        ASSERT_TRUE(SaveWindowPicture(*wnd->GetGridWindow(), picture));
+        const wxImage image(picture);
+        wxRect cell = wnd->GetCellRect(Row(wnd, c.path), c.col);
+        cell.Deflate(2);
+        int blues = 0, whites = 0, all = 0;
+        for (int x = cell.x; x <= cell.GetRight(); ++x)
+            for (int y = cell.y; y <= cell.GetBottom(); ++y, ++all) {
+                const wxColour pixel(image.GetRed(x, y), image.GetGreen(x, y), image.GetBlue(x, y));
+                blues += pixel == blue;
+                whites += pixel == *wxWHITE;
+            }
+        // The interior is blue, the text white (its edges blend the two).
+        if (c.selected) {
+            EXPECT_GT(blues, all / 2);
+            EXPECT_EQ(whites > 0, c.text);
+        } else {
+            EXPECT_EQ(blues, 0);
+        }
+    }
+}
+
 TEST_F(BusObjWnd, ExpandingAndCollapsingFollowTheDefinitions) {
     CBusObjWnd* order = Wnd("Order");
     order->OnButtonClicked(Row(order, "Order.Lines"), 1);

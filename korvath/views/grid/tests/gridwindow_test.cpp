@@ -286,12 +286,11 @@ TEST_F(GridWindow, RowOperationsDistrustRowNumbers) {
     grid->SetRowLevel(2, 49);
     EXPECT_TRUE(grid->SetIndentControl(2));
     EXPECT_EQ(grid->GetCellControl(2, 1), 1750);
-    // Selection: one whole row, in dark blue; of two rows labelled alike, the upper.
+    // Selection: one whole row; of two rows labelled alike, the upper.
     EXPECT_TRUE(grid->SelectRowByPath("x", true, false));
     EXPECT_TRUE(grid->IsInSelection(0, 0));
     EXPECT_TRUE(grid->IsInSelection(0, 1));
     EXPECT_FALSE(grid->IsInSelection(1, 0));
-    EXPECT_EQ(grid->GetSelectionBackground(), wxColour(0, 0, 160));
     EXPECT_FALSE(grid->SelectRowByPath("Nothing", true, false));
     EXPECT_TRUE(grid->IsInSelection(0, 0));
 }
