@@ -519,6 +519,112 @@ TEST_F(BusObjWnd, TheRulePickerOffersWhatFitsTheRuleAndAppliesTheChoice) {
     }
 }
 
+// The rule picker as the user opens it with its drop-down button: the kinds that do not fit the
+// row, and the separators, are written grey, the others in the text colour; a kind chosen with
+// a double click builds the row's rule when it is enabled, and a greyed one closes the drop-down
+// and does nothing.
+TEST_F(BusObjWnd, TheRulePickerGreysWhatDoesNotFitAndAKindChosenInItBuildsTheRule) {
+    m_shell.m_setValue = [](COperationSetValue& rule) {
+        rule.m_strValue = "7";
+        return RULEDLG_OK;
+    };
+    // Opens the picker of a path's Rule cell with a click on its drop-down button.
+    auto open = [&](CBusObjWnd* wnd, int row) -> CTreeCombo* {
+        const wxRect cell = wnd->GetCellRect(row, CBusObjWnd::COL_RULE);
+        auto* combo = dynamic_cast<CTreeCombo*>(wnd->GetCellControlObject(row, CBusObjWnd::COL_RULE));
+        if (!combo)
+            return nullptr;
+        const wxRect button = combo->GetButtonRect(CTreeCombo::kDropButton, cell);
+        WaitUntilPainted(*wnd->GetGridWindow());
+        Click(*wnd->GetGridWindow(), button.GetPosition() + button.GetSize() / 2);
+        if (!combo->GetPopup())
+            return nullptr;
+        WaitUntilOnDisplay(*combo->GetPopup());
+        WaitUntilPainted(*combo->GetPopup()->GetTree());
+        return combo;
+    };
+    auto itemOf = [](CTreeComboCtrl* tree, const wxString& text) {
+        wxTreeItemIdValue cookie;
+        for (wxTreeItemId item = tree->GetFirstChild(tree->GetTopParent(), cookie); item.IsOk();
+             item = tree->GetNextChild(tree->GetTopParent(), cookie))
+            if (tree->GetItemText(item) == text)
+                return item;
+        return wxTreeItemId();
+    };
+
+    // How each item's text is drawn: "black" with dark pixels, "grey" with only lighter ones.
+    // The row's Set Value rule leaves no item chosen in advance, drawn in the selection colours.
+    CBusObjWnd* inv = Wnd("Inv");
+    CTreeCombo* combo = open(inv, Row(inv, "Inv.DueDate"));
+    ASSERT_TRUE(combo);
+    CTreeComboCtrl* tree = combo->GetPopup()->GetTree();
+    // Kept beside the build's other pictures for a person to look at.
+    const wxString picture = wxString(VOSTREL_BINARY_DIR) + "/korvath-rule-picker.png";
+    ASSERT_TRUE(SaveWindowPicture(*tree, picture));
+    const wxImage image(picture);
+    Lines looks;
+    wxTreeItemIdValue cookie;
+    for (wxTreeItemId item = tree->GetFirstChild(tree->GetTopParent(), cookie); item.IsOk();
+         item = tree->GetNextChild(tree->GetTopParent(), cookie)) {
+        wxRect text;
+        ASSERT_TRUE(tree->GetBoundingRect(item, text, true));
+        int dark = 0, drawn = 0;
+        for (int x = text.x; x <= text.GetRight() && x < image.GetWidth(); ++x)
+            for (int y = text.y; y <= text.GetBottom() && y < image.GetHeight(); ++y) {
+                const int level = std::max({image.GetRed(x, y), image.GetGreen(x, y),
+                                            image.GetBlue(x, y)});
+                dark += level < 70;
+                drawn += level < 200;
+            }
+        const wxString look = dark > 0 ? "black" : drawn > 0 ? "grey" : "nothing";
+        looks.push_back(tree->GetItemText(item).Left(3) + " " + look);
+    }
+    EXPECT_EQ(looks, (Lines{"<No black", "--- grey", "Joi grey", "Mov grey", "Spl grey",
+                            "--- grey", "Set black", "Sub grey", "--- grey", "Cus black"}));
+    PressKey(WXK_ESCAPE);
+    WaitUntil([&] { return !combo->GetPopup(); });
+
+    // On rows without a rule.
+    for (const char* path : {"Inv.DueDate", "Work.Reference"}) {
+        CBusObjWnd* wnd = Wnd(wxString(path).BeforeFirst('.').c_str());
+        if (m_doc->DeleteOperation(path))
+            wnd->UpdateRow(Row(wnd, path));
+    }
+    Hints();
+    // Inv.OrderId keeps a Move rule whose code was changed by hand: applying Move again would ask
+    // whether to lose that code.
+    struct Case { const char* path; const char* item; const char* rule; Lines asked;
+                  Lines hints; };
+    for (const Case& c : {
+             Case{"Inv.DueDate", "Move", "", {}, {}},
+             Case{"Inv.DueDate", "---------------------------------", "", {}, {}},
+             Case{"Inv.DueDate", "Set value...", "Set value ( 7 )", {"dialog set value"},
+                  {"7 0 Inv.DueDate"}},
+             Case{"Inv.Billed", "Join...", "", {}, {}},
+             Case{"Inv.Billed", "Custom...", "Custom", {}, {"7 0 Inv.Billed"}},
+             Case{"Inv.OrderId", "Join...", "Move", {}, {}},
+             Case{"Work.Reference", "Split...", "", {}, {}},
+             Case{"Work.Reference", "Custom...", "Custom", {}, {"7 0 Work.Reference"}}}) {
+        SCOPED_TRACE(wxString(c.path) + " " + c.item);
+        CBusObjWnd* wnd = Wnd(wxString(c.path).BeforeFirst('.').c_str());
+        const int row = Row(wnd, c.path);
+        m_shell.m_log.clear();
+        CTreeCombo* combo = open(wnd, row);
+        ASSERT_TRUE(combo);
+        CTreeComboCtrl* tree = combo->GetPopup()->GetTree();
+        const wxTreeItemId item = itemOf(tree, c.item);
+        ASSERT_TRUE(item.IsOk());
+        wxRect rect;
+        ASSERT_TRUE(tree->GetBoundingRect(item, rect, true));
+        DoubleClick(*tree, rect.GetPosition() + rect.GetSize() / 2);
+        WaitUntil([&] { return !combo->GetPopup(); });
+        EXPECT_TRUE(Texts().empty());
+        EXPECT_EQ(wnd->GetCellText(row, CBusObjWnd::COL_RULE), c.rule);
+        EXPECT_EQ(m_shell.m_log, c.asked);
+        EXPECT_EQ(Hints(), c.hints);
+    }
+}
+
 TEST_F(BusObjWnd, RenamingATemporaryAttributeAsksWhenRulesUseIt) {
     const wxString used795 = LoadResString(795);
     struct Case {
