@@ -12,6 +12,7 @@
 #include <wx/menu.h>
 #include <wx/notebook.h>
 #include <wx/toolbar.h>
+#include <wx/toplevel.h>
 
 #include "testsupport.h"
 
@@ -967,6 +968,61 @@ void MoveOnScreen(wxWindow& window, const wxPoint& at) {
         GdkWindow* shown = gtk_widget_get_window(window.GetHandle());
         return shown && ScreenRectOf(GDK_WINDOW_XID(shown)).GetPosition() == at;
     });
+}
+
+CCancelToolkitDialog::CCancelToolkitDialog() {
+    m_signal = g_signal_lookup("map", GTK_TYPE_WIDGET);
+    m_hook = g_signal_add_emission_hook(
+        m_signal, 0,
+        [](GSignalInvocationHint* hint, guint count, const GValue* values, gpointer self) {
+            return gboolean(OnMap(hint, count, values, self));
+        },
+        this, nullptr);
+}
+
+CCancelToolkitDialog::~CCancelToolkitDialog() {
+    if (m_hook)
+        g_signal_remove_emission_hook(m_signal, m_hook);
+    if (m_idle)
+        g_source_remove(m_idle);
+    if (m_dialog)
+        g_object_unref(m_dialog);
+}
+
+int CCancelToolkitDialog::OnMap(void*, unsigned, const void* values, void* data) {
+    auto* self = static_cast<CCancelToolkitDialog*>(data);
+    GObject* widget = static_cast<GObject*>(g_value_get_object(static_cast<const GValue*>(values)));
+    // The program's own dialogs are plain windows; the toolkit's are its dialogs.
+    if (!GTK_IS_DIALOG(widget))
+        return TRUE;
+    self->m_hook = 0;
+    self->m_dialog = g_object_ref(widget);
+    self->m_shown = true;
+    GtkWindow* window = GTK_WINDOW(widget);
+    self->m_title = wxString::FromUTF8(gtk_window_get_title(window) ? gtk_window_get_title(window)
+                                                                     : "");
+    if (GtkWindow* owner = gtk_window_get_transient_for(window))
+        for (wxWindow* top : wxTopLevelWindows)
+            if (top->GetHandle() == GTK_WIDGET(owner))
+                self->m_owner = top;
+    // The dialog's own loop runs it: the click is given from there, once it is laid out.
+    self->m_idle = g_idle_add([](gpointer self) { return gboolean(CancelNow(self)); }, self);
+    return FALSE;  // once
+}
+
+int CCancelToolkitDialog::CancelNow(void* data) {
+    auto* self = static_cast<CCancelToolkitDialog*>(data);
+    self->m_idle = 0;
+    GtkWidget* cancel =
+        gtk_dialog_get_widget_for_response(GTK_DIALOG(self->m_dialog), GTK_RESPONSE_CANCEL);
+    if (!cancel) {
+        ADD_FAILURE() << "the toolkit's dialog \"" << self->m_title << "\" has no Cancel button";
+        gtk_dialog_response(GTK_DIALOG(self->m_dialog), GTK_RESPONSE_CANCEL);
+        return G_SOURCE_REMOVE;
+    }
+    RunUntil([&] { return IsPlaced(cancel); });
+    ClickScreen(Centre(ScreenRect(cancel)), wxMOUSE_BTN_LEFT);
+    return G_SOURCE_REMOVE;
 }
 
 DisplayWindow WaitForWindowTitled(const wxString& title, const std::function<bool()>& giveUp) {

@@ -121,6 +121,36 @@ void CloseWithTitleBar(wxWindow& window);
 // there, so that input given next at the old place cannot reach it.
 void MoveOnScreen(wxWindow& window, const wxPoint& at);
 
+// While it lives, closes the next dialog that the toolkit shows by itself (GTK's page setup and
+// print dialogs, which OnNextModal is not handed) as a user does, with a click on its Cancel
+// button once it is on the display, and tells what the dialog was shown as. Made before the step
+// that opens the dialog; that step returns once the dialog is closed.
+class CCancelToolkitDialog {
+public:
+    CCancelToolkitDialog();
+    ~CCancelToolkitDialog();
+    CCancelToolkitDialog(const CCancelToolkitDialog&) = delete;
+    CCancelToolkitDialog& operator=(const CCancelToolkitDialog&) = delete;
+
+    // Whether a dialog was shown (and closed), its title, and the top-level window of this
+    // program that owns it (the one it stays above; null when it has none or another).
+    bool Shown() const { return m_shown; }
+    const wxString& Title() const { return m_title; }
+    wxWindow* Owner() const { return m_owner; }
+
+private:
+    static int OnMap(void* hint, unsigned count, const void* values, void* self);
+    static int CancelNow(void* self);
+
+    unsigned m_signal = 0;
+    unsigned long m_hook = 0;
+    unsigned m_idle = 0;
+    void* m_dialog = nullptr;
+    bool m_shown = false;
+    wxString m_title;
+    wxWindow* m_owner = nullptr;
+};
+
 // Another program's windows on the display (a program that the test started). The helpers below
 // find such a window by what the display knows of it and give input at screen points; they
 // return once the display has sent the input, since what the other program does with it is that
