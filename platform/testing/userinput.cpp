@@ -701,7 +701,12 @@ void DragAndDrop(wxWindow& source, const wxPoint& from, wxWindow& target, const 
         held.push_back(KeyOf(display, symbol).code);
     const wxPoint start = source.ClientToScreen(from);
     const wxPoint end = target.ClientToScreen(to);
-    const wxPoint leave = start + wxPoint(12, 6);  // past any distance a drag starts at
+    // The pointer leaves the press point towards `to`, past any distance a drag starts at.
+    const wxPoint towards = end - start;
+    const int longer = std::max(std::abs(towards.x), std::abs(towards.y));
+    const wxPoint leave = start + (longer > 0 ? wxPoint(towards.x * 12 / longer,
+                                                        towards.y * 12 / longer)
+                                             : wxPoint(12, 6));
     CDoubleClickTime time(SINGLE_CLICK_TIME);
     MoveScreen(start);
     SendAndWait(int(held.size()) + 1, [&](Display* d) {

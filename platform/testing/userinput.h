@@ -45,8 +45,8 @@ void Drag(wxWindow& window, const wxPoint& from, const wxPoint& to,
           int button = wxMOUSE_BTN_LEFT);
 // Drags from `from` of `source` to `to` of `target` (client coordinates) with the left button,
 // holding `modifiers` (wxMOD_CONTROL, wxMOD_SHIFT, wxMOD_ALT) down meanwhile, as a user drags
-// something to drop it elsewhere: the press, the pointer leaving the press point far enough to
-// start a drag, then coming to `to` (one pixel short of it on its way first, so that a drop
+// something to drop it elsewhere: the press, the pointer leaving the press point towards `to`
+// far enough to start a drag, then coming to `to` (one pixel short of it on its way first, so that a drop
 // target hears of the pointer entering and then of it moving over the point), and the release
 // there. A drag and drop that the program starts takes the pointer's moves and the release
 // inside its own loop: the helper gives them there, each once the drag has taken the one
