@@ -219,3 +219,167 @@ TEST_F(CWaysOutTest, TheFindArrowsGoFromHitToHit) {
         EXPECT_EQ(hits, std::vector<wxString>(c.hits.begin(), c.hits.end()));
     }
 }
+
+namespace {
+
+// Clicks the middle of a row of a report list with the mouse.
+void ClickListRow(wxListCtrl* list, const wxString& text) {
+    const long row = list->FindItem(-1, text);
+    ASSERT_GE(row, 0) << text;
+    list->EnsureVisible(row);
+    wxRect rect;
+    ASSERT_TRUE(list->GetItemRect(row, rect));
+    Click(*list, rect.GetPosition() + wxPoint(std::min(rect.width / 2, 40), rect.height / 2));
+}
+
+// Clicks the tab of the sheet's page `page` with the mouse.
+void ClickPageTab(wxPropertySheetDialog& sheet, wxWindow* page) {
+    auto* book = dynamic_cast<wxNotebook*>(sheet.GetBookCtrl());
+    ASSERT_NE(book, nullptr);
+    ClickTab(*book, size_t(book->FindPage(page)));
+    WaitUntil([&] { return book->GetCurrentPage() == page; });
+}
+
+// Types `text` into a cell of a grid as its editor and ends the edit: setting up what a click
+// then acts on.
+void TypeIntoCell(wxGrid* grid, int row, int col, const wxString& text) {
+    grid->SetGridCursor(row, col);
+    grid->EnableCellEditControl();
+    ASSERT_TRUE(grid->IsCellEditControlEnabled());
+    wxGridCellEditorPtr editor(grid->GetCellEditor(row, col));
+    auto* entry = dynamic_cast<wxTextEntry*>(editor->GetControl());
+    ASSERT_NE(entry, nullptr);
+    entry->SetValue(text);
+    grid->DisableCellEditControl();
+}
+
+std::vector<wxString> BusObjNamesOf(CKorvathDoc* doc) {
+    std::vector<wxString> names;
+    for (const auto& obj : doc->m_busObjs)
+        names.push_back(obj->m_strVarName);
+    return names;
+}
+
+}  // namespace
+
+// The business-object sheet of Edit > Add Business Object...: "Add to Source" and "Add to
+// Destination" add the row clicked in the list, "Add Temporary Business Object" the object built
+// on the other page, and "Done" closes the sheet. Its edit form writes the edited temporary
+// object on OK and nothing on Cancel.
+TEST_F(CWaysOutTest, TheBusinessObjectSheetsButtonsAddAndItsWaysOutClose) {
+    OpenMap("SalesOrderToInvoice");
+    bool done = false;
+    OnNextModal([&](wxDialog& d) {
+        auto& sheet = dynamic_cast<CPSAddBusObj&>(d);
+        WaitUntilOnDisplay(sheet);
+        CPPBusObj* list = sheet.BusObjPage();
+        ASSERT_NE(list, nullptr);
+        ClickListRow(list->List(), "Product");
+        EXPECT_EQ(SelectedTexts(list->List()), std::vector<wxString>{"Product"});
+        ClickShownButton(*list, CPPBusObj::IDC_ADD_SOURCE);
+        ClickShownButton(*list, CPPBusObj::IDC_ADD_DEST);
+        EXPECT_EQ(BusObjNamesOf(doc), (std::vector<wxString>{"Order", "Inv", "Work", "ObjProduct",
+                                                             "ObjProduct1"}));
+        CPPTmpBo* tmp = sheet.TmpPage();
+        ClickPageTab(sheet, tmp);
+        TypeIntoCell(tmp->Grid(), 0, CPPTmpBoGrid::COL_NAME, "Rate");
+        TypeIntoCell(tmp->Grid(), 0, CPPTmpBoGrid::COL_TYPE, "float");
+        ClickShownButton(*tmp, CPPTmpBo::IDC_ADD_TMP);
+        EXPECT_EQ(Asked().back(),
+                  "Temporary business object \"ObjTemporary\" has been added to map.");
+        EXPECT_EQ(ShownLabel(sheet, wxID_CANCEL), "Done");
+        ClickShownButton(sheet, wxID_CANCEL);
+        done = true;
+    });
+    Choose("Edit/Add Business Object...");
+    EXPECT_TRUE(done);
+    EXPECT_EQ(BusObjNamesOf(doc).back(), "ObjTemporary");
+
+    struct Case { int button; const char* label; std::vector<wxString> attrs; };
+    for (const Case& c : {Case{wxID_CANCEL, "Cancel", {"Net", "Reference"}},
+                          Case{wxID_OK, "OK", {"Net", "Reference", "Rate"}}}) {
+        SCOPED_TRACE(c.label);
+        OnNextModal([&](wxDialog& d) {
+            auto& sheet = dynamic_cast<CPSAddBusObj&>(d);
+            EXPECT_EQ(sheet.GetTitle(), "Edit Business Object");
+            TypeIntoCell(sheet.TmpPage()->Grid(), 2, CPPTmpBoGrid::COL_NAME, "Rate");
+            TypeIntoCell(sheet.TmpPage()->Grid(), 2, CPPTmpBoGrid::COL_TYPE, "int");
+            EXPECT_EQ(ShownLabel(sheet, c.button), c.label);
+            ClickShownButton(sheet, c.button);
+        });
+        auto* work = dynamic_cast<CBusObjTmp*>(doc->Indexes().FindBusObj("Work"));
+        ASSERT_NE(work, nullptr);
+        doc->EditTmpBusObj(work);
+        std::vector<wxString> attrs;
+        for (const CTmpAttr& attr : work->m_attrs)
+            attrs.push_back(attr.m_strName);
+        EXPECT_EQ(attrs, c.attrs);
+    }
+}
+
+// Map Properties: "&Expression Builder..." and "Expression Builder..." put what the builder made
+// into the file and the local declaration block (nothing when it is cancelled), "Change..." opens
+// the type picker, and OK keeps the sheet's changes while Cancel drops them.
+TEST_F(CWaysOutTest, TheMapPropertiesButtonsOpenTheirDialogsAndItsWaysOutClose) {
+    OpenMap("SalesOrderToInvoice");
+    const CMapProperties before = doc->m_mapProps;
+    struct Case { int button; const char* label; bool kept; };
+    for (const Case& c : {Case{wxID_CANCEL, "Cancel", false}, Case{wxID_OK, "OK", true}}) {
+        SCOPED_TRACE(c.label);
+        std::vector<wxString> opened;
+        OnNextModal([&](wxDialog& d) {
+            auto& sheet = dynamic_cast<CPSMapProperties&>(d);
+            WaitUntilOnDisplay(sheet);
+            CPPGeneralProp* general = sheet.General();
+            // Each builder: its code, then how it is left.
+            struct Builder { int button; const char* code; int end; };
+            for (const Builder& b :
+                 {Builder{CPPGeneralProp::IDC_FILE_EXPRESSION, "int fileLevel;", wxID_OK},
+                  Builder{CPPGeneralProp::IDC_LOCAL_EXPRESSION, "int dropped;", wxID_CANCEL}}) {
+                OnNextModal([&](wxDialog& builder) {
+                    opened.push_back(builder.GetTitle());
+                    dynamic_cast<CDlgExpBuilder&>(builder).InsertText(b.code, false);
+                    ClickShownButton(builder, b.end);
+                });
+                ClickShownButton(*general, b.button);
+            }
+            CPPBusObjProp* busObjs = sheet.BusObjs();
+            ASSERT_NE(busObjs, nullptr);
+            ClickPageTab(sheet, busObjs);
+            ClickListRow(busObjs->List(), "Inv");
+            OnNextModal([&](wxDialog& picker) {
+                opened.push_back(picker.GetTitle());
+                ClickShownButton(picker, wxID_CANCEL);
+            });
+            ClickShownButton(*busObjs, CPPBusObjProp::IDC_CHANGE);
+            EXPECT_EQ(busObjs->DefinitionEdit()->GetValue(), "Invoice");
+            EXPECT_EQ(ShownLabel(sheet, c.button), c.label);
+            ClickShownButton(sheet, c.button);
+        });
+        Choose("Edit/Map Properties...");
+        EXPECT_EQ(opened, (std::vector<wxString>{"Expression Builder", "Expression Builder",
+                                                 "Select new business object type"}));
+        EXPECT_EQ(doc->m_mapProps.m_strFileDeclaration,
+                  c.kept ? "int fileLevel;" + before.m_strFileDeclaration
+                         : before.m_strFileDeclaration);
+        EXPECT_EQ(doc->m_mapProps.m_strLocalDeclaration, before.m_strLocalDeclaration);
+    }
+}
+
+// The Compile All Maps dialog: OK, once its question is answered Yes, and Cancel.
+TEST_F(CWaysOutTest, TheCompileAllDialogEndsAsItsButtonsSay) {
+    const wxArrayString maps = wxSplit("CustomerAddressLabel,SalesOrderToInvoice", ',');
+    struct Case { int button; const char* label; int result; };
+    for (const Case& c : {Case{wxID_OK, "OK", wxID_OK}, Case{wxID_CANCEL, "Cancel", wxID_CANCEL}}) {
+        SCOPED_TRACE(c.label);
+        std::vector<int> compile{1, 1}, convert{0, 0};
+        messages->answers = {wxYES};
+        OnNextModal([&](wxDialog& dlg) {
+            EXPECT_EQ(ShownLabel(dlg, c.button), c.label);
+            ClickShownButton(dlg, c.button);
+        });
+        EXPECT_EQ(CKorvathShell::Get()->RunCompileAllDialog(maps, compile, convert,
+                                                            app->GetMainFrame()),
+                  c.result);
+    }
+}
