@@ -625,6 +625,53 @@ TEST_F(BusObjWnd, TheRulePickerGreysWhatDoesNotFitAndAKindChosenInItBuildsTheRul
     }
 }
 
+// A rule's editor opened from its Rule cell, by a click on the rule picture at the cell's left or
+// by a double click on the cell, in destination and temporary windows: a rule whose code is
+// generated opens its kind's dialog, one whose code is its own opens its code window; a row
+// without a rule opens nothing.
+TEST_F(BusObjWnd, TheRuleBitmapAndADoubleClickOpenARule) {
+    m_shell.m_setValue = [](COperationSetValue& rule) {
+        rule.m_strValue = "8";
+        return RULEDLG_OK;
+    };
+    m_doc->Indexes().FindOperation("Inv.DueDate")->m_bGenerated = true;
+    struct Case { const char* path; bool bitmap; Lines asked; Lines hints; const char* rule; };
+    for (const Case& c : {
+             Case{"Inv.DueDate", true, {"dialog set value"}, {"7 2 Inv.DueDate"},
+                  "Set value ( \"8\" )"},
+             Case{"Inv.DueDate", false, {"dialog set value"}, {"7 2 Inv.DueDate"},
+                  "Set value ( \"8\" )"},
+             Case{"Inv.OrderId", true, {"load Inv.OrderId"}, {"7 2 Inv.OrderId"}, "Move"},
+             Case{"Inv.Amount", false, {"load Inv.Amount"}, {"7 2 Inv.Amount"}, "Custom"},
+             Case{"Work.Net", true, {"load Work.Net"}, {"7 2 Work.Net"}, "Move"},
+             // Its code window is open now: it comes to the front.
+             Case{"Work.Net", false, {"activate Work.Net"}, {"7 2 Work.Net"}, "Move"},
+             Case{"Work.Reference", false, {}, {}, ""}}) {
+        SCOPED_TRACE(wxString(c.path) + (c.bitmap ? " picture" : " double click"));
+        CBusObjWnd* wnd = Wnd(wxString(c.path).BeforeFirst('.').c_str());
+        const int row = Row(wnd, c.path);
+        const wxRect cell = wnd->GetCellRect(row, CBusObjWnd::COL_RULE);
+        auto* combo = dynamic_cast<CTreeCombo*>(wnd->GetCellControlObject(row, CBusObjWnd::COL_RULE));
+        ASSERT_TRUE(combo);
+        m_shell.m_log.clear();
+        WaitUntilPainted(*wnd->GetGridWindow());
+        if (c.bitmap) {
+            const wxRect picture = combo->GetButtonRect(CTreeCombo::kBitmapButton, cell);
+            ASSERT_FALSE(picture.IsEmpty());
+            Click(*wnd->GetGridWindow(), picture.GetPosition() + picture.GetSize() / 2);
+        } else {
+            const wxRect text = combo->GetTextRect(cell);
+            DoubleClick(*wnd->GetGridWindow(), wxPoint(text.x + 6, text.y + text.height / 2));
+        }
+        if (wnd->IsCellEditControlShown())
+            PressKey(WXK_ESCAPE);
+        EXPECT_EQ(m_shell.m_log, c.asked);
+        EXPECT_EQ(Hints(), c.hints);
+        EXPECT_EQ(wnd->GetCellText(row, CBusObjWnd::COL_RULE), c.rule);
+        EXPECT_FALSE(combo->GetPopup());
+    }
+}
+
 TEST_F(BusObjWnd, RenamingATemporaryAttributeAsksWhenRulesUseIt) {
     const wxString used795 = LoadResString(795);
     struct Case {
