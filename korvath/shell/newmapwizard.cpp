@@ -1,5 +1,6 @@
 #include "newmapwizard.h"
 
+#include <wx/dcmemory.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 
@@ -18,7 +19,51 @@ void AddHeader(wxWindow* page, wxSizer* sizer, int titleId, int subtitleId) {
     sizer->Add(new wxStaticText(page, wxID_ANY, ShellString(subtitleId)), 0, wxBOTTOM, 10);
 }
 
+// Draws a business object's box of the watermark: a caption bar and `rows` attribute rows.
+void DrawWatermarkBox(wxDC& dc, const wxRect& box, int rows) {
+    dc.SetPen(wxPen(wxColour(20, 40, 90)));
+    dc.SetBrush(*wxWHITE_BRUSH);
+    dc.DrawRectangle(box);
+    dc.SetBrush(wxBrush(wxColour(40, 80, 160)));
+    dc.DrawRectangle(box.x, box.y, box.width, 12);
+    dc.SetPen(wxPen(wxColour(170, 180, 200)));
+    for (int r = 0; r < rows; ++r) {
+        const int y = box.y + 20 + r * 10;
+        dc.DrawLine(box.x + 6, y, box.x + box.width - 6 - (r % 2) * 12, y);
+    }
+}
+
 }  // namespace
+
+wxBitmap NewMapWizardWatermark() {
+    const wxSize size(WIZARD_WATERMARK_WIDTH, WIZARD_WATERMARK_HEIGHT);
+    wxBitmap picture(size);
+    wxMemoryDC dc(picture);
+    // A deep blue that lightens towards the bottom.
+    dc.GradientFillLinear(wxRect(size), wxColour(10, 36, 106), wxColour(80, 140, 210), wxSOUTH);
+    // A map: a source object on the left, a destination object on the right, and the flows that
+    // carry its attributes across.
+    const wxRect source(12, 64, 56, 62), dest(100, 150, 52, 72);
+    DrawWatermarkBox(dc, source, 4);
+    DrawWatermarkBox(dc, dest, 5);
+    dc.SetPen(wxPen(wxColour(255, 214, 60), 2));
+    dc.SetBrush(wxBrush(wxColour(255, 214, 60)));
+    const int from[] = {84, 94, 114}, to[] = {170, 190, 200};
+    for (int i = 0; i < 3; ++i) {
+        const wxPoint start(source.GetRight() + 1, from[i]), end(dest.x - 1, to[i]);
+        dc.DrawLine(start, wxPoint(end.x - 5, end.y));
+        const wxPoint head[] = {end, wxPoint(end.x - 7, end.y - 4), wxPoint(end.x - 7, end.y + 4)};
+        dc.DrawPolygon(3, head);
+    }
+    // A new map's spark at the top.
+    dc.SetPen(wxPen(wxColour(255, 255, 255), 2));
+    const wxPoint spark(126, 40);
+    for (const wxPoint& ray : {wxPoint(0, 12), wxPoint(12, 0), wxPoint(8, 8), wxPoint(8, -8)}) {
+        dc.DrawLine(spark - ray, spark + ray);
+    }
+    dc.SelectObject(wxNullBitmap);
+    return picture;
+}
 
 // --- business-object pages
 
@@ -146,7 +191,7 @@ bool CPPNewMapName::CheckFinish() {
 // --- the wizard
 
 CPSNewMapWizard::CPSNewMapWizard(wxWindow* parent)
-    : wxWizard(parent, wxID_ANY, ShellString(IDS_NEW_MAP_WIZARD)) {
+    : wxWizard(parent, wxID_ANY, ShellString(IDS_NEW_MAP_WIZARD), NewMapWizardWatermark()) {
     m_pSourcePage = new CPPNewMapBo(this, true);
     m_pDestPage = new CPPNewMapBo(this, false);
     m_pNamePage = new CPPNewMapName(this);

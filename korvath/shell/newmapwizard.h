@@ -55,6 +55,11 @@ private:
     wxTextCtrl* m_name = nullptr;
 };
 
+// The watermark picture that the wizard shows beside its pages (bitmap 107): a map drawn on a
+// deep blue ground, WIZARD_WATERMARK_WIDTH x WIZARD_WATERMARK_HEIGHT pixels.
+enum { WIZARD_WATERMARK_WIDTH = 164, WIZARD_WATERMARK_HEIGHT = 314 };
+wxBitmap NewMapWizardWatermark();
+
 class CPSNewMapWizard : public wxWizard {
 public:
     explicit CPSNewMapWizard(wxWindow* parent);

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <wx/app.h>
 #include <wx/init.h>
+#include <wx/log.h>
 
 #include "guitestsupport.h"
 #include "privatedisplay.h"
@@ -55,6 +56,10 @@ int main(int argc, char** argv) {
         return 2;
     if (!wxTheApp->CallOnInit())
         return 2;
+    // The toolkit's own trace lines, shown only for a trace mask that no test sets, are not even
+    // made: making those of a drag and drop on GTK leaks the names of the dragged formats.
+    if (wxLog::GetTraceMasks().empty())
+        wxLog::SetComponentLevel("wx", wxLOG_Debug);
     testing::UnitTest::GetInstance()->listeners().Append(new CModalActionsLeft);
     int rc = RUN_ALL_TESTS();
     wxTheApp->OnExit();

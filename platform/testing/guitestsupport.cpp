@@ -18,6 +18,9 @@
 #include <wx/print.h>
 #include <wx/toplevel.h>
 
+// The toolkit's log last: its macros clash with names above.
+#include <glib.h>
+
 namespace vostrel::test {
 
 namespace {
@@ -180,6 +183,28 @@ bool IsCommandChecked(wxWindow& window, int command) {
         return false;
     }
     return item->IsCheckable() && item->IsChecked();
+}
+
+CToolkitWarnings::CToolkitWarnings() {
+    const auto levels = GLogLevelFlags(G_LOG_LEVEL_WARNING | G_LOG_LEVEL_CRITICAL |
+                                       G_LOG_FLAG_FATAL | G_LOG_FLAG_RECURSION);
+    for (const char* domain : {"Gtk", "Gdk", "GLib", "GLib-GObject", "GLib-GIO"})
+        m_handlers.emplace_back(
+            domain, g_log_set_handler(
+                        domain, levels,
+                        [](const gchar* domain, GLogLevelFlags level, const gchar* message,
+                           gpointer self) { Collect(domain, level, message, self); },
+                        this));
+}
+
+CToolkitWarnings::~CToolkitWarnings() {
+    for (const auto& [domain, id] : m_handlers)
+        g_log_remove_handler(domain.utf8_str(), id);
+}
+
+void CToolkitWarnings::Collect(const char* domain, int, const char* message, void* self) {
+    static_cast<CToolkitWarnings*>(self)->m_messages.push_back(
+        wxString::FromUTF8(domain ? domain : "") + ": " + wxString::FromUTF8(message));
 }
 
 bool SaveWindowPicture(wxWindow& window, const wxString& path) {

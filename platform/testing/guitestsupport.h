@@ -5,6 +5,8 @@
 // timeout. The input of a user (keys, clicks, menus, tabs, tool buttons) is in userinput.h.
 
 #include <functional>
+#include <utility>
+#include <vector>
 
 #include <wx/dialog.h>
 
@@ -54,6 +56,23 @@ bool IsCommandEnabled(wxWindow& window, int command);
 // Whether the menu item of `command` shows checked after that pass; fails the test when the
 // frame's menu bar has no such item.
 bool IsCommandChecked(wxWindow& window, int command);
+
+// While it lives, collects what the toolkit logs as a warning or a critical message (a failed
+// check of GTK such as "gtk_window_set_transient_for: assertion ... failed"), which would else
+// only be written to the error output: a test can see that a step logged none.
+class CToolkitWarnings {
+public:
+    CToolkitWarnings();
+    ~CToolkitWarnings();
+    CToolkitWarnings(const CToolkitWarnings&) = delete;
+    CToolkitWarnings& operator=(const CToolkitWarnings&) = delete;
+    const std::vector<wxString>& Messages() const { return m_messages; }
+
+private:
+    static void Collect(const char* domain, int level, const char* message, void* self);
+    std::vector<std::pair<wxString, unsigned>> m_handlers;  // domain, handler id
+    std::vector<wxString> m_messages;
+};
 
 // Raises `window`, paints it whole now and writes what its client area shows on the display to a
 // PNG file at `path`: the pictures of windows that a person looks at after a run. False when it

@@ -13,12 +13,9 @@
 #include <wx/menu.h>
 #include <wx/notebook.h>
 #include <wx/toolbar.h>
+#include <wx/toplevel.h>
 
 #include "testsupport.h"
-
-#ifdef __SANITIZE_ADDRESS__
-#include <sanitizer/lsan_interface.h>
-#endif
 
 // The toolkit and X headers last: their macros (None, Bool, Status) clash with names above.
 #include <gdk/gdkkeysyms.h>
@@ -683,156 +680,125 @@ void Drag(wxWindow& window, const wxPoint& from, const wxPoint& to, int button) 
     SendAndWait(1, [&](Display* d) { XTestFakeButtonEvent(d, xbutton, False, CurrentTime); });
 }
 
-void Click(wxWindow& window, const wxPoint& at, int button, int modifiers) {
-    ClickScreen(window.ClientToScreen(at), button, modifiers);
-}
-
 namespace {
 
-// Handles what the display has sent this program, and what that made the program send itself,
-// until nothing more comes: the messages of a drag between its source and a target of this
-// program go through the display and back.
-void SettleDisplay() {
-    Display* display = XDisplayOfProgram();
-    GdkDisplay* gdk = gdk_display_get_default();
-    for (;;) {
-        XSync(display, False);
-        if (!XPending(display) && !gdk_display_has_pending(gdk))
-            return;
-        g_main_context_iteration(nullptr, FALSE);
-    }
+// Where the picture of a drag is on the screen, which follows the pointer as the drag takes its
+// moves; false for a drag without one.
+bool DragPictureAt(GdkDragContext* context, wxPoint& at) {
+    GdkWindow* picture = context ? gdk_drag_context_get_drag_window(context) : nullptr;
+    if (!picture)
+        return false;
+    gdk_window_get_origin(picture, &at.x, &at.y);
+    return true;
 }
-
-// The drop source of wx on GTK asks for the name of each dragged format, for a trace line that is
-// off, and never frees it: a few bytes per drag, which LeakSanitizer would report at the end of
-// every test that drags. Allocations are not reported while a step of the pointer may begin a
-// drag, up to the drag's start; what the drop does afterwards is watched as everything else.
-class CDragStartLeaks {
-public:
-    void Ignore() {
-#ifdef __SANITIZE_ADDRESS__
-        if (!m_ignoring)
-            __lsan_disable();
-#endif
-        m_ignoring = true;
-    }
-    void Watch() {
-#ifdef __SANITIZE_ADDRESS__
-        if (m_ignoring)
-            __lsan_enable();
-#endif
-        m_ignoring = false;
-    }
-
-private:
-    bool m_ignoring = false;
-};
-
-// A drag of the toolkit's drag and drop that a test gives. The drag runs its own loop from the
-// motion that begins it until it ends, where the program's events wait: the rest of the user's
-// moves run inside that loop, and wait on the toolkit's drag signals.
-struct SToolkitDrag {
-    std::function<void()> rest;
-    bool began = false;
-    bool ended = false;
-    unsigned long targetMotions = 0;  // the drag's motions that a drop target of ours was told
-    CDragStartLeaks startLeaks;
-
-    static gboolean OnBegin(GSignalInvocationHint*, guint, const GValue*, gpointer data) {
-        auto* drag = static_cast<SToolkitDrag*>(data);
-        drag->startLeaks.Watch();
-        if (!drag->began) {
-            drag->began = true;
-            g_idle_add(
-                [](gpointer self) -> gboolean {
-                    static_cast<SToolkitDrag*>(self)->rest();
-                    return G_SOURCE_REMOVE;
-                },
-                drag);
-        }
-        return TRUE;
-    }
-    static gboolean OnMotion(GSignalInvocationHint*, guint, const GValue*, gpointer data) {
-        ++static_cast<SToolkitDrag*>(data)->targetMotions;
-        return TRUE;
-    }
-    static gboolean OnEnd(GSignalInvocationHint*, guint, const GValue*, gpointer data) {
-        static_cast<SToolkitDrag*>(data)->ended = true;
-        return TRUE;
-    }
-};
-
-// Keeps a hook on a widget signal of the toolkit while it lives.
-class CSignalHook {
-public:
-    CSignalHook(const char* signal, GSignalEmissionHook hook, gpointer data)
-        : m_signal(g_signal_lookup(signal, GTK_TYPE_WIDGET)),
-          m_hook(g_signal_add_emission_hook(m_signal, 0, hook, data, nullptr)) {}
-    ~CSignalHook() { g_signal_remove_emission_hook(m_signal, m_hook); }
-    CSignalHook(const CSignalHook&) = delete;
-    CSignalHook& operator=(const CSignalHook&) = delete;
-
-private:
-    guint m_signal;
-    gulong m_hook;
-};
 
 }  // namespace
 
-bool DragAndDrop(wxWindow& source, const wxPoint& from, wxWindow& target, const wxPoint& to) {
-    const unsigned xbutton = XButton(wxMOUSE_BTN_LEFT);
-    CDoubleClickTime time(SINGLE_CLICK_TIME);
+bool DragAndDrop(wxWindow& source, const wxPoint& from, wxWindow& target, const wxPoint& to,
+                 int modifiers) {
     Display* display = XDisplayOfProgram();
-    SToolkitDrag drag;
-    // Once the drag has begun: the pointer comes over the target in two moves, each awaited
-    // until the target has been told of it and its answer has come back; the button comes up
-    // there; then the drag's end is awaited, after the drop or the cancel.
-    drag.rest = [&] {
-        const wxPoint end = target.ClientToScreen(to);
-        for (const wxPoint& at : {end + wxPoint(0, 2), end}) {
-            const unsigned long told = drag.targetMotions;
-            XTestFakeMotionEvent(display, -1, at.x, at.y, CurrentTime);
-            XSync(display, False);
-            while (drag.targetMotions == told)
-                g_main_context_iteration(nullptr, TRUE);
-            SettleDisplay();
+    std::vector<KeyCode> held;
+    for (KeySym symbol : ModifierSymbols(modifiers))
+        held.push_back(KeyOf(display, symbol).code);
+    const wxPoint start = source.ClientToScreen(from);
+    const wxPoint end = target.ClientToScreen(to);
+    // The pointer leaves the press point towards `to`, past any distance a drag starts at.
+    const wxPoint towards = end - start;
+    const int longer = std::max(std::abs(towards.x), std::abs(towards.y));
+    const wxPoint leave = start + (longer > 0 ? wxPoint(towards.x * 12 / longer,
+                                                        towards.y * 12 / longer)
+                                             : wxPoint(12, 6));
+    CDoubleClickTime time(SINGLE_CLICK_TIME);
+    MoveScreen(start);
+    SendAndWait(int(held.size()) + 1, [&](Display* d) {
+        for (KeyCode code : held)
+            XTestFakeKeyEvent(d, code, True, CurrentTime);
+        XTestFakeButtonEvent(d, 1, True, CurrentTime);
+    });
+    // The drag and drop that the pointer's leaving starts, if any.
+    struct SDrag {
+        GdkDragContext* context = nullptr;
+        std::function<void()> finish;
+        bool finished = false;
+        guint signal = 0;
+        gulong hook = 0;
+        guint idle = 0;
+    } drag;
+    // The rest of the drag: the pointer onto the target in two moves, one pixel short of `to`
+    // on the way from where the drag left, then onto it, as a user's pointer comes to rest (the
+    // drop target hears of the pointer entering, then of it moving over the point), and the
+    // release once the drag has taken each move and the target has answered it.
+    const wxPoint way = end - leave;
+    const wxPoint shortOf = end - wxPoint(way.x > 0 ? 1 : way.x < 0 ? -1 : 0,
+                                          way.x == 0 ? (way.y > 0 ? 1 : -1) : 0);
+    drag.finish = [&] {
+        drag.finished = true;
+        wxPoint picture;
+        const bool pictured = DragPictureAt(drag.context, picture);
+        const wxPoint offset = leave - picture;
+        for (const wxPoint& at : {shortOf, end}) {
+            MoveScreen(at);
+            // The toolkit hands a move on to the drag when it next draws; the drag's picture
+            // follows the pointer then. The target's answer comes through events of this
+            // process.
+            if (pictured)
+                WaitUntil([&] { return DragPictureAt(drag.context, picture) &&
+                                       picture == at - offset; });
+            PumpEvents();
         }
-        XTestFakeButtonEvent(display, xbutton, False, CurrentTime);
-        XSync(display, False);
-        while (!drag.ended)
-            g_main_context_iteration(nullptr, TRUE);
+        SendAndWait(1 + int(held.size()), [&](Display* d) {
+            XTestFakeButtonEvent(d, 1, False, CurrentTime);
+            for (auto it = held.rbegin(); it != held.rend(); ++it)
+                XTestFakeKeyEvent(d, *it, False, CurrentTime);
+        });
     };
-    const CSignalHook begin("drag-begin", &SToolkitDrag::OnBegin, &drag);
-    const CSignalHook motion("drag-motion", &SToolkitDrag::OnMotion, &drag);
-    const CSignalHook end("drag-end", &SToolkitDrag::OnEnd, &drag);
-    // The source is told of each move of the pointer: the toolkit hands a window its motions
-    // when it next draws, not when they come.
-    unsigned long moved = 0;
-    auto countMotion = [&](wxMouseEvent& event) {
-        ++moved;
+    // A drag and drop begins inside the handler of the move that starts it and runs a loop of
+    // its own until the drop: the rest is given from inside that loop, at its first idle time,
+    // once the drag has taken the pointer.
+    drag.signal = g_signal_lookup("drag-begin", GTK_TYPE_WIDGET);
+    drag.hook = g_signal_add_emission_hook(
+        drag.signal, 0,
+        [](GSignalInvocationHint*, guint, const GValue* values, gpointer data) -> gboolean {
+            auto* drag = static_cast<SDrag*>(data);
+            drag->hook = 0;
+            drag->context = GDK_DRAG_CONTEXT(g_object_ref(g_value_get_object(&values[1])));
+            drag->idle = g_idle_add(
+                [](gpointer data) -> gboolean {
+                    auto* drag = static_cast<SDrag*>(data);
+                    drag->idle = 0;
+                    drag->finish();
+                    return G_SOURCE_REMOVE;
+                },
+                drag);
+            return FALSE;  // once
+        },
+        &drag, nullptr);
+    // The toolkit hands the pointer's move on when it next draws, which may come after the
+    // display has sent it: the wait is for the source's own notice of the move.
+    bool moved = false;
+    auto onMotion = [&moved](wxMouseEvent& event) {
+        moved = true;
         event.Skip();
     };
-    source.Bind(wxEVT_MOTION, countMotion);
-    const wxPoint start = source.ClientToScreen(from);
-    MoveScreen(start);
-    SendAndWait(1, [&](Display* d) { XTestFakeButtonEvent(d, xbutton, True, CurrentTime); });
-    // The pointer moves a few pixels at a time with the button down, as a hand does, until the
-    // source has begun its drag; the drag runs to its end inside the step that began it.
-    for (int step = 1; step <= 12 && !drag.began; ++step) {
-        const wxPoint at = start + wxPoint(2 * step, step);
-        const unsigned long before = moved;
-        drag.startLeaks.Ignore();
-        XTestFakeMotionEvent(display, -1, at.x, at.y, CurrentTime);
-        XSync(display, False);
-        WaitUntil([&] { return moved > before || drag.began; });
-        drag.startLeaks.Watch();
-    }
-    source.Unbind(wxEVT_MOTION, countMotion);
-    if (!drag.began)
-        SendAndWait(1, [&](Display* d) { XTestFakeButtonEvent(d, xbutton, False, CurrentTime); });
-    else
-        WaitUntil([&] { return drag.ended && !wxTheApp->HasPendingEvents(); });
-    return drag.began;
+    source.Bind(wxEVT_MOTION, onMotion);
+    MoveScreen(leave);
+    WaitUntil([&] { return moved; });
+    source.Unbind(wxEVT_MOTION, onMotion);
+    if (drag.hook)
+        g_signal_remove_emission_hook(drag.signal, drag.hook);
+    if (drag.idle)
+        g_source_remove(drag.idle);
+    // No drag and drop started: a plain drag.
+    if (!drag.finished)
+        drag.finish();
+    if (!drag.context)
+        return false;
+    g_object_unref(drag.context);
+    return true;
+}
+
+void Click(wxWindow& window, const wxPoint& at, int button, int modifiers) {
+    ClickScreen(window.ClientToScreen(at), button, modifiers);
 }
 
 void DoubleClick(wxWindow& window, const wxPoint& at) {
@@ -1090,6 +1056,61 @@ void MoveOnScreen(wxWindow& window, const wxPoint& at) {
         GdkWindow* shown = gtk_widget_get_window(window.GetHandle());
         return shown && ScreenRectOf(GDK_WINDOW_XID(shown)).GetPosition() == at;
     });
+}
+
+CCancelToolkitDialog::CCancelToolkitDialog() {
+    m_signal = g_signal_lookup("map", GTK_TYPE_WIDGET);
+    m_hook = g_signal_add_emission_hook(
+        m_signal, 0,
+        [](GSignalInvocationHint* hint, guint count, const GValue* values, gpointer self) {
+            return gboolean(OnMap(hint, count, values, self));
+        },
+        this, nullptr);
+}
+
+CCancelToolkitDialog::~CCancelToolkitDialog() {
+    if (m_hook)
+        g_signal_remove_emission_hook(m_signal, m_hook);
+    if (m_idle)
+        g_source_remove(m_idle);
+    if (m_dialog)
+        g_object_unref(m_dialog);
+}
+
+int CCancelToolkitDialog::OnMap(void*, unsigned, const void* values, void* data) {
+    auto* self = static_cast<CCancelToolkitDialog*>(data);
+    GObject* widget = static_cast<GObject*>(g_value_get_object(static_cast<const GValue*>(values)));
+    // The program's own dialogs are plain windows; the toolkit's are its dialogs.
+    if (!GTK_IS_DIALOG(widget))
+        return TRUE;
+    self->m_hook = 0;
+    self->m_dialog = g_object_ref(widget);
+    self->m_shown = true;
+    GtkWindow* window = GTK_WINDOW(widget);
+    self->m_title = wxString::FromUTF8(gtk_window_get_title(window) ? gtk_window_get_title(window)
+                                                                     : "");
+    if (GtkWindow* owner = gtk_window_get_transient_for(window))
+        for (wxWindow* top : wxTopLevelWindows)
+            if (top->GetHandle() == GTK_WIDGET(owner))
+                self->m_owner = top;
+    // The dialog's own loop runs it: the click is given from there, once it is laid out.
+    self->m_idle = g_idle_add([](gpointer self) { return gboolean(CancelNow(self)); }, self);
+    return FALSE;  // once
+}
+
+int CCancelToolkitDialog::CancelNow(void* data) {
+    auto* self = static_cast<CCancelToolkitDialog*>(data);
+    self->m_idle = 0;
+    GtkWidget* cancel =
+        gtk_dialog_get_widget_for_response(GTK_DIALOG(self->m_dialog), GTK_RESPONSE_CANCEL);
+    if (!cancel) {
+        ADD_FAILURE() << "the toolkit's dialog \"" << self->m_title << "\" has no Cancel button";
+        gtk_dialog_response(GTK_DIALOG(self->m_dialog), GTK_RESPONSE_CANCEL);
+        return G_SOURCE_REMOVE;
+    }
+    RunUntil([&] { return IsPlaced(cancel); });
+    ClickScreen(Centre(ScreenRect(cancel)), wxMOUSE_BTN_LEFT);
+    return G_SOURCE_REMOVE;
 }
 
 DisplayWindow WaitForWindowTitled(const wxString& title, const std::function<bool()>& giveUp) {

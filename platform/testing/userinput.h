@@ -44,13 +44,17 @@ void DoubleClick(wxWindow& window, const wxPoint& at);
 // it there (client coordinates), each step handled before the next.
 void Drag(wxWindow& window, const wxPoint& from, const wxPoint& to,
           int button = wxMOUSE_BTN_LEFT);
-// Drags with the left button from `from` of `source` to `to` of `target` (client coordinates)
-// through the toolkit's drag and drop, as a user drags an item from one window onto another:
-// the press, small moves until the source begins its drag, the moves over the target, where
-// the target's answer is awaited, and the release there. Returns once the drag has ended (its
-// drop handled, or the drag cancelled where no target takes it); false, with the button
-// released, when no drag began.
-bool DragAndDrop(wxWindow& source, const wxPoint& from, wxWindow& target, const wxPoint& to);
+// Drags from `from` of `source` to `to` of `target` (client coordinates) with the left button,
+// holding `modifiers` (wxMOD_CONTROL, wxMOD_SHIFT, wxMOD_ALT) down meanwhile, as a user drags
+// something to drop it elsewhere: the press, the pointer leaving the press point towards `to`
+// far enough to start a drag, then coming to `to` (one pixel short of it on its way first, so
+// that a drop target hears of the pointer entering and then of it moving over the point), and
+// the release there. A drag and drop that the program starts takes the pointer's moves and the
+// release inside its own loop: the helper gives them there, each once the drag has taken the
+// one before, and returns once the drop (and whatever it opened and the test answered) has been
+// handled; true then. When no drag and drop starts, the same steps make a plain drag; false.
+bool DragAndDrop(wxWindow& source, const wxPoint& from, wxWindow& target, const wxPoint& to,
+                 int modifiers = wxMOD_NONE);
 // Turns the mouse wheel `steps` notches with the pointer at `at` of `window` (client
 // coordinates): positive steps turn it away from the user (the view goes up), negative ones
 // towards the user.
@@ -122,6 +126,36 @@ void CloseWithTitleBar(wxWindow& window);
 // Moves the shown top-level `window` to the screen point `at` and waits until the display has it
 // there, so that input given next at the old place cannot reach it.
 void MoveOnScreen(wxWindow& window, const wxPoint& at);
+
+// While it lives, closes the next dialog that the toolkit shows by itself (GTK's page setup and
+// print dialogs, which OnNextModal is not handed) as a user does, with a click on its Cancel
+// button once it is on the display, and tells what the dialog was shown as. Made before the step
+// that opens the dialog; that step returns once the dialog is closed.
+class CCancelToolkitDialog {
+public:
+    CCancelToolkitDialog();
+    ~CCancelToolkitDialog();
+    CCancelToolkitDialog(const CCancelToolkitDialog&) = delete;
+    CCancelToolkitDialog& operator=(const CCancelToolkitDialog&) = delete;
+
+    // Whether a dialog was shown (and closed), its title, and the top-level window of this
+    // program that owns it (the one it stays above; null when it has none or another).
+    bool Shown() const { return m_shown; }
+    const wxString& Title() const { return m_title; }
+    wxWindow* Owner() const { return m_owner; }
+
+private:
+    static int OnMap(void* hint, unsigned count, const void* values, void* self);
+    static int CancelNow(void* self);
+
+    unsigned m_signal = 0;
+    unsigned long m_hook = 0;
+    unsigned m_idle = 0;
+    void* m_dialog = nullptr;
+    bool m_shown = false;
+    wxString m_title;
+    wxWindow* m_owner = nullptr;
+};
 
 // Another program's windows on the display (a program that the test started). The helpers below
 // find such a window by what the display knows of it and give input at screen points; they

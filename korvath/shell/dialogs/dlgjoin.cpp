@@ -50,8 +50,19 @@ CDlgJoin::CDlgJoin(COperationJoin* rule, wxWindow* parent)
     m_down->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { MoveDown(); });
     m_up->Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& e) { e.Enable(CanMoveUp()); });
     m_down->Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& e) { e.Enable(CanMoveDown()); });
+    // A press on a row's header selects the row, whose header a drag may then move: the grid
+    // selects nothing itself while its rows can be dragged.
+    m_grid->Bind(wxEVT_GRID_LABEL_LEFT_CLICK, [this](wxGridEvent& e) {
+        e.Skip();
+        if (e.GetRow() < 0 || e.GetCol() >= 0)
+            return;
+        m_grid->SaveEditControlValue();
+        m_grid->HideCellEditControl();
+        m_grid->SelectRow(e.GetRow(), e.ControlDown());
+    });
     m_grid->Bind(wxEVT_GRID_ROW_MOVE, [this](wxGridEvent& e) {
-        if (e.GetRow() == 0) {
+        // The grid names the dragged row as the event's column.
+        if ((e.GetRow() >= 0 ? e.GetRow() : e.GetCol()) == 0) {
             e.Veto();
             return;
         }

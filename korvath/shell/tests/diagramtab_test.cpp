@@ -10,17 +10,24 @@
 #include <wx/aui/auibar.h>
 #include <wx/dataobj.h>
 #include <wx/dnd.h>
+#include <wx/listctrl.h>
+#include <wx/textctrl.h>
 
 #include <kitbag.h>
 
 #include "busobjtreeview.h"
 #include "busobjwnd.h"
+#include "busobjwndframe.h"
 #include "diagbusobjwnd.h"
 #include "diagview.h"
 #include "korvathcmds.h"
 #include "korvathdoc.h"
 #include "korvathstrings.h"
 #include "mainframe.h"
+#include "ppbusobjprop.h"
+#include "pptmpbo.h"
+#include "psaddbusobj.h"
+#include "psmapproperties.h"
 #include "maputils.h"
 #include "shelltest.h"
 #include "tablegrid.h"
@@ -199,6 +206,61 @@ TEST_F(CDiagramTabTest, TheMenusAndTheToolbarReachTheViewOnceItsTabIsChosen) {
     EXPECT_EQ(doc->m_operations.GetCount(), 0);
     EXPECT_EQ(doc->m_busObjs.GetCount(), 0);
     EXPECT_TRUE(doc->IsModified());
+}
+
+// The caption menu of a business-object window, chosen as the user chooses it: Delete deletes
+// that window's business object after the question, Properties... opens Map Properties on the
+// Business Objects page with its row chosen, and the temporary window's Edit opens the sheet
+// that edits its object.
+TEST_F(CDiagramTabTest, TheCaptionMenusCommandsActOnTheirWindow) {
+    StartOnDemo();
+    CKorvathDoc* doc = app->GetDocument();
+    AnswerPicker("SalesOrderToInvoice");
+    Choose("File/Open/From Server...");
+    ASSERT_TRUE(doc->m_bMapOpen);
+    ChooseTab(TAB_DIAGRAM);
+    CDiagView* view = app->GetMainFrame()->GetDiagView();
+    ASSERT_NE(view, nullptr);
+    struct Case { const char* wnd; const char* item; const char* sheet; const char* shows; };
+    for (const Case& c : {Case{"Work", "Edit Work", "Edit Business Object", "Work"},
+                          Case{"Inv", "Properties...", "Map Properties", "Inv"},
+                          Case{"Order", "Delete", "", ""}}) {
+        SCOPED_TRACE(wxString(c.wnd) + " " + c.item);
+        CDiagBusObjWnd* wnd = view->FindBusObjWnd(c.wnd);
+        ASSERT_NE(wnd, nullptr);
+        wxWindow* frame = wnd->GetWindow();
+        WaitUntilPainted(*frame);
+        wxString title, shows;
+        if (*c.sheet)
+            OnNextModal([&](wxDialog& sheet) {
+                title = sheet.GetTitle();
+                if (auto* props = dynamic_cast<CPSMapProperties*>(&sheet)) {
+                    if (props->BusObjs() && props->GetActiveIndex() == 1) {
+                        wxListCtrl* list = props->BusObjs()->List();
+                        const long row = list->GetNextItem(-1, wxLIST_NEXT_ALL,
+                                                           wxLIST_STATE_SELECTED);
+                        shows = row >= 0 ? list->GetItemText(row) : wxString();
+                    }
+                } else if (auto* edit = dynamic_cast<CPSAddBusObj*>(&sheet)) {
+                    shows = edit->TmpPage()->NameEdit()->GetValue();
+                }
+                WaitUntilOnDisplay(sheet);
+                wxWindow* cancel = sheet.FindWindow(wxID_CANCEL);
+                Click(*cancel, Middle(*cancel));
+            });
+        messages->shown.clear();
+        messages->answers = {wxYES};
+        ChooseContextMenuItem(*frame, wxPoint(CBusObjWndFrame::BadgeWidth + 10,
+                                              CBusObjWndFrame::CaptionHeight / 2),
+                              c.item);
+        EXPECT_EQ(title, c.sheet);
+        EXPECT_EQ(shows, c.shows);
+        const bool deleted = !*c.sheet;
+        EXPECT_EQ(doc->Indexes().FindBusObj(c.wnd) == nullptr, deleted);
+        EXPECT_EQ(view->FindBusObjWnd(c.wnd) == nullptr, deleted);
+        EXPECT_EQ(Asked(), deleted ? std::vector<wxString>{FormatResString(790, "1")}
+                                   : std::vector<wxString>{});
+    }
 }
 
 TEST_F(CDiagramTabTest, DraggedServerItemsReachTheDiagramsDropTarget) {

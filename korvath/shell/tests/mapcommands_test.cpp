@@ -2,7 +2,9 @@
 // the server and to a file, opened again through the picker and from the file; and a map opened
 // or made at start from the command line.
 #include <wx/filename.h>
+#include <wx/imagpng.h>
 #include <wx/notebook.h>
+#include <wx/statbmp.h>
 
 #include <hostlink.h>
 
@@ -97,6 +99,71 @@ TEST_F(CShellTest, MakeSaveAndReopenAMapFromTheMenus) {
     EXPECT_EQ(doc->m_mapProps.m_strMapName, "NewOrders");
     EXPECT_EQ(doc->m_busObjs.GetCount(), 2);
     EXPECT_TRUE(frame->AreMapTabsShown());
+}
+
+// File > New... shows the wizard with its watermark picture left of each page as the user goes
+// through it with Next and Back; Cancel leaves no map.
+TEST_F(CShellTest, TheNewMapWizardShowsItsWatermarkBesideEveryPage) {
+    StartOnDemo();
+    bool walked = false;
+    OnNextModal([&](wxDialog& d) {
+        auto& wizard = dynamic_cast<CPSNewMapWizard&>(d);
+        vostrel::test::WaitUntilOnDisplay(wizard);
+        // The picture the wizard shows, and that it lies left of the page shown.
+        auto watermark = [&]() -> wxStaticBitmap* {
+            for (wxWindow* child : wizard.GetChildren())
+                if (auto* shown = dynamic_cast<wxStaticBitmap*>(child))
+                    if (shown->IsShownOnScreen())
+                        return shown;
+            return nullptr;
+        };
+        auto click = [&](int id) {
+            wxWindow* button = wizard.FindWindow(id);
+            ASSERT_TRUE(button && button->IsShownOnScreen()) << id;
+            vostrel::test::Click(*button, vostrel::test::Middle(*button));
+        };
+        struct Step { wxWizardPage* page; int next; };
+        for (const Step& step : {Step{wizard.m_pSourcePage, wxID_FORWARD},
+                                 Step{wizard.m_pDestPage, wxID_FORWARD},
+                                 Step{wizard.m_pNamePage, wxID_BACKWARD},
+                                 Step{wizard.m_pDestPage, wxID_CANCEL}}) {
+            ASSERT_EQ(wizard.GetCurrentPage(), step.page);
+            wxStaticBitmap* shown = watermark();
+            ASSERT_TRUE(shown);
+            const wxBitmap picture = shown->GetBitmap();
+            ASSERT_TRUE(picture.IsOk());
+            EXPECT_EQ(picture.GetSize(), wxSize(WIZARD_WATERMARK_WIDTH, WIZARD_WATERMARK_HEIGHT));
+            EXPECT_LE(shown->GetScreenRect().GetRight(), step.page->GetScreenRect().GetLeft());
+            click(step.next);
+        }
+        walked = true;
+    });
+    Choose("File/New...");
+    EXPECT_TRUE(walked);
+    EXPECT_FALSE(app->GetDocument()->m_bMapOpen);
+}
+
+// The watermark is a picture, not a plain ground: it has light and dark parts, and colour.
+TEST(NewMapWizard, TheWatermarkIsAPicture) {
+    const wxImage image = NewMapWizardWatermark().ConvertToImage();
+    ASSERT_EQ(image.GetSize(), wxSize(WIZARD_WATERMARK_WIDTH, WIZARD_WATERMARK_HEIGHT));
+    int darkest = 255 * 3, lightest = 0;
+    bool yellow = false;
+    for (int x = 0; x < image.GetWidth(); ++x)
+        for (int y = 0; y < image.GetHeight(); ++y) {
+            const int level = image.GetRed(x, y) + image.GetGreen(x, y) + image.GetBlue(x, y);
+            darkest = std::min(darkest, level);
+            lightest = std::max(lightest, level);
+            yellow = yellow || (image.GetRed(x, y) > 200 && image.GetBlue(x, y) < 120);
+        }
+    EXPECT_LT(darkest, 200);
+    EXPECT_EQ(lightest, 255 * 3);
+    EXPECT_TRUE(yellow);
+    // Kept beside the build's other pictures for a person to look at.
+    if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
+        wxImage::AddHandler(new wxPNGHandler);
+    EXPECT_TRUE(image.SaveFile(wxString(VOSTREL_BINARY_DIR) + "/korvath-wizard-watermark.png",
+                               wxBITMAP_TYPE_PNG));
 }
 
 TEST_F(CShellTest, CommandLineOpensAMapOrMakesANewOne) {

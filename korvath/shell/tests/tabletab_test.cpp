@@ -83,3 +83,23 @@ TEST_F(CShellTest, TheDelKeyClearsARuleCellAndDeletesSelectedRows) {
     EXPECT_EQ(view->GetLastRuleRow(), lastRule - selected);
     EXPECT_FALSE(grid->IsCellEditControlShown());
 }
+
+// File > Print Setup... and File > Print... of the main window show the toolkit's page setup and
+// print dialogs over the main window, which owns them, and the toolkit has nothing to complain
+// of; Cancel closes them.
+TEST_F(CShellTest, ThePageSetupAndPrintDialogsBelongToTheMainWindow) {
+    StartOnDemo();
+    AnswerPicker("CustomerAddressLabel");
+    Choose("File/Open/From Server...");
+    ASSERT_TRUE(app->GetDocument()->m_bMapOpen);
+    for (const char* item : {"File/Print Setup...", "File/Print..."}) {
+        SCOPED_TRACE(item);
+        CToolkitWarnings warnings;
+        CCancelToolkitDialog dialog;
+        Choose(item);
+        EXPECT_TRUE(dialog.Shown());
+        EXPECT_EQ(dialog.Owner(), app->GetMainFrame()) << dialog.Title();
+        for (const wxString& message : warnings.Messages())
+            ADD_FAILURE() << message;
+    }
+}

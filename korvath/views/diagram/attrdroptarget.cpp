@@ -23,11 +23,15 @@ unsigned KeyboardKeyState() {
 
 CAttrDropTarget::KeyStateReader g_reader = &KeyboardKeyState;
 
+// What the target answers the windowing system for an effect. The drag of attribute paths
+// offers copying and moving only (the toolkit's drags offer no linking), and a drop answered
+// with an effect the drag does not offer never arrives: the Custom effect is answered as a copy.
+// The window builds the rule of the effect itself, from the keys held at the drop.
 wxDragResult ResultOf(int effect) {
     switch (effect) {
     case CDropDecision::Copy: return wxDragCopy;
     case CDropDecision::Move: return wxDragMove;
-    case CDropDecision::Link: return wxDragLink;
+    case CDropDecision::Link: return wxDragCopy;
     default: return wxDragNone;
     }
 }
@@ -56,18 +60,20 @@ bool CAttrDropTarget::FetchData() {
 }
 
 wxDragResult CAttrDropTarget::OnEnter(wxCoord, wxCoord, wxDragResult) {
+    m_keys = ReadKeyState();
     if (dynamic_cast<CBusObjDestWnd*>(m_wnd))
         m_wnd->ClearSelection();
     return wxDragCopy;
 }
 
 wxDragResult CAttrDropTarget::OnDragOver(wxCoord x, wxCoord y, wxDragResult) {
+    m_keys = ReadKeyState();
     if (!IsFormatOffered() || x <= 0 || y <= 0)
         return wxDragNone;
     const wxPoint point(x, y);
     if (!m_wnd->AcceptsDropOn(m_wnd->RowAt(point)))
         return wxDragNone;
-    return ResultOf(m_wnd->GetDropEffect(ReadKeyState(), point));
+    return ResultOf(m_wnd->GetDropEffect(m_keys, point));
 }
 
 wxDragResult CAttrDropTarget::OnData(wxCoord x, wxCoord y, wxDragResult) {
@@ -76,9 +82,8 @@ wxDragResult CAttrDropTarget::OnData(wxCoord x, wxCoord y, wxDragResult) {
     auto* data = static_cast<wxCustomDataObject*>(GetDataObject());
     FetchData();
     const wxPoint point(x, y);
-    const unsigned keys = ReadKeyState();
-    const int effect = m_wnd->GetDropEffect(keys, point);
-    const bool taken = m_wnd->DropPayload(data->GetData(), data->GetSize(), point, keys);
+    const int effect = m_wnd->GetDropEffect(m_keys, point);
+    const bool taken = m_wnd->DropPayload(data->GetData(), data->GetSize(), point, m_keys);
     data->Free();
     return taken ? ResultOf(effect) : wxDragNone;
 }

@@ -26,9 +26,12 @@ public:
     wxDragResult OnEnter(wxCoord x, wxCoord y, wxDragResult def) override;
     // The effect of dropping here: none without the payload's format, left of or above the
     // cells, off the rows or on a row that takes no drop (a dragged path, an unmappable one).
+    // The effect of a Custom rule is answered as a copy: the drag offers no other.
     wxDragResult OnDragOver(wxCoord x, wxCoord y, wxDragResult def) override;
-    // Activates the diagram view and hands the payload to the window; none when the window
-    // refused it. The data object is emptied afterwards.
+    // Activates the diagram view and hands the payload to the window with the keys held while
+    // the pointer last moved over it (the drop arrives after the button is released, when the
+    // keys may be let go already); none when the window refused it. The data object is emptied
+    // afterwards.
     wxDragResult OnData(wxCoord x, wxCoord y, wxDragResult def) override;
 
 protected:
@@ -39,4 +42,5 @@ protected:
 
 private:
     CBusObjWnd* m_wnd;
+    unsigned m_keys = 0;  // the key state of the pointer's last move over the window
 };

@@ -39,8 +39,12 @@ void CBusObjWnd::BindDragStart() {
         GetGridWindow()->Bind(type, [this](wxMouseEvent& e) { OnDragMouse(e, false); });
         GetGridRowLabelWindow()->Bind(type, [this](wxMouseEvent& e) { OnDragMouse(e, true); });
     }
-    if (IsDropTarget())
+    // A row takes drops on all its cells, its header (shown by the temporary kind) included;
+    // both windows scroll the rows alike, so a point's row is found the same way in either.
+    if (IsDropTarget()) {
         GetGridWindow()->SetDropTarget(new CAttrDropTarget(this));
+        GetGridRowLabelWindow()->SetDropTarget(new CAttrDropTarget(this));
+    }
 }
 
 void CBusObjWnd::OnDragMouse(wxMouseEvent& event, bool rowHeader) {

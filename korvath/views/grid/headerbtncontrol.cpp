@@ -13,7 +13,7 @@ void CHeaderBtnControl::Draw(wxDC& dc, const wxRect& cell, int, int col,
                              const wxGridCellAttr& attr, bool) {
     if (!CCellGeometry::IsDrawable(FromWx(cell)))
         return;
-    const bool pressed = LooksPressed(col) && !wxDynamicCast(&dc, wxPrinterDC);
+    const bool pressed = LooksPressed(col) && !dynamic_cast<wxPrinterDC*>(&dc);
     dc.SetBrush(wxBrush(attr.GetBackgroundColour()));
     dc.SetPen(*wxTRANSPARENT_PEN);
     dc.DrawRectangle(cell);

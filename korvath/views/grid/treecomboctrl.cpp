@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include <wx/settings.h>
+
 namespace {
 
 // What the tree keeps with each item.
@@ -32,6 +34,8 @@ wxTreeItemId CTreeComboCtrl::AddItem(const wxTreeItemId& parent, const wxString&
                                      bool selectable, bool hasChildren) {
     const wxTreeItemId item = AppendItem(parent.IsOk() ? parent : GetTopParent(), text, -1, -1,
                                          new CItemData(data, selectable));
+    if (!selectable)
+        SetItemTextColour(item, wxSystemSettings::GetColour(wxSYS_COLOUR_GRAYTEXT));
     if (hasChildren)
         SetItemHasChildren(item, true);
     return item;
@@ -48,8 +52,12 @@ bool CTreeComboCtrl::IsSelectable(const wxTreeItemId& item) const {
 }
 
 void CTreeComboCtrl::SetSelectable(const wxTreeItemId& item, bool selectable) {
-    if (auto* data = item.IsOk() ? dynamic_cast<CItemData*>(GetItemData(item)) : nullptr)
-        data->selectable = selectable;
+    auto* data = item.IsOk() ? dynamic_cast<CItemData*>(GetItemData(item)) : nullptr;
+    if (!data)
+        return;
+    data->selectable = selectable;
+    SetItemTextColour(item, selectable ? wxNullColour
+                                       : wxSystemSettings::GetColour(wxSYS_COLOUR_GRAYTEXT));
 }
 
 wxString CTreeComboCtrl::GetItemColumnText(const wxTreeItemId& item, int col) const {

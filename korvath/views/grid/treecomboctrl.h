@@ -1,7 +1,7 @@
 #pragma once
 // CTreeComboCtrl: the tree of a tree combo's drop-down, also usable on its own (the shell's panes).
 // Each item carries an item-data number, may be marked as not selectable (the user cannot select
-// it) and may be marked as having children before they are filled, so that its box shows and
+// it; its text is drawn in the grey-text colour) and may be marked as having children before they are filled, so that its box shows and
 // expanding it asks for them (wxEVT_TREE_ITEM_EXPANDING). A double click on the tree is not
 // handled by the tree: it posts a wxEVT_LEFT_DCLICK to the tree's parent, which gives it its
 // meaning (the drop-down accepts). The root is hidden: the top-level items are its children.

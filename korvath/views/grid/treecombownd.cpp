@@ -99,12 +99,19 @@ void CTreeComboWnd::OnExpanding(wxTreeEvent& event) {
     event.Skip();
 }
 
-void CTreeComboWnd::OnDoubleClick(wxMouseEvent&) {
-    if (m_owner) {
-        CTreeComboEvent accept(WM_TREECOMBO_ACCEPT, m_row, m_col, nullptr, wxTreeItemId(), 0);
-        accept.SetEventObject(this);
-        m_owner->ProcessEvent(accept);
-    }
+void CTreeComboWnd::OnDoubleClick(wxMouseEvent& event) {
+    if (!m_owner)
+        return;
+    // An item that cannot be chosen is never taken for the one chosen before it: the drop-down
+    // closes without a choice.
+    int flags = 0;
+    const wxTreeItemId hit = m_tree ? m_tree->HitTest(event.GetPosition(), flags) : wxTreeItemId();
+    const bool onItem = hit.IsOk() && (flags & wxTREE_HITTEST_ONITEM);
+    CTreeComboEvent end(onItem && !m_tree->IsSelectable(hit) ? WM_TREECOMBO_CANCEL
+                                                             : WM_TREECOMBO_ACCEPT,
+                        m_row, m_col, nullptr, wxTreeItemId(), 0);
+    end.SetEventObject(this);
+    m_owner->ProcessEvent(end);
 }
 
 void CTreeComboWnd::OnActivate(wxActivateEvent& event) {

@@ -4,8 +4,9 @@
 // whole client area, pale yellow. Its cell (CTreeCombo) creates one for each opening and destroys
 // it on closing, so the tree is filled anew every time. It turns the user's keys into the
 // protocol of treecomboevent.h: Enter posts WM_TREECOMBO_ACCEPT, Esc and Ctrl+Break post
-// WM_TREECOMBO_CANCEL, a double click sends WM_TREECOMBO_ACCEPT, losing the activation posts
-// WM_TREECOMBO_CANCEL, and an item expanded without children asks for them. UI thread only.
+// WM_TREECOMBO_CANCEL, a double click sends WM_TREECOMBO_ACCEPT (WM_TREECOMBO_CANCEL on an item
+// that cannot be chosen), losing the activation posts WM_TREECOMBO_CANCEL, and an item expanded
+// without children asks for them. UI thread only.
 
 #include <wx/frame.h>
 

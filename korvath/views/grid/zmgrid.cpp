@@ -21,9 +21,22 @@ CZMGrid::CZMGrid(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSi
         header->Bind(type, &CZMGrid::OnHeaderMouse, this);
     Bind(wxEVT_KEY_DOWN, &CZMGrid::OnKeyDownFirst, this);
     Bind(wxEVT_KEY_UP, &CZMGrid::OnKeyUp, this);
+    // A header control draws its pressed look only while the grid's window is active: the
+    // headers are drawn again whenever that window gains or loses the activation.
+    m_activationWindow = wxGetTopLevelParent(this);
+    if (m_activationWindow)
+        m_activationWindow->Bind(wxEVT_ACTIVATE, &CZMGrid::OnWindowActivated, this);
+}
+
+void CZMGrid::OnWindowActivated(wxActivateEvent& event) {
+    event.Skip();
+    if (m_headerControl)
+        GetGridColLabelWindow()->Refresh();
 }
 
 CZMGrid::~CZMGrid() {
+    if (m_activationWindow)
+        m_activationWindow->Unbind(wxEVT_ACTIVATE, &CZMGrid::OnWindowActivated, this);
     if (IsCellEditControlShown())
         HideCellEditControl();
     ClearAttrCache();

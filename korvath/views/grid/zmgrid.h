@@ -130,6 +130,7 @@ protected:
     void DrawColLabel(wxDC& dc, int col) override;
 
 private:
+    void OnWindowActivated(wxActivateEvent& event);
     void OnGridMouseDown(wxMouseEvent& event);
     void OnHeaderMouse(wxMouseEvent& event);
     void OnGridMouseMove(wxMouseEvent& event);
@@ -140,6 +141,7 @@ private:
     void SetCurrentHeaderColumn(int col);
 
     CGridRowTable* m_table;
+    wxWindow* m_activationWindow = nullptr;  // the top-level window the grid is in
     std::map<int, std::unique_ptr<CGridCellControl>> m_controls;
     int m_headerControl = 0;
     int m_headerCol = 0;

@@ -313,12 +313,14 @@ void CTableView::Print(int command) {
         m_printData->GetPrintData().SetOrientation(wxLANDSCAPE);
     }
     wxPrintDialogData& printData = *m_printData;
+    // The dialogs belong to the window the table is in, not to the grid inside it.
+    wxWindow* owner = wxGetTopLevelParent(m_grid);
     if (command == ID_FILE_PRINT_SETUP_CMD) {
         // Margins of an inch on every side.
         wxPageSetupDialogData setup(printData.GetPrintData());
         setup.SetMarginTopLeft(wxPoint(25, 25));
         setup.SetMarginBottomRight(wxPoint(25, 25));
-        wxPageSetupDialog dialog(m_grid, &setup);
+        wxPageSetupDialog dialog(owner, &setup);
         if (dialog.ShowModal() == wxID_OK)
             printData.SetPrintData(dialog.GetPageSetupData().GetPrintData());
         return;
@@ -331,13 +333,13 @@ void CTableView::Print(int command) {
             delete preview;
             return;
         }
-        auto* frame = new wxPreviewFrame(preview, wxGetTopLevelParent(m_grid), title);
+        auto* frame = new wxPreviewFrame(preview, owner, title);
         frame->Initialize();
         frame->Show();
         return;
     }
     wxPrinter printer(&printData);
     CTablePrintout printout(*this, title);
-    if (printer.Print(m_grid, &printout, command == ID_FILE_PRINT_CMD))
+    if (printer.Print(owner, &printout, command == ID_FILE_PRINT_CMD))
         printData = printer.GetPrintDialogData();
 }

@@ -337,6 +337,25 @@ public:
     std::vector<wxDragResult> results;   // what each drag ended with
     std::vector<wxString> dropped;       // what the target took, and where
 };
+
+// A text drop target that keeps what it was given and where, and whether Ctrl was held while the
+// pointer last moved over it.
+class CKeptDrop : public wxTextDropTarget {
+public:
+    wxDragResult OnDragOver(wxCoord x, wxCoord y, wxDragResult def) override {
+        ctrl = wxGetMouseState().ControlDown();
+        return wxTextDropTarget::OnDragOver(x, y, def);
+    }
+    bool OnDropText(wxCoord x, wxCoord y, const wxString& text) override {
+        at = wxPoint(x, y);
+        dropped = text;
+        return true;
+    }
+    wxPoint at;
+    wxString dropped;
+    bool ctrl = false;
+};
+
 }  // namespace
 
 TEST(DragAndDrop, ADragFromOneWindowIsDroppedOnAnotherOrEndsWhereNothingTakesIt) {
@@ -359,4 +378,35 @@ TEST(DragAndDrop, ADragFromOneWindowIsDroppedOnAnotherOrEndsWhereNothingTakesIt)
     EXPECT_FALSE(DragAndDrop(*frames.sourcePane, wxPoint(30, 30), *frames.targetPane, {40, 50}));
     EXPECT_TRUE(frames.results.empty());
     EXPECT_TRUE(frames.dropped.empty());
+}
+
+// A drag and drop that a press and move on the pane start reaches the text's drop target at the
+// point the pointer came to, with the keys held; the drag's own loop is given the moves and the
+// release. Where no drag and drop starts, the same steps make a plain drag.
+TEST_F(CFrameTest, DragAndDropReachesTheDropTargetWithTheKeysHeld) {
+    auto* target = new CKeptDrop;
+    frame->text->SetDropTarget(target);
+    bool startsDrags = true;
+    frame->pane->Bind(wxEVT_MOTION, [&](wxMouseEvent& e) {
+        e.Skip();
+        if (!startsDrags || !e.LeftIsDown())
+            return;
+        wxTextDataObject data("carried");
+        wxDropSource source(data, frame->pane);
+        source.DoDragDrop(wxDrag_CopyOnly);
+    });
+    struct Case { int modifiers; wxPoint to; };
+    for (const Case& c : {Case{wxMOD_NONE, wxPoint(20, 5)}, Case{wxMOD_CONTROL, wxPoint(60, 8)}}) {
+        target->dropped.clear();
+        EXPECT_TRUE(DragAndDrop(*frame->pane, wxPoint(30, 30), *frame->text, c.to, c.modifiers));
+        EXPECT_EQ(target->dropped, "carried") << c.modifiers;
+        EXPECT_EQ(target->at, c.to) << c.modifiers;
+        EXPECT_EQ(target->ctrl, c.modifiers == wxMOD_CONTROL);
+    }
+    startsDrags = false;
+    frame->strokes.clear();
+    EXPECT_FALSE(DragAndDrop(*frame->pane, wxPoint(10, 10), *frame->pane, wxPoint(60, 40)));
+    ASSERT_GE(frame->strokes.size(), 3u);
+    EXPECT_EQ(frame->strokes.front(), wxPoint(10, 10));
+    EXPECT_EQ(frame->strokes.back(), wxPoint(60, 40));
 }

@@ -64,7 +64,8 @@ TEST_F(CTesselinTest, ASaveOfADefinitionDeletedAndStoredAnewByAnotherSessionIsRe
     ASSERT_TRUE(other.DeleteRelationship("Client", found, changes) && found) << other.Error();
     CRepoRelDef theirs;
     theirs.name = "Client";
-    theirs.roles.push_back(CRepoRole{"Theirs"});
+    theirs.roles.emplace_back();
+    theirs.roles.back().name = "Theirs";
     ASSERT_TRUE(other.SaveRelationship(theirs, "", duplicate, changes)) << other.Error();
 
     Click(*tree, NodePoint(*tree, RelNode("Client")));

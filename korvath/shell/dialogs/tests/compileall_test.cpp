@@ -133,3 +133,47 @@ TEST_F(CCompileAllDialogTest, BoxesClickedAndOkRefusedConfirmedOrCancelled) {
         EXPECT_EQ(app->GetServer()->IsMapCompiled("CustomerAddressLabel"), c.runs) << c.what;
     }
 }
+
+// The grid's layout for what the server holds: the Map Name column takes the grid's width less
+// the other columns (60 pixels more without the Convert column) and, above 20 maps, less room
+// for the scroll bar; with no map the grid has no row at all, not even "Set All", and OK is
+// refused.
+TEST_F(CCompileAllDialogTest, TheGridIsLaidOutForTheMapsItShows) {
+    struct Case { int maps; bool oldFormat; int cols; int others; int allowance; };
+    for (const Case& c : {Case{3, true, 3, 150, 0}, Case{3, false, 2, 90, 0},
+                          Case{20, false, 2, 90, 0}, Case{21, false, 2, 90, 21},
+                          Case{21, true, 3, 150, 21}, Case{0, false, 2, 90, 0}}) {
+        SCOPED_TRACE(wxString::Format("%d maps%s", c.maps, c.oldFormat ? ", one old" : ""));
+        wxArrayString names;
+        std::vector<int> compile(c.maps, 1), convert(c.maps, 0);
+        for (int map = 0; map < c.maps; ++map)
+            names.push_back(wxString::Format("Map%02d", map));
+        if (c.oldFormat)
+            convert[1] = 1;
+        messages->shown.clear();
+        OnNextModal([&](wxDialog& d) {
+            auto& dlg = dynamic_cast<CDlgCompileAll&>(d);
+            CGridCompileAll& grid = *dlg.Grid();
+            ASSERT_EQ(grid.GetColCount(), c.cols);
+            EXPECT_EQ(grid.GetColHeaderText(c.cols), "Map Name");
+            EXPECT_EQ(grid.GetColSize(c.cols - 1), grid.GetSize().x - c.others - c.allowance);
+            EXPECT_EQ(grid.GetRowCount(), c.maps == 0 ? 0 : c.maps + 1);
+            vostrel::test::WaitUntilOnDisplay(dlg);
+            for (int id : {wxID_OK, wxID_CANCEL}) {
+                if (!dlg.IsModal())
+                    break;
+                wxWindow* button = dlg.FindWindow(id);
+                vostrel::test::Click(*button, vostrel::test::Middle(*button));
+            }
+        });
+        messages->answers = {wxNO};
+        EXPECT_EQ(CKorvathShell::Get()->RunCompileAllDialog(names, compile, convert,
+                                                            app->GetMainFrame()),
+                  wxID_CANCEL);
+        ASSERT_EQ(messages->shown.size(), 1u);
+        EXPECT_EQ(messages->shown[0].text,
+                  c.maps == 0 ? wxString("All check boxes are cleared. Cannot continue!")
+                              : wxString::Format("Do you want to compile %d Maps%s?", c.maps,
+                                                 c.oldFormat ? " (with 1 conversion)" : ""));
+    }
+}

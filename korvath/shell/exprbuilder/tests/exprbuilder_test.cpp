@@ -155,6 +155,64 @@ TEST_F(CExprBuilderTest, PutsCodeTogetherAndHandsItToTheCaller) {
     EXPECT_EQ(code, "untouched");
 }
 
+// The Expression Builder's buttons clicked with the mouse: Insert API with a relationship's call,
+// the two Insert Symbol buttons, Clear, each operator, and OK and Cancel as its ways out.
+TEST_F(CExprBuilderTest, ItsButtonsWorkWhenClickedAndItsWaysOutEndIt) {
+    using vostrel::test::Click;
+    using vostrel::test::Middle;
+    auto click = [](wxDialog& dlg, int id) {
+        vostrel::test::WaitUntilOnDisplay(dlg);
+        wxWindow* button = dlg.FindWindow(id);
+        ASSERT_NE(button, nullptr) << id;
+        Click(*button, Middle(*button));
+    };
+    struct Ending { int button; bool ok; };
+    for (const Ending& ending : {Ending{wxID_OK, true}, Ending{wxID_CANCEL, false}}) {
+        wxString shown;
+        OnNextModal([&](wxDialog& d) {
+            auto& dlg = dynamic_cast<CDlgExpBuilder&>(d);
+            // What is chosen before each click (a tree item, a participant, a call), the button
+            // and the code afterwards.
+            struct Step { std::vector<wxString> tree; const char* symbol; const char* api;
+                          int button; const char* code; };
+            const Step steps[] = {
+                {{"Relationship", "Client"}, "Crm", "relRetrieveInstance({1}, {2}, Object value)",
+                 CDlgExpBuilder::IDC_INSERT_API,
+                 "relRetrieveInstance(\"Client\", \"Crm\", <<Object value>>)"},
+                {{}, nullptr, nullptr, CDlgExpBuilder::IDC_CLEAR, ""},
+                {{}, nullptr, nullptr, CDlgExpBuilder::IDC_INSERT_TREE_SYMBOL, "Client"},
+                {{}, nullptr, nullptr, CDlgExpBuilder::IDC_INSERT_LIST_SYMBOL, "ClientCrm"},
+                {{}, nullptr, nullptr, CDlgExpBuilder::IDC_CLEAR, ""},
+            };
+            for (const Step& step : steps) {
+                if (!step.tree.empty())
+                    SelectTreePath(dlg, step.tree);
+                if (step.symbol)
+                    SelectEntry(dlg.SymbolList(), step.symbol);
+                if (step.api)
+                    SelectEntry(dlg.ApiList(), step.api);
+                click(dlg, step.button);
+                EXPECT_EQ(dlg.CodeBox()->GetValue(), step.code) << step.button;
+            }
+            const char* operators[] = {"+", "-", "*", "/", "&", "|", "=", "<", ">", "~", "%",
+                                       "!"};
+            for (int id = CDlgExpBuilder::IDC_OPERATOR_FIRST;
+                 id <= CDlgExpBuilder::IDC_OPERATOR_LAST; ++id) {
+                click(dlg, CDlgExpBuilder::IDC_CLEAR);
+                click(dlg, id);
+                EXPECT_EQ(dlg.CodeBox()->GetValue(),
+                          wxString(" ") + operators[id - CDlgExpBuilder::IDC_OPERATOR_FIRST] +
+                              " <<Expr>>");
+            }
+            shown = dlg.CodeBox()->GetValue();
+            click(dlg, ending.button);
+        });
+        wxString code = "untouched";
+        EXPECT_EQ(RunExpressionBuilder(app->GetMainFrame(), code), ending.ok);
+        EXPECT_EQ(code, ending.ok ? shown : wxString("untouched"));
+    }
+}
+
 TEST_F(CExprBuilderTest, ADefinitionDeletedWhileOpenIsFetchedAgainOrNotAtAll) {
     CDlgExpBuilder dlg(app->GetMainFrame());
     SelectTreePath(dlg, {"Business Object", "Customer"});

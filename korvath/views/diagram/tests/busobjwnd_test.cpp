@@ -196,6 +196,60 @@ TEST_F(BusObjWnd, FlowsRunBetweenTheRowsOfTheRealWindows) {
     EXPECT_EQ(m_view->FindAnchor("Inv.Amount")->left, inv->GetWindow()->GetRect().GetLeft());
 }
 
+// A click on a flow selects the rows at its ends while the diagram keeps the focus: the selected
+// cells of those windows show dark blue with white text all the same, whatever draws them (the
+// tree cell's control or the grid's own text cell); the rows around them keep their own look.
+TEST_F(BusObjWnd, SelectedRowsShowDarkBlueWithWhiteTextWithoutTheFocus) {
+    WaitUntilPainted(*m_view->GetCanvas());
+    const CMapFlow* flow = nullptr;
+    for (const auto& f : m_view->GetFlows())
+        if (f->GetSourcePath() == "Work.Net" && f->GetDestPath() == "Inv.Amount")
+            flow = f.get();
+    ASSERT_TRUE(flow);
+    const CFlowShape& shape = flow->GetShape();
+    ASSERT_EQ(shape.m_kind, CFlowShape::Straight);
+    Click(*m_view->GetCanvas(), wxPoint((shape.m_start.x + shape.m_end.x) / 2,
+                                        (shape.m_start.y + shape.m_end.y) / 2));
+    for (const char* wnd : {"Inv", "Work"}) {
+        ASSERT_EQ(Wnd(wnd)->GetSelectedRowPaths().size(), 1u) << wnd;
+        for (wxWindow* focus = wxWindow::FindFocus(); focus; focus = focus->GetParent())
+            ASSERT_NE(focus, Wnd(wnd)) << wnd << " has the focus";
+    }
+    const wxColour blue(0, 0, 160);
+    struct Case { const char* path; int col; bool selected; bool text; };
+    for (const Case& c : {Case{"Inv.Amount", CBusObjWnd::COL_ATTRIBUTE, true, true},
+                          Case{"Inv.Amount", CBusObjWnd::COL_TYPE, true, true},
+                          Case{"Inv.Amount", CBusObjWnd::COL_COMMENT, true, true},
+                          Case{"Inv.InvoiceId", CBusObjWnd::COL_TYPE, false, true},
+                          Case{"Work.Net", CBusObjWnd::COL_ATTRIBUTE, true, true},
+                          Case{"Work.Net", CBusObjWnd::COL_TYPE, true, true},
+                          Case{"Work.Reference", CBusObjWnd::COL_TYPE, false, true}}) {
+        SCOPED_TRACE(wxString::Format("%s column %d", c.path, c.col));
+        CBusObjWnd* wnd = Wnd(wxString(c.path).BeforeFirst('.').c_str());
+        // Kept beside the build's other pictures for a person to look at.
+        const wxString picture = wxString(VOSTREL_BINARY_DIR) + "/korvath-selected-" +
+                                 wxString(c.path).BeforeFirst('.') + ".png";
+        ASSERT_TRUE(SaveWindowPicture(*wnd->GetGridWindow(), picture));
+        const wxImage image(picture);
+        wxRect cell = wnd->GetCellRect(Row(wnd, c.path), c.col);
+        cell.Deflate(2);
+        int blues = 0, whites = 0, all = 0;
+        for (int x = cell.x; x <= cell.GetRight(); ++x)
+            for (int y = cell.y; y <= cell.GetBottom(); ++y, ++all) {
+                const wxColour pixel(image.GetRed(x, y), image.GetGreen(x, y), image.GetBlue(x, y));
+                blues += pixel == blue;
+                whites += pixel == *wxWHITE;
+            }
+        // The interior is blue, the text white (its edges blend the two).
+        if (c.selected) {
+            EXPECT_GT(blues, all / 2);
+            EXPECT_EQ(whites > 0, c.text);
+        } else {
+            EXPECT_EQ(blues, 0);
+        }
+    }
+}
+
 TEST_F(BusObjWnd, ExpandingAndCollapsingFollowTheDefinitions) {
     CBusObjWnd* order = Wnd("Order");
     order->OnButtonClicked(Row(order, "Order.Lines"), 1);
@@ -465,6 +519,159 @@ TEST_F(BusObjWnd, TheRulePickerOffersWhatFitsTheRuleAndAppliesTheChoice) {
     }
 }
 
+// The rule picker as the user opens it with its drop-down button: the kinds that do not fit the
+// row, and the separators, are written grey, the others in the text colour; a kind chosen with
+// a double click builds the row's rule when it is enabled, and a greyed one closes the drop-down
+// and does nothing.
+TEST_F(BusObjWnd, TheRulePickerGreysWhatDoesNotFitAndAKindChosenInItBuildsTheRule) {
+    m_shell.m_setValue = [](COperationSetValue& rule) {
+        rule.m_strValue = "7";
+        return RULEDLG_OK;
+    };
+    // Opens the picker of a path's Rule cell with a click on its drop-down button.
+    auto open = [&](CBusObjWnd* wnd, int row) -> CTreeCombo* {
+        const wxRect cell = wnd->GetCellRect(row, CBusObjWnd::COL_RULE);
+        auto* combo = dynamic_cast<CTreeCombo*>(wnd->GetCellControlObject(row, CBusObjWnd::COL_RULE));
+        if (!combo)
+            return nullptr;
+        const wxRect button = combo->GetButtonRect(CTreeCombo::kDropButton, cell);
+        WaitUntilPainted(*wnd->GetGridWindow());
+        Click(*wnd->GetGridWindow(), button.GetPosition() + button.GetSize() / 2);
+        if (!combo->GetPopup())
+            return nullptr;
+        WaitUntilOnDisplay(*combo->GetPopup());
+        WaitUntilPainted(*combo->GetPopup()->GetTree());
+        return combo;
+    };
+    auto itemOf = [](CTreeComboCtrl* tree, const wxString& text) {
+        wxTreeItemIdValue cookie;
+        for (wxTreeItemId item = tree->GetFirstChild(tree->GetTopParent(), cookie); item.IsOk();
+             item = tree->GetNextChild(tree->GetTopParent(), cookie))
+            if (tree->GetItemText(item) == text)
+                return item;
+        return wxTreeItemId();
+    };
+
+    // How each item's text is drawn: "black" with dark pixels, "grey" with only lighter ones.
+    // The row's Set Value rule leaves no item chosen in advance, drawn in the selection colours.
+    CBusObjWnd* inv = Wnd("Inv");
+    CTreeCombo* combo = open(inv, Row(inv, "Inv.DueDate"));
+    ASSERT_TRUE(combo);
+    CTreeComboCtrl* tree = combo->GetPopup()->GetTree();
+    // Kept beside the build's other pictures for a person to look at.
+    const wxString picture = wxString(VOSTREL_BINARY_DIR) + "/korvath-rule-picker.png";
+    ASSERT_TRUE(SaveWindowPicture(*tree, picture));
+    const wxImage image(picture);
+    Lines looks;
+    wxTreeItemIdValue cookie;
+    for (wxTreeItemId item = tree->GetFirstChild(tree->GetTopParent(), cookie); item.IsOk();
+         item = tree->GetNextChild(tree->GetTopParent(), cookie)) {
+        wxRect text;
+        ASSERT_TRUE(tree->GetBoundingRect(item, text, true));
+        int dark = 0, drawn = 0;
+        for (int x = text.x; x <= text.GetRight() && x < image.GetWidth(); ++x)
+            for (int y = text.y; y <= text.GetBottom() && y < image.GetHeight(); ++y) {
+                const int level = std::max({image.GetRed(x, y), image.GetGreen(x, y),
+                                            image.GetBlue(x, y)});
+                dark += level < 70;
+                drawn += level < 200;
+            }
+        const wxString look = dark > 0 ? "black" : drawn > 0 ? "grey" : "nothing";
+        looks.push_back(tree->GetItemText(item).Left(3) + " " + look);
+    }
+    EXPECT_EQ(looks, (Lines{"<No black", "--- grey", "Joi grey", "Mov grey", "Spl grey",
+                            "--- grey", "Set black", "Sub grey", "--- grey", "Cus black"}));
+    PressKey(WXK_ESCAPE);
+    WaitUntil([&] { return !combo->GetPopup(); });
+
+    // On rows without a rule.
+    for (const char* path : {"Inv.DueDate", "Work.Reference"}) {
+        CBusObjWnd* wnd = Wnd(wxString(path).BeforeFirst('.').c_str());
+        if (m_doc->DeleteOperation(path))
+            wnd->UpdateRow(Row(wnd, path));
+    }
+    Hints();
+    // Inv.OrderId keeps a Move rule whose code was changed by hand: applying Move again would ask
+    // whether to lose that code.
+    struct Case { const char* path; const char* item; const char* rule; Lines asked;
+                  Lines hints; };
+    for (const Case& c : {
+             Case{"Inv.DueDate", "Move", "", {}, {}},
+             Case{"Inv.DueDate", "---------------------------------", "", {}, {}},
+             Case{"Inv.DueDate", "Set value...", "Set value ( 7 )", {"dialog set value"},
+                  {"7 0 Inv.DueDate"}},
+             Case{"Inv.Billed", "Join...", "", {}, {}},
+             Case{"Inv.Billed", "Custom...", "Custom", {}, {"7 0 Inv.Billed"}},
+             Case{"Inv.OrderId", "Join...", "Move", {}, {}},
+             Case{"Work.Reference", "Split...", "", {}, {}},
+             Case{"Work.Reference", "Custom...", "Custom", {}, {"7 0 Work.Reference"}}}) {
+        SCOPED_TRACE(wxString(c.path) + " " + c.item);
+        CBusObjWnd* wnd = Wnd(wxString(c.path).BeforeFirst('.').c_str());
+        const int row = Row(wnd, c.path);
+        m_shell.m_log.clear();
+        CTreeCombo* combo = open(wnd, row);
+        ASSERT_TRUE(combo);
+        CTreeComboCtrl* tree = combo->GetPopup()->GetTree();
+        const wxTreeItemId item = itemOf(tree, c.item);
+        ASSERT_TRUE(item.IsOk());
+        wxRect rect;
+        ASSERT_TRUE(tree->GetBoundingRect(item, rect, true));
+        DoubleClick(*tree, rect.GetPosition() + rect.GetSize() / 2);
+        WaitUntil([&] { return !combo->GetPopup(); });
+        EXPECT_TRUE(Texts().empty());
+        EXPECT_EQ(wnd->GetCellText(row, CBusObjWnd::COL_RULE), c.rule);
+        EXPECT_EQ(m_shell.m_log, c.asked);
+        EXPECT_EQ(Hints(), c.hints);
+    }
+}
+
+// A rule's editor opened from its Rule cell, by a click on the rule picture at the cell's left or
+// by a double click on the cell, in destination and temporary windows: a rule whose code is
+// generated opens its kind's dialog, one whose code is its own opens its code window; a row
+// without a rule opens nothing.
+TEST_F(BusObjWnd, TheRuleBitmapAndADoubleClickOpenARule) {
+    m_shell.m_setValue = [](COperationSetValue& rule) {
+        rule.m_strValue = "8";
+        return RULEDLG_OK;
+    };
+    m_doc->Indexes().FindOperation("Inv.DueDate")->m_bGenerated = true;
+    struct Case { const char* path; bool bitmap; Lines asked; Lines hints; const char* rule; };
+    for (const Case& c : {
+             Case{"Inv.DueDate", true, {"dialog set value"}, {"7 2 Inv.DueDate"},
+                  "Set value ( \"8\" )"},
+             Case{"Inv.DueDate", false, {"dialog set value"}, {"7 2 Inv.DueDate"},
+                  "Set value ( \"8\" )"},
+             Case{"Inv.OrderId", true, {"load Inv.OrderId"}, {"7 2 Inv.OrderId"}, "Move"},
+             Case{"Inv.Amount", false, {"load Inv.Amount"}, {"7 2 Inv.Amount"}, "Custom"},
+             Case{"Work.Net", true, {"load Work.Net"}, {"7 2 Work.Net"}, "Move"},
+             // Its code window is open now: it comes to the front.
+             Case{"Work.Net", false, {"activate Work.Net"}, {"7 2 Work.Net"}, "Move"},
+             Case{"Work.Reference", false, {}, {}, ""}}) {
+        SCOPED_TRACE(wxString(c.path) + (c.bitmap ? " picture" : " double click"));
+        CBusObjWnd* wnd = Wnd(wxString(c.path).BeforeFirst('.').c_str());
+        const int row = Row(wnd, c.path);
+        const wxRect cell = wnd->GetCellRect(row, CBusObjWnd::COL_RULE);
+        auto* combo = dynamic_cast<CTreeCombo*>(wnd->GetCellControlObject(row, CBusObjWnd::COL_RULE));
+        ASSERT_TRUE(combo);
+        m_shell.m_log.clear();
+        WaitUntilPainted(*wnd->GetGridWindow());
+        if (c.bitmap) {
+            const wxRect picture = combo->GetButtonRect(CTreeCombo::kBitmapButton, cell);
+            ASSERT_FALSE(picture.IsEmpty());
+            Click(*wnd->GetGridWindow(), picture.GetPosition() + picture.GetSize() / 2);
+        } else {
+            const wxRect text = combo->GetTextRect(cell);
+            DoubleClick(*wnd->GetGridWindow(), wxPoint(text.x + 6, text.y + text.height / 2));
+        }
+        if (wnd->IsCellEditControlShown())
+            PressKey(WXK_ESCAPE);
+        EXPECT_EQ(m_shell.m_log, c.asked);
+        EXPECT_EQ(Hints(), c.hints);
+        EXPECT_EQ(wnd->GetCellText(row, CBusObjWnd::COL_RULE), c.rule);
+        EXPECT_FALSE(combo->GetPopup());
+    }
+}
+
 TEST_F(BusObjWnd, RenamingATemporaryAttributeAsksWhenRulesUseIt) {
     const wxString used795 = LoadResString(795);
     struct Case {
@@ -718,7 +925,7 @@ TEST_F(RuleDrop, TheKeysAndTheSourcesDecideTheRule) {
     for (const Case& c : {
              Case{{"Order.CustomerId"}, "Inv.Billed.CustomerId", Ctrl, 8, wxDragCopy,
                   "Move: Order.CustomerId", none, {"7 0 Inv.Billed.CustomerId"}},
-             Case{{"Order.CustomerId"}, "Inv.Billed.Name", 0, 8, wxDragLink,
+             Case{{"Order.CustomerId"}, "Inv.Billed.Name", 0, 8, wxDragCopy,
                   "Custom: Order.CustomerId", none, {"7 0 Inv.Billed.Name"}},
              Case{{"Order.CustomerId"}, "Inv.Billed.Name", Alt, 8, wxDragMove,
                   "Split: Order.CustomerId", {"dialog split"}, {"7 0 Inv.Billed.Name"}},
@@ -1042,4 +1249,61 @@ TEST_F(BusObjWnd, TheCanvasMenuOffersItsItems) {
     const SShownItem* add = FindShown(menu, "Add Business Object...");
     ASSERT_NE(add, nullptr);
     EXPECT_TRUE(add->enabled);
+}
+
+// Attributes dragged with the mouse from a source window and dropped anywhere on a row of a
+// destination or temporary window build that row's rule: on the expand box, just beside it, on
+// the name, on the other cells and on a temporary row's header. The pointer comes to rest over
+// the row before the release, as a user's does.
+TEST_F(RuleDrop, ADropAnywhereOnARowBuildsItsRule) {
+    CAttrDropTarget::SetKeyStateReader(nullptr);  // the keys the display holds
+    CBusObjWnd* order = Wnd("Order");
+    const wxRect source = order->GetCellRect(Row(order, "Order.CustomerId"), CBusObjWnd::COL_TYPE);
+    // The point of a row to drop on: a cell's middle, or for "box", "beside the box" and "name"
+    // the tree cell's parts.
+    auto pointOf = [&](CBusObjWnd* wnd, int row, const wxString& where) {
+        if (where == "header")
+            return wxPoint(wnd->GetRowLabelSize() / 2, wnd->GetCellRect(row, 1).y + 10);
+        const int col = where == "type"      ? CBusObjWnd::COL_TYPE
+                        : where == "rule"    ? CBusObjWnd::COL_RULE
+                        : where == "comment" ? CBusObjWnd::COL_COMMENT
+                                             : CBusObjWnd::COL_ATTRIBUTE;
+        const wxRect cell = wnd->GetCellRect(row, col);
+        const wxPoint middle(cell.x + cell.width / 2, cell.y + cell.height / 2);
+        const CGridCellControl* tree = wnd->GetCellControlObject(row, CBusObjWnd::COL_ATTRIBUTE);
+        if (where == "box" || where == "beside the box") {
+            const wxRect box = tree->GetButtonRect(0, cell);
+            return where == "box" ? box.GetPosition() + box.GetSize() / 2
+                                  : wxPoint(box.GetRight() + 1, middle.y);
+        }
+        if (where == "name")
+            return wxPoint(tree->GetTextRect(cell).x + 8, middle.y);
+        return middle;
+    };
+    struct Case { const char* dest; const char* where; int modifiers; const char* rule; };
+    for (const Case& c : {Case{"Inv.Billed", "box", 0, "Custom: Order.CustomerId"},
+                          Case{"Inv.Billed", "beside the box", 0, "Custom: Order.CustomerId"},
+                          Case{"Inv.Billed", "name", 0, "Custom: Order.CustomerId"},
+                          Case{"Inv.Billed", "type", 0, "Custom: Order.CustomerId"},
+                          Case{"Inv.Billed.Name", "rule", 0, "Custom: Order.CustomerId"},
+                          Case{"Inv.Billed.Name", "comment", wxMOD_CONTROL,
+                               "Move: Order.CustomerId"},
+                          Case{"Work.Reference", "header", 0, "Custom: Order.CustomerId"},
+                          Case{"Work.Reference", "type", wxMOD_CONTROL,
+                               "Move: Order.CustomerId"}}) {
+        SCOPED_TRACE(wxString(c.dest) + " " + c.where);
+        CBusObjWnd* wnd = Wnd(wxString(c.dest).BeforeFirst('.').c_str());
+        const int row = Row(wnd, c.dest);
+        if (m_doc->Indexes().HasOperation(c.dest) && m_doc->DeleteOperation(c.dest))
+            wnd->UpdateRow(row);
+        ASSERT_EQ(RuleOf(c.dest), "-");
+        WaitUntilPainted(*wnd->GetGridWindow());
+        const wxPoint at = pointOf(wnd, row, c.where);
+        wxWindow& target = wxString(c.where) == "header" ? *wnd->GetGridRowLabelWindow()
+                                                         : *wnd->GetGridWindow();
+        DragAndDrop(*order->GetGridWindow(), source.GetPosition() + source.GetSize() / 2, target,
+                    at, c.modifiers);
+        EXPECT_EQ(RuleOf(c.dest), c.rule);
+        EXPECT_EQ(RuleCells(wnd, c.dest).BeforeFirst('|'), wxString(c.rule).BeforeFirst(':'));
+    }
 }

@@ -1,8 +1,8 @@
-// The source and temporary business-object windows of the demo map SalesOrderToInvoice as a user
-// works in them: Del and Edit > Delete on each column of the temporary window, while a cell is
-// being edited and while it is not; the column widths set again by a double click where there is
-// no row or no column, after a header border was dragged; and a source window, where Delete does
-// nothing and Toggle Breakpoint stays greyed.
+// The business-object windows of the demo map SalesOrderToInvoice as a user works in them: Del
+// and Edit > Delete on each column of the temporary window, while a cell is being edited and
+// while it is not; the column widths of the source, destination and temporary windows set again
+// by a double click where there is no row or no column, after a header border was dragged; and a
+// source window, where Delete does nothing and Toggle Breakpoint stays greyed.
 #include <gtest/gtest.h>
 
 #include <wx/combobox.h>
@@ -257,7 +257,10 @@ TEST_F(TmpWndEdges, ADoubleClickOnNoRowOrColumnResetsTheColumnWidths) {
                           Case{"Work", 25, {30, 20, 30, 20}, 40, "cell"},
                           Case{"Order", 0, {70, 30}, 30, "below"},
                           Case{"Order", 0, {70, 30}, -30, "right"},
-                          Case{"Order", 0, {70, 30}, -30, "cell"}}) {
+                          Case{"Order", 0, {70, 30}, -30, "cell"},
+                          Case{"Inv", 0, {30, 20, 30, 20}, 40, "below"},
+                          Case{"Inv", 0, {30, 20, 30, 20}, -40, "right"},
+                          Case{"Inv", 0, {30, 20, 30, 20}, 40, "cell"}}) {
         SCOPED_TRACE(wxString::Format("%s drag %d %s", c.wnd, c.drag, c.where));
         OpenMap();
         CBusObjWnd* wnd = Wnd(c.wnd);

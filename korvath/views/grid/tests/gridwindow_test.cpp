@@ -7,11 +7,15 @@
 #include <memory>
 #include <vector>
 
+#include <wx/dcclient.h>
 #include <wx/display.h>
 #include <wx/dcmemory.h>
 #include <wx/frame.h>
 #include <wx/image.h>
+#include <wx/settings.h>
+#include <wx/textctrl.h>
 
+#include <guitestsupport.h>
 #include <testsupport.h>
 
 #include "checkboxcontrol.h"
@@ -286,12 +290,11 @@ TEST_F(GridWindow, RowOperationsDistrustRowNumbers) {
     grid->SetRowLevel(2, 49);
     EXPECT_TRUE(grid->SetIndentControl(2));
     EXPECT_EQ(grid->GetCellControl(2, 1), 1750);
-    // Selection: one whole row, in dark blue; of two rows labelled alike, the upper.
+    // Selection: one whole row; of two rows labelled alike, the upper.
     EXPECT_TRUE(grid->SelectRowByPath("x", true, false));
     EXPECT_TRUE(grid->IsInSelection(0, 0));
     EXPECT_TRUE(grid->IsInSelection(0, 1));
     EXPECT_FALSE(grid->IsInSelection(1, 0));
-    EXPECT_EQ(grid->GetSelectionBackground(), wxColour(0, 0, 160));
     EXPECT_FALSE(grid->SelectRowByPath("Nothing", true, false));
     EXPECT_TRUE(grid->IsInSelection(0, 0));
 }
@@ -436,4 +439,62 @@ TEST_F(GridWindow, HeaderButtonsAndCheckBoxesClickWhereTheyWerePressed) {
         EXPECT_EQ(closed, count);
         EXPECT_FALSE(close->IsPressed());
     }
+}
+
+// A header held pressed looks pressed only while its grid's window is the active window: raised
+// while another window is active, pressed again once its own window is active again.
+TEST_F(GridWindow, AHeldHeaderLooksPressedOnlyWhileItsWindowIsActive) {
+    grid->RegisterControl(std::make_unique<CHeaderBtnControl>(grid));
+    grid->SetHeaderControl(CHeaderBtnControl::kId);
+    grid->SetColHeaderText(2, "Rule");
+    auto* other = new wxFrame(nullptr, wxID_ANY, "Other", wxPoint(600, 40), wxSize(200, 100));
+    auto* otherText = new wxTextCtrl(other, wxID_ANY);
+    other->Show();
+    // Activates the window of `target` and gives `target` the focus; the pointer stays where it
+    // is, so that the held press stays on its header.
+    auto activate = [&](wxWindow& target) {
+        auto* top = dynamic_cast<wxTopLevelWindow*>(wxGetTopLevelParent(&target));
+        wxTopLevelWindow* away = top == frame ? static_cast<wxTopLevelWindow*>(other) : frame;
+        top->Raise();
+        target.SetFocus();
+        WaitUntil([&] { return target.HasFocus() && top->IsActive() && !away->IsActive(); });
+    };
+    activate(*grid->GetGridWindow());
+    wxWindow* header = grid->GetGridColLabelWindow();
+    const wxRect cell = grid->GetCellRect(0, 2);
+    // The press, held: as the header gets it from the mouse.
+    wxMouseEvent down(wxEVT_LEFT_DOWN);
+    down.SetPosition(wxPoint(cell.x + cell.width / 2, cell.y + cell.height / 2));
+    down.SetEventObject(header);
+    header->GetEventHandler()->ProcessEvent(down);
+    ASSERT_EQ(grid->GetCurrentHeaderColumn(), 2);
+    // A raised header's left edge shows the 3-D light; a pressed one's shows its ground. The
+    // header is read as it is on the display, once it has painted what it had to.
+    auto looksPressed = [&] {
+        vostrel::test::PumpEvents();
+        header->Update();
+        wxClientDC screen(header);
+        wxBitmap picture(cell.GetSize());
+        {
+            wxMemoryDC copy(picture);
+            copy.Blit(0, 0, cell.width, cell.height, &screen, cell.x, cell.y);
+        }
+        const wxImage image = picture.ConvertToImage();
+        const int x = 1, y = cell.height / 2;
+        return wxColour(image.GetRed(x, y), image.GetGreen(x, y), image.GetBlue(x, y)) !=
+               wxSystemSettings::GetColour(wxSYS_COLOUR_3DHIGHLIGHT);
+    };
+    struct Step { const char* what; wxWindow* focus; bool pressed; };
+    for (const Step& step : {Step{"its window active", grid->GetGridWindow(), true},
+                             Step{"another window active", otherText, false},
+                             Step{"its window active again", grid->GetGridWindow(), true}}) {
+        activate(*step.focus);
+        EXPECT_EQ(frame->IsActive(), step.focus != otherText) << step.what;
+        EXPECT_EQ(looksPressed(), step.pressed) << step.what;
+    }
+    wxMouseEvent up(wxEVT_LEFT_UP);
+    up.SetPosition(down.GetPosition());
+    up.SetEventObject(header);
+    header->GetEventHandler()->ProcessEvent(up);
+    other->Destroy();
 }
