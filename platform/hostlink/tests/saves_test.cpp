@@ -286,8 +286,9 @@ TEST_F(SavesTest, AWriteIntoAFileReplacedOrRemovedUnderTheSessionIsRefused) {
                 << first.Error();
             EXPECT_TRUE(first.LastFailureUnreachable());
         }
-        if (c.remains)
+        if (c.remains) {
             EXPECT_EQ(Single(path, what.c_str()), before) << "the file at the path is unchanged";
+        }
     }
 }
 
