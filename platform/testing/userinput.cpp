@@ -702,12 +702,14 @@ bool DragAndDrop(wxWindow& source, const wxPoint& from, wxWindow& target, const 
         held.push_back(KeyOf(display, symbol).code);
     const wxPoint start = source.ClientToScreen(from);
     const wxPoint end = target.ClientToScreen(to);
-    // The pointer leaves the press point towards `to`, past any distance a drag starts at.
+    // The pointer leaves the press point towards `to` a few pixels at a time, as a hand does,
+    // until the source begins its drag or the pointer is past any distance a drag starts at
+    // (some sources begin after a distance, others after a number of moves).
     const wxPoint towards = end - start;
     const int longer = std::max(std::abs(towards.x), std::abs(towards.y));
-    const wxPoint leave = start + (longer > 0 ? wxPoint(towards.x * 12 / longer,
-                                                        towards.y * 12 / longer)
-                                             : wxPoint(12, 6));
+    const wxPoint step = longer > 0 ? wxPoint(towards.x * 4 / longer, towards.y * 4 / longer)
+                                    : wxPoint(4, 2);
+    wxPoint leave = start;
     CDoubleClickTime time(SINGLE_CLICK_TIME);
     MoveScreen(start);
     SendAndWait(int(held.size()) + 1, [&](Display* d) {
@@ -728,11 +730,11 @@ bool DragAndDrop(wxWindow& source, const wxPoint& from, wxWindow& target, const 
     // on the way from where the drag left, then onto it, as a user's pointer comes to rest (the
     // drop target hears of the pointer entering, then of it moving over the point), and the
     // release once the drag has taken each move and the target has answered it.
-    const wxPoint way = end - leave;
-    const wxPoint shortOf = end - wxPoint(way.x > 0 ? 1 : way.x < 0 ? -1 : 0,
-                                          way.x == 0 ? (way.y > 0 ? 1 : -1) : 0);
     drag.finish = [&] {
         drag.finished = true;
+        const wxPoint way = end - leave;
+        const wxPoint shortOf = end - wxPoint(way.x > 0 ? 1 : way.x < 0 ? -1 : 0,
+                                              way.x == 0 ? (way.y > 0 ? 1 : -1) : 0);
         wxPoint picture;
         const bool pictured = DragPictureAt(drag.context, picture);
         const wxPoint offset = leave - picture;
@@ -781,8 +783,12 @@ bool DragAndDrop(wxWindow& source, const wxPoint& from, wxWindow& target, const 
         event.Skip();
     };
     source.Bind(wxEVT_MOTION, onMotion);
-    MoveScreen(leave);
-    WaitUntil([&] { return moved; });
+    for (int steps = 0; steps < 6 && !drag.finished; ++steps) {
+        moved = false;
+        leave += step;
+        MoveScreen(leave);
+        WaitUntil([&] { return moved || drag.finished; });
+    }
     source.Unbind(wxEVT_MOTION, onMotion);
     if (drag.hook)
         g_signal_remove_emission_hook(drag.signal, drag.hook);
