@@ -722,9 +722,9 @@ bool DragAndDrop(wxWindow& source, const wxPoint& from, wxWindow& target, const 
         GdkDragContext* context = nullptr;
         std::function<void()> finish;
         bool finished = false;
+        bool ended = false;  // the drag and drop is over, dropped or not
         guint signal = 0;
         gulong hook = 0;
-        guint idle = 0;
     } drag;
     // The rest of the drag: the pointer onto the target in two moves, one pixel short of `to`
     // on the way from where the drag left, then onto it, as a user's pointer comes to rest (the
@@ -744,8 +744,8 @@ bool DragAndDrop(wxWindow& source, const wxPoint& from, wxWindow& target, const 
             // follows the pointer then. The target's answer comes through events of this
             // process.
             if (pictured)
-                WaitUntil([&] { return DragPictureAt(drag.context, picture) &&
-                                       picture == at - offset; });
+                WaitUntil([&] { return drag.ended || (DragPictureAt(drag.context, picture) &&
+                                                      picture == at - offset); });
             PumpEvents();
         }
         SendAndWait(1 + int(held.size()), [&](Display* d) {
@@ -755,8 +755,9 @@ bool DragAndDrop(wxWindow& source, const wxPoint& from, wxWindow& target, const 
         });
     };
     // A drag and drop begins inside the handler of the move that starts it and runs a loop of
-    // its own until the drop: the rest is given from inside that loop, at its first idle time,
-    // once the drag has taken the pointer.
+    // its own until the drop: the rest is given from inside that loop as soon as it runs, once
+    // the drag has taken the pointer. The drag's end is heard, so that nothing waits on the
+    // picture of a drag that is over.
     drag.signal = g_signal_lookup("drag-begin", GTK_TYPE_WIDGET);
     drag.hook = g_signal_add_emission_hook(
         drag.signal, 0,
@@ -764,15 +765,22 @@ bool DragAndDrop(wxWindow& source, const wxPoint& from, wxWindow& target, const 
             auto* drag = static_cast<SDrag*>(data);
             drag->hook = 0;
             drag->context = GDK_DRAG_CONTEXT(g_object_ref(g_value_get_object(&values[1])));
-            drag->idle = g_idle_add(
+            g_idle_add_full(
+                G_PRIORITY_HIGH,
                 [](gpointer data) -> gboolean {
-                    auto* drag = static_cast<SDrag*>(data);
-                    drag->idle = 0;
-                    drag->finish();
+                    static_cast<SDrag*>(data)->finish();
                     return G_SOURCE_REMOVE;
                 },
-                drag);
+                drag, nullptr);
             return FALSE;  // once
+        },
+        &drag, nullptr);
+    const guint endSignal = g_signal_lookup("drag-end", GTK_TYPE_WIDGET);
+    const gulong endHook = g_signal_add_emission_hook(
+        endSignal, 0,
+        [](GSignalInvocationHint*, guint, const GValue*, gpointer data) -> gboolean {
+            static_cast<SDrag*>(data)->ended = true;
+            return TRUE;
         },
         &drag, nullptr);
     // The toolkit hands the pointer's move on when it next draws, which may come after the
@@ -783,20 +791,22 @@ bool DragAndDrop(wxWindow& source, const wxPoint& from, wxWindow& target, const 
         event.Skip();
     };
     source.Bind(wxEVT_MOTION, onMotion);
-    for (int steps = 0; steps < 6 && !drag.finished; ++steps) {
+    for (int steps = 0; steps < 6 && !drag.context; ++steps) {
         moved = false;
         leave += step;
         MoveScreen(leave);
-        WaitUntil([&] { return moved || drag.finished; });
+        WaitUntil([&] { return moved || drag.context; });
     }
     source.Unbind(wxEVT_MOTION, onMotion);
     if (drag.hook)
         g_signal_remove_emission_hook(drag.signal, drag.hook);
-    if (drag.idle)
-        g_source_remove(drag.idle);
-    // No drag and drop started: a plain drag.
-    if (!drag.finished)
+    // A drag that ended before it was given the rest is given it now, as a plain drag; no drag
+    // and drop started: a plain drag too.
+    if (drag.context)
+        WaitUntil([&] { return drag.finished; });
+    else
         drag.finish();
+    g_signal_remove_emission_hook(endSignal, endHook);
     if (!drag.context)
         return false;
     g_object_unref(drag.context);
