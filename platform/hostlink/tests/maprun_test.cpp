@@ -2,8 +2,9 @@
 // thread of its own, the attach on this thread, the run on another thread whose stops and end come
 // here as events. A run gives the destinations in the text form; it stops at breakpoints and
 // after Step Over before the next rule, with the business objects readable at the stop; it can be
-// stopped, also in rule code that never returns; a run that throws, a helper JVM killed mid-run
-// and a map that is not compiled end with a clear text, and the next session starts a new helper.
+// stopped, also right after its start and in rule code that never returns; a run that throws, a
+// helper JVM killed mid-run and a map that is not compiled end with a clear text, and the next
+// session starts a new helper.
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
