@@ -80,7 +80,7 @@ bool CJDMapDebugSession::IsAttached() const {
 
 bool CJDMapDebugSession::StartTestRun(const wxArrayString& sources, const wxString& genericText,
                                       const wxString& callingContext, wxArrayString& results,
-                                      wxString& failure) {
+                                      wxString& failure, long session) {
     results.clear();
     std::shared_ptr<CJDRTEDebuggerCallback> callback;
     CJDRunPlan plan;
@@ -89,6 +89,11 @@ bool CJDMapDebugSession::StartTestRun(const wxArrayString& sources, const wxStri
     long run = 0;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
+        if (session && (!m_attached || m_attached->GetSession() != session)) {
+            // The user stopped it before it began; another session's state stays as it is.
+            failure = "The test run was stopped.";
+            return false;
+        }
         if (!m_attached || !m_runtime) {
             failure = wxString::Format("No debug session is attached to map '%s'.", m_strMap);
             m_strError = failure;
@@ -98,6 +103,7 @@ bool CJDMapDebugSession::StartTestRun(const wxArrayString& sources, const wxStri
         runtime = m_runtime;
         plan = m_plan;
         breakpoints = m_breakpoints;
+        // The runtime knows the run from its id on, so a Detach that reads it stops it.
         run = m_nRun = m_runtime->NewRunId();
     }
     std::weak_ptr<CJDRTEDebuggerCallback> weak = callback;

@@ -37,8 +37,12 @@ public:
     // the run's end: true with one text per destination in `results` (empty for a destination
     // without an object), false with the reason in `failure`. The generic object (a text, empty
     // for none) and the calling context reach map code as zmGenericBO and strInitiator.
+    // `session`, when not 0, is the number of the callback whose session asked for the run: when
+    // that session is no longer the attached one (a Detach came before this thread did), the run
+    // is stopped before it starts. A Detach from the moment the run is taken on stops it too.
     bool StartTestRun(const wxArrayString& sources, const wxString& genericText,
-                      const wxString& callingContext, wxArrayString& results, wxString& failure);
+                      const wxString& callingContext, wxArrayString& results, wxString& failure,
+                      long session = 0);
 
     // At the stop named `context`: go on; to the next rule's start with `step`.
     bool Go(const wxString& context, bool step);

@@ -228,7 +228,9 @@ bool CJDMapRuntime::EnsureStarted(wxString& failure) {
 
 long CJDMapRuntime::NewRunId() {
     std::lock_guard<std::mutex> lock(m_mutex);
-    return ++m_nextId;
+    const long id = ++m_nextId;
+    m_runs[id] = std::make_shared<CRunState>();
+    return id;
 }
 
 pid_t CJDMapRuntime::HelperPid() const {
@@ -267,6 +269,8 @@ void CJDMapRuntime::HelperEnded() {
     m_bRunning = false;
     ++m_nHelperEnds;
     for (auto& run : m_runs) {
+        if (!run.second->m_bSent)
+            continue;  // not yet sent: the next helper gets it
         run.second->m_bHelperDone = true;
         if (run.second->m_bDone)
             continue;  // it ended before, also when it was stopped
@@ -433,11 +437,14 @@ CJDRunOutcome CJDMapRuntime::Run(long id, const CJDRunPlan& plan,
                                  const std::vector<wxString>& sources, const wxString& generic,
                                  const wxString& initiator, const std::set<int>& breakpoints,
                                  const StopFn& onStop) {
-    auto state = std::make_shared<CRunState>();
-    state->m_onStop = onStop;
+    std::shared_ptr<CRunState> state;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
-        m_runs[id] = state;
+        std::shared_ptr<CRunState>& known = m_runs[id];
+        if (!known)
+            known = std::make_shared<CRunState>();
+        state = known;
+        state->m_onStop = onStop;
     }
     const std::string sid = std::to_string(id);
     std::vector<std::string> lines{"RUN " + sid};
@@ -491,8 +498,19 @@ CJDRunOutcome CJDMapRuntime::Run(long id, const CJDRunPlan& plan,
         lines.push_back("BREAK " + sid + " " + std::to_string(number));
     lines.push_back("START " + sid);
 
+    // A run stopped before its plan goes out (from its id on) never reaches the helper, nor
+    // starts one.
+    auto stopped = [&] {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return state->m_bDone;
+    };
+    auto markSent = [&] {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        state->m_bSent = !state->m_bDone;
+        return state->m_bSent;
+    };
     wxString failure;
-    const bool sent = EnsureStarted(failure) && Send(lines);
+    const bool sent = !stopped() && EnsureStarted(failure) && markSent() && Send(lines);
     std::unique_lock<std::mutex> lock(m_mutex);
     if (!sent && !state->m_bDone) {
         state->m_bDone = true;
@@ -581,7 +599,7 @@ bool CJDMapRuntime::SetBreakpoint(long id, int number, bool set) {
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         auto it = m_runs.find(id);
-        if (it == m_runs.end() || it->second->m_bDone)
+        if (it == m_runs.end() || it->second->m_bDone || !it->second->m_bSent)
             return false;
     }
     return Send({(set ? "BREAK " : "CLEAR ") + std::to_string(id) + " " + std::to_string(number)});

@@ -91,14 +91,17 @@ public:
 
     // Starts the helper when it is not running. False with the reason.
     bool EnsureStarted(wxString& failure);
-    // A new run's id (never 0).
+    // A new run's id (never 0). The run is known from here on, before Run is called with it: a
+    // Stop in between ends it, and Run then returns it as stopped at once, having sent nothing of
+    // it to the helper. Each id is to be given to Run once, which forgets it at its end.
     long NewRunId();
     // Runs the plan over `sources` (texts by source index; an empty text leaves that source
     // empty) with the breakpoints, the calling context's generic business object (a text, empty
     // for none) and initiator, and returns at its end. Stops call `onStop` on the reader
     // thread. A helper that ended is started again first; fails at once when it cannot be or
-    // the plan cannot be sent. The results (and the objects at a stop) take time and memory in
-    // proportion to their size: each text is taken in piece by piece as it comes and held once.
+    // the plan cannot be sent. A run stopped before its plan was sent is never sent. The results
+    // (and the objects at a stop) take time and memory in proportion to their size: each text
+    // is taken in piece by piece as it comes and held once.
     CJDRunOutcome Run(long id, const CJDRunPlan& plan, const std::vector<wxString>& sources,
                       const wxString& generic, const wxString& initiator,
                       const std::set<int>& breakpoints, const StopFn& onStop);
@@ -111,12 +114,14 @@ public:
     // thread in Run then tells the helper to stop it. Rule code that waits ends in the helper
     // (its thread is interrupted); rule code that does not yield within the stop's grace time
     // ends with the helper, which is killed (its other runs fail) and started again by the next
-    // run; Run returns once the helper has ended it, either way. False when the run does not run.
+    // run; Run returns once the helper has ended it, either way. False when the run does not run
+    // (it ended, or its id was never given).
     bool Stop(long id);
     // How long the rule code of a stopped run may take to end in the helper before the helper is
     // killed (default 300 ms).
     void SetStopGrace(std::chrono::milliseconds grace);
-    // Sets or clears a breakpoint of a running run. False when it does not run.
+    // Sets or clears a breakpoint of a running run. False when it does not run, also while its
+    // plan is not yet sent (Run sends the breakpoints it is given).
     bool SetBreakpoint(long id, int number, bool set);
     // The text of a business object at the stop named `context`, while that stop lasts.
     bool GetVariable(const wxString& context, const wxString& name, wxString& value) const;
@@ -140,6 +145,7 @@ private:
         bool m_bStopped = false;
         bool m_bStopAsked = false;  // ended by Stop
         bool m_bHelperDone = false;  // the helper runs no more code of it (or has ended)
+        bool m_bSent = false;   // its plan goes to the helper: the helper's end fails it
         int m_nStops = 0;
     };
     bool Send(const std::vector<std::string>& lines);

@@ -171,8 +171,9 @@ bool CZMHBXServer::CMapDebugger::StartTestRun(const wxArrayString& sources,
                  genericText, callingContext] {
         auto results = std::make_shared<wxArrayString>();
         wxString failure;
-        const bool ok =
-            session->StartTestRun(sources, genericText, callingContext, *results, failure);
+        // A Stop before this thread comes (it detaches the session) keeps the run from starting.
+        const bool ok = session->StartTestRun(sources, genericText, callingContext, *results,
+                                              failure, callback->GetSession());
         auto* done = new wxThreadEvent(EVT_MAPDEBUG_DONE);
         done->SetInt(ok ? 1 : 0);
         done->SetString(failure);

@@ -2,13 +2,16 @@
 // thread of its own, the attach on this thread, the run on another thread whose stops and end come
 // here as events. A run gives the destinations in the text form; it stops at breakpoints and
 // after Step Over before the next rule, with the business objects readable at the stop; it can be
-// stopped, also in rule code that never returns; a run that throws, a helper JVM killed mid-run
-// and a map that is not compiled end with a clear text, and the next session starts a new helper.
+// stopped, also right after its start and in rule code that never returns; a run that throws, a
+// helper JVM killed mid-run and a map that is not compiled end with a clear text, and the next
+// session starts a new helper.
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <functional>
 #include <future>
+#include <memory>
 #include <thread>
 
 #include <gtest/gtest.h>
@@ -71,7 +74,8 @@ public:
             wxArrayString sources, results;
             sources.push_back(source);
             wxString failure;
-            const bool ok = session->StartTestRun(sources, generic, initiator, results, failure);
+            const bool ok = session->StartTestRun(sources, generic, initiator, results, failure,
+                                                  cb->GetSession());
             auto* done = new wxThreadEvent(EVT_TEST_DONE);
             done->SetInt(ok);
             done->SetString(failure);
@@ -284,6 +288,45 @@ TEST(MapRuntime, AStopDuringAResultEndsTheRunStoppedWhateverTheHelperAnswersAfte
     EXPECT_EQ(next.m_results, std::vector<wxString>{"Name = next"});
 }
 
+// A stop asked between a run's id and its start (the session has the id, the run's thread is not
+// yet in Run) ends the run stopped: Run returns at once and nothing of the run reaches the helper,
+// whose rule for it would never end. The helper serves the next run. The stand-in helper writes
+// down each line it is sent.
+TEST(MapRuntime, AStopBeforeTheRunStartsEndsItStoppedWithNothingOfItSent) {
+    const char* const helper =
+        "echo 'READY 1'\n"
+        "while read -r kind id rest; do\n"
+        "  echo \"$kind $id\" >> \"$0\"\n"
+        "  [ \"$kind\" = START ] || continue\n"
+        "  [ \"$id\" = 1 ] && continue\n"  // the first run's rule never ends
+        "  printf 'RESULTS %s\\nRESULT %s Dst 10\\nPIECE %s Name = next\\nTEXTEND %s\\nDONE %s OK\\n' "
+        "\"$id\" \"$id\" \"$id\" \"$id\" \"$id\"\n"
+        "done\n";
+    vostrel::test::TempDir dir;
+    const wxString sent = dir.Path() + "/sent";
+    CJDMapRuntime runtime(hostlinktest::ShellHelper(helper, sent));
+    CJDRunPlan plan;
+    plan.m_strClassName = "MapStandIn";
+    plan.m_destinations = {"Dst"};
+    const long first = runtime.NewRunId();
+    ASSERT_EQ(first, 1) << "the run whose rule never ends";
+    ASSERT_TRUE(runtime.Stop(first)) << "the run is known from its id on";
+    const CJDRunOutcome stopped = runtime.Run(first, plan, {}, "", "", {}, {});
+    EXPECT_FALSE(stopped.m_bOk);
+    EXPECT_TRUE(stopped.m_bStopped);
+    EXPECT_EQ(stopped.m_strFailure, "The test run was stopped.");
+    EXPECT_EQ(runtime.HelperPid(), -1) << "no helper was started for it";
+    EXPECT_FALSE(runtime.Stop(first)) << "a run stops once";
+
+    const long second = runtime.NewRunId();
+    const CJDRunOutcome next = runtime.Run(second, plan, {}, "", "", {}, {});
+    ASSERT_TRUE(next.m_bOk) << next.m_strFailure;
+    EXPECT_EQ(next.m_results, std::vector<wxString>{"Name = next"});
+    const std::string id = std::to_string(second);
+    EXPECT_EQ(vostrel::test::ReadFile(sent),
+              "RUN " + id + "\nMAP " + id + "\nDEST " + id + "\nSTART " + id + "\n");
+}
+
 TEST_F(MapRun, FailuresEndTheRunWithAClearText) {
     CJDMapContent throwing = GoodMap();
     throwing.m_rules[1].m_strCode =
@@ -387,6 +430,76 @@ TEST_F(MapRun, DetachStopsARuleThatNeverReturnsWithinASecond) {
         if (c.helperEnds) {
             EXPECT_TRUE(::kill(pid, 0) == -1 && errno == ESRCH) << "the old helper is gone";
         }
+    }
+}
+
+// A stop asked right after a run's start ends the run stopped wherever the run's thread is then:
+// not yet at the session (it comes after the stop, also after the next session attached), or
+// racing the stop, as the editor's run does. The rule would loop until interrupted; a probe map
+// reads (and clears) what it leaves in the helper JVM: that it runs, that it ended. Nothing of the
+// stopped run reaches the next session, and the same helper serves the next runs.
+TEST_F(MapRun, AStopRightAfterTheStartEndsTheRunStopped) {
+    CJDMapContent runaway = GoodMap();
+    runaway.m_rules[1].m_strCode =
+        "System.setProperty(\"runaway\", \"running\");\n"
+        "try {\n"
+        "    while (!Thread.currentThread().isInterrupted()) { }\n"
+        "} finally {\n"
+        "    System.setProperty(\"runaway\", \"ended\");\n"
+        "}\n";
+    CJDMap* map = Compiled("Runaway", runaway);
+    CJDMapContent probe = GoodMap();
+    probe.m_rules[1].m_strCode =
+        "Dst.setWithCreate(\"Name\", String.valueOf(System.clearProperty(\"runaway\")));\n";
+    CJDMap* prober = Compiled("Probe", probe);
+    auto probed = [&] {
+        CDebugDriver look(prober);
+        EXPECT_TRUE(look.Attach()) << dm->GetLastError();
+        look.Start(kJoe);
+        look.WaitDone();
+        EXPECT_TRUE(look.m_ok) << look.m_failure;
+        return look.m_ok ? Line(look.m_results[0], "Name") : wxString();
+    };
+    enum When { kThreadAfterStop, kThreadAfterNextSession, kStopRacingThread };
+    struct Case {
+        const char* tag;
+        When when;
+        std::vector<wxString> left;  // what the probe may find
+    };
+    const Case cases[] = {
+        {"thread after the stop", kThreadAfterStop, {"Name = null"}},
+        {"thread after the next session", kThreadAfterNextSession, {"Name = null"}},
+        {"stop racing the thread", kStopRacingThread, {"Name = null", "Name = ended"}},
+    };
+    pid_t helper = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tag);
+        CDebugDriver run(map);
+        ASSERT_TRUE(run.Attach()) << dm->GetLastError();
+        if (!helper)
+            helper = dm->MapRuntime()->HelperPid();
+        std::unique_ptr<CDebugDriver> next;
+        if (c.when == kStopRacingThread) {
+            run.Start(kJoe);
+            ASSERT_TRUE(map->DebugDetach());
+        } else {
+            ASSERT_TRUE(map->DebugDetach());
+            if (c.when == kThreadAfterNextSession) {
+                next = std::make_unique<CDebugDriver>(map);
+                ASSERT_TRUE(next->Attach()) << dm->GetLastError();
+            }
+            run.Start(kJoe);
+        }
+        run.WaitDone();
+        EXPECT_FALSE(run.m_ok);
+        EXPECT_EQ(run.m_failure, "The test run was stopped.");
+        const wxString left = probed();
+        EXPECT_NE(std::find(c.left.begin(), c.left.end(), left), c.left.end()) << left;
+        if (next) {
+            EXPECT_TRUE(next->m_stops.empty() && !next->m_done);
+            EXPECT_TRUE(map->DebugSession()->IsAttached()) << "the next session stays";
+        }
+        EXPECT_EQ(dm->MapRuntime()->HelperPid(), helper);
     }
 }
 
