@@ -75,8 +75,8 @@ private:
 };
 
 // Raises `window`, paints it whole now and writes what its client area shows on the display to a
-// PNG file at `path`: the pictures of windows that a person looks at after a run. False when it
-// cannot be written.
+// PNG file at `path`, in a folder of the test's own; what the picture shows is asked with
+// picturelook.h. False when it cannot be written.
 bool SaveWindowPicture(wxWindow& window, const wxString& path);
 
 }  // namespace vostrel::test

@@ -4,6 +4,7 @@
 // Pane's drag carries is taken by the diagram's drop target; rules deleted there leave the rule
 // table without a rule of its own making.
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -358,18 +359,15 @@ TEST_F(CDiagramTabTest, TheServerPaneShowsItsNamesWhole) {
     }
 }
 
-// Del on two destinations' Rule cells in the Diagram deletes their rules, whose rows leave the
-// rule table; the table's current cell that the removal moves onto the new-rule row makes no
-// rule there. A click on that row still makes one.
+// Del on destinations' Rule cells in the Diagram deletes their rules, whose rows leave the rule
+// table; the removal makes no rule in the new-rule row, and the table's keys, which the Table tab
+// hands the keyboard to, never act on that row as if it held a rule. The user's own move onto
+// the new-rule row, a click on the cell the removal pushed the current cell to or Down, makes a
+// rule there; a comment typed where the current cell is shows only in a rule.
 TEST_F(CDiagramTabTest, RulesDeletedInTheDiagramLeaveNoRuleOfTheirOwnInTheTable) {
     StartOnDemo();
     CMainFrame* frame = app->GetMainFrame();
     CKorvathDoc* doc = app->GetDocument();
-    AnswerPicker("SalesOrderToInvoice");
-    Choose("File/Open/From Server...");
-    ASSERT_TRUE(doc->m_bMapOpen);
-    // The user was last in the rule table on its last rule.
-    ChooseTab(TAB_TABLE);
     CTableView* table = frame->GetTableView();
     CTableGrid* grid = table->GetGrid();
     auto clickComment = [&](int row) {
@@ -378,48 +376,99 @@ TEST_F(CDiagramTabTest, RulesDeletedInTheDiagramLeaveNoRuleOfTheirOwnInTheTable)
         Click(*grid->GetGridWindow(),
               grid->CalcScrolledPosition(cell.GetPosition() + cell.GetSize() / 2));
     };
-    const int lastRule = table->GetLastRuleRow();
-    clickComment(lastRule);
-    ASSERT_EQ(grid->GetGridCursorRow(), lastRule - 1);
+    auto typeComment = [](int) {
+        TypeText("Checked by hand");
+        PressKey(WXK_RETURN);
+    };
+    const std::vector<wxString> two = {"Inv.InvoiceId", "Inv.DueDate"};
+    struct Case {
+        const char* way;
+        const char* map;
+        std::vector<wxString> deleted;  // the destinations whose rules are deleted
+        std::function<void(int newRow)> act;
+        wxString typed;  // the comment the act types; empty for a move onto the new-rule row
+        int shows;       // the rules that then show it: the current cell's, or none without one
+    };
+    const Case cases[] = {
+        {"a click on the new-rule row's cell the removal left current", "SalesOrderToInvoice",
+         two, [&](int newRow) { clickComment(newRow); }, "", 0},
+        {"Down", "SalesOrderToInvoice", two, [](int) { PressKey(WXK_DOWN); }, "", 0},
+        {"a comment typed and Return", "SalesOrderToInvoice", two, typeComment,
+         "Checked by hand", 1},
+        {"a comment typed and Return, every rule deleted", kDemoMap,
+         {"Label.AddressId", "Label.Street", "Label.City", "Label.Country"}, typeComment,
+         "Checked by hand", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.way);
+        AnswerPicker(c.map);
+        Choose("File/Open/From Server...");
+        ASSERT_TRUE(doc->m_bMapOpen);
+        // The user was last in the rule table on its last rule.
+        ChooseTab(TAB_TABLE);
+        const int lastRule = table->GetLastRuleRow();
+        clickComment(lastRule);
+        ASSERT_EQ(grid->GetGridCursorRow(), lastRule - 1);
 
-    ChooseTab(TAB_DIAGRAM);
-    auto* inv = dynamic_cast<CBusObjWnd*>(frame->GetDiagView()->FindBusObjWnd("Inv"));
-    ASSERT_NE(inv, nullptr);
-    const size_t rulesBefore = doc->m_operations.GetCount();
-    for (const char* path : {"Inv.InvoiceId", "Inv.DueDate"}) {
-        const int row = inv->FindRowByPath(path);
-        ASSERT_GT(row, 0) << path;
-        const wxRect cell = inv->GetCellRect(row, CBusObjWnd::COL_RULE);
-        const wxRect text = inv->GetCellControlObject(row, CBusObjWnd::COL_RULE)->GetTextRect(cell);
-        WaitUntilPainted(*inv->GetGridWindow());
-        Click(*inv->GetGridWindow(), text.GetPosition() + wxPoint(text.width / 2, text.height / 2));
-        ASSERT_EQ(inv->GetGridCursorRow(), row - 1) << path;
-        messages->answers = {wxYES};
-        PressKey(WXK_DELETE);
-        EXPECT_FALSE(doc->Indexes().HasOperation(path)) << path;
+        const size_t rulesLeft = doc->m_operations.GetCount() - c.deleted.size();
+        ChooseTab(TAB_DIAGRAM);
+        for (const wxString& path : c.deleted) {
+            auto* window = dynamic_cast<CBusObjWnd*>(
+                frame->GetDiagView()->FindBusObjWnd(path.BeforeFirst('.')));
+            ASSERT_NE(window, nullptr) << path;
+            const int row = window->FindRowByPath(path);
+            ASSERT_GT(row, 0) << path;
+            const wxRect cell = window->GetCellRect(row, CBusObjWnd::COL_RULE);
+            const wxRect text =
+                window->GetCellControlObject(row, CBusObjWnd::COL_RULE)->GetTextRect(cell);
+            WaitUntilPainted(*window->GetGridWindow());
+            Click(*window->GetGridWindow(),
+                  text.GetPosition() + wxPoint(text.width / 2, text.height / 2));
+            ASSERT_EQ(window->GetGridCursorRow(), row - 1) << path;
+            messages->answers = {wxYES};
+            PressKey(WXK_DELETE);
+            EXPECT_FALSE(doc->Indexes().HasOperation(path)) << path;
+        }
+        doc->Modify(false);
+
+        ChooseTab(TAB_TABLE);
+        WaitUntilPainted(*grid->GetGridWindow());
+        EXPECT_EQ(doc->m_operations.GetCount(), rulesLeft);
+        for (const auto& rule : doc->m_operations)
+            EXPECT_FALSE(typeid(*rule) == typeid(COperationBase)) << "a rule nobody made";
+        for (int row = 1; row <= table->GetLastRuleRow(); ++row) {
+            const COperationBase* rule = table->RuleAtRow(row);
+            ASSERT_NE(rule, nullptr) << row;
+            EXPECT_FALSE(rule->m_dest.m_strPath.empty()) << row;
+        }
+        const int newRow = table->GetLastRuleRow() + 1;
+        EXPECT_TRUE(table->IsNewRuleRow(newRow));
+        EXPECT_EQ(grid->GetCellValue(newRow - 1, TABLE_COL_DEST - 1), "");
+        EXPECT_FALSE(doc->IsModified()) << "nothing changed the map after the deletions";
+
+        // The tab gave the rule table the keyboard; the user acts.
+        WaitUntil([&] { return wxWindow::FindFocus() == grid; });
+        c.act(newRow);
+        PumpEvents();
+        if (c.typed.empty()) {
+            EXPECT_TRUE(table->IsNewRuleRow(newRow + 1)) << "a rule made in the new-rule row";
+            EXPECT_NE(table->RuleAtRow(newRow), nullptr);
+            EXPECT_EQ(doc->m_operations.GetCount(), rulesLeft);
+            EXPECT_TRUE(doc->IsModified());
+        }
+        int shown = 0;
+        for (int row = 1; row <= grid->GetRowCount(); ++row) {
+            if (c.typed.empty() || grid->GetCellValue(row - 1, TABLE_COL_COMMENT - 1) != c.typed)
+                continue;
+            ++shown;
+            const COperationBase* rule = table->RuleAtRow(row);
+            EXPECT_NE(rule, nullptr) << "the comment shows in row " << row << ", of no rule";
+            EXPECT_EQ(rule ? rule->m_strComment : wxString(), c.typed) << row;
+            EXPECT_TRUE(doc->IsModified());
+        }
+        EXPECT_EQ(shown, c.shows);
+        doc->Modify(false);
+        Choose("File/Close");
+        ASSERT_FALSE(doc->m_bMapOpen);
     }
-    doc->Modify(false);
-
-    ChooseTab(TAB_TABLE);
-    WaitUntilPainted(*grid->GetGridWindow());
-    EXPECT_EQ(doc->m_operations.GetCount(), rulesBefore - 2);
-    for (const auto& rule : doc->m_operations)
-        EXPECT_FALSE(typeid(*rule) == typeid(COperationBase)) << "a rule nobody made";
-    for (int row = 1; row <= table->GetLastRuleRow(); ++row) {
-        const COperationBase* rule = table->RuleAtRow(row);
-        ASSERT_NE(rule, nullptr) << row;
-        EXPECT_FALSE(rule->m_dest.m_strPath.empty()) << row;
-    }
-    const int newRow = table->GetLastRuleRow() + 1;
-    EXPECT_TRUE(table->IsNewRuleRow(newRow));
-    EXPECT_EQ(grid->GetCellValue(newRow - 1, TABLE_COL_DEST - 1), "");
-    EXPECT_FALSE(doc->IsModified()) << "nothing changed the map after the deletions";
-
-    // A click on the new-rule row makes a rule there, as the user asked.
-    clickComment(1);
-    clickComment(newRow);
-    WaitUntil([&] { return table->IsNewRuleRow(newRow + 1); });
-    EXPECT_EQ(doc->m_operations.GetCount(), rulesBefore - 2);
-    EXPECT_NE(table->RuleAtRow(newRow), nullptr);
-    EXPECT_TRUE(doc->IsModified());
 }

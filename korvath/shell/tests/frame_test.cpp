@@ -4,6 +4,7 @@
 #include <wx/statusbr.h>
 
 #include <hostlink.h>
+#include <picturelook.h>
 
 #include "korvathcmds.h"
 #include "korvathdoc.h"
@@ -15,6 +16,8 @@
 #include "shellevents.h"
 #include "shellsession.h"
 #include "shelltest.h"
+#include "tablegrid.h"
+#include "tableview.h"
 #include "zmsplitter.h"
 
 using namespace vostrel::test;
@@ -205,9 +208,31 @@ TEST_F(CShellTest, PictureOfTheMainFrameWithAMap) {
     // The rule table takes three quarters of the Table tab, the business-object table the rest.
     CZmSplitter* table = frame->GetTableSplitter();
     EXPECT_NEAR(table->GetSashPosition(), table->GetSize().y * 0.75, table->GetSize().y * 0.1);
-    ASSERT_TRUE(vostrel::test::SaveWindowPicture(
-        *frame, wxString(VOSTREL_BINARY_DIR) + "/korvath-mainframe.png"));
     EXPECT_EQ(frame->GetTabWindow()->GetPageText(TAB_MESSAGES), "Messages");
+
+    // The picture shows the rule table whole: each rule's order and destination type in its
+    // cells, its empty comment blank, and the new-rule row blank.
+    const wxImage picture = TakePicture(*frame, home.Path(), "korvath-mainframe.png");
+    ASSERT_TRUE(picture.IsOk());
+    EXPECT_FALSE(HasUnpaintedRow(picture));
+    CTableView* rules = frame->GetTableView();
+    CTableGrid* grid = rules->GetGrid();
+    int shown = 0;
+    for (int row = 1; row <= grid->GetRowCount(); ++row) {
+        if (!rules->RuleAtRow(row, false) && !rules->IsNewRuleRow(row))
+            continue;  // the second row of a rule of two sources
+        ++shown;
+        for (int col : {+TABLE_COL_EXEC_ORDER, +TABLE_COL_DEST_TYPE, +TABLE_COL_COMMENT}) {
+            const wxRect cell = grid->CellToRect(row - 1, col - 1);
+            const wxRect inPicture = RectInPicture(
+                *frame, *grid->GetGridWindow(),
+                wxRect(grid->CalcScrolledPosition(cell.GetPosition()), cell.GetSize()));
+            EXPECT_EQ(LookOf(picture, inPicture.Deflate(3, 2)).marked,
+                      !grid->GetCellValue(row - 1, col - 1).empty())
+                << "row " << row << " column " << col;
+        }
+    }
+    EXPECT_EQ(shown, static_cast<int>(app->GetDocument()->m_operations.GetCount()) + 1);
 }
 
 

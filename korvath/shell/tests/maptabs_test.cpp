@@ -2,13 +2,14 @@
 // source and destination panes in the real main frame: each is one of the document's views in its tab's pane
 // for the frame's life, filled when a map opens and emptied when it closes; the table's close
 // button hides its pane through the View command; Run Test from the Debug menu shows its results
-// in the destination pane (a picture of the tab is kept as korvath-testtab.png in the build).
+// in the destination pane, as a picture of the tab shows them.
 #include <algorithm>
 
 #include <wx/button.h>
 #include <wx/notebook.h>
 
 #include <bodkit.h>
+#include <picturelook.h>
 
 #include "closebutton.h"
 #include "korvathcmds.h"
@@ -171,9 +172,24 @@ TEST_F(CMapTabsTest, RunTestFromTheMenuShowsItsResultsInTheTestTabsDestinationPa
     EXPECT_EQ(grid->GetCellText(grid->FindRowByPath("Inv.InvoiceId"), 3), "INV-SO-7");
     grid->ResetColumnWidths();
 
-    // A picture of the tab after the run.
+    // A picture of the tab after the run shows the results: each attribute's Value cell in the
+    // destination pane holds text where the run gave the attribute a value, and is blank where
+    // it gave none.
     frame->Raise();
     PumpEvents();
-    EXPECT_TRUE(SaveWindowPicture(
-        *frame, wxString(VOSTREL_BINARY_DIR) + "/korvath-testtab.png"));
+    const wxImage picture = TakePicture(*frame, home.Path(), "korvath-testtab.png");
+    ASSERT_TRUE(picture.IsOk());
+    EXPECT_FALSE(HasUnpaintedRow(picture));
+    int values = 0;
+    for (int row = 1; row <= grid->GetRowCount(); ++row) {
+        const wxRect cell = grid->CellToRect(row - 1, 2);
+        const wxRect inPicture =
+            RectInPicture(*frame, *grid->GetGridWindow(),
+                          wxRect(grid->CalcScrolledPosition(cell.GetPosition()), cell.GetSize()));
+        const bool value = !grid->GetCellText(row, 3).empty();
+        values += value;
+        EXPECT_EQ(LookOf(picture, inPicture.Deflate(3, 2)).marked, value)
+            << grid->GetCellText(row, 1);
+    }
+    EXPECT_GE(values, 5) << "the object's verb and four values";
 }

@@ -201,6 +201,18 @@ void CTableView::RemoveRows(int first, int last) {
 void CTableView::RemoveGridRows(int first, int last) {
     const bool removing = std::exchange(m_bRemovingRows, true);
     m_grid->RemoveNodeRows(first, last);
+    // The grid keeps its current cell's place, so a removal above it may leave it on the new-rule
+    // row, where no rule was asked for: it goes to the last rule instead (with no rule left, the
+    // table has no current cell), so that the keys act on a rule and the user's own move onto
+    // the new-rule row makes a rule there, as a move onto it always does.
+    if (IsNewRuleRow(m_grid->GetGridCursorRow() + 1)) {
+        const int lastRule = GetLastRuleRow();
+        const int col = m_grid->GetGridCursorCol() + 1;
+        if (lastRule >= 1)
+            m_grid->SetGridCursor(m_grid->GetCoveringRow(lastRule, col) - 1, col - 1);
+        else
+            m_grid->ClearCurrentCell();
+    }
     m_bRemovingRows = removing;
 }
 

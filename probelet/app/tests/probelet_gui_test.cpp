@@ -16,6 +16,7 @@
 #include "dlgpreferences.h"
 #include "dlgsend.h"
 #include "messageview.h"
+#include "picturelook.h"
 #include "probeletwindow.h"
 #include "workerwait.h"
 
@@ -178,9 +179,29 @@ TEST_F(ProbeletWindow, AnObjectSentFromTheTreeComesBackAsTheResponse) {
     EXPECT_TRUE(std::regex_match(Doc().GetLogText().utf8_string(), std::regex(s)))
         << Doc().GetLogText();
     EXPECT_TRUE(Shown().empty()) << Shown()[0];
-    // The window with the sent object in the tree and its response shown, for a person to look at.
-    EXPECT_TRUE(vostrel::test::SaveWindowPicture(
-        Frame(), wxString(VOSTREL_BINARY_DIR) + "/probelet-response.png"));
+    // A picture of the window shows the sent instance selected in the tree, its label on the
+    // selection's colour apart from the other items, and the response's row with its text above
+    // a blank pane.
+    const wxImage picture = TakePicture(Frame(), Folder(), "probelet-response.png");
+    ASSERT_TRUE(picture.IsOk());
+    EXPECT_FALSE(HasUnpaintedRow(picture));
+    wxTreeCtrl& tree = *Tree().GetTree();
+    auto treeItem = [&](const wxString& label) {
+        wxRect rect;
+        EXPECT_TRUE(tree.GetBoundingRect(TreeItem(label), rect, true)) << label;
+        return LookOf(picture, RectInPicture(Frame(), tree, rect));
+    };
+    const SPictureLook sent = treeItem("joe.Create"), definition = treeItem("Customer");
+    EXPECT_TRUE(sent.marked);
+    EXPECT_TRUE(definition.marked);
+    EXPECT_NE(sent.background, definition.background);
+    wxListCtrl& list = *Response().GetList();
+    wxRect row;
+    ASSERT_TRUE(list.GetItemRect(0, row));
+    EXPECT_TRUE(LookOf(picture, RectInPicture(Frame(), list, row)).marked);
+    const wxRect below(row.x, row.GetBottom() + 4, row.width,
+                       list.GetClientSize().y - row.GetBottom() - 8);
+    EXPECT_FALSE(LookOf(picture, RectInPicture(Frame(), list, below)).marked);
 }
 
 // Reply with no response (none yet, or cleared) writes only the command.

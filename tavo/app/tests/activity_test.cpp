@@ -24,6 +24,8 @@
 #include "tavoids.h"
 #include "tavoview.h"
 
+using vostrel::test::HasUnpaintedRow;
+using vostrel::test::LookOf;
 using vostrel::test::OnNextModal;
 using vostrel::test::PumpEvents;
 

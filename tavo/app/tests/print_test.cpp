@@ -20,6 +20,8 @@
 #include "tavosettings.h"
 #include "tavoview.h"
 
+using vostrel::test::HasUnpaintedRow;
+using vostrel::test::LookOf;
 using vostrel::test::OnNextModal;
 using vostrel::test::SetUpPrintoutPage;
 using vostrel::test::WaitUntil;

@@ -1,8 +1,6 @@
 #include "tavotest.h"
 
 #include <algorithm>
-#include <cstdlib>
-#include <map>
 
 #include <wx/dataview.h>
 #include <wx/filename.h>
@@ -193,9 +191,7 @@ wxString CRecordedHelp::TavoPage() {
 }
 
 wxImage CTavoTest::Picture(wxWindow& window, const wxString& name) {
-    const wxString path = home.Path() + "/" + name;
-    EXPECT_TRUE(vostrel::test::SaveWindowPicture(window, path)) << name;
-    return wxImage(path, wxBITMAP_TYPE_PNG);
+    return vostrel::test::TakePicture(window, home.Path(), name);
 }
 
 wxRect CellInPicture(wxWindow& pictured, wxDataViewCtrl& tree, const wxDataViewItem& item,
@@ -206,32 +202,6 @@ wxRect CellInPicture(wxWindow& pictured, wxDataViewCtrl& tree, const wxDataViewI
         return wxRect();
     cell.SetPosition(pictured.ScreenToClient(tree.ClientToScreen(cell.GetPosition())));
     return cell.Deflate(3, 2);
-}
-
-SPictureLook LookOf(const wxImage& picture, const wxRect& rect) {
-    SPictureLook look;
-    const wxRect inside = rect.Intersect(wxRect(picture.GetSize()));
-    if (inside.IsEmpty())
-        return look;
-    std::map<unsigned long, int> counts;
-    for (int y = inside.y; y < inside.GetBottom(); ++y)
-        for (int x = inside.x; x < inside.GetRight(); ++x)
-            ++counts[(unsigned long)picture.GetRed(x, y) << 16 | picture.GetGreen(x, y) << 8 |
-                     picture.GetBlue(x, y)];
-    const auto most = std::max_element(counts.begin(), counts.end(), [](auto& a, auto& b) {
-        return a.second < b.second;
-    });
-    look.background = wxColour((most->first >> 16) & 0xff, (most->first >> 8) & 0xff,
-                               most->first & 0xff);
-    const auto lightness = [](unsigned r, unsigned g, unsigned b) {
-        return (299 * r + 587 * g + 114 * b) / 1000;
-    };
-    const int ground = int(lightness(look.background.Red(), look.background.Green(),
-                                     look.background.Blue()));
-    for (const auto& [rgb, count] : counts)
-        if (std::abs(int(lightness((rgb >> 16) & 0xff, (rgb >> 8) & 0xff, rgb & 0xff)) - ground) > 96)
-            look.marked = true;
-    return look;
 }
 
 wxRect WhiteArea(const wxImage& picture) {
@@ -260,17 +230,6 @@ wxRect WhiteArea(const wxImage& picture) {
     while (bottom + 1 < picture.GetHeight() && white(column, bottom + 1))
         ++bottom;
     return wxRect(bestX, top, bestWidth, bottom - top + 1);
-}
-
-bool HasUnpaintedRow(const wxImage& picture) {
-    for (int y = 0; y < picture.GetHeight(); ++y) {
-        bool black = true;
-        for (int x = 0; x < picture.GetWidth() && black; ++x)
-            black = !picture.GetRed(x, y) && !picture.GetGreen(x, y) && !picture.GetBlue(x, y);
-        if (black)
-            return true;
-    }
-    return false;
 }
 
 void CTavoTest::ShowFrame() { ShowAt(*Frame(), wxRect(40, 40, 1000, 1000)); }

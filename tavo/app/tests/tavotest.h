@@ -15,6 +15,7 @@
 
 #include <guitestsupport.h>
 #include <messageservice.h>
+#include <picturelook.h>
 #include <testsupport.h>
 
 #include "reltreemodel.h"
@@ -36,20 +37,10 @@ wxPoint RowCellPoint(wxDataViewCtrl& tree, const wxDataViewItem& item, unsigned 
 // holds the tree), less its borders; empty when the cell is out of the tree's sight.
 wxRect CellInPicture(wxWindow& pictured, wxDataViewCtrl& tree, const wxDataViewItem& item,
                      unsigned column);
-// What a rectangle of a picture shows: its background (the colour most of its pixels have) and
-// whether anything stands out from it, as the strokes of a text do.
-struct SPictureLook {
-    wxColour background;
-    bool marked = false;
-};
-SPictureLook LookOf(const wxImage& picture, const wxRect& rect);
 // The white area around the middle of a picture, as a printed page shows in a preview: the
 // longest white run of pixels across its middle row, as far down and up as the run's second
 // column stays white.
 wxRect WhiteArea(const wxImage& picture);
-// Whether a picture has a row of pixels that nothing painted (all black): the window was not
-// shown whole when it was taken.
-bool HasUnpaintedRow(const wxImage& picture);
 
 // Stands in for the browser while it lives: records the pages the help opens.
 class CRecordedHelp {

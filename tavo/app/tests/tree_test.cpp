@@ -24,6 +24,8 @@
 #include "tavoview.h"
 #include "treeimages.h"
 
+using vostrel::test::HasUnpaintedRow;
+using vostrel::test::LookOf;
 using vostrel::test::ReadFile;
 using vostrel::test::ScopedEnv;
 using vostrel::test::TempDir;

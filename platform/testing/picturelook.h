@@ -1,0 +1,36 @@
+#pragma once
+// What a picture of a window shows, for window tests that assert what a person looking at it
+// would see: pictures are written into a folder of the test's own (SaveWindowPicture), read back,
+// and asked what a rectangle of them shows. For the UI thread of a window-test program.
+
+#include <wx/colour.h>
+#include <wx/gdicmn.h>
+#include <wx/image.h>
+#include <wx/string.h>
+
+class wxWindow;
+
+namespace vostrel::test {
+
+// What a rectangle of a picture shows: its background (the colour most of its pixels have) and
+// whether anything stands out from it, as the strokes of a text do. A rectangle outside the
+// picture shows nothing.
+struct SPictureLook {
+    wxColour background;
+    bool marked = false;
+};
+SPictureLook LookOf(const wxImage& picture, const wxRect& rect);
+
+// Whether a picture has a row of pixels that nothing painted (all black): the window was not
+// shown whole when it was taken.
+bool HasUnpaintedRow(const wxImage& picture);
+
+// Where `rect` of `window` (its client coordinates) lies in a picture of `pictured`, a window
+// that holds it.
+wxRect RectInPicture(wxWindow& pictured, wxWindow& window, const wxRect& rect);
+
+// Writes a picture of `window` as `name` into `folder` (SaveWindowPicture) and reads it back; an
+// invalid image, and a failure of the test, when it cannot be written.
+wxImage TakePicture(wxWindow& window, const wxString& folder, const wxString& name);
+
+}  // namespace vostrel::test
