@@ -27,35 +27,48 @@ wxString OneLine(const wxString& text) {
     return out;
 }
 
+// When a comment or a string, text-block or character literal of Java code starts at `i`, moves
+// `i` to its last character (to the end of the code when it is not closed) and returns true;
+// `open` then says whether a block comment or text block was left open.
+bool SkipJavaCommentOrLiteral(const wxString& code, size_t& i, bool& open) {
+    const size_t n = code.length();
+    const wxUniChar c = code[i];
+    const wxUniChar next = i + 1 < n ? code[i + 1] : wxUniChar(0);
+    open = false;
+    if (c == '/' && next == '/') {
+        while (i < n && code[i] != '\n')
+            ++i;
+    } else if (c == '/' && next == '*') {
+        const size_t end = code.find("*/", i + 2);
+        open = end == wxString::npos;
+        i = open ? n : end + 1;
+    } else if (c == '"' && code.compare(i, 3, "\"\"\"") == 0) {
+        const size_t end = code.find("\"\"\"", i + 3);
+        open = end == wxString::npos;
+        i = open ? n : end + 2;
+    } else if (c == '"' || c == '\'') {
+        for (++i; i < n && code[i] != c && code[i] != '\n'; ++i)
+            if (code[i] == '\\')
+                ++i;
+    } else {
+        return false;
+    }
+    return true;
+}
+
 // Whether the curly braces of Java code match, outside comments and string, text-block and
 // character literals, and no block comment or text block is left open: code that leaves one open
 // swallows the rest of the class.
 bool BracesMatch(const wxString& code) {
     int depth = 0;
-    const size_t n = code.length();
-    for (size_t i = 0; i < n; ++i) {
-        const wxUniChar c = code[i];
-        const wxUniChar next = i + 1 < n ? code[i + 1] : wxUniChar(0);
-        if (c == '/' && next == '/') {
-            while (i < n && code[i] != '\n')
-                ++i;
-        } else if (c == '/' && next == '*') {
-            const size_t end = code.find("*/", i + 2);
-            if (end == wxString::npos)
+    for (size_t i = 0; i < code.length(); ++i) {
+        bool open = false;
+        if (SkipJavaCommentOrLiteral(code, i, open)) {
+            if (open)
                 return false;
-            i = end + 1;
-        } else if (c == '"' && code.compare(i, 3, "\"\"\"") == 0) {
-            const size_t end = code.find("\"\"\"", i + 3);
-            if (end == wxString::npos)
-                return false;
-            i = end + 2;
-        } else if (c == '"' || c == '\'') {
-            for (++i; i < n && code[i] != c && code[i] != '\n'; ++i)
-                if (code[i] == '\\')
-                    ++i;
-        } else if (c == '{') {
+        } else if (code[i] == '{') {
             ++depth;
-        } else if (c == '}' && --depth < 0) {
+        } else if (code[i] == '}' && --depth < 0) {
             return false;
         }
     }
@@ -154,42 +167,28 @@ wxArrayString CJDMapClass::CalledMaps(const CJDMapCode& piece) {
     const wxString call = "runSubmap";
     const size_t n = code.length();
     for (size_t i = 0; i < n; ++i) {
-        const wxUniChar c = code[i];
-        const wxUniChar next = i + 1 < n ? code[i + 1] : wxUniChar(0);
-        if (c == '/' && next == '/') {
-            while (i < n && code[i] != '\n')
-                ++i;
-        } else if (c == '/' && next == '*') {
-            const size_t end = code.find("*/", i + 2);
-            i = end == wxString::npos ? n : end + 1;
-        } else if (c == '"' && code.compare(i, 3, "\"\"\"") == 0) {
-            const size_t end = code.find("\"\"\"", i + 3);
-            i = end == wxString::npos ? n : end + 2;
-        } else if (c == '"' || c == '\'') {
-            for (++i; i < n && code[i] != c && code[i] != '\n'; ++i)
-                if (code[i] == '\\')
-                    ++i;
-        } else if (IsJavaNameChar(c)) {
-            size_t end = i;
-            while (end < n && IsJavaNameChar(code[end]))
-                ++end;
-            const bool isCall = code.compare(i, end - i, call) == 0 && end - i == call.length();
-            i = end - 1;
-            if (!isCall)
-                continue;
-            size_t at = SkipJavaBlanks(code, end);
-            if (at >= n || code[at] != '(')
-                continue;
-            at = SkipJavaBlanks(code, at + 1);
-            wxString name;
-            if (at >= n || code[at] != '"' || code.compare(at, 3, "\"\"\"") == 0 ||
-                !ReadJavaStringLiteral(code, at, name))
-                continue;
-            at = SkipJavaBlanks(code, at);
-            if (at < n && (code[at] == ',' || code[at] == ')'))
-                add(name);
-            i = at - 1;
-        }
+        bool open = false;
+        if (SkipJavaCommentOrLiteral(code, i, open) || !IsJavaNameChar(code[i]))
+            continue;
+        size_t end = i;
+        while (end < n && IsJavaNameChar(code[end]))
+            ++end;
+        const bool isCall = code.compare(i, end - i, call) == 0 && end - i == call.length();
+        i = end - 1;
+        if (!isCall)
+            continue;
+        size_t at = SkipJavaBlanks(code, end);
+        if (at >= n || code[at] != '(')
+            continue;
+        at = SkipJavaBlanks(code, at + 1);
+        wxString name;
+        if (at >= n || code[at] != '"' || code.compare(at, 3, "\"\"\"") == 0 ||
+            !ReadJavaStringLiteral(code, at, name))
+            continue;
+        at = SkipJavaBlanks(code, at);
+        if (at < n && (code[at] == ',' || code[at] == ')'))
+            add(name);
+        i = at - 1;
     }
     return names;
 }
