@@ -809,7 +809,19 @@ bool DragAndDrop(wxWindow& source, const wxPoint& from, wxWindow& target, const 
     g_signal_remove_emission_hook(endSignal, endHook);
     if (!drag.context)
         return false;
+    // The drag's picture stays on the screen until the drag is gone: half a second longer after
+    // a refused drop, while it slides back to where the drag began. Until then it takes the
+    // presses and moves meant for the windows under it, so the next input waits for it to go.
+    bool gone = false;
+    g_object_weak_ref(
+        G_OBJECT(drag.context),
+        [](gpointer gone, GObject*) {
+            *static_cast<bool*>(gone) = true;
+            wxWakeUpIdle();
+        },
+        &gone);
     g_object_unref(drag.context);
+    WaitUntil([&] { return gone; });
     return true;
 }
 
