@@ -24,6 +24,7 @@
 
 #include <wx/init.h>
 
+#include "benchmemory.h"
 #include "filter.h"
 #include "loggen.h"
 #include "logpiece.h"
@@ -84,16 +85,6 @@ double Seconds(std::chrono::steady_clock::time_point since) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
 }
 
-// A value of /proc/self/status in kB: VmHWM (the peak resident memory) or VmRSS.
-long StatusKb(const char* key) {
-    std::ifstream in("/proc/self/status");
-    std::string line;
-    while (std::getline(in, line))
-        if (line.rfind(key, 0) == 0)
-            return std::atol(line.c_str() + std::char_traits<char>::length(key));
-    return 0;
-}
-
 double WcSeconds(const std::string& path) {
     const auto start = std::chrono::steady_clock::now();
     const std::string cmd = "wc -l '" + path + "' > /dev/null";
@@ -122,13 +113,13 @@ struct SFigures {
 // "--first-read FILE THREADS": this program started again to read a file once, as a fresh process
 // does; prints the seconds and the peak memory the reading added (kB).
 int FirstReadChild(const char* path, unsigned threads) {
-    const long base = StatusKb("VmRSS:");
+    const long long base = vostrel::bench::ResidentKb("VmRSS:");
     const auto start = std::chrono::steady_clock::now();
     CRecordStore store;
     CParseContext ctx;
     CLogReader::Read(wxString::FromUTF8(path), store, ctx, {}, nullptr, SReadPlan{threads, 0});
     const double s = Seconds(start);
-    std::printf("%.6f %ld\n", s, StatusKb("VmHWM:") - base);
+    std::printf("%.6f %lld\n", s, vostrel::bench::ResidentKb("VmHWM:") - base);
     return 0;
 }
 

@@ -297,8 +297,9 @@ wxString Order(int lines) {
     return BusObjAndSpecSerializer::serialize(*order);
 }
 
-// The demo invoice map as a new map whose lines rule copies every order line into the items.
-bool StoreLinesMap(CMapProperties& props, CBusObjs& objs, COperations& rules, wxString& message) {
+// The lines map's change to the demo invoice map: its lines rule copies every order line into
+// the items. Notes the amount and invoice-number rules of the demo map.
+void CopyEveryLine(COperations& rules) {
     for (auto& rule : rules) {
         if (rule->m_dest.m_strPath == "Inv.Amount")
             g->amountRule = rule->m_nCodeNumber;
@@ -310,14 +311,10 @@ bool StoreLinesMap(CMapProperties& props, CBusObjs& objs, COperations& rules, wx
                 "for (int i = 0; lines != null && i < lines.size(); ++i)\n"
                 "    Inv.setWithCreate(\"Items[\" + i + \"]\", lines.get(i).duplicate());\n";
     }
-    props.m_strMapName = "OrderLinesToInvoice";
-    CZMMapDocument store(&g->session);
-    store.CreateNew(props.m_strMapName);
-    return store.SetModel(props, objs, rules, message, true) && store.SaveToServer(true);
 }
 
-// The demo invoice map as a new map whose invoice number is a text of 128 MB.
-bool StoreLargeMap(CMapProperties& props, CBusObjs& objs, COperations& rules, wxString& message) {
+// The large map's change to the demo invoice map: its invoice number is a text of 128 MB.
+void MakeInvoiceIdLarge(COperations& rules) {
     for (auto& rule : rules)
         if (rule->m_dest.m_strPath == "Inv.InvoiceId")
             rule->m_strCode =
@@ -325,9 +322,22 @@ bool StoreLargeMap(CMapProperties& props, CBusObjs& objs, COperations& rules, wx
                 "while (b.length() < (128 << 20))\n"
                 "    b.append(\"0123456789abcdef\");\n"
                 "Inv.setWithCreate(\"InvoiceId\", b.toString());\n";
-    props.m_strMapName = "LargeInvoice";
+}
+
+// The demo invoice map, opened from the server by `demo`, stored as the new map `name` with its
+// rules changed by `change`.
+bool StoreDemoVariant(CZMMapDocument& demo, const wxString& name, void (*change)(COperations&)) {
+    CMapProperties props;
+    CBusObjs objs;
+    COperations rules;
+    wxString message;
+    if (!demo.OpenFromServer("SalesOrderToInvoice", true, false, false) ||
+        !demo.GetModel(props, objs, rules, message))
+        return false;
+    change(rules);
+    props.m_strMapName = name;
     CZMMapDocument store(&g->session);
-    store.CreateNew(props.m_strMapName);
+    store.CreateNew(name);
     return store.SetModel(props, objs, rules, message, true) && store.SaveToServer(true);
 }
 
@@ -345,21 +355,11 @@ bool Prepare(wxString& error) {
         return false;
     }
     CZMMapDocument demo(&g->session);
-    CMapProperties props;
-    CBusObjs objs;
-    COperations rules;
-    wxString message;
-    if (!demo.OpenFromServer("SalesOrderToInvoice", true, false, false) ||
-        !demo.GetModel(props, objs, rules, message) ||
-        !StoreLinesMap(props, objs, rules, message)) {
+    if (!StoreDemoVariant(demo, "OrderLinesToInvoice", CopyEveryLine)) {
         error = "the lines map cannot be stored: " + demo.GetLastError();
         return false;
     }
-    CBusObjs largeObjs;
-    COperations largeRules;
-    if (!demo.OpenFromServer("SalesOrderToInvoice", true, false, false) ||
-        !demo.GetModel(props, largeObjs, largeRules, message) ||
-        !StoreLargeMap(props, largeObjs, largeRules, message)) {
+    if (!StoreDemoVariant(demo, "LargeInvoice", MakeInvoiceIdLarge)) {
         error = "the large map cannot be stored: " + demo.GetLastError();
         return false;
     }

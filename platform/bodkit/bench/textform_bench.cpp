@@ -6,16 +6,14 @@
 // as multiples of the text's size, beside the goal of about twice the text.
 #include <benchmark/benchmark.h>
 
-#include <malloc.h>
-
 #include <cstdio>
-#include <fstream>
 #include <map>
 #include <memory>
 #include <string>
 
 #include <wx/init.h>
 
+#include "benchmemory.h"
 #include "bodkit.h"
 
 namespace {
@@ -116,19 +114,6 @@ SSample& Sample(int mb) {
     return s;
 }
 
-// Resident memory in bytes, now and at its peak since the last ResetPeak().
-long long Resident(const char* field) {
-    std::ifstream status("/proc/self/status");
-    for (std::string line; std::getline(status, line);)
-        if (line.rfind(field, 0) == 0)
-            return std::stoll(line.substr(std::string(field).size())) * 1024;
-    return 0;
-}
-void ResetPeak() {
-    malloc_trim(0);
-    std::ofstream("/proc/self/clear_refs") << "5";
-}
-
 // The figures printed at the end, by operation and size.
 struct SFigure {
     double mbps = 0, peak = 0, kept = 0;
@@ -152,8 +137,8 @@ void BM_Parse(benchmark::State& state) {
     double peak = 0, kept = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        ResetPeak();
-        const long long base = Resident("VmRSS:");
+        vostrel::bench::TrimAndResetPeak();
+        const long long base = vostrel::bench::ResidentBytes("VmRSS:");
         state.ResumeTiming();
         auto object = Read(sample.text);
         state.PauseTiming();
@@ -161,8 +146,8 @@ void BM_Parse(benchmark::State& state) {
             state.SkipWithError("reading failed");
             return;
         }
-        peak = static_cast<double>(Resident("VmHWM:") - base);
-        kept = static_cast<double>(Resident("VmRSS:") - base);
+        peak = static_cast<double>(vostrel::bench::ResidentBytes("VmHWM:") - base);
+        kept = static_cast<double>(vostrel::bench::ResidentBytes("VmRSS:") - base);
         object.reset();
         state.ResumeTiming();
     }
@@ -175,13 +160,13 @@ void BM_Write(benchmark::State& state) {
     double peak = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        ResetPeak();
-        const long long base = Resident("VmRSS:");
+        vostrel::bench::TrimAndResetPeak();
+        const long long base = vostrel::bench::ResidentBytes("VmRSS:");
         state.ResumeTiming();
         std::string text = Write(*sample.object);
         benchmark::DoNotOptimize(text.data());
         state.PauseTiming();
-        peak = static_cast<double>(Resident("VmHWM:") - base);
+        peak = static_cast<double>(vostrel::bench::ResidentBytes("VmHWM:") - base);
         state.ResumeTiming();
         if (text.size() != sample.text.size()) {
             state.SkipWithError("the text written differs in size");

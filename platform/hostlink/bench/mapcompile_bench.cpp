@@ -15,14 +15,13 @@
 
 #include "benchwindows.h"
 #include "hostlink.h"
+#include "mapbenchserver.h"
 #include "program.h"
 #include "repository.h"
 
 namespace {
 
 const char* const kServer = "compile";
-const char* const kUser = "bencher";
-const char* const kPassword = "bench-password";
 const int kBigRules = 1000;
 const int kDemoMaps = 200;
 
@@ -146,11 +145,6 @@ void BM_ColdJavac(benchmark::State& state) {
 BENCHMARK(BM_ColdJavac)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 bool Prepare(wxString& error) {
-    CRepository repo;
-    if (!repo.Create(kServer) || !repo.AddUser(kUser, kPassword, false)) {
-        error = repo.Error();
-        return false;
-    }
     std::vector<CRepoDef> defs(2);
     for (int d = 0; d < 2; ++d) {
         defs[d].name = wxString::Format("BusObj%05d", d);
@@ -161,23 +155,9 @@ bool Prepare(wxString& error) {
             defs[d].attrs.push_back(attr);
         }
     }
-    std::vector<CRepoChange> changes;
-    if (!repo.ImportDefinitions(defs, changes)) {
-        error = repo.Error();
+    if (!mapbench::OpenMapServer(kServer, defs, g_contents, error))
         return false;
-    }
     CDataManager* dm = CDataManager::InitInstance();
-    if (!dm->LogToServer(kServer, kUser, kPassword)) {
-        error = dm->GetLastError();
-        return false;
-    }
-    dm->SetMapContentReader([](const wxString& text, bool, CJDMapContent& content) {
-        auto it = g_contents.find(text);
-        if (it == g_contents.end())
-            return false;
-        content = it->second;
-        return true;
-    });
     bool ok = StoreMap("Big", MapOfRules(kBigRules));
     for (int m = 0; m < kDemoMaps && ok; ++m)
         ok = StoreMap(wxString::Format("Demo%03d", m), MapOfRules(6));

@@ -3,7 +3,6 @@
 // peak memory of this process beside the value's size; and Stop asked while a result of 128 MB is
 // being read (when the helper has written 16 MB of it, 112 MB, and all of it), timed from the
 // call to its return and to the run's end.
-#include <malloc.h>
 #include <stdlib.h>
 
 #include <chrono>
@@ -19,15 +18,15 @@
 #include <wx/init.h>
 #include <wx/utils.h>
 
+#include "benchmemory.h"
 #include "benchwindows.h"
 #include "hostlink.h"
+#include "mapbenchserver.h"
 #include "repository.h"
 
 namespace {
 
 const char* const kServer = "runs";
-const char* const kUser = "bencher";
-const char* const kPassword = "bench-password";
 const double kMB = 1024.0 * 1024.0;
 // The goal of the memory the run takes at its peak, in times the result's text (UTF-8): the
 // result is held as a wide string, 4 bytes a character, and little beside it.
@@ -71,19 +70,6 @@ wxString Source(int mb) {
 
 CJDMap* Map() {
     return CDataManager::InitInstance()->GetJDMap("Large", "2.0.0");
-}
-
-// Resident memory of this process in bytes, now (VmRSS) or at its peak since ResetPeak (VmHWM).
-long long Resident(const char* field) {
-    std::ifstream status("/proc/self/status");
-    for (std::string line; std::getline(status, line);)
-        if (line.rfind(field, 0) == 0)
-            return std::stoll(line.substr(std::string(field).size())) * 1024;
-    return 0;
-}
-void ResetPeak() {
-    malloc_trim(0);
-    std::ofstream("/proc/self/clear_refs") << "5";
 }
 
 // The bytes the helper JVM has written so far, -1 when they cannot be read.
@@ -141,11 +127,11 @@ void BM_LargeResult(benchmark::State& state) {
         }
         wxString result, failure;
         bool ok = false;
-        ResetPeak();
-        const long long base = Resident("VmRSS:");
+        vostrel::bench::TrimAndResetPeak();
+        const long long base = vostrel::bench::ResidentBytes("VmRSS:");
         g_figures.Record(state, key.c_str(),
                          vostrel::bench::TimeMs([&] { ok = session.Run(mb, result, failure); }));
-        const double peak = static_cast<double>(Resident("VmHWM:") - base);
+        const double peak = static_cast<double>(vostrel::bench::ResidentBytes("VmHWM:") - base);
         const double bytes = static_cast<double>(result.utf8_string().size());
         if (!ok || bytes < mb * kMB) {
             state.SkipWithError(("the run failed: " + failure).utf8_string().c_str());
@@ -203,33 +189,14 @@ void BM_StopDuringLargeResult(benchmark::State& state) {
 BENCHMARK(BM_StopDuringLargeResult)->Arg(16)->Arg(112)->Arg(0)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 bool Prepare(wxString& error) {
-    CRepository repo;
-    if (!repo.Create(kServer) || !repo.AddUser(kUser, kPassword, false)) {
-        error = repo.Error();
-        return false;
-    }
     std::vector<CRepoDef> defs(1);
     defs[0].name = "Party";
     defs[0].attrs.resize(1);
     defs[0].attrs[0].name = "Name";
     defs[0].attrs[0].typeName = "String";
-    std::vector<CRepoChange> changes;
-    if (!repo.ImportDefinitions(defs, changes)) {
-        error = repo.Error();
+    if (!mapbench::OpenMapServer(kServer, defs, g_contents, error))
         return false;
-    }
     CDataManager* dm = CDataManager::InitInstance();
-    if (!dm->LogToServer(kServer, kUser, kPassword)) {
-        error = dm->GetLastError();
-        return false;
-    }
-    dm->SetMapContentReader([](const wxString& text, bool, CJDMapContent& content) {
-        auto it = g_contents.find(text);
-        if (it == g_contents.end())
-            return false;
-        content = it->second;
-        return true;
-    });
     g_contents["Large"] = LargeMap();
     wxArrayString report;
     CJDMap* map = dm->NewJDMap("Large", "2.0.0");

@@ -25,6 +25,7 @@
 #include <wx/filename.h>
 #include <wx/modalhook.h>
 
+#include "benchmemory.h"
 #include "benchwindows.h"
 #include "bodlg.h"
 #include "duzodido.h"
@@ -61,16 +62,6 @@ std::string LoadAverage() {
     std::string one, five;
     in >> one >> five;
     return "load average " + one + " " + five;
-}
-
-// A value of /proc/self/status in kB: VmHWM (the peak resident memory) or VmRSS.
-long StatusKb(const char* key) {
-    std::ifstream in("/proc/self/status");
-    std::string line;
-    while (std::getline(in, line))
-        if (line.rfind(key, 0) == 0)
-            return std::atol(line.c_str() + std::strlen(key));
-    return 0;
 }
 
 // An order of `lines` order lines of nine attributes each, as the server's writer lays a dump
@@ -128,7 +119,7 @@ class COpenWatch : public wxModalDialogHook {
 public:
     std::chrono::steady_clock::time_point start;
     double ms = -1;
-    long peakKb = 0;
+    long long peakKb = 0;
     std::size_t rows = 0;
 
 protected:
@@ -138,7 +129,7 @@ protected:
                 dump->GetTree()->Update();
                 vostrel::bench::LetWindowsSettle();
                 ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-                peakKb = StatusKb("VmHWM:");
+                peakKb = vostrel::bench::ResidentKb("VmHWM:");
                 rows = dump->GetRows().Count();
                 dump->EndModal(wxID_OK);
             });
@@ -164,12 +155,12 @@ int OpenDumpChild(const char* path, int argc, char** argv) {
             COpenWatch watch;
             watch.Register();
             // The peak is counted from here.
-            std::ofstream("/proc/self/clear_refs") << "5";
-            const long baseKb = StatusKb("VmRSS:");
+            vostrel::bench::ResetPeak();
+            const long long baseKb = vostrel::bench::ResidentKb("VmRSS:");
             watch.start = std::chrono::steady_clock::now();
             shell.OpenFile(wxString::FromUTF8(path));
             if (watch.ms >= 0) {
-                std::printf("%.1f %ld %zu\n", watch.ms, watch.peakKb - baseKb, watch.rows);
+                std::printf("%.1f %lld %zu\n", watch.ms, watch.peakKb - baseKb, watch.rows);
                 status = 0;
             }
             watch.Unregister();
