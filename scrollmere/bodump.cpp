@@ -6,6 +6,9 @@
 
 #include <wx/crt.h>
 
+#include "bodkit.h"
+#include "logscan.h"
+
 // One token as spans of the bytes it was read from.
 struct CBODump::SRead {
     SSpan name, value;
@@ -19,21 +22,12 @@ constexpr std::size_t kDumpTellEvery = std::size_t(1) << 20;
 
 bool IsDumpLineBreak(char c) { return c == '\r' || c == '\n'; }
 
-// The white space that trimming takes off: the ASCII kind only, as texts are trimmed elsewhere.
-bool IsDumpBlank(char c) { return c == ' ' || c == '\t' || c == '\v' || c == '\f' || c == '\r' || c == '\n'; }
-
 bool EqualsNoCaseDump(std::string_view a, std::string_view b) {
     if (a.size() != b.size())
         return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        char x = a[i], y = b[i];
-        if (x >= 'A' && x <= 'Z')
-            x = char(x - 'A' + 'a');
-        if (y >= 'A' && y <= 'Z')
-            y = char(y - 'A' + 'a');
-        if (x != y)
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (logscan::Lower(a[i]) != logscan::Lower(b[i]))
             return false;
-    }
     return true;
 }
 
@@ -61,54 +55,6 @@ std::size_t DumpUtf8Length(unsigned char lead) {
     return 4;
 }
 
-// Whether `bytes` are well-formed UTF-8 (no overlong forms, surrogates or code points past
-// U+10FFFF).
-bool IsDumpUtf8(std::string_view bytes) {
-    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
-    const unsigned char* const end = p + bytes.size();
-    while (p < end) {
-        // Eight ASCII bytes at a time.
-        if (end - p >= 8) {
-            std::uint64_t word;
-            std::memcpy(&word, p, 8);
-            if ((word & 0x8080808080808080ULL) == 0) {
-                p += 8;
-                continue;
-            }
-        }
-        const unsigned char c = *p;
-        if (c < 0x80) {
-            ++p;
-            continue;
-        }
-        std::size_t n;
-        std::uint32_t cp;
-        if (c >= 0xC2 && c <= 0xDF) {
-            n = 2;
-            cp = c & 0x1F;
-        } else if (c >= 0xE0 && c <= 0xEF) {
-            n = 3;
-            cp = c & 0x0F;
-        } else if (c >= 0xF0 && c <= 0xF4) {
-            n = 4;
-            cp = c & 0x07;
-        } else {
-            return false;
-        }
-        if (std::size_t(end - p) < n)
-            return false;
-        for (std::size_t i = 1; i < n; ++i) {
-            if ((p[i] & 0xC0) != 0x80)
-                return false;
-            cp = (cp << 6) | (p[i] & 0x3F);
-        }
-        if ((n == 3 && (cp < 0x800 || (cp >= 0xD800 && cp <= 0xDFFF))) || (n == 4 && (cp < 0x10000 || cp > 0x10FFFF)))
-            return false;
-        p += n;
-    }
-    return true;
-}
-
 // Whether the character at `pos` is a letter of the current locale; `width` gets its length.
 bool DumpLetterAt(std::string_view text, bool latin1, std::size_t pos, std::size_t& width) {
     const auto c = static_cast<unsigned char>(text[pos]);
@@ -127,17 +73,47 @@ bool DumpLetterAt(std::string_view text, bool latin1, std::size_t pos, std::size
     return wxIsalpha(wchar_t(cp));
 }
 
+// Takes the ASCII white space off both ends of the span, as texts are trimmed elsewhere.
 void TrimDumpSpan(std::string_view text, std::size_t& at, std::size_t& length) {
-    while (length > 0 && IsDumpBlank(text[at])) {
-        ++at;
-        --length;
-    }
-    while (length > 0 && IsDumpBlank(text[at + length - 1]))
-        --length;
+    const std::string_view trimmed = logscan::Trim(text.substr(at, length));
+    at = static_cast<std::size_t>(trimmed.data() - text.data());
+    length = trimmed.size();
 }
 
 std::uint32_t ClampDumpLength(std::size_t length) {
     return static_cast<std::uint32_t>(std::min<std::size_t>(length, std::numeric_limits<std::uint32_t>::max()));
+}
+
+// The raw text of dump bytes (Latin-1 ones made UTF-8), every run of line breaks made one
+// `lineEnd`, handed to `piece` in pieces of about `pieceBytes`.
+void ForEachRawDumpPiece(std::string_view bytes, bool latin1, std::string_view lineEnd, std::size_t pieceBytes,
+                         const std::function<void(std::string_view)>& piece) {
+    std::string out;
+    out.reserve(pieceBytes + lineEnd.size() + 2);
+    bool inBreak = false;
+    for (const char c : bytes) {
+        const auto byte = static_cast<unsigned char>(c);
+        // A piece ends between characters, never inside one.
+        if (out.size() >= pieceBytes && (latin1 || (byte & 0xC0) != 0x80)) {
+            piece(out);
+            out.clear();
+        }
+        if (IsDumpLineBreak(c)) {
+            if (!inBreak)
+                out += lineEnd;
+            inBreak = true;
+            continue;
+        }
+        inBreak = false;
+        if (latin1 && byte >= 0x80) {
+            out += char(0xC0 | (byte >> 6));
+            out += char(0x80 | (byte & 0x3F));
+        } else {
+            out += c;
+        }
+    }
+    if (!out.empty())
+        piece(out);
 }
 }  // namespace
 
@@ -200,7 +176,7 @@ std::size_t CBODump::Scan(std::string_view text, bool latin1, std::size_t pos, S
 
 std::size_t CBODump::NextToken(std::string_view text, std::size_t pos, SToken& token) {
     SRead read;
-    const bool latin1 = !IsDumpUtf8(text);
+    const bool latin1 = !StringMessage::isValidUtf8(text);
     const std::size_t next = Scan(text, latin1, pos, read);
     const auto decode = [&](const SSpan& s) {
         const std::string_view bytes = text.substr(s.at, s.length);
@@ -219,24 +195,14 @@ int CBODump::GetTokenType(const wxString& name) { return DumpTokenTypeOf(name.ut
 std::string CBODump::MakeRawText(std::string_view text) {
     std::string raw;
     raw.reserve(text.size() + 16);
-    bool inBreak = false;
-    for (const char c : text) {
-        if (IsDumpLineBreak(c)) {
-            if (!inBreak)
-                raw += "\r\n";
-            inBreak = true;
-        } else {
-            raw += c;
-            inBreak = false;
-        }
-    }
+    ForEachRawDumpPiece(text, false, "\r\n", kDumpTellEvery, [&raw](std::string_view piece) { raw += piece; });
     return raw;
 }
 
 CBODump::CBODump() { m_items.emplace_back(); }
 
 CBODump::CBODump(std::string bytes, const ProgressFn& progress) : m_bytes(std::move(bytes)) {
-    m_latin1 = !IsDumpUtf8(m_bytes);
+    m_latin1 = !StringMessage::isValidUtf8(m_bytes);
     // At most one item a line: the table is made once at its largest (pages that no item takes
     // are never touched).
     std::size_t lines = 1;
@@ -270,32 +236,7 @@ wxString CBODump::GetRawText() const {
 
 void CBODump::ForEachRawPiece(std::string_view lineEnd, std::size_t pieceBytes,
                               const std::function<void(std::string_view)>& piece) const {
-    std::string out;
-    out.reserve(pieceBytes + lineEnd.size() + 2);
-    bool inBreak = false;
-    for (const char c : m_bytes) {
-        const auto byte = static_cast<unsigned char>(c);
-        // A piece ends between characters, never inside one.
-        if (out.size() >= pieceBytes && (m_latin1 || (byte & 0xC0) != 0x80)) {
-            piece(out);
-            out.clear();
-        }
-        if (IsDumpLineBreak(c)) {
-            if (!inBreak)
-                out += lineEnd;
-            inBreak = true;
-            continue;
-        }
-        inBreak = false;
-        if (m_latin1 && byte >= 0x80) {
-            out += char(0xC0 | (byte >> 6));
-            out += char(0x80 | (byte & 0x3F));
-        } else {
-            out += c;
-        }
-    }
-    if (!out.empty())
-        piece(out);
+    ForEachRawDumpPiece(m_bytes, m_latin1, lineEnd, pieceBytes, piece);
 }
 
 wxString CBODump::Label(ItemId item) const {

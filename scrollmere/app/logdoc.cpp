@@ -11,7 +11,6 @@
 #include <wx/file.h>
 #include <wx/utils.h>
 
-#include "bodlg.h"
 #include "configlook.h"
 #include "duzodido.h"
 #include "explanation.h"
@@ -32,10 +31,6 @@ const char* const kWildcard = "Log files (*.log)|*.log|All files (*)|*";
 }  // namespace
 
 CLogDoc::CLogDoc() : m_ownConfig(CurrentDisplayLook()) {
-    m_dumpViewer = [](std::unique_ptr<CBODump> dump, wxWindow* parent) {
-        CBODlg dlg(std::move(dump), parent);
-        dlg.ShowModal();
-    };
     CParseContext::Current();  // the earliest record time starts at the program's start
     m_columns = GetConfig().MakeColumns();
     Bind(wxEVT_MENU, [this](wxCommandEvent&) { OnRefresh(); }, ID_LOG_REFRESH);
@@ -189,7 +184,8 @@ void CLogDoc::OpenDumpFile(const wxString& path) {
                                           Title(), wxOK | wxICON_ERROR, MainWindow());
         return;
     }
-    m_dumpViewer(std::move(dump), MainWindow());
+    if (m_dumpViewer)
+        m_dumpViewer(std::move(dump), MainWindow());
     AddFileToRecent(path);
 }
 
@@ -200,7 +196,8 @@ void CLogDoc::ShowDump(std::string bytes, wxWindow* parent) {
     RunWithProgress(bytes.size(), [&](const ILogProgress::BytesDoneFn& progress) {
         dump = std::make_unique<CBODump>(std::move(bytes), progress);
     });
-    m_dumpViewer(std::move(dump), parent);
+    if (m_dumpViewer)
+        m_dumpViewer(std::move(dump), parent);
 }
 
 void CLogDoc::RunWithProgress(std::uint64_t total,

@@ -121,8 +121,8 @@ public:
     void SetGridParam(std::unique_ptr<wxObject> param) { m_gridParam = std::move(param); }
     // Where reading and sorting show their progress (the main frame); none by default.
     void SetProgressDisplay(ILogProgress* progress) { m_progress = progress; }
-    // What shows a business-object dump once it has been read: the dump window, modal over
-    // `parent`, unless another is set (tests).
+    // What shows a business-object dump once it has been read, over `parent` (the dump window,
+    // set by the application); none by default.
     using DumpViewer = std::function<void(std::unique_ptr<CBODump> dump, wxWindow* parent)>;
     void SetDumpViewer(DumpViewer viewer) { m_dumpViewer = std::move(viewer); }
     // Reads the dump `bytes` (a record's business-object field) on a worker thread with its

@@ -6,6 +6,7 @@
 #include <wx/stdpaths.h>
 
 #include "assist.h"
+#include "bodlg.h"
 #include "configlook.h"
 #include "configsheet.h"
 #include "duzodido.h"
@@ -85,6 +86,10 @@ bool CScrollmereShell::Start(const std::vector<wxString>& args) {
     }
     logDoc->SetConfig(m_config.get());
     logDoc->SetProgressDisplay(m_frame);
+    logDoc->SetDumpViewer([](std::unique_ptr<CBODump> dump, wxWindow* parent) {
+        CBODlg dlg(std::move(dump), parent);
+        dlg.ShowModal();
+    });
     GetView()->SetupColumns();
     GetView()->Activate(true);
 
