@@ -79,7 +79,29 @@ int TavoRetrievesWebOrder(const wxString& orderId) {
     return int(service->GetRelInsts().size());
 }
 
-class CTestRunWindows : public CShellTest {};
+class CTestRunWindows : public CShellTest {
+protected:
+    // Opens the demo invoice map from the server with `code` as its invoice number rule's code,
+    // the map marked changed so that a run saves it first.
+    void OpenInvoiceMapWithCode(const char* code) {
+        AnswerPicker("SalesOrderToInvoice");
+        Command(ID_MAP_OPEN_FROM_SERVER);
+        PumpEvents();
+        CKorvathDoc* doc = app->GetDocument();
+        ASSERT_TRUE(doc->m_bMapOpen);
+        COperationBase* invoiceId = doc->Indexes().FindOperation("Inv.InvoiceId");
+        ASSERT_NE(invoiceId, nullptr);
+        invoiceId->m_strCode = code;
+        doc->SetModifiedFlag(true);
+    }
+    // Shows the Test tab and waits until its result view is on the screen.
+    void ShowTestTab() {
+        CMainFrame* frame = app->GetMainFrame();
+        ASSERT_TRUE(frame->ActivateTab(TAB_TEST));
+        CTestDestView* dest = frame->GetTestDestView();
+        WaitUntil([&] { return dest->GetWindow()->IsShownOnScreen(); });
+    }
+};
 
 // An order line of the demo types, as the Test tab's source grid makes it.
 BusinessObjectPtr OrderLine(CKorvathDoc* doc, const char* number, const char* product) {
@@ -192,19 +214,10 @@ TEST_F(CTestRunWindows, ADemoMapWithASubmapAndARelationshipStopsAtItsBreakpoints
     // Setup: the invoice map open on its Test tab, its invoice number rule reading the
     // relationship and the run's context, breakpoints on that rule and on the Submap rule, an
     // order with one line, a customer as the generic object and a calling context.
-    AnswerPicker("SalesOrderToInvoice");
-    Command(ID_MAP_OPEN_FROM_SERVER);
-    PumpEvents();
-    ASSERT_TRUE(doc->m_bMapOpen);
-    COperationBase* invoiceId = doc->Indexes().FindOperation("Inv.InvoiceId");
-    ASSERT_NE(invoiceId, nullptr);
-    invoiceId->m_strCode = kInvoiceIdCode;
-    doc->SetModifiedFlag(true);
+    ASSERT_NO_FATAL_FAILURE(OpenInvoiceMapWithCode(kInvoiceIdCode));
     ASSERT_TRUE(doc->SetBreakpointAt("Inv.InvoiceId"));
     ASSERT_TRUE(doc->SetBreakpointAt("Inv.Items[0]"));
-    ASSERT_TRUE(frame->ActivateTab(TAB_TEST));
-    CTestDestView* dest = frame->GetTestDestView();
-    WaitUntil([&] { return dest->GetWindow()->IsShownOnScreen(); });
+    ASSERT_NO_FATAL_FAILURE(ShowTestTab());
 
     BusinessObjectPtr order = doc->CreateTestObj("SalesOrder");
     ASSERT_NE(order, nullptr);
@@ -282,17 +295,8 @@ TEST_F(CTestRunWindows, AChangeOfTheMapWhileALargeResultComesStopsTheRunAtOnce) 
     StartOnDemo();
     CMainFrame* frame = app->GetMainFrame();
     CKorvathDoc* doc = app->GetDocument();
-    AnswerPicker("SalesOrderToInvoice");
-    Command(ID_MAP_OPEN_FROM_SERVER);
-    PumpEvents();
-    ASSERT_TRUE(doc->m_bMapOpen);
-    COperationBase* invoiceId = doc->Indexes().FindOperation("Inv.InvoiceId");
-    ASSERT_NE(invoiceId, nullptr);
-    invoiceId->m_strCode = kLargeInvoiceIdCode;
-    doc->SetModifiedFlag(true);
-    ASSERT_TRUE(frame->ActivateTab(TAB_TEST));
-    CTestDestView* dest = frame->GetTestDestView();
-    WaitUntil([&] { return dest->GetWindow()->IsShownOnScreen(); });
+    ASSERT_NO_FATAL_FAILURE(OpenInvoiceMapWithCode(kLargeInvoiceIdCode));
+    ASSERT_NO_FATAL_FAILURE(ShowTestTab());
     auto setOrder = [&](const char* id) {
         BusinessObjectPtr order = doc->CreateTestObj("SalesOrder");
         ASSERT_NE(order, nullptr);

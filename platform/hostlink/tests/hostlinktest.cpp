@@ -1,10 +1,12 @@
 #include "hostlinktest.h"
 
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstring>
+#include <fstream>
 #include <thread>
 
 #include <gtest/gtest.h>
@@ -27,6 +29,46 @@ wxString ImportDefinitions(const wxString& server, const wxString& file) {
     if (!repo.Open(server) || !repo.ImportDefinitions(defs, changes))
         return repo.Error();
     return wxString();
+}
+
+bool StoreSealedRelationship(const wxString& server, const wxString& name,
+                             const wxString& password, wxString* error) {
+    CRepository repo;
+    if (!repo.Open(server)) {
+        ADD_FAILURE() << "cannot open the repository of " << server << ": " << repo.Error();
+        if (error)
+            *error = repo.Error();
+        return false;
+    }
+    CRepoRelDef def;
+    def.name = name;
+    def.password = password;
+    bool duplicate = false;
+    std::vector<CRepoChange> changes;
+    const bool saved = repo.SaveRelationship(def, "", duplicate, changes);
+    if (error)
+        *error = saved ? wxString() : repo.Error();
+    return saved;
+}
+
+std::vector<SKeyFileSpoiler> KeyFileSpoilers(const wxString& keyPath) {
+    const std::string file = keyPath.utf8_string();
+    return {
+        {"missing", [file] { unlink(file.c_str()); }, "No such file or directory"},
+        {"another key",
+         [file] {
+             unlink(file.c_str());
+             std::ofstream(file, std::ios::binary) << std::string(32, 'k');
+             chmod(file.c_str(), 0600);
+         },
+         "not the key the passwords were sealed with"},
+        {"a named pipe",
+         [file] {
+             unlink(file.c_str());
+             ASSERT_EQ(mkfifo(file.c_str(), 0600), 0);
+         },
+         "it is a named pipe"},
+    };
 }
 
 void MakeRepository(const wxString& server, const wxString& user, const wxString& password) {

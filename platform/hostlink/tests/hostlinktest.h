@@ -1,7 +1,10 @@
 #pragma once
-// Helpers of the Hostlink tests: repositories made in the test's isolated home, and running the
-// repository tool or the peer program as a second process.
+// Helpers of the Hostlink tests and of the programs' tests that reach a repository: repositories
+// made in the test's isolated home, definitions with a sealed password and what can spoil the key
+// file that seals it, and running the repository tool or the peer program as a second process.
+// Windowless.
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -14,6 +17,24 @@ void MakeRepository(const wxString& server, const wxString& user, const wxString
 // Imports the business-object definitions of a definition file into the repository of `server`;
 // the reason of a failure, "" on success.
 wxString ImportDefinitions(const wxString& server, const wxString& file);
+
+// Stores a new relationship definition `name` with the database password `password`, which the
+// repository seals under its key file, through a connection of its own to the repository of
+// `server`; false with the reason in `error` when the save is refused. A repository that does not
+// open fails the test.
+bool StoreSealedRelationship(const wxString& server, const wxString& name,
+                             const wxString& password, wxString* error = nullptr);
+
+// One thing that takes the place of a repository's key file, and the words that the refusal to
+// read the sealed passwords through it holds.
+struct SKeyFileSpoiler {
+    const char* what;  // for the test's messages
+    std::function<void()> spoil;  // removes the key file and puts this in its place
+    const char* says;
+};
+// What can take the place of the key file `keyPath`: nothing, another key of the right size and
+// mode, a named pipe.
+std::vector<SKeyFileSpoiler> KeyFileSpoilers(const wxString& keyPath);
 
 struct RunResult {
     int exitCode = -1;

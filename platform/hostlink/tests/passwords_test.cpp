@@ -23,6 +23,7 @@
 
 using hostlinktest::MakeRepository;
 using hostlinktest::RawSql;
+using hostlinktest::StoreSealedRelationship;
 using vostrel::test::IsolatedHome;
 
 namespace {
@@ -159,16 +160,9 @@ TEST_F(PasswordsTest, AMissingForeignOrUnreadableKeyFileIsRefusedClearlyAndLoses
         EXPECT_TRUE(error.Contains(keyPath)) << error;
         EXPECT_TRUE(error.Contains(c.says)) << error;
         // No save makes a new key or stores over the sealed values meanwhile.
-        CRepository repo;
-        ASSERT_TRUE(repo.Open("alpha")) << repo.Error();
-        CRepoRelDef other;
-        other.name = "Other";
-        other.password = "another password";
-        bool duplicate = false;
-        std::vector<CRepoChange> changes;
-        EXPECT_FALSE(repo.SaveRelationship(other, "", duplicate, changes));
-        EXPECT_TRUE(repo.Error().Contains(keyPath)) << repo.Error();
-        repo.Close();
+        wxString saveError;
+        EXPECT_FALSE(StoreSealedRelationship("alpha", "Other", "another password", &saveError));
+        EXPECT_TRUE(saveError.Contains(keyPath)) << saveError;
         EXPECT_EQ(Bytes(CRepository::PathFor("alpha")), rows);
         writeKey(key, 0600);
         EXPECT_EQ(ReadBack(), std::make_pair(wxString(kDefPassword), wxString(kGlobalPassword)));

@@ -197,16 +197,9 @@ TEST_F(ToolTest, ImportRefusesWhatIsNoRegularFileAndKeepsTheDefinitions) {
 
 TEST_F(ToolTest, AKeyFileThatIsANamedPipeIsRefusedClearlyWithoutWaiting) {
     ASSERT_EQ(RunProgram("vostrel-repo", {"create", "delta"}).exitCode, 0);
-    {
-        CRepository repo;
-        ASSERT_TRUE(repo.Open("delta")) << repo.Error();
-        CRepoRelDef def;
-        def.name = "Deals";
-        def.password = "relation-pass";
-        bool duplicate = false;
-        std::vector<CRepoChange> changes;
-        ASSERT_TRUE(repo.SaveRelationship(def, "", duplicate, changes)) << repo.Error();
-    }
+    wxString error;
+    ASSERT_TRUE(hostlinktest::StoreSealedRelationship("delta", "Deals", "relation-pass", &error))
+        << error;
     const std::string key = CRepository::KeyPathFor("delta").utf8_string();
     ASSERT_EQ(unlink(key.c_str()), 0);
     ASSERT_EQ(mkfifo(key.c_str(), 0600), 0);

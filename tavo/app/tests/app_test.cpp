@@ -2,16 +2,11 @@
 // binding, the commands' enabled states and the tree's fixed rows.
 #include "tavotest.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <fstream>
-#include <functional>
-
 #include <wx/button.h>
 #include <wx/dataview.h>
 
 #include <hostlink.h>
+#include <hostlinktest.h>
 #include <registry.h>
 #include <repository.h>
 
@@ -61,42 +56,17 @@ TEST_F(CTavoTest, AFailedLogOnTellsItsReasonButNotThePassword) {
 
 TEST_F(CTavoTest, ADefinitionWhoseKeyFileCannotBeReadSaysWhyWhileOthersOpenAsEver) {
     password = MakeDemoRepository();
-    {
-        CRepository repo;
-        ASSERT_TRUE(repo.Open("demo")) << repo.Error();
-        CRepoRelDef secured;
-        secured.name = "Secured";
-        secured.password = "db pass";
-        bool duplicate = false;
-        std::vector<CRepoChange> changes;
-        ASSERT_TRUE(repo.SaveRelationship(secured, "", duplicate, changes)) << repo.Error();
-    }
+    wxString error;
+    ASSERT_TRUE(hostlinktest::StoreSealedRelationship("demo", "Secured", "db pass", &error))
+        << error;
     const wxString keyPath = CRepository::KeyPathFor("demo");
-    const std::string file = keyPath.utf8_string();
-    // What takes the place of the key file that seals the database passwords.
-    struct Case {
-        const char* what;
-        std::function<void()> spoil;
-        const char* says;
-    };
-    const Case cases[] = {
-        {"missing", [] {}, "No such file or directory"},
-        {"another key",
-         [&] {
-             std::ofstream(file, std::ios::binary) << std::string(32, 'k');
-             chmod(file.c_str(), 0600);
-         },
-         "not the key the passwords were sealed with"},
-        {"a named pipe", [&] { ASSERT_EQ(mkfifo(file.c_str(), 0600), 0); }, "it is a named pipe"},
-    };
     // Tavo takes the password out of its environment: each start gets it anew.
     auto start = [&](const wxString& relationship) {
         ScopedEnv env("VOSTREL_PASSWORD", wxString::FromUTF8(password));
         Start({"-r" + relationship, "-sdemo", "-udemo"});
     };
-    for (const Case& c : cases) {
+    for (const hostlinktest::SKeyFileSpoiler& c : hostlinktest::KeyFileSpoilers(keyPath)) {
         SCOPED_TRACE(c.what);
-        unlink(file.c_str());
         c.spoil();
         messages->shown.clear();
         start("Secured");

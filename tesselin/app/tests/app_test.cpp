@@ -3,16 +3,13 @@
 // keys while a label is edited, and the help page.
 #include "tesselintest.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <fstream>
 #include <functional>
 
 #include <wx/filename.h>
 #include <wx/textctrl.h>
 
 #include <hostlink.h>
+#include <hostlinktest.h>
 #include <help.h>
 #include <menutable.h>
 #include <program.h>
@@ -45,37 +42,12 @@ TEST_F(CTesselinTest, TheCommandLineLogsOnAndOpensTheRelationshipItNames) {
 
 TEST_F(CTesselinTest, DefinitionsWhoseKeyFileCannotBeReadAreToldWhileTheOthersShow) {
     password = MakeDemoRepository();
-    {
-        CRepository repo;
-        ASSERT_TRUE(repo.Open("demo")) << repo.Error();
-        CRepoRelDef secured;
-        secured.name = "Secured";
-        secured.password = "db pass";
-        bool duplicate = false;
-        std::vector<CRepoChange> changes;
-        ASSERT_TRUE(repo.SaveRelationship(secured, "", duplicate, changes)) << repo.Error();
-    }
+    wxString error;
+    ASSERT_TRUE(hostlinktest::StoreSealedRelationship("demo", "Secured", "db pass", &error))
+        << error;
     const wxString keyPath = CRepository::KeyPathFor("demo");
-    const std::string file = keyPath.utf8_string();
-    // What takes the place of the key file that seals the database passwords.
-    struct Case {
-        const char* what;
-        std::function<void()> spoil;
-        const char* says;
-    };
-    const Case cases[] = {
-        {"missing", [] {}, "No such file or directory"},
-        {"another key",
-         [&] {
-             std::ofstream(file, std::ios::binary) << std::string(32, 'k');
-             chmod(file.c_str(), 0600);
-         },
-         "not the key the passwords were sealed with"},
-        {"a named pipe", [&] { ASSERT_EQ(mkfifo(file.c_str(), 0600), 0); }, "it is a named pipe"},
-    };
-    for (const Case& c : cases) {
+    for (const hostlinktest::SKeyFileSpoiler& c : hostlinktest::KeyFileSpoilers(keyPath)) {
         SCOPED_TRACE(c.what);
-        unlink(file.c_str());
         c.spoil();
         messages->shown.clear();
         StartOnDemo({"-oSecured"});

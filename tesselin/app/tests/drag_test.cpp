@@ -14,10 +14,7 @@ TEST_F(CTesselinTest, ItemsDraggedWithTheMouseLandOnTheNodeUnderThePointer) {
     StartOnDemo();
     CRelTree* tree = Tree();
     for (const char* name : {"Spare", "Note"}) {
-        ChooseInNodeMenu(RelNode("Client"), "Add Participant Definition");
-        ASSERT_TRUE(tree->IsEditingLabel());
-        TypeText(name);
-        PressKey(WXK_RETURN);
+        ASSERT_NO_FATAL_FAILURE(AddParticipant("Client", name));
         ASSERT_EQ(tree->GetItemText(tree->GetSelection()), name);
     }
     CBOTree* types = OpenParticipantTypes()->Tree();

@@ -16,23 +16,31 @@
 
 using namespace vostrel::test;
 
+namespace {
+
+// Another session reads the definition `name` into `theirs` and stores it with the database URL
+// `url`, as a newer save than the one a running Tesselin read.
+void StoreNewerUrl(CRepository& other, const wxString& name, const wxString& url,
+                   CRepoRelDef& theirs) {
+    bool found = false, duplicate = false;
+    ASSERT_TRUE(other.ReadRelationship(name, theirs, found) && found);
+    theirs.url = url;
+    std::vector<CRepoChange> changes;
+    ASSERT_TRUE(other.SaveRelationship(theirs, name, duplicate, changes)) << other.Error();
+}
+
+}  // namespace
+
 TEST_F(CTesselinTest, ASaveOverAnotherSessionsNewerDefinitionIsRefusedAndKeepsTheEdit) {
     StartOnDemo();
     CRelTree* tree = Tree();
-    ChooseInNodeMenu(RelNode("Client"), "Add Participant Definition");
-    ASSERT_TRUE(tree->IsEditingLabel());
-    TypeText("Mine");
-    PressKey(WXK_RETURN);
+    ASSERT_NO_FATAL_FAILURE(AddParticipant("Client", "Mine"));
     ASSERT_EQ(tree->GetItemText(tree->GetSelection()), "Mine");
     // Another session stores a new database URL for Client.
     CRepository other;
     ASSERT_TRUE(other.Open("demo")) << other.Error();
     CRepoRelDef theirs;
-    bool found = false, duplicate = false;
-    ASSERT_TRUE(other.ReadRelationship("Client", theirs, found) && found);
-    theirs.url = "jdbc:theirs";
-    std::vector<CRepoChange> changes;
-    ASSERT_TRUE(other.SaveRelationship(theirs, "Client", duplicate, changes)) << other.Error();
+    ASSERT_NO_FATAL_FAILURE(StoreNewerUrl(other, "Client", "jdbc:theirs", theirs));
 
     OnNextModal([](wxDialog& d) { d.EndModal(CRelDefSave::ANSWER_YES); });
     ChooseInNodeMenu(RelNode("Client"), "Save");
@@ -41,6 +49,7 @@ TEST_F(CTesselinTest, ASaveOverAnotherSessionsNewerDefinitionIsRefusedAndKeepsTh
                                                  "it was read"))
         << messages->shown[0].text;
     CRepoRelDef stored;
+    bool found = false;
     ASSERT_TRUE(other.ReadRelationship("Client", stored, found) && found);
     EXPECT_EQ(stored.url, "jdbc:theirs");
     EXPECT_EQ(stored.roles, theirs.roles) << "nothing of the refused save was stored";
@@ -51,10 +60,7 @@ TEST_F(CTesselinTest, ASaveOverAnotherSessionsNewerDefinitionIsRefusedAndKeepsTh
 TEST_F(CTesselinTest, ASaveOfADefinitionDeletedAndStoredAnewByAnotherSessionIsRefused) {
     StartOnDemo();
     CRelTree* tree = Tree();
-    ChooseInNodeMenu(RelNode("Client"), "Add Participant Definition");
-    ASSERT_TRUE(tree->IsEditingLabel());
-    TypeText("Mine");
-    PressKey(WXK_RETURN);
+    ASSERT_NO_FATAL_FAILURE(AddParticipant("Client", "Mine"));
     ASSERT_EQ(tree->GetItemText(tree->GetSelection()), "Mine");
     // Another session deletes Client and stores a new definition of that name.
     CRepository other;
@@ -90,12 +96,7 @@ TEST_F(CTesselinTest, ADeleteOfADefinitionAnotherSessionChangedSinceItWasReadIsR
         {"Client",  // a newer save
          [](CRepository& other, const wxString& name) {
              CRepoRelDef theirs;
-             bool found = false, duplicate = false;
-             ASSERT_TRUE(other.ReadRelationship(name, theirs, found) && found);
-             theirs.url = "jdbc:theirs";
-             std::vector<CRepoChange> changes;
-             ASSERT_TRUE(other.SaveRelationship(theirs, name, duplicate, changes))
-                 << other.Error();
+             StoreNewerUrl(other, name, "jdbc:theirs", theirs);
          }},
         {"Product",  // a delete and a new save of that name
          [](CRepository& other, const wxString& name) {
@@ -132,10 +133,7 @@ TEST_F(CTesselinTest, ASaveIntoARepositoryFileReplacedUnderTesselinIsRefusedAndT
     StartOnDemo();
     CRelTree* tree = Tree();
     const std::vector<CRepoRole> before = StoredRelationship("Client").roles;
-    ChooseInNodeMenu(RelNode("Client"), "Add Participant Definition");
-    ASSERT_TRUE(tree->IsEditingLabel());
-    TypeText("Mine");
-    PressKey(WXK_RETURN);
+    ASSERT_NO_FATAL_FAILURE(AddParticipant("Client", "Mine"));
     // A restore puts a copy of the file in its place, as `mv` of a backup does.
     const wxString path = CRepository::PathFor("demo");
     ASSERT_TRUE(wxCopyFile(path, path + ".backup"));
@@ -167,18 +165,11 @@ TEST_F(CTesselinTest, ExitAfterARefusedSaveAsksAgainAndFollowsTheAnswer) {
         const wxString mine = wxString::Format("Mine%d", round);
         messages->shown.clear();
         StartOnDemo();
-        ChooseInNodeMenu(RelNode("Client"), "Add Participant Definition");
-        ASSERT_TRUE(Tree()->IsEditingLabel());
-        TypeText(mine);
-        PressKey(WXK_RETURN);
+        ASSERT_NO_FATAL_FAILURE(AddParticipant("Client", mine));
         CRepository other;
         ASSERT_TRUE(other.Open("demo")) << other.Error();
         CRepoRelDef theirs;
-        bool found = false, duplicate = false;
-        ASSERT_TRUE(other.ReadRelationship("Client", theirs, found) && found);
-        theirs.url = theirUrl;
-        std::vector<CRepoChange> changes;
-        ASSERT_TRUE(other.SaveRelationship(theirs, "Client", duplicate, changes)) << other.Error();
+        ASSERT_NO_FATAL_FAILURE(StoreNewerUrl(other, "Client", theirUrl, theirs));
         OnNextModal([](wxDialog& d) { d.EndModal(CRelDefSave::ANSWER_YES); });
         ChooseInNodeMenu(RelNode("Client"), "Save");
         ASSERT_EQ(messages->shown.size(), 1u) << "the refusal";
@@ -203,6 +194,7 @@ TEST_F(CTesselinTest, ExitAfterARefusedSaveAsksAgainAndFollowsTheAnswer) {
                 << messages->shown[1].text;
         }
         CRepoRelDef stored;
+        bool found = false;
         ASSERT_TRUE(other.ReadRelationship("Client", stored, found) && found);
         EXPECT_EQ(stored.url, theirUrl) << c.answer;
         EXPECT_EQ(stored.roles, theirs.roles) << "nothing of the refused edit was stored";

@@ -7,6 +7,7 @@
 #include <login.h>
 #include <program.h>
 #include <repository.h>
+#include <userinput.h>
 
 #include "mainframe.h"
 #include "reldroptarget.h"
@@ -172,6 +173,13 @@ void CTesselinTest::EditLabel(const wxTreeItemId& item, const wxString& text) {
     edit->SetValue(text);
     Tree()->EndEditLabel(item, false);
     PumpEvents();
+}
+
+void CTesselinTest::AddParticipant(const wxString& relationship, const wxString& name) {
+    ChooseInNodeMenu(RelNode(relationship), "Add Participant Definition");
+    ASSERT_TRUE(Tree()->IsEditingLabel());
+    vostrel::test::TypeText(name);
+    vostrel::test::PressKey(WXK_RETURN);
 }
 
 CRepoRelDef CTesselinTest::StoredRelationship(const wxString& name) const {

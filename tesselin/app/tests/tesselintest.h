@@ -77,6 +77,9 @@ protected:
     CRoleTypes* OpenParticipantTypes();
     // Names a node through the tree's label edit as a user does: the edit box gets `text`, Enter.
     void EditLabel(const wxTreeItemId& item, const wxString& text);
+    // Adds a participant definition to the relationship `relationship` with its node menu and
+    // types its name `name` into the label edit that opens, then Enter, as a user does.
+    void AddParticipant(const wxString& relationship, const wxString& name);
     // The relationship definition `name` as the repository holds it; fails the test when it
     // holds none.
     CRepoRelDef StoredRelationship(const wxString& name) const;
