@@ -90,6 +90,18 @@ void FocusForTyping(wxWindow& target) {
     WaitUntil([&] { return target.HasFocus(); });
 }
 
+wxWindow* FirstFocusable(wxWindow& window) {
+    for (wxWindow* child : window.GetChildren()) {
+        if (!child->IsShownOnScreen() || !child->IsEnabled())
+            continue;
+        if (child->AcceptsFocus())
+            return child;
+        if (wxWindow* inner = FirstFocusable(*child))
+            return inner;
+    }
+    return nullptr;
+}
+
 void TypeInto(wxWindow&, const wxString& text) { TypeText(text); }
 
 void PressKeyIn(wxWindow&, int keyCode) { PressKey(keyCode); }

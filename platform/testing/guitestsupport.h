@@ -35,6 +35,10 @@ void ExpectNoModalActionLeft();
 // pointer over it, focuses it and returns once it has the focus.
 void FocusForTyping(wxWindow& target);
 
+// The first control inside `window`, depth first, that is shown, enabled and takes the keyboard
+// focus: where a click gives the focus that a dialog's keys then go to. Null when there is none.
+wxWindow* FirstFocusable(wxWindow& window);
+
 // Types text (what a US keyboard types) or presses one key (a WXK_ code) through the display's
 // input and returns once every key typed has been handled. `target` has the focus
 // (FocusForTyping).

@@ -17,6 +17,7 @@
 
 using vostrel::test::ChooseMenuItem;
 using vostrel::test::ClickTool;
+using vostrel::test::FirstFocusable;
 using vostrel::test::FocusForTyping;
 using vostrel::test::OnNextModal;
 using vostrel::test::PressKey;
@@ -49,20 +50,6 @@ struct SRecordedBrowser {
 };
 
 const char* const kNoBrowser = "No HTML browser application available.";
-
-// The first control inside `window` that a user can give the keyboard focus by a click: the
-// focus a dialog's key goes to.
-wxWindow* FirstFocusable(wxWindow& window) {
-    for (wxWindow* child : window.GetChildren()) {
-        if (!child->IsShownOnScreen() || !child->IsEnabled())
-            continue;
-        if (child->AcceptsFocus())
-            return child;
-        if (wxWindow* inner = FirstFocusable(*child))
-            return inner;
-    }
-    return nullptr;
-}
 
 wxString HelpPageUrl(const char* name) {
     return wxFileName::FileNameToURL(

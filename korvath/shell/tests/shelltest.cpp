@@ -118,6 +118,13 @@ void ClickButton(wxWindow* parent, int id) {
     button->ProcessWindowEvent(ev);
 }
 
+void ClickShownButton(wxWindow& dialog, int id) {
+    vostrel::test::WaitUntilOnDisplay(*wxGetTopLevelParent(&dialog));
+    wxWindow* button = dialog.FindWindow(id);
+    ASSERT_NE(button, nullptr) << id;
+    vostrel::test::Click(*button, vostrel::test::Middle(*button));
+}
+
 void AnswerPicker(const wxString& name) {
     vostrel::test::OnNextModal([name](wxDialog& d) {
         auto& dlg = dynamic_cast<CDlgMap&>(d);

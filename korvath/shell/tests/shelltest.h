@@ -56,6 +56,10 @@ void AnswerLogin(const wxString& server, const wxString& user, const std::string
 // Clicks the button `id` of a dialog.
 void ClickButton(wxWindow* parent, int id);
 
+// Clicks the button `id` inside `dialog` (a dialog or one of its pages) with the mouse, through
+// the display's input, once the dialog is on the display. A missing button fails the test.
+void ClickShownButton(wxWindow& dialog, int id);
+
 class CKorvathDoc;
 class wxView;
 // Whether `view` is one of the document's views.

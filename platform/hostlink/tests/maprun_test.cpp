@@ -111,6 +111,13 @@ protected:
         EXPECT_TRUE(map && map->CompileMap(report)) << wxJoin(report, '\n');
         return map;
     }
+    // `content` compiled as `name`, with the code of its second rule (the destination's) replaced
+    // by `code`.
+    CJDMap* CompiledWithCode(const wxString& name, const wxString& code,
+                             CJDMapContent content = GoodMap()) {
+        content.m_rules[1].m_strCode = code;
+        return Compiled(name, content);
+    }
     // What a business object's text says of one attribute ("Name = x"), "" when it has none.
     static wxString Line(const wxString& text, const wxString& attr) {
         for (const wxString& line : wxSplit(text, '\n', '\0'))  // no escapes: values keep theirs
@@ -218,14 +225,14 @@ TEST_F(MapRun, DetachStopsARunAtItsStop) {
 // with escapes, letters beyond ASCII and, at the pieces' edges, characters of two UTF-16 units.
 // The value's halves put those characters at both parities, so one of the edges falls inside one.
 TEST_F(MapRun, ALongTextComesWholeAtAStopAndAsTheResult) {
-    CJDMapContent content = SteppedMap();
-    content.m_rules[1].m_strCode =
+    CJDMap* map = CompiledWithCode(
+        "Long",
         "StringBuilder b = new StringBuilder(\"a\");\n"
         "for (int i = 0; i < 40000; ++i) b.append(\"\\uD834\\uDD1E\");\n"
         "b.append(\"\\\\\\n\\r\\u00e9\\u20ac\");\n"
         "for (int i = 0; i < 40000; ++i) b.append(\"\\uD834\\uDD1E\");\n"
-        "Dst.setWithCreate(\"Name\", b.toString());\n";
-    CJDMap* map = Compiled("Long", content);
+        "Dst.setWithCreate(\"Name\", b.toString());\n",
+        SteppedMap());
     wxString clef;
     for (int i = 0; i < 40000; ++i)
         clef += wxString::FromUTF8("\xF0\x9D\x84\x9E");
@@ -328,10 +335,9 @@ TEST(MapRuntime, AStopBeforeTheRunStartsEndsItStoppedWithNothingOfItSent) {
 }
 
 TEST_F(MapRun, FailuresEndTheRunWithAClearText) {
-    CJDMapContent throwing = GoodMap();
-    throwing.m_rules[1].m_strCode =
-        "throw new MapFailureException(\"no name for \" + Src.getString(\"Name\"));\n";
-    CJDMap* map = Compiled("Throwing", throwing);
+    CJDMap* map = CompiledWithCode(
+        "Throwing",
+        "throw new MapFailureException(\"no name for \" + Src.getString(\"Name\"));\n");
     {
         CDebugDriver run(map);
         ASSERT_TRUE(run.Attach()) << dm->GetLastError();
@@ -389,17 +395,15 @@ TEST_F(MapRun, DetachStopsARuleThatNeverReturnsWithinASecond) {
         const char* loop;
         bool helperEnds;
     };
-    CJDMapContent probe = GoodMap();
-    probe.m_rules[1].m_strCode =
-        "Dst.setWithCreate(\"Name\", String.valueOf(System.getProperty(\"runaway\")));\n";
-    CJDMap* prober = Compiled("Probe", probe);
+    CJDMap* prober = CompiledWithCode(
+        "Probe",
+        "Dst.setWithCreate(\"Name\", String.valueOf(System.getProperty(\"runaway\")));\n");
     for (const Case& c : {Case{"yields", "while (!Thread.currentThread().isInterrupted()) { }\n", false},
                           Case{"spins", "while (true) { }\n", true}}) {
         SCOPED_TRACE(c.tag);
-        CJDMapContent runaway = GoodMap();
-        runaway.m_rules[1].m_strCode =
-            wxString::Format("System.setProperty(\"runaway\", \"%s\");\n%s", c.tag, c.loop);
-        CJDMap* map = Compiled("Runaway", runaway);
+        CJDMap* map = CompiledWithCode(
+            "Runaway",
+            wxString::Format("System.setProperty(\"runaway\", \"%s\");\n%s", c.tag, c.loop));
         pid_t pid = 0;
         {
             CDebugDriver run(map);
@@ -439,19 +443,17 @@ TEST_F(MapRun, DetachStopsARuleThatNeverReturnsWithinASecond) {
 // reads (and clears) what it leaves in the helper JVM: that it runs, that it ended. Nothing of the
 // stopped run reaches the next session, and the same helper serves the next runs.
 TEST_F(MapRun, AStopRightAfterTheStartEndsTheRunStopped) {
-    CJDMapContent runaway = GoodMap();
-    runaway.m_rules[1].m_strCode =
+    CJDMap* map = CompiledWithCode(
+        "Runaway",
         "System.setProperty(\"runaway\", \"running\");\n"
         "try {\n"
         "    while (!Thread.currentThread().isInterrupted()) { }\n"
         "} finally {\n"
         "    System.setProperty(\"runaway\", \"ended\");\n"
-        "}\n";
-    CJDMap* map = Compiled("Runaway", runaway);
-    CJDMapContent probe = GoodMap();
-    probe.m_rules[1].m_strCode =
-        "Dst.setWithCreate(\"Name\", String.valueOf(System.clearProperty(\"runaway\")));\n";
-    CJDMap* prober = Compiled("Probe", probe);
+        "}\n");
+    CJDMap* prober = CompiledWithCode(
+        "Probe",
+        "Dst.setWithCreate(\"Name\", String.valueOf(System.clearProperty(\"runaway\")));\n");
     auto probed = [&] {
         CDebugDriver look(prober);
         EXPECT_TRUE(look.Attach()) << dm->GetLastError();
@@ -506,11 +508,10 @@ TEST_F(MapRun, AStopRightAfterTheStartEndsTheRunStopped) {
 // The run's context reaches map code: the generic business object as zmGenericBO and the calling
 // context as strInitiator; without them zmGenericBO is null and strInitiator empty.
 TEST_F(MapRun, TheGenericObjectAndTheCallingContextReachMapCode) {
-    CJDMapContent context = GoodMap();
-    context.m_rules[1].m_strCode =
+    CJDMap* map = CompiledWithCode(
+        "Context",
         "Dst.setWithCreate(\"Name\", (zmGenericBO == null ? \"none\" : "
-        "zmGenericBO.getString(\"Name\")) + \"/\" + strInitiator);\n";
-    CJDMap* map = Compiled("Context", context);
+        "zmGenericBO.getString(\"Name\")) + \"/\" + strInitiator);\n");
     struct Case {
         const char* generic;
         const char* initiator;
@@ -769,9 +770,7 @@ TEST_F(MapRun, RelationshipCallsWorkOnTheServersInstances) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
-        CJDMapContent content = GoodMap();
-        content.m_rules[1].m_strCode = c.code;
-        CDebugDriver run(Compiled("Related", content));
+        CDebugDriver run(CompiledWithCode("Related", c.code));
         ASSERT_TRUE(run.Attach()) << dm->GetLastError();
         run.Start(kJoe);
         run.WaitDone();

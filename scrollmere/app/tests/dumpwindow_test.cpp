@@ -2,6 +2,7 @@
 // and from a log record's business-object button. A dump is read with the main window's progress
 // before its window opens, and the window's tree draws every attribute's name whole.
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -61,6 +62,20 @@ const SWay kWays[] = {
      [](CApp& app, const wxString&) { app.Click(1, app.Col("BusObj")); }},
 };
 
+// Runs `test` once for each way of opening `dump`, on a fresh program that has the way's file and
+// what the way opens before; `open` then opens the dump as the way does.
+void ForEachWay(const std::string& dump,
+                const std::function<void(CApp& app, const std::function<void()>& open)>& test) {
+    for (const SWay& way : kWays) {
+        SCOPED_TRACE(way.what);
+        TempDir dir;
+        const wxString path = dir.Write(way.name, way.file(dump));
+        CApp app;
+        way.prepare(app, path);
+        test(app, [&] { way.open(app, path); });
+    }
+}
+
 // The document's progress handed on to the main frame, with what the frame showed meanwhile.
 struct CSeenProgress : ILogProgress {
     explicit CSeenProgress(CLogFrame& f) : frame(f) {}
@@ -98,13 +113,7 @@ struct CSeenProgress : ILogProgress {
 // ("Reading data " over the dump's bytes); the window then opens on the whole tree, the progress
 // gone.
 TEST(DumpWindow, IsReadWithTheMainWindowsProgress) {
-    const std::string dump = DumpOf(50000, "\r\n");
-    for (const SWay& way : kWays) {
-        SCOPED_TRACE(way.what);
-        TempDir dir;
-        const wxString path = dir.Write(way.name, way.file(dump));
-        CApp app;
-        way.prepare(app, path);
+    ForEachWay(DumpOf(50000, "\r\n"), [](CApp& app, const std::function<void()>& open) {
         CSeenProgress seen(*app.shell.GetFrame());
         app.Doc().SetProgressDisplay(&seen);
         std::size_t rows = 0, length = 0;
@@ -119,7 +128,7 @@ TEST(DumpWindow, IsReadWithTheMainWindowsProgress) {
             progressGone = !app.shell.GetFrame()->IsProgressShown();
             dlg.EndModal(wxID_OK);
         });
-        way.open(app, path);
+        open();
         ASSERT_EQ(seen.starts.size(), 1u);
         EXPECT_EQ(seen.starts[0].first, length);
         EXPECT_EQ(seen.starts[0].second, "Reading data ");
@@ -130,7 +139,7 @@ TEST(DumpWindow, IsReadWithTheMainWindowsProgress) {
         EXPECT_EQ(rows, 50000u);
         EXPECT_EQ(name, "Order");
         app.Doc().SetProgressDisplay(app.shell.GetFrame());
-    }
+    });
 }
 
 namespace {
@@ -179,13 +188,7 @@ TEST(DumpWindow, DrawsEveryNameWhole) {
     std::vector<std::string> lines;
     for (const std::string& n : names)
         lines.push_back(n + " = " + n);
-    const std::string dump = DumpOf(0, "\r\n", lines);
-    for (const SWay& way : kWays) {
-        SCOPED_TRACE(way.what);
-        TempDir dir;
-        const wxString path = dir.Write(way.name, way.file(dump));
-        CApp app;
-        way.prepare(app, path);
+    ForEachWay(DumpOf(0, "\r\n", lines), [&](CApp&, const std::function<void()>& open) {
         std::vector<std::string> shown, cut;
         OnNextModal([&](wxDialog& dlg) {
             auto* window = dynamic_cast<CBODlg*>(&dlg);
@@ -210,10 +213,10 @@ TEST(DumpWindow, DrawsEveryNameWhole) {
             }
             dlg.EndModal(wxID_OK);
         });
-        way.open(app, path);
+        open();
         EXPECT_EQ(shown.size(), names.size());
         EXPECT_TRUE(cut.empty()) << ::testing::PrintToString(cut);
-    }
+    });
 }
 
 // "Show raw data" clicked on a dump of 100,000 lines: the raw view shows the dump with each run
@@ -221,12 +224,7 @@ TEST(DumpWindow, DrawsEveryNameWhole) {
 // the tree again.
 TEST(DumpWindow, ShowsTheRawTextOfALargeDump) {
     const std::string dump = DumpOf(100000 - 7, "\r\n", {"", "Blank = lines above and below", ""});
-    for (const SWay& way : kWays) {
-        SCOPED_TRACE(way.what);
-        TempDir dir;
-        const wxString path = dir.Write(way.name, way.file(dump));
-        CApp app;
-        way.prepare(app, path);
+    ForEachWay(dump, [](CApp&, const std::function<void()>& open) {
         wxString fourth, last, lineAtEnd;
         int lines = 0;
         bool treeBack = false;
@@ -255,7 +253,7 @@ TEST(DumpWindow, ShowsTheRawTextOfALargeDump) {
             treeBack = window->GetTree()->IsShown() && !raw.IsShown();
             dlg.EndModal(wxID_OK);
         });
-        way.open(app, path);
+        open();
         EXPECT_EQ(labels[0], "Show data as tree");
         EXPECT_EQ(labels[1], "Show raw data");
         // 100,000 lines less the two empty ones.
@@ -264,5 +262,5 @@ TEST(DumpWindow, ShowsTheRawTextOfALargeDump) {
         EXPECT_TRUE(last.StartsWith("EndBO:Order>"));
         EXPECT_EQ(lineAtEnd, last);
         EXPECT_TRUE(treeBack);
-    }
+    });
 }

@@ -216,18 +216,8 @@ TEST_F(CTavoTest, SettingsAreWrittenAtFirstStartAndWidthsKeptAtClose) {
 }
 
 namespace {
-// The first control inside `window` that a user can give the keyboard focus by a click.
-wxWindow* FirstFocusableIn(wxWindow& window) {
-    for (wxWindow* child : window.GetChildren()) {
-        if (!child->IsShownOnScreen() || !child->IsEnabled())
-            continue;
-        if (child->AcceptsFocus())
-            return child;
-        if (wxWindow* inner = FirstFocusableIn(*child))
-            return inner;
-    }
-    return nullptr;
-}
+// The first control inside a window that a user can give the keyboard focus by a click.
+constexpr auto FirstFocusableIn = &vostrel::test::FirstFocusable;
 }  // namespace
 
 // F1 where the focus is in the program's dialogs and its activity window, whose keys never pass

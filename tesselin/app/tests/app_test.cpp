@@ -207,19 +207,6 @@ struct SRecordedHelp {
     std::vector<wxString> edited;
     std::unique_ptr<CHelpLauncher> previous;
 };
-
-// The first control inside `window` that a user can give the keyboard focus by a click.
-wxWindow* FirstFocusable(wxWindow& window) {
-    for (wxWindow* child : window.GetChildren()) {
-        if (!child->IsShownOnScreen() || !child->IsEnabled())
-            continue;
-        if (child->AcceptsFocus())
-            return child;
-        if (wxWindow* inner = FirstFocusable(*child))
-            return inner;
-    }
-    return nullptr;
-}
 }  // namespace
 
 TEST_F(CTesselinTest, HelpTopicsOpensTheHelpPageOnceByKeyMenuAndToolButton) {

@@ -13,3 +13,9 @@ protected:
 
     CKorvathDoc* doc = nullptr;
 };
+
+// A rule's path `path` in an object of type `boType`.
+COperationBase::BOAttrPath RulePath(const wxString& path, const wxString& boType);
+
+// A Submap rule from order lines to order lines naming the demo's OrderLineCopy, which fits it.
+COperationSubMap OrderLineSubmapRule();

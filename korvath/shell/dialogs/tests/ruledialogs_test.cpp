@@ -32,13 +32,6 @@ const SEnding kEndings[] = {{wxID_OK, RULEDLG_OK, true},
                             {CRuleDialog::IDC_EDIT_CODE, RULEDLG_EDITCODE, true},
                             {wxID_CANCEL, RULEDLG_CANCEL, false}};
 
-COperationBase::BOAttrPath Path(const wxString& path, const wxString& boType) {
-    COperationBase::BOAttrPath p;
-    p.m_strPath = path;
-    p.m_strBOType = boType;
-    return p;
-}
-
 class CRuleDialogsTest : public CDialogTest {
 protected:
     // A copy of the open map's rule at `dest`, of kind T.
@@ -246,10 +239,7 @@ TEST_F(CRuleDialogsTest, SubmapOffersTheMapsThatFitTheRule) {
     for (const char* name : {"orderLineAudit", "OrderLineArchive", "PriceCheck"})
         ASSERT_TRUE(app->GetServer()->SaveNewMap(name, text)) << name;
     OpenMap("CustomerAddressLabel");
-    COperationSubMap rule;
-    rule.m_sources = {Path("Src", "OrderLine")};
-    rule.m_dest = Path("Dst", "OrderLine");
-    rule.m_strSubMapName = "OrderLineCopy";
+    COperationSubMap rule = OrderLineSubmapRule();
     rule.m_strCondition = "Src.Quantity > 0";
 
     for (const SEnding& ending : kEndings) {
@@ -289,7 +279,7 @@ TEST_F(CRuleDialogsTest, SubmapOffersTheMapsThatFitTheRule) {
 
     // No map fits: the message, and Cancel without a dialog.
     COperationSubMap unfit = rule;
-    unfit.m_dest = Path("Dst", "Product");
+    unfit.m_dest = RulePath("Dst", "Product");
     EXPECT_EQ(CKorvathShell::Get()->RunSubmapDialog(unfit, nullptr), RULEDLG_CANCEL);
     ASSERT_EQ(messages->shown.size(), 1u);
     EXPECT_EQ(messages->shown[0].text,

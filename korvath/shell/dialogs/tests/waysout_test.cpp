@@ -38,14 +38,6 @@ using namespace vostrel::test;
 
 namespace {
 
-// Clicks the button `id` of a shown dialog with the mouse, once the dialog is on the display.
-void ClickShownButton(wxWindow& dialog, int id) {
-    WaitUntilOnDisplay(*wxGetTopLevelParent(&dialog));
-    wxWindow* button = dialog.FindWindow(id);
-    ASSERT_NE(button, nullptr) << id;
-    Click(*button, Middle(*button));
-}
-
 // The label a button shows, without its mnemonic mark.
 wxString ShownLabel(wxWindow& dialog, int id) {
     wxWindow* button = dialog.FindWindow(id);
@@ -59,13 +51,6 @@ std::vector<wxString> SelectedTexts(wxListCtrl* list) {
          row = list->GetNextItem(row, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED))
         rows.push_back(list->GetItemText(row));
     return rows;
-}
-
-COperationBase::BOAttrPath WaysOutPath(const wxString& path, const wxString& boType) {
-    COperationBase::BOAttrPath p;
-    p.m_strPath = path;
-    p.m_strBOType = boType;
-    return p;
 }
 
 class CWaysOutTest : public CDialogTest {
@@ -92,10 +77,7 @@ protected:
                 dynamic_cast<COperationSetValue&>(*RuleCopy("Label.Country")), parent);
         if (kind == "Multiple Attributes")
             return shell->RunMultiAttrDialog(*RuleCopy("Label.Street"), parent);
-        COperationSubMap rule;
-        rule.m_sources = {WaysOutPath("Src", "OrderLine")};
-        rule.m_dest = WaysOutPath("Dst", "OrderLine");
-        rule.m_strSubMapName = "OrderLineCopy";
+        COperationSubMap rule = OrderLineSubmapRule();
         return shell->RunSubmapDialog(rule, parent);
     }
 };

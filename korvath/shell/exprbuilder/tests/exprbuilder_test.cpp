@@ -53,6 +53,18 @@ void SelectEntry(wxListBox* list, const wxString& text) {
     list->ProcessWindowEvent(event);
 }
 
+// Chooses what a step names before its button: the tree item at `tree`, then the entries `symbol`
+// and `api` of the two lists. An empty path or a null entry leaves that choice as it is.
+void ChooseBeforeClick(CDlgExpBuilder& dlg, const std::vector<wxString>& tree, const char* symbol,
+                       const char* api) {
+    if (!tree.empty())
+        SelectTreePath(dlg, tree);
+    if (symbol)
+        SelectEntry(dlg.SymbolList(), symbol);
+    if (api)
+        SelectEntry(dlg.ApiList(), api);
+}
+
 }  // namespace
 
 TEST_F(CExprBuilderTest, PutsCodeTogetherAndHandsItToTheCaller) {
@@ -96,12 +108,7 @@ TEST_F(CExprBuilderTest, PutsCodeTogetherAndHandsItToTheCaller) {
     OnNextModal([&](wxDialog& d) {
         auto& dlg = dynamic_cast<CDlgExpBuilder&>(d);
         for (const Step& s : steps) {
-            if (!s.tree.empty())
-                SelectTreePath(dlg, s.tree);
-            if (s.symbol)
-                SelectEntry(dlg.SymbolList(), s.symbol);
-            if (s.api)
-                SelectEntry(dlg.ApiList(), s.api);
+            ChooseBeforeClick(dlg, s.tree, s.symbol, s.api);
             if (s.selectExpr) {
                 const long at = dlg.CodeBox()->GetValue().Find("<<Expr>>");
                 dlg.CodeBox()->SetSelection(at, at + 8);
@@ -158,14 +165,6 @@ TEST_F(CExprBuilderTest, PutsCodeTogetherAndHandsItToTheCaller) {
 // The Expression Builder's buttons clicked with the mouse: Insert API with a relationship's call,
 // the two Insert Symbol buttons, Clear, each operator, and OK and Cancel as its ways out.
 TEST_F(CExprBuilderTest, ItsButtonsWorkWhenClickedAndItsWaysOutEndIt) {
-    using vostrel::test::Click;
-    using vostrel::test::Middle;
-    auto click = [](wxDialog& dlg, int id) {
-        vostrel::test::WaitUntilOnDisplay(dlg);
-        wxWindow* button = dlg.FindWindow(id);
-        ASSERT_NE(button, nullptr) << id;
-        Click(*button, Middle(*button));
-    };
     struct Ending { int button; bool ok; };
     for (const Ending& ending : {Ending{wxID_OK, true}, Ending{wxID_CANCEL, false}}) {
         wxString shown;
@@ -185,27 +184,22 @@ TEST_F(CExprBuilderTest, ItsButtonsWorkWhenClickedAndItsWaysOutEndIt) {
                 {{}, nullptr, nullptr, CDlgExpBuilder::IDC_CLEAR, ""},
             };
             for (const Step& step : steps) {
-                if (!step.tree.empty())
-                    SelectTreePath(dlg, step.tree);
-                if (step.symbol)
-                    SelectEntry(dlg.SymbolList(), step.symbol);
-                if (step.api)
-                    SelectEntry(dlg.ApiList(), step.api);
-                click(dlg, step.button);
+                ChooseBeforeClick(dlg, step.tree, step.symbol, step.api);
+                ClickShownButton(dlg, step.button);
                 EXPECT_EQ(dlg.CodeBox()->GetValue(), step.code) << step.button;
             }
             const char* operators[] = {"+", "-", "*", "/", "&", "|", "=", "<", ">", "~", "%",
                                        "!"};
             for (int id = CDlgExpBuilder::IDC_OPERATOR_FIRST;
                  id <= CDlgExpBuilder::IDC_OPERATOR_LAST; ++id) {
-                click(dlg, CDlgExpBuilder::IDC_CLEAR);
-                click(dlg, id);
+                ClickShownButton(dlg, CDlgExpBuilder::IDC_CLEAR);
+                ClickShownButton(dlg, id);
                 EXPECT_EQ(dlg.CodeBox()->GetValue(),
                           wxString(" ") + operators[id - CDlgExpBuilder::IDC_OPERATOR_FIRST] +
                               " <<Expr>>");
             }
             shown = dlg.CodeBox()->GetValue();
-            click(dlg, ending.button);
+            ClickShownButton(dlg, ending.button);
         });
         wxString code = "untouched";
         EXPECT_EQ(RunExpressionBuilder(app->GetMainFrame(), code), ending.ok);
