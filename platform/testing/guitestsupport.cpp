@@ -102,6 +102,16 @@ wxWindow* FirstFocusable(wxWindow& window) {
     return nullptr;
 }
 
+bool PressKeyInFirstFocusable(wxWindow& window, int key) {
+    WaitUntilOnDisplay(window);
+    wxWindow* control = FirstFocusable(window);
+    if (!control)
+        return false;
+    FocusForTyping(*control);
+    PressKey(key);
+    return true;
+}
+
 void TypeInto(wxWindow&, const wxString& text) { TypeText(text); }
 
 void PressKeyIn(wxWindow&, int keyCode) { PressKey(keyCode); }

@@ -39,6 +39,11 @@ void FocusForTyping(wxWindow& target);
 // focus: where a click gives the focus that a dialog's keys then go to. Null when there is none.
 wxWindow* FirstFocusable(wxWindow& window);
 
+// Presses `key` where the keyboard focus goes first in `window`, once the window is on the
+// display: its first focusable control gets the focus as by a click, then the key goes there.
+// False, with nothing pressed, when the window has no such control.
+bool PressKeyInFirstFocusable(wxWindow& window, int key);
+
 // Types text (what a US keyboard types) or presses one key (a WXK_ code) through the display's
 // input and returns once every key typed has been handled. `target` has the focus
 // (FocusForTyping).

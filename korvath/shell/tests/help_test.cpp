@@ -17,11 +17,10 @@
 
 using vostrel::test::ChooseMenuItem;
 using vostrel::test::ClickTool;
-using vostrel::test::FirstFocusable;
 using vostrel::test::FocusForTyping;
 using vostrel::test::OnNextModal;
 using vostrel::test::PressKey;
-using vostrel::test::WaitUntilOnDisplay;
+using vostrel::test::PressKeyInFirstFocusable;
 
 namespace {
 
@@ -126,11 +125,7 @@ TEST_F(CShellTest, TheHelpKeysWorkInDialogsAndSheets) {
         bool shown = false, stillOpen = false;
         OnNextModal([&](wxDialog& dlg) {
             shown = true;
-            WaitUntilOnDisplay(dlg);
-            wxWindow* control = FirstFocusable(dlg);
-            ASSERT_NE(control, nullptr) << c.dialog;
-            FocusForTyping(*control);
-            PressKey(c.key);
+            ASSERT_TRUE(PressKeyInFirstFocusable(dlg, c.key)) << c.dialog;
             stillOpen = dlg.IsModal();
             dlg.EndModal(wxID_CANCEL);
         });

@@ -215,11 +215,6 @@ TEST_F(CTavoTest, SettingsAreWrittenAtFirstStartAndWidthsKeptAtClose) {
     EXPECT_EQ(bytes[8] | (bytes[9] << 8), 222);
 }
 
-namespace {
-// The first control inside a window that a user can give the keyboard focus by a click.
-constexpr auto FirstFocusableIn = &vostrel::test::FirstFocusable;
-}  // namespace
-
 // F1 where the focus is in the program's dialogs and its activity window, whose keys never pass
 // to the main window, opens Tavo's help page; F11 outside help-author mode does nothing.
 TEST_F(CTavoTest, TheHelpKeysWorkInEveryWindow) {
@@ -228,14 +223,9 @@ TEST_F(CTavoTest, TheHelpKeysWorkInEveryWindow) {
     ShowFrame();
     // Presses `key` where the focus goes first in `window`; whether it stayed open.
     auto pressIn = [&](wxWindow& window, int key) {
-        vostrel::test::WaitUntilOnDisplay(window);
-        wxWindow* control = FirstFocusableIn(window);
-        EXPECT_NE(control, nullptr) << window.GetLabel();
-        if (!control)
-            return false;
-        vostrel::test::FocusForTyping(*control);
-        vostrel::test::PressKey(key);
-        return window.IsShown();
+        const bool pressed = vostrel::test::PressKeyInFirstFocusable(window, key);
+        EXPECT_TRUE(pressed) << window.GetLabel() << " has no control to focus";
+        return pressed && window.IsShown();
     };
     CRelInstItem* part = nullptr;
     struct Case { const char* window; int key; };

@@ -233,14 +233,9 @@ TEST_F(CTesselinTest, TheHelpKeysWorkInEveryWindow) {
     const wxString page = wxString(VOSTREL_BINARY_DIR) + "/bin/help/Tesselin.html";
     // Presses `key` where the focus goes first in `window` and tells whether it stayed open.
     auto pressIn = [&](wxWindow& window, int key) {
-        WaitUntilOnDisplay(window);
-        wxWindow* control = FirstFocusable(window);
-        EXPECT_NE(control, nullptr) << window.GetLabel();
-        if (!control)
-            return false;
-        FocusForTyping(*control);
-        PressKey(key);
-        return window.IsShown();
+        const bool pressed = PressKeyInFirstFocusable(window, key);
+        EXPECT_TRUE(pressed) << window.GetLabel() << " has no control to focus";
+        return pressed && window.IsShown();
     };
     // Opens a modal dialog with `open`, presses `key` in it and closes it with Cancel.
     auto pressInModal = [&](const std::function<void()>& open, int key) {
