@@ -367,6 +367,7 @@ TEST_F(CTestRunWindows, AChangeOfTheMapWhileALargeResultComesStopsTheRunAtOnce) 
     ASSERT_GE(held, 4 << 20) << "the helper ended";
     ASSERT_LT(held, 64 << 20) << "the whole result was written before the helper was held";
 
+    // The user types a comment into a rule of the rule table.
     TypeAComment("held");
     ASSERT_FALSE(Asked().empty());
     EXPECT_EQ(Asked().back(), "Cannot modify map during test run. This will stop the debugger.");
@@ -496,8 +497,8 @@ TEST_F(CTestRunWindows, ARunStartedRightAfterAStopRunsToItsEnd) {
             ASSERT_LT(WrittenBy(helper) - before, 64 << 20) << "the invoice was sent whole";
         }
         ASSERT_TRUE(doc->IsTestRunning()) << output();
-        TypeAComment(stopped);
-        ASSERT_FALSE(doc->IsTestRunning()) << "the change stops the run";
+        TypeAComment(stopped);  // a change of the map stops the run
+        ASSERT_FALSE(doc->IsTestRunning());
 
         ClickTab(*frame->GetTabWindow(), TAB_TEST);
         ASSERT_NO_FATAL_FAILURE(SetOrder("SO-1"));
