@@ -1,6 +1,7 @@
 #include "datamanager.h"
 
 #include <algorithm>
+#include <mutex>
 #include <set>
 
 #include <wx/app.h>
@@ -41,6 +42,12 @@ bool Overlap(const wxArrayString& a, const wxArrayString& b) {
 
 }  // namespace
 
+struct CDataManager::CPostLink {
+    std::mutex m_mutex;
+    CDataManager* m_manager = nullptr;  // null once cut
+    wxEvtHandler* m_handler = nullptr;
+};
+
 CDataManager* CDataManager::InitInstance() {
     auto& instance = Instance();
     if (!instance)
@@ -58,6 +65,7 @@ CDataManager::~CDataManager() {
         // taken down any more.
         (void)m_timer.release();
         (void)m_timerOwner.release();
+        (void)m_postHandler.release();
     }
     Disconnect();
 }
@@ -130,6 +138,13 @@ int CDataManager::LogToServer(const wxString& server, const wxString& user,
 void CDataManager::Disconnect() {
     if (m_timer)
         m_timer->Stop();
+    if (m_postLink) {
+        std::lock_guard<std::mutex> lock(m_postLink->m_mutex);
+        m_postLink->m_manager = nullptr;
+        m_postLink->m_handler = nullptr;
+    }
+    m_postLink.reset();
+    m_postHandler.reset();  // its queued work goes with it
     m_registrations.clear();
     m_boNames.reset();
     m_defMap.reset();
@@ -177,6 +192,26 @@ std::shared_ptr<CJDMapRuntime> CDataManager::MapRuntime() {
                     wxString& why) { return calls->Call(request, answer, why); });
     }
     return m_runtime;
+}
+
+CDataManager::Poster CDataManager::UiPoster() {
+    if (!m_repo || !wxTheApp)
+        return nullptr;
+    if (!m_postLink) {
+        m_postHandler = std::make_unique<wxEvtHandler>();
+        m_postLink = std::make_shared<CPostLink>();
+        m_postLink->m_manager = this;
+        m_postLink->m_handler = m_postHandler.get();
+    }
+    return [link = m_postLink](std::function<void(CDataManager&)> work) {
+        std::lock_guard<std::mutex> lock(link->m_mutex);
+        if (!link->m_handler)
+            return;
+        // The handler lives until the link is cut, under this lock; its queued calls die with it.
+        CDataManager* manager = link->m_manager;
+        auto call = std::make_shared<std::function<void(CDataManager&)>>(std::move(work));
+        link->m_handler->CallAfter([manager, call] { (*call)(*manager); });
+    };
 }
 
 CJDMapCompiler* CDataManager::MapCompiler() {

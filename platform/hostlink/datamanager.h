@@ -242,6 +242,13 @@ public:
     // use while logged on; its helper starts with the first debug session. Disconnect drops the
     // manager's share; sessions still running keep theirs until they end. Null when not logged on.
     std::shared_ptr<CJDMapRuntime> MapRuntime();
+    // How other threads (a test run's) hand the manager work: the poster runs `work` later on
+    // the user-interface thread with the manager, while it stays logged on. Work still queued
+    // when it logs off is destroyed unrun (on the user-interface thread), and so is work posted
+    // after (on the poster's thread). Any thread may call the poster. Null when not logged on or
+    // without an application object.
+    using Poster = std::function<void(std::function<void(CDataManager& manager)> work)>;
+    Poster UiPoster();
     // How often registered handlers learn of other processes' changes (milliseconds, default
     // 1000). The check runs on a wxTimer of the manager while logged on with handlers registered.
     void SetNoticeInterval(int ms);
@@ -286,6 +293,9 @@ private:
     // True when the repository holds nothing stored since the definitions were last read.
     bool RelationshipsUnchanged();
 
+    // The way of the posters' work to the manager, cut when it logs off.
+    struct CPostLink;
+
     struct CRegistration {
         int m_type = 0;           // 0: every notice
         wxString m_name;
@@ -323,4 +333,6 @@ private:
     std::shared_ptr<CJDMapRuntime> m_runtime;
     std::unique_ptr<wxEvtHandler> m_timerOwner;
     std::unique_ptr<wxTimer> m_timer;
+    std::shared_ptr<CPostLink> m_postLink;
+    std::unique_ptr<wxEvtHandler> m_postHandler;  // the posters' work is queued on it
 };

@@ -271,9 +271,9 @@ void FieldsOf(const CJDMapContent& content, std::vector<wxString>& sources,
 
 }  // namespace
 
-int CJDMap::ReadCompiled(const wxString& name, wxString& classText, CJDMapContent& content,
-                         wxString& why) {
-    CRepository* repo = m_manager->Repository();
+int CJDMap::ReadCompiled(CDataManager& manager, const wxString& version, const wxString& name,
+                         wxString& classText, CJDMapContent& content, wxString& why) {
+    CRepository* repo = manager.Repository();
     if (!repo) {
         why = "Not logged on to a server.";
         return kReadFailed;
@@ -281,11 +281,11 @@ int CJDMap::ReadCompiled(const wxString& name, wxString& classText, CJDMapConten
     CRepoMapInfo info;
     wxString text;
     bool found = false, packed = false;
-    if (!repo->ReadMapInfo(name, m_strVersion, info, found) ||
-        (found && (!repo->ReadCompiledClass(name, m_strVersion, classText, found) ||
-                   !repo->ReadMapText(name, m_strVersion, text, packed, found)))) {
-        m_manager->RepositoryFailed();
-        why = m_manager->GetLastError();
+    if (!repo->ReadMapInfo(name, version, info, found) ||
+        (found && (!repo->ReadCompiledClass(name, version, classText, found) ||
+                   !repo->ReadMapText(name, version, text, packed, found)))) {
+        manager.RepositoryFailed();
+        why = manager.GetLastError();
         return kReadFailed;
     }
     if (!found) {
@@ -296,12 +296,102 @@ int CJDMap::ReadCompiled(const wxString& name, wxString& classText, CJDMapConten
         why = wxString::Format("Map '%s' is not compiled.", name);
         return kReadNotCompiled;
     }
-    if (!m_manager->ReadMapContent(text, packed, content)) {
+    if (!manager.ReadMapContent(text, packed, content)) {
         why = wxString::Format("Map '%s' cannot be read.", name);
         return kReadFailed;
     }
     return kReadOk;
 }
+
+bool CJDMap::AddCallable(CDataManager& manager, const wxString& version, const wxString& name,
+                         bool compile, CJDRunPlan& plan, std::vector<wxString>& types,
+                         CJDMapContent& content) {
+    CJDSubmapPlan sub;
+    sub.m_strName = name;
+    wxString classText, why;
+    int read = ReadCompiled(manager, version, name, classText, content, why);
+    if (read == kReadNotCompiled && compile) {
+        CJDMap* map = manager.GetJDMap(name, version);
+        wxArrayString report;
+        read = map && map->CompileMap(report)
+                   ? ReadCompiled(manager, version, name, classText, content, why)
+                   : kReadUncompilable;
+    }
+    if (read == kReadNotCompiled)
+        why = wxString::Format("Submap '%s' is not compiled; compile it first.", name);
+    else if (read == kReadUncompilable)
+        why = wxString::Format(
+            "Submap '%s' is not compiled and does not compile; compile it to see its errors.",
+            name);
+    else if (read == kReadMissing)
+        why = wxString::Format("Submap '%s' does not exist on the server.", name);
+    if (read != kReadOk) {
+        sub.m_strFailure = why;
+        plan.m_submaps.push_back(sub);
+        return false;
+    }
+    plan.m_strClassText += (plan.m_strClassText.EndsWith("\n") ? "" : "\n") + classText;
+    sub.m_strClassName = CJDMapClass::ClassNameFor(name);
+    FieldsOf(content, sub.m_sources, sub.m_destinations);
+    plan.m_submaps.push_back(sub);
+    for (const CJDMapBusObj& obj : content.m_busObjs)
+        if (obj.m_nKind != JDMAPBO_TEMPORARY)
+            types.push_back(obj.m_strType);
+    return true;
+}
+
+void CJDMap::AddChildTypes(CDataManager& manager, std::vector<wxString> types, CJDRunPlan& plan) {
+    std::set<wxString> seen;
+    while (!types.empty()) {
+        const wxString type = types.back();
+        types.pop_back();
+        if (!seen.insert(type).second)
+            continue;
+        CJDBusObjDef* def = manager.GetBO(type, 0, 0);
+        const CBODefAttrArray* attrs = def ? def->GetAttrs(0) : nullptr;
+        if (!attrs)
+            continue;
+        for (const CBODefAttr* attr : *attrs) {
+            if (attr->IsSimple())
+                continue;
+            plan.m_childTypes.push_back({type, attr->name(), attr->GetTypeName()});
+            types.push_back(attr->GetTypeName());
+        }
+    }
+}
+
+namespace {
+
+// Hands a run the map found for one of its calls, once: the map, or, when it was never looked
+// for (the manager logged off first), why.
+class CFoundOnce {
+public:
+    CFoundOnce(const wxString& name, CJDRunPlan::FoundFn found)
+        : m_strName(name), m_found(std::move(found)) {}
+    CFoundOnce(const CFoundOnce&) = delete;
+    CFoundOnce& operator=(const CFoundOnce&) = delete;
+    ~CFoundOnce() {
+        if (!m_found)
+            return;
+        CJDRunPlan lost;
+        lost.m_submaps.emplace_back();
+        lost.m_submaps.back().m_strName = m_strName;
+        lost.m_submaps.back().m_strFailure = wxString::Format(
+            "Submap '%s' cannot be found: not logged on to a server.", m_strName);
+        Give(std::move(lost));
+    }
+    void Give(CJDRunPlan found) {
+        const CJDRunPlan::FoundFn give = std::move(m_found);
+        m_found = nullptr;
+        give(std::move(found));
+    }
+
+private:
+    const wxString m_strName;
+    CJDRunPlan::FoundFn m_found;
+};
+
+}  // namespace
 
 bool CJDMap::ReadRunPlan(CJDRunPlan& plan) {
     wxString classText, why;
@@ -310,7 +400,7 @@ bool CJDMap::ReadRunPlan(CJDRunPlan& plan) {
         m_manager->SetError(wxString::Format("Map '%s' is not compiled.", m_name));
         return false;
     }
-    if (ReadCompiled(m_name, classText, content, why) != kReadOk) {
+    if (ReadCompiled(*m_manager, m_strVersion, m_name, classText, content, why) != kReadOk) {
         m_manager->SetError(why);
         return false;
     }
@@ -349,49 +439,27 @@ bool CJDMap::ReadRunPlan(CJDRunPlan& plan) {
     while (!calls.empty()) {
         const wxString name = calls.front();
         calls.erase(calls.begin());
-        CJDSubmapPlan sub;
-        sub.m_strName = name;
-        wxString subClass;
         CJDMapContent subContent;
-        const int read = ReadCompiled(name, subClass, subContent, sub.m_strFailure);
-        if (read != kReadOk) {
-            if (read == kReadNotCompiled)
-                sub.m_strFailure =
-                    wxString::Format("Submap '%s' is not compiled; compile it first.", name);
-            else if (read == kReadMissing)
-                sub.m_strFailure =
-                    wxString::Format("Submap '%s' does not exist on the server.", name);
-            plan.m_submaps.push_back(sub);
-            continue;
-        }
-        plan.m_strClassText += (plan.m_strClassText.EndsWith("\n") ? "" : "\n") + subClass;
-        sub.m_strClassName = CJDMapClass::ClassNameFor(name);
-        FieldsOf(subContent, sub.m_sources, sub.m_destinations);
-        plan.m_submaps.push_back(sub);
-        for (const CJDMapBusObj& obj : subContent.m_busObjs)
-            if (obj.m_nKind != JDMAPBO_TEMPORARY)
-                types.push_back(obj.m_strType);
-        addCalls(subContent);
+        if (AddCallable(*m_manager, m_strVersion, name, false, plan, types, subContent))
+            addCalls(subContent);
     }
+    AddChildTypes(*m_manager, std::move(types), plan);
 
-    // The types of child attributes, through every level of the business objects' definitions.
-    std::set<wxString> seen;
-    while (!types.empty()) {
-        const wxString type = types.back();
-        types.pop_back();
-        if (!seen.insert(type).second)
-            continue;
-        CJDBusObjDef* def = m_manager->GetBO(type, 0, 0);
-        const CBODefAttrArray* attrs = def ? def->GetAttrs(0) : nullptr;
-        if (!attrs)
-            continue;
-        for (const CBODefAttr* attr : *attrs) {
-            if (attr->IsSimple())
-                continue;
-            plan.m_childTypes.push_back({type, attr->name(), attr->GetTypeName()});
-            types.push_back(attr->GetTypeName());
-        }
-    }
+    // A map that the code calls by a name made while it runs is found on this thread when the
+    // call happens: compiled first when it is not, as a map named in the code is by the compile.
+    if (CDataManager::Poster post = m_manager->UiPoster())
+        plan.m_findMap = [post, version = m_strVersion](const wxString& name,
+                                                        const CJDRunPlan::FoundFn& found) {
+            auto once = std::make_shared<CFoundOnce>(name, found);
+            post([once, version, name](CDataManager& manager) {
+                CJDRunPlan map;
+                std::vector<wxString> types;
+                CJDMapContent content;
+                if (AddCallable(manager, version, name, true, map, types, content))
+                    AddChildTypes(manager, std::move(types), map);
+                once->Give(std::move(map));
+            });
+        };
     return true;
 }
 

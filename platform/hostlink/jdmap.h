@@ -8,7 +8,9 @@
 // session (CJDMapDebugSession, shared with the session's threads): DebugInitSession on the debug
 // session's thread (returns when the session ends), DebugAttach on the user-interface thread
 // (waits, painting, for the session's ready signal), DebugStartTestRun on the test-run thread
-// (returns at the run's end); stops reach the callback's handler as events.
+// (returns at the run's end); stops reach the callback's handler as events. A map that the run's
+// code calls by a name made while it runs is found (and compiled first when it is not) on the
+// user-interface thread, through the manager's poster, when the call happens.
 
 #include <cstdint>
 #include <memory>
@@ -119,11 +121,21 @@ private:
     // What runs of the compiled map need, with the maps it calls. False with the reason in the
     // manager's last error.
     bool ReadRunPlan(CJDRunPlan& plan);
-    // The compiled class and content of the map `name`: kReadOk, or another answer with the
-    // reason in `why`.
-    enum { kReadOk, kReadMissing, kReadNotCompiled, kReadFailed };
-    int ReadCompiled(const wxString& name, wxString& classText, CJDMapContent& content,
-                      wxString& why);
+    // The compiled class and content of the map `name` in `version`: kReadOk, or another answer
+    // with the reason in `why`.
+    enum { kReadOk, kReadMissing, kReadNotCompiled, kReadFailed, kReadUncompilable };
+    static int ReadCompiled(CDataManager& manager, const wxString& version, const wxString& name,
+                            wxString& classText, CJDMapContent& content, wxString& why);
+    // Adds the map `name` to the maps that a run of `plan` may call (its entry and class files)
+    // and the types of its business objects to `types`: true, with its content, when it can be
+    // called; else its entry says why, worded as a compile words it. With `compile`, a map that
+    // is not compiled is compiled first, as its callers' compile does it.
+    static bool AddCallable(CDataManager& manager, const wxString& version, const wxString& name,
+                            bool compile, CJDRunPlan& plan, std::vector<wxString>& types,
+                            CJDMapContent& content);
+    // Adds the types of the child attributes of the business-object types `types`, through every
+    // level of their definitions, to `plan`.
+    static void AddChildTypes(CDataManager& manager, std::vector<wxString> types, CJDRunPlan& plan);
 
     wxString m_strVersion;
     wxString m_strFormat;

@@ -147,6 +147,33 @@ bool FromWord(const std::string& word, wxString& text) {
     return bytes.empty() || !text.empty();
 }
 
+// The lines that tell run `sid` the maps of `plan` it may call: their class files, the types of
+// their child attributes and their entries (or why they cannot be called).
+void AppendCallableLines(const std::string& sid, const CJDRunPlan& plan,
+                         std::vector<std::string>& lines) {
+    wxStringTokenizer classes(plan.m_strClassText, "\n", wxTOKEN_STRTOK);
+    while (classes.HasMoreTokens())
+        lines.push_back("CLASS " + sid + " " + Utf8(classes.GetNextToken()));
+    for (const auto& child : plan.m_childTypes)
+        if (child.size() == 3)
+            lines.push_back("CHILD " + sid + " " + Utf8(child[0]) + " " + Utf8(child[1]) + " " +
+                            Utf8(child[2]));
+    for (const CJDSubmapPlan& sub : plan.m_submaps) {
+        const std::string head = sid + " " + Word(sub.m_strName) + " ";
+        if (!sub.m_strFailure.empty()) {
+            lines.push_back("NOSUBMAP " + head + CJDMapCompiler::Escape(sub.m_strFailure));
+            continue;
+        }
+        lines.push_back("SUBMAP " + head + Utf8(sub.m_strClassName));
+        for (size_t i = 0; i < sub.m_sources.size(); ++i)
+            if (!sub.m_sources[i].empty())
+                lines.push_back("SUBSRC " + head + std::to_string(i) + " " +
+                                Utf8(sub.m_sources[i]));
+        for (const wxString& dest : sub.m_destinations)
+            lines.push_back("SUBDEST " + head + Utf8(dest));
+    }
+}
+
 }  // namespace
 
 bool CJDRunPlan::HasRule(int number) const {
@@ -327,6 +354,44 @@ void CJDMapRuntime::HandleRelationshipCall(const std::string& line) {
     Send({reply});
 }
 
+bool CJDMapRuntime::StopUnsettled() const {
+    for (const auto& run : m_runs)
+        if (run.second->m_bStopAsked && run.second->m_bSent && !run.second->m_bHelperDone)
+            return true;
+    return false;
+}
+
+void CJDMapRuntime::HandleFindMap(long id, CRunState& run, const std::string& rest) {
+    size_t at = 0;
+    const std::string seq = NextWord(rest, at);
+    wxString name;
+    const bool named = FromWord(NextWord(rest, at), name);
+    CJDRunPlan::FindMapFn find;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        find = run.m_findMap;
+    }
+    const std::weak_ptr<CJDMapRuntime> self = weak_from_this();
+    if (!named || !find || self.expired()) {
+        // Nothing found: map code then reports the map as one that does not exist.
+        Send({"FOUND " + std::to_string(id) + " " + seq});
+        return;
+    }
+    find(name, [self, id, seq](CJDRunPlan found) {
+        if (const std::shared_ptr<CJDMapRuntime> runtime = self.lock())
+            runtime->Found(id, seq, std::move(found));
+    });
+}
+
+void CJDMapRuntime::Found(long id, const std::string& seq, CJDRunPlan found) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    auto it = m_runs.find(id);
+    if (it == m_runs.end() || it->second->m_bDone)
+        return;
+    it->second->m_found.emplace_back(seq, std::move(found));
+    m_changed.notify_all();
+}
+
 void CJDMapRuntime::Handle(std::string& line) {
     if (line.compare(0, 4, "REL ") == 0) {
         HandleRelationshipCall(line);
@@ -358,6 +423,10 @@ void CJDMapRuntime::Handle(std::string& line) {
         return;
     }
     CRunState& run = *state;
+    if (kind == "FINDMAP") {
+        HandleFindMap(id, run, line.substr(at));
+        return;
+    }
     if (kind == "PIECE") {
         // A business object's text is taken in piece by piece, without the lock.
         auto in = m_textsIn.find(id);
@@ -445,17 +514,11 @@ CJDRunOutcome CJDMapRuntime::Run(long id, const CJDRunPlan& plan,
             known = std::make_shared<CRunState>();
         state = known;
         state->m_onStop = onStop;
+        state->m_findMap = plan.m_findMap;
     }
     const std::string sid = std::to_string(id);
     std::vector<std::string> lines{"RUN " + sid};
-    wxStringTokenizer classes(plan.m_strClassText, "\n", wxTOKEN_STRTOK);
-    while (classes.HasMoreTokens())
-        lines.push_back("CLASS " + sid + " " + Utf8(classes.GetNextToken()));
     lines.push_back("MAP " + sid + " " + Utf8(plan.m_strClassName));
-    for (const auto& child : plan.m_childTypes)
-        if (child.size() == 3)
-            lines.push_back("CHILD " + sid + " " + Utf8(child[0]) + " " + Utf8(child[1]) + " " +
-                            Utf8(child[2]));
     for (size_t i = 0; i < plan.m_sources.size() && i < sources.size(); ++i)
         if (!plan.m_sources[i].empty() && !sources[i].empty())
             lines.push_back("SOURCE " + sid + " " + Utf8(plan.m_sources[i]) + " " +
@@ -480,44 +543,57 @@ CJDRunOutcome CJDMapRuntime::Run(long id, const CJDRunPlan& plan,
     for (size_t i = 0; i < plan.m_verbCodes.size(); ++i)
         lines.push_back("VERB " + sid + " verbCode" + std::to_string(i + 1) + " " +
                         name(plan.m_verbCodes[i]));
-    for (const CJDSubmapPlan& sub : plan.m_submaps) {
-        const std::string head = sid + " " + Word(sub.m_strName) + " ";
-        if (!sub.m_strFailure.empty()) {
-            lines.push_back("NOSUBMAP " + head + CJDMapCompiler::Escape(sub.m_strFailure));
-            continue;
-        }
-        lines.push_back("SUBMAP " + head + Utf8(sub.m_strClassName));
-        for (size_t i = 0; i < sub.m_sources.size(); ++i)
-            if (!sub.m_sources[i].empty())
-                lines.push_back("SUBSRC " + head + std::to_string(i) + " " +
-                                Utf8(sub.m_sources[i]));
-        for (const wxString& dest : sub.m_destinations)
-            lines.push_back("SUBDEST " + head + Utf8(dest));
-    }
+    AppendCallableLines(sid, plan, lines);
     for (int number : breakpoints)
         lines.push_back("BREAK " + sid + " " + std::to_string(number));
     lines.push_back("START " + sid);
 
     // A run stopped before its plan goes out (from its id on) never reaches the helper, nor
-    // starts one.
-    auto stopped = [&] {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        return state->m_bDone;
-    };
-    auto markSent = [&] {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        state->m_bSent = !state->m_bDone;
-        return state->m_bSent;
-    };
+    // starts one. Nor does a run go out while a run stopped before it still runs in the helper:
+    // the helper may yet be killed for that one, and this run then goes to the next helper.
     wxString failure;
-    const bool sent = !stopped() && EnsureStarted(failure) && markSent() && Send(lines);
+    bool sent = false;
     std::unique_lock<std::mutex> lock(m_mutex);
+    for (;;) {
+        m_changed.wait(lock, [&] { return state->m_bDone || !StopUnsettled(); });
+        if (state->m_bDone)
+            break;
+        lock.unlock();
+        const bool started = EnsureStarted(failure);
+        lock.lock();
+        if (!started || state->m_bDone)
+            break;
+        if (StopUnsettled())
+            continue;  // a stop came meanwhile
+        state->m_bSent = true;
+        lock.unlock();
+        sent = Send(lines);
+        lock.lock();
+        // A helper that took none of it, or is gone, runs nothing of it.
+        state->m_bHelperDone = state->m_bHelperDone || !sent;
+        break;
+    }
     if (!sent && !state->m_bDone) {
         state->m_bDone = true;
         state->m_outcome.m_strFailure =
             failure.empty() ? "The map runtime does not run; the test run cannot start." : failure;
     }
-    m_changed.wait(lock, [&] { return state->m_bDone; });
+    // The maps found for the run's questions go out from here until it ends.
+    for (;;) {
+        m_changed.wait(lock, [&] { return state->m_bDone || !state->m_found.empty(); });
+        if (state->m_bDone)
+            break;
+        std::vector<std::pair<std::string, CJDRunPlan>> found;
+        found.swap(state->m_found);
+        lock.unlock();
+        for (const auto& [seq, part] : found) {
+            std::vector<std::string> answer;
+            AppendCallableLines(sid, part, answer);
+            answer.push_back("FOUND " + sid + " " + seq);
+            Send(answer);
+        }
+        lock.lock();
+    }
     if (sent && state->m_bStopAsked && !state->m_bHelperDone) {
         lock.unlock();
         EndInHelper(sid, *state);

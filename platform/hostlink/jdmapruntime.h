@@ -2,10 +2,11 @@
 // CJDMapRuntime: the server's map runtime, a long-lived helper JVM (vostrel.runtime.MapRunHelper
 // in the jar beside the programs, started like the map compiler's helper) that runs compiled map
 // classes over business objects in Bodkit's text form under a debugger, with the calling context
-// (generic business object and initiator), the maps they call as submaps, and relationship calls
-// answered through RelationshipFn. A reader thread of this object takes the helper's answers:
-// stops go to the run's stop function on that thread, relationship calls are answered there, the
-// end of a run wakes the thread waiting in Run.
+// (generic business object and initiator), the maps they call as submaps (also by names made
+// while they run, found then through the plan), and relationship calls answered through
+// RelationshipFn. A reader thread of this object takes the helper's answers: stops go to the
+// run's stop function on that thread, relationship calls are answered there, the end of a run
+// and the maps found for it wake the thread waiting in Run.
 //
 // Shared (std::shared_ptr) by the data manager, its maps and the debug sessions' threads; every
 // member may be called from any thread. A helper that cannot be started fails the start with a
@@ -42,7 +43,8 @@ struct CJDSubmapPlan {
 // What a run needs besides its sources: the class files ("name base64" lines as the server
 // stores them) of the map and of the compiled maps it calls, its class name, the business
 // objects, its rules (destination attribute and code-position number, in execution order), the
-// keys of its verb code and the maps it may call (directly or through others).
+// keys of its verb code and the maps it may call (directly or through others). A map found while
+// the run goes on comes as a plan of its own with only its class files, child types and entry.
 struct CJDRunPlan {
     wxString m_strClassText;
     wxString m_strClassName;
@@ -53,6 +55,13 @@ struct CJDRunPlan {
     // Types of child attributes: {business-object type, attribute, child type}.
     std::vector<std::vector<wxString>> m_childTypes;
     std::vector<CJDSubmapPlan> m_submaps;
+    // Finds a map that the run's code calls by a name that no entry of m_submaps holds (a name
+    // made while the run goes on) and hands `found` a plan holding its entry (with the reason
+    // when it cannot be called), its class files and child types: once, from any thread, maybe
+    // later. Unset: such a call fails as a call of a map that does not exist.
+    using FoundFn = std::function<void(CJDRunPlan found)>;
+    using FindMapFn = std::function<void(const wxString& name, const FoundFn& found)>;
+    FindMapFn m_findMap;
 
     // Whether `number` is the code-position number of one of the rules.
     bool HasRule(int number) const;
@@ -75,7 +84,7 @@ struct CJDRunOutcome {
     std::vector<wxString> m_results;
 };
 
-class CJDMapRuntime {
+class CJDMapRuntime : public std::enable_shared_from_this<CJDMapRuntime> {
 public:
     using StopFn = std::function<void(const CJDRunStop& stop)>;
 
@@ -99,9 +108,13 @@ public:
     // empty) with the breakpoints, the calling context's generic business object (a text, empty
     // for none) and initiator, and returns at its end. Stops call `onStop` on the reader
     // thread. A helper that ended is started again first; fails at once when it cannot be or
-    // the plan cannot be sent. A run stopped before its plan was sent is never sent. The results
-    // (and the objects at a stop) take time and memory in proportion to their size: each text
-    // is taken in piece by piece as it comes and held once.
+    // the plan cannot be sent. A run stopped before its plan was sent is never sent. While a run
+    // stopped before this one still runs in the helper (see Stop), this one waits to be sent
+    // until it has ended there, so that the stop never ends this run. A map that the run's code
+    // calls by a name the plan does not hold is found through the plan's m_findMap (a runtime
+    // not held by a std::shared_ptr finds none) and sent to the helper from this thread. The
+    // results (and the objects at a stop) take time and memory in proportion to their size:
+    // each text is taken in piece by piece as it comes and held once.
     CJDRunOutcome Run(long id, const CJDRunPlan& plan, const std::vector<wxString>& sources,
                       const wxString& generic, const wxString& initiator,
                       const std::set<int>& breakpoints, const StopFn& onStop);
@@ -113,9 +126,10 @@ public:
     // what comes of it (a large result being read included) is dropped. Waits for nothing: the
     // thread in Run then tells the helper to stop it. Rule code that waits ends in the helper
     // (its thread is interrupted); rule code that does not yield within the stop's grace time
-    // ends with the helper, which is killed (its other runs fail) and started again by the next
-    // run; Run returns once the helper has ended it, either way. False when the run does not run
-    // (it ended, or its id was never given).
+    // ends with the helper, which is killed (the runs sent to it before the stop fail) and
+    // started again by the next run; Run returns once the helper has ended it, either way. Runs
+    // started after the stop are sent once that is settled. False when the run does not run (it
+    // ended, or its id was never given).
     bool Stop(long id);
     // How long the rule code of a stopped run may take to end in the helper before the helper is
     // killed (default 300 ms).
@@ -147,6 +161,9 @@ private:
         bool m_bHelperDone = false;  // the helper runs no more code of it (or has ended)
         bool m_bSent = false;   // its plan goes to the helper: the helper's end fails it
         int m_nStops = 0;
+        CJDRunPlan::FindMapFn m_findMap;
+        // Maps found for FINDMAP questions of the run (by the question's number), not yet sent.
+        std::vector<std::pair<std::string, CJDRunPlan>> m_found;
     };
     bool Send(const std::vector<std::string>& lines);
     void ReadAnswers();
@@ -164,6 +181,13 @@ private:
     void EndInHelper(const std::string& sid, CRunState& state);
     // Answers a relationship call of map code ("REL run seq words...").
     void HandleRelationshipCall(const std::string& line);
+    // Asks the run's plan for the map named in FINDMAP (`rest` is "seq word"); the answer comes
+    // to Found.
+    void HandleFindMap(long id, CRunState& run, const std::string& rest);
+    // Keeps the map found for question `seq` of run `id` for the run's thread to send.
+    void Found(long id, const std::string& seq, CJDRunPlan found);
+    // Whether a run that Stop ended still runs in the helper. Under m_mutex.
+    bool StopUnsettled() const;
     void HelperEnded();
     void Shutdown();
 

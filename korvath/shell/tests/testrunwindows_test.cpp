@@ -4,11 +4,13 @@
 // uses the run's generic business object and calling context, stops at its breakpoints, goes on
 // with Continue (F8) and Step Over (F10) and ends with its results; the instance it made stays on
 // the server, where Tavo's retrieve finds it; an order's lines all reach the invoice, through the
-// Submap rule or through a Custom rule's code that calls the map. A change of the map while a
-// large result comes stops the run at once.
+// Submap rule or through a Custom rule's code that calls the map, by its name or through a name
+// held in a variable. A change of the map while a large result comes stops the run at once, and
+// a run started right after such a stop runs to its end.
 #include <signal.h>
 #include <sys/types.h>
 
+#include <chrono>
 #include <fstream>
 #include <string>
 #include <thread>
@@ -22,6 +24,7 @@
 #include <jdserver.h>
 #include <userinput.h>
 #include <wx/app.h>
+#include <wx/filefn.h>
 #include <wx/grid.h>
 
 #include "korvathcmds.h"
@@ -83,7 +86,7 @@ class CTestRunWindows : public CShellTest {
 protected:
     // Opens the demo invoice map from the server with `code` as its invoice number rule's code,
     // the map marked changed so that a run saves it first.
-    void OpenInvoiceMapWithCode(const char* code) {
+    void OpenInvoiceMapWithCode(const wxString& code) {
         AnswerPicker("SalesOrderToInvoice");
         Command(ID_MAP_OPEN_FROM_SERVER);
         PumpEvents();
@@ -100,6 +103,36 @@ protected:
         ASSERT_TRUE(frame->ActivateTab(TAB_TEST));
         CTestDestView* dest = frame->GetTestDestView();
         WaitUntil([&] { return dest->GetWindow()->IsShownOnScreen(); });
+    }
+    // Makes the order `id` of customer C-1001 the test source.
+    void SetOrder(const char* id) {
+        CKorvathDoc* doc = app->GetDocument();
+        BusinessObjectPtr order = doc->CreateTestObj("SalesOrder");
+        ASSERT_NE(order, nullptr);
+        order->setAttrValue("OrderId", id);
+        order->setAttrValue("CustomerId", "C-1001");
+        order->setAttrValue("Total", "100");
+        doc->TestData().SetTestSourceObj("Order", std::move(order));
+    }
+    // The invoice number of the last run's invoice as the document holds it.
+    wxString InvoiceNumber() {
+        BusinessObject* inv = app->GetDocument()->TestData().FindTestResultObj("Inv");
+        return inv ? inv->getAttrValue("InvoiceId").getText() : wxString("(none)");
+    }
+    // Types `text` into the first rule's Comment cell of the rule table, as the user changes the
+    // map; during a run that stops it (message 800).
+    void TypeAComment(const char* text) {
+        CMainFrame* frame = app->GetMainFrame();
+        ClickTab(*frame->GetTabWindow(), TAB_TABLE);
+        wxGrid* grid = frame->GetTableView()->GetGrid();
+        auto clickCell = [&](int col) {
+            const wxRect cell = grid->CellToRect(0, col);
+            Click(*grid->GetGridWindow(),
+                  grid->CalcScrolledPosition(cell.GetPosition() + cell.GetSize() / 2));
+        };
+        clickCell(TABLE_COL_COMMENT - 1);
+        TypeText(text);
+        clickCell(TABLE_COL_EXEC_ORDER - 1);  // leaving the cell ends the typing
     }
 };
 
@@ -150,6 +183,15 @@ char StateOf(pid_t pid) {
     std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
     const size_t name = text.rfind(") ");
     return name == std::string::npos || name + 2 >= text.size() ? '?' : text[name + 2];
+}
+
+// The invoice number rule of runs that are stopped: the order "LOOP" never ends it nor yields to
+// the stop, once it has made the folder `looping`; the order "BIG" gets a number of 64 MB.
+wxString StoppedInvoiceIdCode(const wxString& looping) {
+    return "if (Order.getString(\"OrderId\").equals(\"LOOP\")) {\n"
+           "    new java.io.File(\"" + looping + "\").mkdir();\n"
+           "    while (true) { }\n"
+           "}\n" + wxString(kLargeInvoiceIdCode);
 }
 
 // What the Output bar shows from the last line `from` on.
@@ -297,31 +339,19 @@ TEST_F(CTestRunWindows, AChangeOfTheMapWhileALargeResultComesStopsTheRunAtOnce) 
     CKorvathDoc* doc = app->GetDocument();
     ASSERT_NO_FATAL_FAILURE(OpenInvoiceMapWithCode(kLargeInvoiceIdCode));
     ASSERT_NO_FATAL_FAILURE(ShowTestTab());
-    auto setOrder = [&](const char* id) {
-        BusinessObjectPtr order = doc->CreateTestObj("SalesOrder");
-        ASSERT_NE(order, nullptr);
-        order->setAttrValue("OrderId", id);
-        order->setAttrValue("CustomerId", "C-1001");
-        order->setAttrValue("Total", "100");
-        doc->TestData().SetTestSourceObj("Order", std::move(order));
-    };
-    auto invoiceNumber = [&] {
-        BusinessObject* inv = doc->TestData().FindTestResultObj("Inv");
-        return inv ? inv->getAttrValue("InvoiceId").getText() : wxString("(none)");
-    };
 
     // A run of a small result first (saving and compiling the changed map): its result is shown.
-    setOrder("SO-1");
+    ASSERT_NO_FATAL_FAILURE(SetOrder("SO-1"));
     messages->answers = {wxYES};
     vostrel::test::ChooseMenuItem(*frame, "Debug/Run Test");
     WaitUntil([&] { return !doc->IsTestRunning(); });
     ASSERT_TRUE(OutputFrom(*frame, "Starting test run...").Contains("Test run finished.")) << frame->GetOutputWnd()->GetText();
-    ASSERT_EQ(invoiceNumber(), "INV-SO-1");
+    ASSERT_EQ(InvoiceNumber(), "INV-SO-1");
     const pid_t helper = CDataManager::InitInstance()->MapRuntime()->HelperPid();
     ASSERT_GT(helper, 0);
 
     // The large result, held in the middle.
-    setOrder("BIG");
+    ASSERT_NO_FATAL_FAILURE(SetOrder("BIG"));
     const long long before = WrittenBy(helper);
     vostrel::test::ChooseMenuItem(*frame, "Debug/Run Test");
     // The helper's writing tells no event: it is watched, the run's own events taken meanwhile.
@@ -337,36 +367,159 @@ TEST_F(CTestRunWindows, AChangeOfTheMapWhileALargeResultComesStopsTheRunAtOnce) 
     ASSERT_GE(held, 4 << 20) << "the helper ended";
     ASSERT_LT(held, 64 << 20) << "the whole result was written before the helper was held";
 
-    // The user types a comment into the first rule's Comment cell of the rule table.
-    ClickTab(*frame->GetTabWindow(), TAB_TABLE);
-    wxGrid* grid = frame->GetTableView()->GetGrid();
-    auto clickCell = [&](int col) {
-        const wxRect cell = grid->CellToRect(0, col);
-        Click(*grid->GetGridWindow(),
-              grid->CalcScrolledPosition(cell.GetPosition() + cell.GetSize() / 2));
-    };
-    clickCell(TABLE_COL_COMMENT - 1);
-    TypeText("held");
-    clickCell(TABLE_COL_EXEC_ORDER - 1);  // leaving the cell ends the typing
+    // The user types a comment into a rule of the rule table.
+    TypeAComment("held");
     ASSERT_FALSE(Asked().empty());
     EXPECT_EQ(Asked().back(), "Cannot modify map during test run. This will stop the debugger.");
     EXPECT_FALSE(doc->IsTestRunning());
     const wxString stopped = OutputFrom(*frame, "Starting test run...");
     EXPECT_TRUE(stopped.Contains("Test run failed.")) << stopped;
     EXPECT_FALSE(stopped.Contains("Test run finished.")) << stopped;
-    EXPECT_EQ(invoiceNumber(), "INV-SO-1");
+    EXPECT_EQ(InvoiceNumber(), "INV-SO-1");
     EXPECT_EQ(StateOf(helper), 'T') << "the stop waited for nothing of the helper";
 
     // The helper goes on; the next run (saving the commented map) gets its own result.
     ASSERT_EQ(::kill(helper, SIGCONT), 0);
     ASSERT_TRUE(frame->ActivateTab(TAB_TEST));
-    setOrder("SO-2");
+    ASSERT_NO_FATAL_FAILURE(SetOrder("SO-2"));
     messages->answers = {wxYES};
     vostrel::test::ChooseMenuItem(*frame, "Debug/Run Test");
     WaitUntil([&] { return !doc->IsTestRunning(); });
     const wxString next = OutputFrom(*frame, "Starting test run...");
     EXPECT_TRUE(next.Contains("Test run finished.")) << next;
     EXPECT_FALSE(next.Contains("Test run failed.")) << next;
-    EXPECT_EQ(invoiceNumber(), "INV-SO-2");
+    EXPECT_EQ(InvoiceNumber(), "INV-SO-2");
     EXPECT_EQ(CDataManager::InitInstance()->MapRuntime()->HelperPid(), helper);
+}
+
+// A Custom rule's code that calls a map through a name held in a variable (the demo invoice map's
+// Submap rule made Custom, its call given the name as `map`): no name that the compile or the
+// run's plan can read. Run Test finds the map when the call happens, compiling it first (the
+// demo's maps are not compiled), and the order's lines reach the invoice; a name of no map fails
+// the run with that name.
+TEST_F(CTestRunWindows, AMapNamedInAVariableOfACustomRuleRunsWhenItIsCalled) {
+    StartOnDemo();
+    CMainFrame* frame = app->GetMainFrame();
+    CKorvathDoc* doc = app->GetDocument();
+    AnswerPicker("SalesOrderToInvoice");
+    Choose("File/Open/From Server...");
+    ASSERT_TRUE(doc->m_bMapOpen);
+    // As the rule menus change a rule's kind, telling the views.
+    bool openCode = false;
+    ASSERT_TRUE(doc->ChangeOperationType("Inv.Items[0]", typeid(COperationCustom), openCode));
+    doc->NotifyViews(NOTIFY_OPERATION, HINT_REMOVED, "Inv.Items[0]");
+    doc->NotifyViews(NOTIFY_OPERATION, HINT_ADDED, "Inv.Items[0]");
+    COperationBase* lines = doc->Indexes().FindOperation("Inv.Items[0]");
+    ASSERT_NE(lines, nullptr);
+    wxString call = lines->m_strCode;
+    ASSERT_EQ(call.Replace("runSubmap(\"OrderLineCopy\"", "runSubmap(map"), 1u) << call;
+    ClickTab(*frame->GetTabWindow(), TAB_TEST);
+    CTestDestView* dest = frame->GetTestDestView();
+    WaitUntil([&] { return dest->GetWindow()->IsShownOnScreen(); });
+
+    BusinessObjectPtr order = doc->CreateTestObj("SalesOrder");
+    ASSERT_NE(order, nullptr);
+    order->setAttrValue("OrderId", "SO-3");
+    order->setAttrValue("Total", "10");
+    auto orderLines = std::make_unique<BusObjContainer>("OrderLine");
+    orderLines->insertObject(std::unique_ptr<BusinessObject>(OrderLine(doc, "1", "P-1").release()));
+    orderLines->insertObject(std::unique_ptr<BusinessObject>(OrderLine(doc, "2", "P-2").release()));
+    order->setAttrContainer("Lines", std::move(orderLines));
+    doc->TestData().SetTestSourceObj("Order", std::move(order));
+
+    struct Case {
+        const char* map;
+        const char* says;  // what the Output bar shows of the run's end
+        std::vector<wxString> products;
+    };
+    const Case cases[] = {
+        {"OrderLineCopy", "Test run finished.", {"P-1", "P-2"}},
+        {"NoSuchMap",
+         "Test Run: The map failed at destination attribute <Inv.Items[0]>: MapFailureException: "
+         "Submap 'NoSuchMap' does not exist on the server.",
+         {"P-1", "P-2"}},  // the invoice of the run before stays
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.map);
+        lines->m_strCode = wxString::Format("String map = \"%s\";\n", c.map) + call;
+        doc->SetModifiedFlag(true);
+        messages->answers = {wxYES};  // save the changed map first
+        vostrel::test::ChooseMenuItem(*frame, "Debug/Run Test");
+        WaitUntil([&] { return !doc->IsTestRunning(); });
+        const wxString output = OutputFrom(*frame, "Starting test run...");
+        EXPECT_TRUE(output.Contains(c.says)) << output;
+        EXPECT_EQ(InvoicedProducts(doc), c.products);
+    }
+}
+
+// Run Test right after a stop. The stopped run either loops for ever in its invoice number rule
+// without yielding (the order "LOOP"), or it was stopped while its invoice of 64 MB was being sent
+// at its breakpoint, the helper JVM held in the middle of it (the order "BIG"); either way the
+// helper that runs it is killed once the stop's grace time is over, which the test sets to 3 s so
+// that the new run comes before that. The run started right after stops at its breakpoint, the
+// stopped run's helper is gone, and it goes on: Step Over (F10) to the next rule, where the pane
+// reads its invoice, then Continue (F8) to its end.
+TEST_F(CTestRunWindows, ARunStartedRightAfterAStopRunsToItsEnd) {
+    StartOnDemo();
+    CMainFrame* frame = app->GetMainFrame();
+    CKorvathDoc* doc = app->GetDocument();
+    const wxString looping = home.Path() + "/looping";
+    ASSERT_NO_FATAL_FAILURE(OpenInvoiceMapWithCode(StoppedInvoiceIdCode(looping)));
+    ASSERT_TRUE(doc->SetBreakpointAt("Inv.DueDate"));
+    ASSERT_NO_FATAL_FAILURE(ShowTestTab());
+    CJDMapRuntime& runtime = *CDataManager::InitInstance()->MapRuntime();
+    runtime.SetStopGrace(std::chrono::seconds(3));
+    auto output = [&] { return OutputFrom(*frame, "Starting test run..."); };
+    // Takes the run's events while `more` holds; the processes' states tell no event.
+    auto pumpWhile = [&](const std::function<bool()>& more) {
+        while (doc->IsTestRunning() && more()) {
+            wxTheApp->ProcessPendingEvents();
+            std::this_thread::yield();
+        }
+    };
+
+    for (const char* stopped : {"LOOP", "BIG"}) {
+        SCOPED_TRACE(stopped);
+        ASSERT_NO_FATAL_FAILURE(SetOrder(stopped));
+        messages->answers = {wxYES};  // save the changed map first
+        vostrel::test::ChooseMenuItem(*frame, "Debug/Run Test");
+        const pid_t helper = runtime.HelperPid();
+        ASSERT_GT(helper, 0);
+        if (wxString(stopped) == "LOOP") {
+            pumpWhile([&] { return !wxDirExists(looping); });
+        } else {
+            const long long before = WrittenBy(helper);
+            pumpWhile([&] { return WrittenBy(helper) - before < (4 << 20); });
+            ASSERT_TRUE(doc->IsTestRunning()) << output();
+            ASSERT_EQ(::kill(helper, SIGSTOP), 0);
+            while (StateOf(helper) != 'T' && StateOf(helper) != '?')
+                std::this_thread::yield();
+            ASSERT_LT(WrittenBy(helper) - before, 64 << 20) << "the invoice was sent whole";
+        }
+        ASSERT_TRUE(doc->IsTestRunning()) << output();
+        TypeAComment(stopped);  // a change of the map stops the run
+        ASSERT_FALSE(doc->IsTestRunning());
+
+        ClickTab(*frame->GetTabWindow(), TAB_TEST);
+        ASSERT_NO_FATAL_FAILURE(SetOrder("SO-1"));
+        messages->answers = {wxYES};
+        vostrel::test::ChooseMenuItem(*frame, "Debug/Run Test");
+        WaitUntil([&] {
+            return doc->TestData().m_strStopPath == "Inv.DueDate" || !doc->IsTestRunning();
+        });
+        ASSERT_EQ(doc->TestData().m_strStopPath, "Inv.DueDate") << output();
+        pumpWhile([&] { return StateOf(helper) != 'Z' && StateOf(helper) != '?'; });
+        frame->SetFocus();
+        vostrel::test::PressKey(WXK_F10);
+        WaitUntil([&] {
+            return doc->TestData().m_strStopPath == "Inv.Items[0]" || !doc->IsTestRunning();
+        });
+        ASSERT_EQ(doc->TestData().m_strStopPath, "Inv.Items[0]") << output();
+        EXPECT_EQ(InvoiceNumber(), "INV-SO-1");
+        vostrel::test::PressKey(WXK_F8);
+        WaitUntil([&] { return !doc->IsTestRunning(); });
+        EXPECT_TRUE(output().Contains("Test run finished.")) << output();
+        EXPECT_FALSE(output().Contains("Test Run:")) << output();
+        EXPECT_EQ(InvoiceNumber(), "INV-SO-1");
+    }
 }

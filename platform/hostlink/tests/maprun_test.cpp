@@ -2,9 +2,10 @@
 // thread of its own, the attach on this thread, the run on another thread whose stops and end come
 // here as events. A run gives the destinations in the text form; it stops at breakpoints and
 // after Step Over before the next rule, with the business objects readable at the stop; it can be
-// stopped, also right after its start and in rule code that never returns; a run that throws, a
-// helper JVM killed mid-run and a map that is not compiled end with a clear text, and the next
-// session starts a new helper.
+// stopped, also right after its start and in rule code that never returns, and a run started
+// right after a stop is never ended by it; a run that throws, a helper JVM killed mid-run and a
+// map that is not compiled end with a clear text, and the next session starts a new helper. A map
+// that rule code calls through a name held in a variable is found when the call happens.
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
@@ -15,6 +16,7 @@
 #include <thread>
 
 #include <gtest/gtest.h>
+#include <wx/app.h>
 
 #include "bodkit.h"
 #include "jdserver.h"
@@ -146,6 +148,19 @@ CJDMapContent Calling(const wxString& callee, int number = 12) {
         << translator.GetLastError();
     c.m_rules[1] = {number, "Dst", code, callee};
     c.m_rules.push_back({15, "Work.Seen", "Work.setWithCreate(\"Seen\", \"yes\");\n", {}});
+    return c;
+}
+
+// Calling(callee) made Custom, its code calling the map through a name held in a variable: no
+// name that the compile or the run's plan can read.
+CJDMapContent CallingByVariable(const wxString& callee) {
+    CJDMapContent c = Calling(callee);
+    CJDMapCode& rule = c.m_rules[1];
+    rule.m_strSubmap.clear();
+    const wxString literal = "runSubmap(" + CJDTranslator::JavaStringLiteral(callee);
+    EXPECT_EQ(rule.m_strCode.Replace(literal, "runSubmap(map"), 1u) << rule.m_strCode;
+    rule.m_strCode = "String map = " + CJDTranslator::JavaStringLiteral(callee) + ";\n" +
+                     rule.m_strCode;
     return c;
 }
 
@@ -332,6 +347,68 @@ TEST(MapRuntime, AStopBeforeTheRunStartsEndsItStoppedWithNothingOfItSent) {
     const std::string id = std::to_string(second);
     EXPECT_EQ(vostrel::test::ReadFile(sent),
               "RUN " + id + "\nMAP " + id + "\nDEST " + id + "\nSTART " + id + "\n");
+}
+
+// A run started right after a stop is never ended by it. The stopped run's rule neither ends nor
+// yields to the stop, so its helper is killed after the grace time; the next run, started at
+// once, stops at its breakpoint only in the next helper, and its object is read and it goes on
+// to its end there. The stand-in helper tells through a named pipe that it runs the first run.
+TEST(MapRuntime, ARunStartedRightAfterAStopIsNotEndedByIt) {
+    const char* const helper =
+        "echo 'READY 1'\n"
+        "while read -r kind id rest; do\n"
+        "  case \"$kind $id\" in\n"
+        "  'START 1') echo running > \"$0\" ;;\n"  // deaf to its STOP
+        "  START*) printf 'STOPPED %s 7\\nVAR %s Dst 8\\nPIECE %s Name = a\\nTEXTEND %s\\n"
+        "STOPEND %s\\n' \"$id\" \"$id\" \"$id\" \"$id\" \"$id\" ;;\n"
+        "  CONTINUE*) printf 'RESULTS %s\\nRESULT %s Dst 10\\nPIECE %s Name = next\\n"
+        "TEXTEND %s\\nDONE %s OK\\n' \"$id\" \"$id\" \"$id\" \"$id\" \"$id\" ;;\n"
+        "  esac\n"
+        "done\n";
+    vostrel::test::TempDir dir;
+    const wxString running = dir.Pipe("running");
+    CJDMapRuntime runtime(hostlinktest::ShellHelper(helper, running));
+    CJDRunPlan plan;
+    plan.m_strClassName = "MapStandIn";
+    plan.m_destinations = {"Dst"};
+    plan.m_rules = {{"Dst.Name", 7}};
+    const long first = runtime.NewRunId();
+    std::future<CJDRunOutcome> stopped = std::async(std::launch::async, [&] {
+        return runtime.Run(first, plan, {}, "", "", {}, {});
+    });
+    EXPECT_EQ(vostrel::test::ReadFile(running), "running\n");
+    const pid_t firstHelper = runtime.HelperPid();
+    ASSERT_TRUE(runtime.Stop(first));
+
+    std::mutex mutex;
+    std::vector<CJDRunStop> stops;
+    const long second = runtime.NewRunId();
+    std::future<CJDRunOutcome> next = std::async(std::launch::async, [&] {
+        return runtime.Run(second, plan, {}, "", "", {7}, [&](const CJDRunStop& stop) {
+            std::lock_guard<std::mutex> lock(mutex);
+            stops.push_back(stop);
+        });
+    });
+    EXPECT_TRUE(stopped.get().m_bStopped) << "it returns once its helper has ended";
+    auto stopCount = [&] {
+        std::lock_guard<std::mutex> lock(mutex);
+        return stops.size();
+    };
+    while (stopCount() == 0 && next.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
+        std::this_thread::yield();
+    ASSERT_EQ(stopCount(), 1u) << next.get().m_strFailure;
+    const CJDRunStop stop = [&] {
+        std::lock_guard<std::mutex> lock(mutex);
+        return stops[0];
+    }();
+    EXPECT_NE(runtime.HelperPid(), firstHelper);
+    wxString dst;
+    EXPECT_TRUE(runtime.GetVariable(stop.m_strContext, "Dst", dst));
+    EXPECT_EQ(dst, "Name = a");
+    EXPECT_TRUE(runtime.Continue(second, stop.m_strContext, false));
+    const CJDRunOutcome outcome = next.get();
+    ASSERT_TRUE(outcome.m_bOk) << outcome.m_strFailure;
+    EXPECT_EQ(outcome.m_results, std::vector<wxString>{"Name = next"});
 }
 
 TEST_F(MapRun, FailuresEndTheRunWithAClearText) {
@@ -571,7 +648,7 @@ TEST_F(MapRun, TheMapsDataValidationSettingsRuleItsRuns) {
         ASSERT_TRUE(run.Attach()) << dm->GetLastError();
         run.Start(kJoe);
         run.WaitDone();
-        EXPECT_EQ(run.m_ok, wxString(c.failure).empty());
+        EXPECT_EQ(run.m_ok, wxString(c.failure).empty()) << run.m_failure;
         EXPECT_EQ(run.m_failure, c.failure);
     }
 }
@@ -653,6 +730,101 @@ TEST_F(MapRun, SubmapsThatCannotRunFailTheRunWithTheirName) {
         EXPECT_EQ(run.m_failure, "The map failed at destination attribute <Dst>: "
                                  "MapFailureException: " + wxString(c.failure));
     }
+}
+
+// A map called through a name held in a variable is found when the call happens: compiled first
+// when it is not, through any number of such calls; one that does not exist or does not compile
+// fails the run with its name. Each run finds the map as the server holds it then, although the
+// helper JVM that runs them stays the same.
+TEST_F(MapRun, AMapNamedInAVariableIsFoundWhenTheCallHappens) {
+    CJDMapContent callee = GoodMap();
+    callee.m_rules[1] = {12, "Dst.Name",
+                         "Dst.setWithCreate(\"Name\", \"called:\" + Src.getString(\"Name\"));\n", {}};
+    CJDMapContent broken = GoodMap();
+    broken.m_rules[1].m_strCode = "nothing();\n";
+    struct Case {
+        const char* label;
+        std::function<void()> store;  // the maps the caller calls
+        const char* callee;
+        const char* name;     // the destination's Name, "" when the run fails
+        const char* failure;
+    };
+    const Case cases[] = {
+        {"compiled", [&] { Compiled("Callee", callee); }, "Callee", "Name = called:joe", ""},
+        {"not compiled", [&] { Store("Callee", callee); }, "Callee", "Name = called:joe", ""},
+        {"through a map that calls it the same way",
+         [&] {
+             Store("Callee", callee);
+             Store("Between", CallingByVariable("Callee"));
+         },
+         "Between", "Name = called:joe", ""},
+        {"missing", [] {}, "Nowhere", "",
+         "The map failed at destination attribute <Dst>: MapFailureException: Submap 'Nowhere' "
+         "does not exist on the server."},
+        {"not compiling", [&] { Store("Broken", broken); }, "Broken", "",
+         "The map failed at destination attribute <Dst>: MapFailureException: Submap 'Broken' "
+         "is not compiled and does not compile; compile it to see its errors."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        c.store();
+        CDebugDriver run(Compiled("Caller", CallingByVariable(c.callee)));
+        ASSERT_TRUE(run.Attach()) << dm->GetLastError();
+        run.Start(kJoe);
+        run.WaitDone();
+        EXPECT_EQ(run.m_failure, c.failure);
+        if (run.m_ok) {
+            EXPECT_EQ(Line(run.m_results[0], "Name"), c.name);
+            EXPECT_TRUE(dm->GetJDMap("Callee", "2.0.0")->IsMapCompiled());
+        }
+        EXPECT_EQ(run.m_ok, wxString(c.failure).empty()) << run.m_failure;
+    }
+
+    CJDMap* caller = Compiled("Caller", CallingByVariable("Callee"));
+    const pid_t helper = dm->MapRuntime()->HelperPid();
+    for (const char* version : {"first", "second"}) {
+        SCOPED_TRACE(version);
+        callee.m_rules[1].m_strCode =
+            wxString::Format("Dst.setWithCreate(\"Name\", \"%s\");\n", version);
+        Compiled("Callee", callee);
+        CDebugDriver run(caller);
+        ASSERT_TRUE(run.Attach()) << dm->GetLastError();
+        run.Start(kJoe);
+        run.WaitDone();
+        ASSERT_TRUE(run.m_ok) << run.m_failure;
+        EXPECT_EQ(Line(run.m_results[0], "Name"), wxString("Name = ") + version);
+    }
+    EXPECT_EQ(dm->MapRuntime()->HelperPid(), helper);
+}
+
+// A stop while such a call waits for its map ends the run stopped there: the wait yields to the
+// stop, so the helper JVM goes on serving the next run. The map is found on this thread, which
+// takes the work only once the run is stopped.
+TEST_F(MapRun, AStopWhileACallWaitsForItsMapEndsTheRunStopped) {
+    Compiled("Callee", GoodMap());
+    CJDMap* map = Compiled("Caller", CallingByVariable("Callee"));
+    {
+        CDebugDriver run(map);
+        ASSERT_TRUE(run.Attach()) << dm->GetLastError();
+        ASSERT_FALSE(wxTheApp->HasPendingEvents());
+        run.Start(kJoe);
+        // The call asks for its map: the work comes to this thread (or, when the run ended
+        // instead, its end).
+        while (!wxTheApp->HasPendingEvents())
+            std::this_thread::yield();
+        ASSERT_TRUE(map->DebugDetach());
+        run.WaitDone();
+        EXPECT_FALSE(run.m_ok);
+        EXPECT_EQ(run.m_failure, "The test run was stopped.");
+    }
+    const pid_t helper = dm->MapRuntime()->HelperPid();
+    CDebugDriver next(map);
+    ASSERT_TRUE(next.Attach()) << dm->GetLastError();
+    next.Start(kJoe);
+    next.WaitDone();
+    ASSERT_TRUE(next.m_ok) << next.m_failure;
+    EXPECT_EQ(Line(next.m_results[0], "Name"), "Name = P-JOE");
+    EXPECT_EQ(dm->MapRuntime()->HelperPid(), helper);
 }
 
 namespace {

@@ -49,6 +49,10 @@ import vostrel.map.MapFailureException;
  *   NOSUBMAP id map text        a map that the run cannot call, and why
  * A map name in these lines is one word: "=" and the name with "%", blanks and line ends (and
  * other bytes) written "%" and two hex digits.
+ * Map code that calls a map by a name none of these lines gave (a name made while it runs) asks
+ * for it with "FINDMAP id seq map" and waits for "FOUND id seq"; the lines before that answer
+ * (CLASS, CHILD, SUBMAP with SUBSRC and SUBDEST, or NOSUBMAP) tell the run the map, or why it
+ * cannot be called. A map that neither names does not exist.
  * Map code's relationship calls go out as "REL id seq word..." (the call's words, written as map
  * names are) and wait for "RELANSWER id seq OK word..." or "RELANSWER id seq FAIL reason".
  *   BREAK id number / CLEAR id number   a breakpoint set or cleared (also while running)
@@ -234,6 +238,7 @@ public final class MapRunHelper {
             run.submaps.get(mapName(words[0])).dests.add(words[1]);
             break;
         case "RELANSWER":
+        case "FOUND":
             run.answer(rest);
             break;
         case "NOSUBMAP":
@@ -300,7 +305,8 @@ public final class MapRunHelper {
 
     private static final class Run {
         final long id;
-        final Map<String, byte[]> classes = new HashMap<>();
+        // Filled before the start, and while the run goes on by the answers to FINDMAP.
+        final Map<String, byte[]> classes = new ConcurrentHashMap<>();
         String className;
         String generic = "";
         String initiator = "";
@@ -308,8 +314,8 @@ public final class MapRunHelper {
         final List<String> dests = new ArrayList<>();
         final List<Object[]> rules = new ArrayList<>();
         final List<String[]> verbs = new ArrayList<>();
-        final Map<String, Submap> submaps = new HashMap<>();
-        final Map<String, String> missing = new HashMap<>();
+        final Map<String, Submap> submaps = new ConcurrentHashMap<>();
+        final Map<String, String> missing = new ConcurrentHashMap<>();
         private ClassLoader loader;
         private long callSeq;
         private final Map<Long, String> answers = new HashMap<>();
@@ -347,25 +353,21 @@ public final class MapRunHelper {
             notifyAll();
         }
 
-        /** Takes an answer "seq OK|FAIL word..." to a relationship call of this run. */
+        /** Takes an answer "seq text" to a question of this run (a relationship call, FINDMAP). */
         synchronized void answer(String text) {
             int space = text.indexOf(' ');
             answers.put(Long.parseLong(space < 0 ? text : text.substring(0, space)), space < 0 ? "" : text.substring(space + 1));
             notifyAll();
         }
 
-        /** Asks the editor's side one relationship call on the run's thread and waits for its
-         * answer's words; a stop ends the wait. */
-        String[] relationshipCall(String... words) {
+        /** Writes the question "kind id seq" followed by `rest` on the run's thread and waits for
+         * the answer's text; a stop ends the wait. */
+        private String ask(String kind, String rest) {
             long seq;
             synchronized (this) {
                 seq = ++callSeq;
             }
-            StringBuilder line = new StringBuilder("REL " + id + " " + seq);
-            for (String w : words)
-                line.append(' ').append(toWord(w == null ? "" : w));
-            write(line.toString());
-            String answer;
+            write(kind + " " + id + " " + seq + rest);
             synchronized (this) {
                 try {
                     while (!answers.containsKey(seq) && !stopRequested)
@@ -375,8 +377,17 @@ public final class MapRunHelper {
                 }
                 if (stopRequested)
                     throw new StoppedException();
-                answer = answers.remove(seq);
+                return answers.remove(seq);
             }
+        }
+
+        /** Asks the editor's side one relationship call on the run's thread and waits for its
+         * answer's words; a stop ends the wait. */
+        String[] relationshipCall(String... words) {
+            StringBuilder line = new StringBuilder();
+            for (String w : words)
+                line.append(' ').append(toWord(w == null ? "" : w));
+            String answer = ask("REL", line.toString());
             String[] parts = answer.isEmpty() ? new String[0] : answer.split(" ");
             String[] result = new String[Math.max(0, parts.length - 1)];
             for (int i = 1; i < parts.length; ++i)
@@ -506,9 +517,15 @@ public final class MapRunHelper {
                     throw new StoppedException();
             }
             String why = missing.get(mapName);
+            Submap sub = submaps.get(mapName);
+            if (why == null && sub == null) {
+                // A name made while the run goes on: the editor's side finds the map now.
+                ask("FINDMAP", " " + toWord(mapName));
+                why = missing.get(mapName);
+                sub = submaps.get(mapName);
+            }
             if (why != null)
                 throw new MapFailureException(why);
-            Submap sub = submaps.get(mapName);
             if (sub == null)
                 throw new MapFailureException("Submap '" + mapName + "' does not exist on the server.");
             boolean anySource = false;
