@@ -101,6 +101,48 @@ private:
     long m_row = -1;
 };
 
+// The row that a key moving the current row goes to, in a list of `count` rows (at least one)
+// whose current row is `row` (-1 for none) and that shows `page` rows at once; -1 for another
+// key. A page key moves by the rows a page shows less one, so that the row at one edge of the
+// page comes to the other; no key goes past the first or the last row. Without a current row
+// End goes to the last row and every other key to the first.
+int RowAfterKey(int key, int row, int count, int page) {
+    const int last = count - 1;
+    const int pageStep = std::max(1, page - 1);
+    int step = 0;
+    switch (key) {
+    case WXK_HOME:
+    case WXK_NUMPAD_HOME:
+        return 0;
+    case WXK_END:
+    case WXK_NUMPAD_END:
+        return last;
+    case WXK_UP:
+    case WXK_NUMPAD_UP:
+        step = -1;
+        break;
+    case WXK_DOWN:
+    case WXK_NUMPAD_DOWN:
+        step = 1;
+        break;
+    case WXK_PAGEUP:
+    case WXK_NUMPAD_PAGEUP:
+        step = -pageStep;
+        break;
+    case WXK_PAGEDOWN:
+    case WXK_NUMPAD_PAGEDOWN:
+        step = pageStep;
+        break;
+    default:
+        return -1;
+    }
+    return row < 0 ? 0 : std::clamp(row + step, 0, last);
+}
+
+bool IsEditingKey(int key) {
+    return key == WXK_RETURN || key == WXK_NUMPAD_ENTER || key == WXK_F2;
+}
+
 }  // namespace
 
 CTLBOInst::CTLBOInst(wxWindow* parent, wxWindowID id)
@@ -199,18 +241,52 @@ void CTLBOInst::EditRowValue(int row) {
     EditItem(item, GetColumn(CObjectRows::FIRST));
 }
 
+int CTLBOInst::RowsWholeInSight() const {
+    const wxDataViewItem top = GetTopItem();
+    if (!top.IsOk())
+        return 0;
+    const int bottom = GetClientSize().y;
+    int whole = 0;
+    for (std::size_t row = m_model->GetRow(top); row < m_rows.Count(); ++row) {
+        const wxDataViewItem item = m_model->GetItem(static_cast<unsigned>(row));
+        const wxRect rect = GetItemRect(item);
+        if (rect.IsEmpty() || rect.GetBottom() >= bottom)
+            break;
+        // The top row may lie partly under the column headings, where a hit test finds no row.
+        wxDataViewItem hit;
+        wxDataViewColumn* column = nullptr;
+        HitTest(rect.GetTopLeft(), hit, column);
+        if (hit == item)
+            ++whole;
+    }
+    return whole;
+}
+
 void CTLBOInst::OnKey(wxKeyEvent& event) {
+    const int key = event.GetKeyCode();
     const wxDataViewItem current = GetCurrentItem();
-    if (!current.IsOk()) {
+    const std::size_t row = current.IsOk() ? m_model->GetRow(current) : CObjectRows::npos;
+    const bool hasRow = row < m_rows.Count();
+    // The keys that move the current row are the control's own: the toolkit would move from
+    // where its own last move left it, not from a row made current here.
+    if (!event.HasAnyModifiers() && m_rows.Count() > 0) {
+        const int target = RowAfterKey(key, hasRow ? static_cast<int>(row) : -1, GetRowCount(),
+                                       RowsWholeInSight());
+        if (target >= 0) {
+            MakeCurrent(target);
+            return;
+        }
+    }
+    if (!hasRow) {
         event.Skip();
         return;
     }
-    const std::size_t row = m_model->GetRow(current);
-    if (row >= m_rows.Count()) {
-        event.Skip();
+    if (IsEditingKey(key) && m_object && !event.HasAnyModifiers()) {
+        if (m_rows.IsValueRow(row))
+            EditRowValue(static_cast<int>(row));
         return;
     }
-    switch (event.GetKeyCode()) {
+    switch (key) {
     case WXK_RIGHT:
     case WXK_NUMPAD_ADD:
     case '+':
@@ -222,7 +298,7 @@ void CTLBOInst::OnKey(wxKeyEvent& event) {
     case '-':
         if (m_rows.IsExpanded(row)) {
             ToggleRow(static_cast<int>(row));
-        } else if (event.GetKeyCode() == WXK_LEFT) {
+        } else if (key == WXK_LEFT) {
             const std::size_t parent = m_rows.ParentRow(row);
             if (parent != CObjectRows::npos)
                 MakeCurrent(static_cast<int>(parent));

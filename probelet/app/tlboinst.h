@@ -10,7 +10,10 @@
 // when it opens, its texts when the control shows it, so an object of any size or depth shows at
 // once. The first column draws a row's indent by its depth, its expander and its name. A click on
 // the expander and the keys Right (or +) and Left (or -) open and close rows; Left on a closed
-// row goes to the row above it.
+// row goes to the row above it. Up, Down, Page Up, Page Down, Home and End move the current row,
+// which is the selected one and is scrolled into sight; Enter and F2 start editing the current
+// row's value (a simple attribute's, while an object is shown). These keys act on the current
+// row, whether a click or a key made it current.
 
 #include <wx/dataview.h>
 
@@ -58,6 +61,8 @@ private:
     // column draws the tree; the value column is editable while an object is shown).
     void ShowNewRows(const std::vector<std::pair<wxString, int>>& headings);
     void MakeCurrent(int row);
+    // The rows shown whole now (none partly under the headings or below the bottom edge).
+    int RowsWholeInSight() const;
     void OnKey(wxKeyEvent& event);
     void OnContextMenu(wxDataViewEvent& event);
 

@@ -8,7 +8,9 @@
 #include <typeinfo>
 #include <vector>
 
+#include <gtk/gtk.h>
 #include <gtest/gtest.h>
+#include <wx/dataview.h>
 #include <wx/listctrl.h>
 #include <wx/msgdlg.h>
 #include <wx/radiobut.h>
@@ -54,6 +56,47 @@ T& As(wxDialog& d) {
         throw std::bad_cast();
     }
     return *dialog;
+}
+
+// The item of row `row` of a list (the instance editor's rows).
+inline wxDataViewItem ListedItem(wxDataViewCtrl& list, int row) {
+    EXPECT_TRUE(list.GetModel()->IsVirtualListModel());
+    return static_cast<wxDataViewVirtualListModel*>(list.GetModel())
+        ->GetItem(static_cast<unsigned>(row));
+}
+
+// The point `x` pixels into column `col` of the row `item`, scrolled into sight. The toolkit
+// measures and places rows in its own idle time, which raises no event of the program's: its loop
+// runs until a hit test there finds the row.
+inline wxPoint PointInRow(wxDataViewCtrl& list, const wxDataViewItem& item, unsigned col, int x) {
+    list.EnsureVisible(item);
+    for (;;) {
+        const wxRect cell = list.GetItemRect(item, list.GetColumn(col));
+        const wxPoint point(cell.x + x, cell.y + cell.height / 2);
+        wxDataViewItem hit;
+        wxDataViewColumn* column = nullptr;
+        if (!cell.IsEmpty())
+            list.HitTest(point, hit, column);
+        if (hit == item && column == list.GetColumn(col))
+            return point;
+        g_main_context_iteration(nullptr, TRUE);
+    }
+}
+
+// Returns once the toolkit has run its next frame, in which the control paints what the program
+// changed of it: the control draws in the toolkit's own frames, so a picture taken right after a
+// change may show the rows as they were.
+inline void WaitForPaint(wxDataViewCtrl& list) {
+    GtkWidget* tree = list.GtkGetTreeView();
+    GdkFrameClock* clock = gtk_widget_get_frame_clock(tree);
+    ASSERT_NE(clock, nullptr) << "the control is not on the screen";
+    bool painted = false;
+    const gulong handler = g_signal_connect_swapped(
+        clock, "after-paint", G_CALLBACK(+[](bool* done) { *done = true; }), &painted);
+    gdk_frame_clock_request_phase(clock, GDK_FRAME_CLOCK_PHASE_PAINT);
+    while (!painted)
+        g_main_context_iteration(nullptr, TRUE);
+    g_signal_handler_disconnect(clock, handler);
 }
 
 // The program's shell on the test bed's product folder; its own document, not the bed's, talks
