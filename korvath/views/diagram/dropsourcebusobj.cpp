@@ -1,17 +1,18 @@
 #include "dropsourcebusobj.h"
 
+#include <cstdint>
+
 #include <wx/image.h>
 
 #include <gtk/gtk.h>
 
 namespace {
 
-// Hands the drag's picture to the toolkit as a picture of its own, drawn by the toolkit's drag
-// icon window. The icon that wxDropSource gives GTK is a window whose background was meant to
-// show the picture, which GTK 3 on X11 never paints: a blank box of the picture's size. The
-// drag-begin signal comes before wxDropSource sets its icon, so the picture is handed over at
-// the first turn of the drag's own loop, before anything is drawn. Lives on the stack around one
-// drag.
+// Hands the drag's picture to GTK as a picture, which GTK's own drag window draws. The icon
+// window that wxDropSource makes for its icon is never painted with it on GTK 3 under X11: it
+// shows a blank box of the picture's size. wxDropSource sets its icon after the drag-begin
+// signal, so the picture replaces it at the first turn of the drag's loop, before anything is
+// drawn. Lives on the stack around one drag.
 class CDragPicture {
 public:
     CDragPicture(GtkWidget* source, const wxBitmap& image)
