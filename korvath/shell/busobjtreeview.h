@@ -43,6 +43,8 @@ public:
     // Puts the selected business object on the clipboard beside the data already there; nothing
     // when no business object is selected or the clipboard cannot be opened.
     void CopySelection();
+    // A picture of the item (its image and text) for its drag to show.
+    wxBitmap MakeDragImage(const wxTreeItemId& item) const;
 
     void OnDraw(wxDC* dc) override;
     void OnUpdate(wxView* sender, wxObject* hint) override;
@@ -58,8 +60,6 @@ private:
     void OnBeginDrag(wxTreeEvent& event);
     void OnContextMenu(wxTreeEvent& event);
     void OnTreeFocus(wxFocusEvent& event);
-    // A picture of the item (its image and text) for the drag to show.
-    wxBitmap MakeDragImage(const wxTreeItemId& item) const;
 
     wxWeakRef<wxTreeCtrl> m_tree;
 

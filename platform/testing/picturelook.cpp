@@ -9,6 +9,8 @@
 
 #include "guitestsupport.h"
 
+#include <gtk/gtk.h>
+
 namespace vostrel::test {
 
 SPictureLook LookOf(const wxImage& picture, const wxRect& rect) {
@@ -62,6 +64,60 @@ wxImage TakePicture(wxWindow& window, const wxString& folder, const wxString& na
         return wxImage();
     }
     return wxImage(path, wxBITMAP_TYPE_PNG);
+}
+
+wxImage TakeScreenPicture(const wxRect& rect, const wxString& folder, const wxString& name) {
+    GdkWindow* root = gdk_get_default_root_window();
+    const wxRect inside =
+        rect.Intersect(wxRect(0, 0, gdk_window_get_width(root), gdk_window_get_height(root)));
+    GdkPixbuf* pixbuf = inside.IsEmpty() ? nullptr
+                                         : gdk_pixbuf_get_from_window(root, inside.x, inside.y,
+                                                                      inside.width, inside.height);
+    if (!pixbuf) {
+        ADD_FAILURE() << "no picture of the screen taken: " << name;
+        return wxImage();
+    }
+    wxImage picture(inside.width, inside.height, false);
+    const guchar* pixels = gdk_pixbuf_get_pixels(pixbuf);
+    const int stride = gdk_pixbuf_get_rowstride(pixbuf);
+    const int channels = gdk_pixbuf_get_n_channels(pixbuf);
+    for (int y = 0; y < inside.height; ++y)
+        for (int x = 0; x < inside.width; ++x) {
+            const guchar* pixel = pixels + y * stride + x * channels;
+            picture.SetRGB(x, y, pixel[0], pixel[1], pixel[2]);
+        }
+    g_object_unref(pixbuf);
+    if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
+        wxInitAllImageHandlers();
+    const wxString path = folder + "/" + name;
+    if (!picture.SaveFile(path, wxBITMAP_TYPE_PNG))
+        ADD_FAILURE() << "no picture written: " << name;
+    return picture;
+}
+
+wxPoint FindInPicture(const wxImage& picture, const wxImage& part) {
+    if (!picture.IsOk() || !part.IsOk() || part.GetWidth() > picture.GetWidth() ||
+        part.GetHeight() > picture.GetHeight())
+        return wxDefaultPosition;
+    constexpr int Tolerance = 24;
+    const unsigned char* whole = picture.GetData();
+    const unsigned char* sought = part.GetData();
+    const int width = picture.GetWidth(), partWidth = part.GetWidth();
+    const auto matchesAt = [&](int left, int top) {
+        for (int y = 0; y < part.GetHeight(); ++y) {
+            const unsigned char* a = whole + 3 * ((top + y) * width + left);
+            const unsigned char* b = sought + 3 * y * partWidth;
+            for (int i = 0; i < 3 * partWidth; ++i)
+                if (std::abs(int(a[i]) - int(b[i])) > Tolerance)
+                    return false;
+        }
+        return true;
+    };
+    for (int top = 0; top + part.GetHeight() <= picture.GetHeight(); ++top)
+        for (int left = 0; left + partWidth <= width; ++left)
+            if (matchesAt(left, top))
+                return wxPoint(left, top);
+    return wxDefaultPosition;
 }
 
 }  // namespace vostrel::test

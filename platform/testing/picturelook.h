@@ -33,4 +33,14 @@ wxRect RectInPicture(wxWindow& pictured, wxWindow& window, const wxRect& rect);
 // invalid image, and a failure of the test, when it cannot be written.
 wxImage TakePicture(wxWindow& window, const wxString& folder, const wxString& name);
 
+// Writes what the screen shows in `rect` (screen coordinates), whichever windows show it, a
+// drag's picture included, as `name` into `folder` and reads it back; the part of `rect` off the
+// screen is left out. An invalid image, and a failure of the test, when nothing can be taken.
+wxImage TakeScreenPicture(const wxRect& rect, const wxString& folder, const wxString& name);
+
+// Where `part` shows whole in `picture`, pixel for pixel (each colour within a few steps of
+// the part's): the top-left corner of the first place found, row by row; wxDefaultPosition when
+// it shows nowhere, or either image is empty.
+wxPoint FindInPicture(const wxImage& picture, const wxImage& part);
+
 }  // namespace vostrel::test

@@ -695,7 +695,7 @@ bool DragPictureAt(GdkDragContext* context, wxPoint& at) {
 }  // namespace
 
 bool DragAndDrop(wxWindow& source, const wxPoint& from, wxWindow& target, const wxPoint& to,
-                 int modifiers) {
+                 int modifiers, const std::function<void()>& resting) {
     Display* display = XDisplayOfProgram();
     std::vector<KeyCode> held;
     for (KeySym symbol : ModifierSymbols(modifiers))
@@ -748,6 +748,8 @@ bool DragAndDrop(wxWindow& source, const wxPoint& from, wxWindow& target, const 
                                                       picture == at - offset); });
             PumpEvents();
         }
+        if (resting)
+            resting();
         SendAndWait(1 + int(held.size()), [&](Display* d) {
             XTestFakeButtonEvent(d, 1, False, CurrentTime);
             for (auto it = held.rbegin(); it != held.rend(); ++it)
@@ -823,6 +825,14 @@ bool DragAndDrop(wxWindow& source, const wxPoint& from, wxWindow& target, const 
     g_object_unref(drag.context);
     WaitUntil([&] { return gone; });
     return true;
+}
+
+void PressEscapeInDrag() {
+    // The drag holds the keyboard until it takes the press, and the display sends no raw input
+    // for a key released meanwhile: the release follows once the press has been handled.
+    const KeyCode escape = KeyOf(XDisplayOfProgram(), GDK_KEY_Escape).code;
+    SendAndWait(1, [&](Display* d) { XTestFakeKeyEvent(d, escape, True, CurrentTime); });
+    SendAndWait(1, [&](Display* d) { XTestFakeKeyEvent(d, escape, False, CurrentTime); });
 }
 
 void Click(wxWindow& window, const wxPoint& at, int button, int modifiers) {

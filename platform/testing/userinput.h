@@ -53,8 +53,13 @@ void Drag(wxWindow& window, const wxPoint& from, const wxPoint& to,
 // release inside its own loop: the helper gives them there, each once the drag has taken the
 // one before, and returns once the drop (and whatever it opened and the test answered) has been
 // handled; true then. When no drag and drop starts, the same steps make a plain drag; false.
+// `resting`, when given, runs once the pointer rests on `to`, before the release: what a user
+// sees or does while still holding the drag (a picture of the screen, Escape pressed).
 bool DragAndDrop(wxWindow& source, const wxPoint& from, wxWindow& target, const wxPoint& to,
-                 int modifiers = wxMOD_NONE);
+                 int modifiers = wxMOD_NONE, const std::function<void()>& resting = {});
+// Presses Escape while a drag and drop is held (from DragAndDrop's `resting`), as a user gives
+// the drag up, and releases it once the drag has taken the press.
+void PressEscapeInDrag();
 // Turns the mouse wheel `steps` notches with the pointer at `at` of `window` (client
 // coordinates): positive steps turn it away from the user (the view goes up), negative ones
 // towards the user.

@@ -1,8 +1,8 @@
 // The Diagram tab of the real main frame: a demo map opened from the File menu puts the diagram
 // view in the tab's pane, among the document's views, and closing the map takes it out again; the
 // menus' and the toolbar's commands reach the view once its tab is chosen, and what the Server
-// Pane's drag carries is taken by the diagram's drop target; rules deleted there leave the rule
-// table without a rule of its own making.
+// Pane's drag carries is taken by the diagram's drop target, the dragged item shown at the
+// pointer meanwhile; rules deleted there leave the rule table without a rule of its own making.
 #include <algorithm>
 #include <functional>
 #include <memory>
@@ -25,6 +25,7 @@
 #include "korvathdoc.h"
 #include "korvathstrings.h"
 #include "mainframe.h"
+#include "picturelook.h"
 #include "ppbusobjprop.h"
 #include "pptmpbo.h"
 #include "psaddbusobj.h"
@@ -316,6 +317,86 @@ TEST_F(CDiagramTabTest, DraggedServerItemsReachTheDiagramsDropTarget) {
         ASSERT_NE(obj, nullptr) << c.item;
         EXPECT_EQ(dynamic_cast<CBusObjOut*>(obj) != nullptr, c.destination) << c.item;
         EXPECT_TRUE(messages->shown.empty()) << c.item;
+    }
+}
+
+// A business object dragged from the Server Pane shows at the pointer as the pane draws it, its
+// symbol and name; the picture is gone once the drag ends: dropped on the diagram, which adds
+// the business object's window as if no picture were there, dropped on the pane, which takes no
+// drop, or given up with Escape.
+TEST_F(CDiagramTabTest, TheServerPanesDragShowsItsItemAtThePointerUntilTheDragEnds) {
+    StartOnDemo();
+    CMainFrame* frame = app->GetMainFrame();
+    CKorvathDoc* doc = app->GetDocument();
+    OpenFromMenu();
+    ChooseTab(TAB_DIAGRAM);
+    CDiagView* view = frame->GetDiagView();
+    ASSERT_NE(view, nullptr);
+    CBusObjTreeView* pane = frame->GetBusObjTreeView();
+    wxTreeCtrl* tree = pane->GetTree();
+    wxWindow* canvas = view->GetCanvas();
+    WaitUntil([&] { return tree->IsShownOnScreen() && canvas->IsShownOnScreen(); });
+    auto itemAt = [&](const wxString& text) {
+        wxTreeItemIdValue cookie;
+        for (wxTreeItemId child = tree->GetFirstChild(tree->GetRootItem(), cookie); child.IsOk();
+             child = tree->GetNextChild(tree->GetRootItem(), cookie))
+            if (tree->GetItemText(child) == text)
+                return child;
+        return wxTreeItemId();
+    };
+    auto middleOf = [&](const wxString& text) {
+        wxRect rect;
+        EXPECT_TRUE(tree->GetBoundingRect(itemAt(text), rect, true)) << text;
+        return rect.GetPosition() + rect.GetSize() / 2;
+    };
+    // A point of the diagram's background, below its windows.
+    const wxPoint free(canvas->GetClientSize().x / 3, canvas->GetClientSize().y - 60);
+    ASSERT_EQ(wxFindWindowAtPoint(canvas->ClientToScreen(free)), canvas);
+
+    struct Case {
+        const char* item;
+        const char* over;  // "diagram": its background; else the pane's item of that name
+        bool escape;       // Escape is pressed there
+        const char* added; // the business object the diagram shows afterwards; "" for none
+    };
+    for (const Case& c : {Case{"Product", "diagram", false, "ObjProduct"},
+                          Case{"Discount", "SalesOrder", false, ""},
+                          Case{"Invoice", "diagram", true, ""}}) {
+        SCOPED_TRACE(c.item);
+        const wxTreeItemId item = itemAt(c.item);
+        ASSERT_TRUE(item.IsOk());
+        const wxImage picture = pane->MakeDragImage(item).ConvertToImage();
+        ASSERT_TRUE(LookOf(picture, wxRect(picture.GetSize())).marked) << "a blank picture";
+        const bool onDiagram = wxString(c.over) == "diagram";
+        wxWindow& target = onDiagram ? *canvas : *tree;
+        const wxPoint to = onDiagram ? free : middleOf(c.over);
+        // A picture with any of its points on the pointer lies whole in this rectangle.
+        const wxRect near(target.ClientToScreen(to) - picture.GetSize() - wxSize(8, 8),
+                          2 * picture.GetSize() + wxSize(16, 16));
+        auto screenNear = [&](const char* when) {
+            return TakeScreenPicture(near, home.Path(), wxString(c.item) + " " + when + ".png");
+        };
+        const int before = doc->m_busObjs.GetCount();
+        bool shown = false;
+        EXPECT_TRUE(DragAndDrop(*tree, middleOf(c.item), target, to, wxMOD_NONE, [&] {
+            shown = FindInPicture(screenNear("dragging"), picture) != wxDefaultPosition;
+            if (c.escape)
+                PressEscapeInDrag();
+        }));
+        EXPECT_TRUE(shown) << "the screen near the pointer shows no picture of the item";
+        // The windows under the picture draw themselves again: only a window still showing the
+        // picture can show it now.
+        frame->Refresh();
+        frame->Update();
+        EXPECT_EQ(FindInPicture(screenNear("dragged"), picture), wxDefaultPosition)
+            << "the item's picture stays on the screen after the drag";
+        if (*c.added) {
+            EXPECT_NE(doc->Indexes().FindBusObj(c.added), nullptr);
+            EXPECT_EQ(doc->m_busObjs.GetCount(), before + 1);
+        } else {
+            EXPECT_EQ(doc->m_busObjs.GetCount(), before);
+        }
+        EXPECT_TRUE(Asked().empty());
     }
 }
 

@@ -358,15 +358,27 @@ public:
 
 }  // namespace
 
+// A drag is dropped where the target takes it and ends where it refuses it; what the test does
+// while the pointer rests on the target runs once, with the drag still held, and Escape pressed
+// then gives the drag up: nothing is dropped where the release comes.
 TEST(DragAndDrop, ADragFromOneWindowIsDroppedOnAnotherOrEndsWhereNothingTakesIt) {
     CDragFrames frames;
-    struct Case { wxPoint to; wxDragResult result; const char* dropped; };
-    for (const Case& c : {Case{{40, 50}, wxDragCopy, "dragged text at 40,50"},
-                          Case{{250, 50}, wxDragCancel, nullptr},
-                          Case{{20, 100}, wxDragCopy, "dragged text at 20,100"}}) {
+    struct Case { wxPoint to; bool escape; wxDragResult result; const char* dropped; };
+    for (const Case& c : {Case{{40, 50}, false, wxDragCopy, "dragged text at 40,50"},
+                          Case{{250, 50}, false, wxDragCancel, nullptr},
+                          Case{{20, 100}, false, wxDragCopy, "dragged text at 20,100"},
+                          Case{{30, 60}, true, wxDragCancel, nullptr}}) {
         frames.results.clear();
         frames.dropped.clear();
-        EXPECT_TRUE(DragAndDrop(*frames.sourcePane, wxPoint(30, 30), *frames.targetPane, c.to));
+        int resting = 0;
+        EXPECT_TRUE(DragAndDrop(*frames.sourcePane, wxPoint(30, 30), *frames.targetPane, c.to,
+                                wxMOD_NONE, [&] {
+            ++resting;
+            EXPECT_TRUE(frames.results.empty()) << "the drag ended before the pointer rested";
+            if (c.escape)
+                PressEscapeInDrag();
+        }));
+        EXPECT_EQ(resting, 1) << c.to.x;
         EXPECT_EQ(frames.results, std::vector<wxDragResult>{c.result}) << c.to.x;
         EXPECT_EQ(frames.dropped, c.dropped ? std::vector<wxString>{c.dropped}
                                             : std::vector<wxString>{}) << c.to.x;

@@ -2,7 +2,8 @@
 // repository's map SalesOrderToInvoice: rows, titles, rule cells, expansion, filters, flows
 // between the windows' rows, comment editing, breakpoints, renaming and retyping temporary
 // attributes with their questions, a map that names what the server does not have, and rules
-// built by dragging attributes onto rows, through the drop target that a real drop reaches.
+// built by dragging attributes onto rows, through the drop target that a real drop reaches, with
+// the dragged paths shown at the pointer meanwhile.
 #include <gtest/gtest.h>
 
 #include <wx/dataobj.h>
@@ -12,6 +13,7 @@
 #include <datamanager.h>
 #include <guitestsupport.h>
 #include <messageservice.h>
+#include <picturelook.h>
 #include <repository.h>
 #include <testsupport.h>
 
@@ -1305,5 +1307,70 @@ TEST_F(RuleDrop, ADropAnywhereOnARowBuildsItsRule) {
                     at, c.modifiers);
         EXPECT_EQ(RuleOf(c.dest), c.rule);
         EXPECT_EQ(RuleCells(wnd, c.dest).BeforeFirst('|'), wxString(c.rule).BeforeFirst(':'));
+    }
+}
+
+// While attribute paths are dragged, the screen shows their picture (a line of text per path) at
+// the pointer, over any window; it is gone once the drag ends: dropped on a row, which builds
+// the row's rule as if no picture were there, dropped where no window takes it, or given up
+// with Escape.
+TEST_F(RuleDrop, TheDraggedPathsShowAtThePointerUntilTheDragEnds) {
+    CAttrDropTarget::SetKeyStateReader(nullptr);  // the keys the display holds
+    auto typeCell = [&](const wxString& path) {
+        CBusObjWnd* wnd = Wnd(path.BeforeFirst('.').c_str());
+        const wxRect cell = wnd->GetCellRect(Row(wnd, path), CBusObjWnd::COL_TYPE);
+        return cell.GetPosition() + cell.GetSize() / 2;
+    };
+    struct Case {
+        Lines dragged;     // the rows clicked first, then the row dragged with Ctrl held
+        const char* over;  // the row the drag rests on
+        bool escape;       // Escape is pressed there
+        const char* rule;  // that row's rule afterwards
+    };
+    for (const Case& c : {Case{{"Order.CustomerId"}, "Inv.Billed.Name", false,
+                               "Custom: Order.CustomerId"},
+                          Case{{"Order.OrderId", "Order.Total"}, "Order.Urgent", false, "-"},
+                          Case{{"Order.OrderDate"}, "Work.Reference", true, "-"}}) {
+        SCOPED_TRACE(c.over);
+        CBusObjWnd* source = Wnd("Order");
+        CBusObjWnd* target = Wnd(wxString(c.over).BeforeFirst('.').c_str());
+        if (m_doc->Indexes().HasOperation(c.over) && m_doc->DeleteOperation(c.over))
+            target->UpdateRow(Row(target, c.over));
+        WaitUntilPainted(*target->GetGridWindow());
+        for (size_t i = 0; i + 1 < c.dragged.size(); ++i)
+            Click(*source->GetGridWindow(), typeCell(c.dragged[i]));
+        const wxPoint to = typeCell(c.over);
+        const wxPoint pointer = target->GetGridWindow()->ClientToScreen(to);
+        wxImage picture;
+        wxRect near;
+        auto screenNear = [&](const char* when) {
+            return TakeScreenPicture(near, m_home.Path(), wxString(c.over) + " " + when + ".png");
+        };
+        bool shown = false;
+        DragAndDrop(*source->GetGridWindow(), typeCell(c.dragged.back()), *target->GetGridWindow(),
+                    to, c.dragged.size() > 1 ? wxMOD_CONTROL : wxMOD_NONE, [&] {
+            const wxArrayString& paths = m_view->GetSelectedPaths();
+            ASSERT_EQ(Lines(paths.begin(), paths.end()), c.dragged);
+            picture = CBusObjWnd::CreateCursorImage(paths).ConvertToImage();
+            const int line = picture.GetHeight() / int(paths.size());
+            for (int i = 0; i < int(paths.size()); ++i)
+                EXPECT_TRUE(LookOf(picture, wxRect(0, i * line, picture.GetWidth(), line)).marked)
+                    << "no text drawn for " << paths[i];
+            // A picture with any of its points on the pointer lies whole in this rectangle.
+            near = wxRect(pointer - picture.GetSize() - wxSize(8, 8),
+                          2 * picture.GetSize() + wxSize(16, 16));
+            shown = FindInPicture(screenNear("dragging"), picture) != wxDefaultPosition;
+            if (c.escape)
+                PressEscapeInDrag();
+        });
+        EXPECT_TRUE(shown) << "the screen near the pointer shows no picture of the paths";
+        ASSERT_TRUE(picture.IsOk());
+        // The windows under the picture draw themselves again: only a window still showing the
+        // picture can show it now.
+        m_frame->Refresh();
+        m_frame->Update();
+        EXPECT_EQ(FindInPicture(screenNear("dragged"), picture), wxDefaultPosition)
+            << "the paths' picture stays on the screen after the drag";
+        EXPECT_EQ(RuleOf(c.over), c.rule);
     }
 }
