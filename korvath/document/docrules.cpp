@@ -80,7 +80,7 @@ void CKorvathDoc::InitNewOperation(COperationBase* rule) {
         return;
     rule->m_bGenerated = true;
     const int order = m_indexes.ComputeNextExecOrder();
-    m_indexes.SetNextExecOrder(order + 1);
+    m_indexes.PassExecOrder(order);
     rule->m_nExecOrder = rule->m_nDisplayOrder = order;
     rule->m_strType = COperationBase::NewRuleType;
     rule->m_strComment.clear();
@@ -94,8 +94,9 @@ bool CKorvathDoc::AddOperation(std::unique_ptr<COperationBase> rule) {
         return false;
     m_indexes.RegisterOperation(rule.get());
     // A rule that keeps its old execution order (a changed kind) may be the last one again.
-    m_indexes.SetNextExecOrder(std::max(m_indexes.GetNextExecOrder(), rule->m_nExecOrder + 1));
+    const int order = rule->m_nExecOrder;
     m_operations.Add(std::move(rule));
+    m_indexes.PassExecOrder(order);
     SetModifiedFlag(true);
     return true;
 }

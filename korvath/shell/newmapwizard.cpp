@@ -15,6 +15,9 @@ namespace {
 void AddHeader(wxWindow* page, wxSizer* sizer, int titleId, int subtitleId) {
     auto* title = new wxStaticText(page, wxID_ANY, ShellString(titleId));
     title->SetFont(title->GetFont().Bold());
+    // The toolkit sizes the label of a page that is not shown yet in the font it had before, so
+    // the title asks for the room of its text in the bold font itself.
+    title->SetMinSize(title->GetTextExtent(title->GetLabel()));
     sizer->Add(title, 0, wxBOTTOM, 4);
     sizer->Add(new wxStaticText(page, wxID_ANY, ShellString(subtitleId)), 0, wxBOTTOM, 10);
 }

@@ -114,13 +114,17 @@ void CMapIndexes::GetBreakpointPaths(wxArrayString& paths) const {
 // --- execution order
 
 int CMapIndexes::ComputeNextExecOrder() {
-    if (m_rules.IsEmpty()) {
-        m_nNextExecOrder = 1;
-    } else {
-        m_rules.SortByExecOrder();
-        m_nNextExecOrder = m_rules.GetAt(m_rules.GetCount() - 1)->m_nExecOrder + 1;
-    }
+    m_rules.SortByExecOrder();
+    m_nNextExecOrder = NextExecOrder(m_rules.ExecOrders());
     return m_nNextExecOrder;
+}
+
+void CMapIndexes::PassExecOrder(int order) {
+    if (order < m_nNextExecOrder)
+        return;
+    std::vector<int> orders = m_rules.ExecOrders();
+    orders.push_back(order);
+    m_nNextExecOrder = NextExecOrder(std::move(orders));
 }
 
 bool CMapIndexes::AgreeWithLists() const {
@@ -130,9 +134,7 @@ bool CMapIndexes::AgreeWithLists() const {
         if (FindBusObj(obj->m_strVarName) != obj.get())
             return false;
     size_t keyed = 0;
-    int maxOrder = 0;
     for (const auto& rule : m_rules) {
-        maxOrder = std::max(maxOrder, rule->m_nExecOrder);
         if (rule->m_dest.m_strPath.empty())
             continue;
         ++keyed;
@@ -144,5 +146,5 @@ bool CMapIndexes::AgreeWithLists() const {
     for (const auto& [path, rule] : m_breakpoints)
         if (FindOperation(path) != rule)
             return false;
-    return m_nNextExecOrder == maxOrder + 1;
+    return m_nNextExecOrder == NextExecOrder(m_rules.ExecOrders());
 }

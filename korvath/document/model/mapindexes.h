@@ -62,13 +62,17 @@ public:
     // --- execution order of the next new rule
     int GetNextExecOrder() const { return m_nNextExecOrder; }
     void SetNextExecOrder(int order) { m_nNextExecOrder = order; }
-    // 1 without rules; otherwise sorts the rules by execution order and gives the last one's plus
-    // 1. Stores and returns it.
+    // Sorts the rules by execution order and gives the order a new rule takes beside them
+    // (NextExecOrder: 1 without rules, one past the last one's, never a wrapped order). Stores and
+    // returns it.
     int ComputeNextExecOrder();
+    // The next execution order once a rule of `order` has joined the rules (it may be in the list
+    // already): unchanged when `order` lies below it.
+    void PassExecOrder(int order);
 
     // The invariants of an open map: each business object and each rule with a destination is
     // found under its key and nothing else is entered, each breakpoint names the indexed rule,
-    // and the next execution order is one past the largest of the rules.
+    // and the next execution order is the one a new rule takes beside the rules.
     bool AgreeWithLists() const;
 
 private:

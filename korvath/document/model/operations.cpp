@@ -94,6 +94,29 @@ void COperations::SortByExecOrder() {
                      [](const auto& a, const auto& b) { return a->m_nExecOrder < b->m_nExecOrder; });
 }
 
+std::vector<int> COperations::ExecOrders() const {
+    std::vector<int> orders;
+    orders.reserve(m_items.size());
+    for (const auto& rule : m_items)
+        orders.push_back(rule->m_nExecOrder);
+    return orders;
+}
+
+int NextExecOrder(std::vector<int> orders) {
+    const int highest = orders.empty() ? 0 : *std::max_element(orders.begin(), orders.end());
+    if (highest < kMaxExecOrder)
+        return highest + 1;
+    std::sort(orders.begin(), orders.end());
+    int free = 1;
+    for (int order : orders) {
+        if (order > free)
+            break;
+        if (order == free)
+            ++free;
+    }
+    return free;
+}
+
 void COperations::StableSort(
     const std::function<bool(const COperationBase&, const COperationBase&)>& less) {
     std::stable_sort(m_items.begin(), m_items.end(),

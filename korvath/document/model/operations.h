@@ -1,6 +1,7 @@
 #pragma once
 // The transformation rules of a map: the rule base, its kinds, and the list that owns them.
 
+#include <climits>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -98,6 +99,15 @@ public:
     wxString m_strValue;
 };
 
+// The highest execution order a rule is given or may be typed: one past it is still an int, so a
+// rule after it never takes a wrapped order.
+constexpr int kMaxExecOrder = INT_MAX - 1;
+
+// The execution order a new rule takes beside rules of `orders`: one past the highest (1 when there
+// are none); when that would pass kMaxExecOrder (a map file may hold any order), the lowest
+// positive order that none of them has.
+int NextExecOrder(std::vector<int> orders);
+
 // The map's rules in their order; the list owns them. Copying copies every rule.
 class COperations {
 public:
@@ -128,6 +138,8 @@ public:
     void SortByDisplayOrder();
     // Orders the rules by `less`; equal ones keep their order.
     void StableSort(const std::function<bool(const COperationBase&, const COperationBase&)>& less);
+    // The rules' execution orders, in list order.
+    std::vector<int> ExecOrders() const;
 
     auto begin() const { return m_items.begin(); }
     auto end() const { return m_items.end(); }

@@ -415,3 +415,31 @@ TEST(DocBreakpoints, SetClearAndToggleByDestinationPathWithTheirHints) {
         EXPECT_EQ(sender->m_updates, step == "clear all" ? c.hints : Updates{}) << c.step;
     }
 }
+
+// A map whose last rule stands at 2147483647 (as a map file may hold it): a new rule takes the
+// lowest order that no rule has, the next one the order after that, and a rule at 2147483647
+// that comes back (a changed kind keeps its order) leaves the next order as it was.
+TEST(DocRules, NewRulesNeverTakeAWrappedExecutionOrder) {
+    CFakeShell shell;
+    CDocFixture<> fixture;
+    CKorvathDoc& doc = fixture.doc();
+    OpenSampleMap(doc);
+    AddRule(doc, "ObjClient.Id", 2147483647);
+    doc.Indexes().ComputeNextExecOrder();
+    for (const char* path : {"ObjClient.Zip", "ObjClient.City"}) {
+        const int expected = doc.m_operations.GetCount();
+        auto rule = std::make_unique<COperationCopy>();
+        doc.InitNewOperation(rule.get());
+        EXPECT_EQ(rule->m_nExecOrder, expected) << path;
+        EXPECT_EQ(doc.Indexes().GetNextExecOrder(), expected + 1) << path;
+        rule->m_dest.m_strPath = path;
+        ASSERT_TRUE(doc.AddOperation(std::move(rule)));
+        EXPECT_TRUE(doc.Indexes().AgreeWithLists()) << path;
+    }
+    std::unique_ptr<COperationBase> last = doc.Indexes().FindOperation("ObjClient.Id")->Clone();
+    ASSERT_TRUE(doc.DeleteOperation("ObjClient.Id"));
+    EXPECT_EQ(doc.Indexes().GetNextExecOrder(), 5) << "one past the highest again";
+    ASSERT_TRUE(doc.AddOperation(std::move(last)));
+    EXPECT_EQ(doc.Indexes().GetNextExecOrder(), 5);
+    EXPECT_TRUE(doc.Indexes().AgreeWithLists());
+}

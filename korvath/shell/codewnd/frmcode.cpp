@@ -1,5 +1,7 @@
 #include "frmcode.h"
 
+#include <iterator>
+
 #include <wx/printdlg.h>
 #include <wx/splitter.h>
 #include <wx/fontdlg.h>
@@ -112,10 +114,13 @@ CFrmCode::CFrmCode(wxWindow* parent, const wxString& key, int notifyKind,
     Bind(wxEVT_MENU, &CFrmCode::OnCommand, this);
     Bind(wxEVT_UPDATE_UI, &CFrmCode::OnUpdateCommand, this);
     Bind(wxEVT_IDLE, &CFrmCode::OnIdle, this);
-    // Del goes to the panes through the delete command, as the frame's other editing keys do.
-    wxAcceleratorEntry del(wxACCEL_NORMAL, WXK_DELETE,
-                           m_menus.MenuId(ID_EDIT_DELETE_SELECTION));
-    SetAcceleratorTable(wxAcceleratorTable(1, &del));
+    // Del goes to the panes through the delete command, as the frame's other editing keys do;
+    // Alt+F4 closes the window as Ctrl+W does, also where no window manager takes the key.
+    const wxAcceleratorEntry keys[] = {
+        {wxACCEL_NORMAL, WXK_DELETE, m_menus.MenuId(ID_EDIT_DELETE_SELECTION)},
+        {wxACCEL_ALT, WXK_F4, m_menus.MenuId(ID_CODE_CLOSE)},
+    };
+    SetAcceleratorTable(wxAcceleratorTable(static_cast<int>(std::size(keys)), keys));
     m_code->Bind(wxEVT_CONTEXT_MENU, &CFrmCode::OnContextMenu, this);
     m_comment->Bind(wxEVT_CONTEXT_MENU, &CFrmCode::OnContextMenu, this);
     // The pane that last had the focus stays the active one while the menus are open.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "cellgeometry.h"
 #include "checkboxcontrol.h"
 
 namespace {
@@ -11,9 +12,13 @@ const wxColour kSetAllInterior(231, 231, 231);
 const wxColour kSetAllText(0, 0, 255);
 constexpr int kRowHeaderWidth = 30;
 constexpr int kBoxWidth = 60;
+// Room beside a text in a cell or a header: the two pixels on each side inside which both are
+// drawn, and some air.
+constexpr int kTextRoom = 8;
 // Room left for the vertical scroll bar once the maps no longer fit.
 constexpr int kScrollAllowance = 21;
 constexpr int kMapsWithoutScrollBar = 20;
+const char* const kSetAllLabel = "Set All";
 
 }  // namespace
 
@@ -31,12 +36,15 @@ int CGridCompileAll::GetNameCol() const {
 void CGridCompileAll::SetupGrid() {
     Initialize();
     RegisterControl(std::make_unique<CCheckBoxControl>(this, IDC_CHECKBOX));
-    RegisterControl(std::make_unique<CCheckBoxControl>(this, IDC_SETALL, "Set All"));
+    RegisterControl(std::make_unique<CCheckBoxControl>(this, IDC_SETALL, kSetAllLabel));
     EnableEditing(false);
     EnableGridLines(true);
     DisableDragColSize();
     SetCellHighlightPenWidth(0);
     SetCellHighlightROPenWidth(0);
+    wxFont labelFont = GetLabelFont();
+    labelFont.SetWeight(wxFONTWEIGHT_NORMAL);
+    SetLabelFont(labelFont);
     SetColLabelAlignment(wxALIGN_CENTRE, wxALIGN_CENTRE);
     SetRowLabelAlignment(wxALIGN_CENTRE, wxALIGN_CENTRE);
     SetRowLabelSize(kRowHeaderWidth);
@@ -49,11 +57,14 @@ void CGridCompileAll::SetupGrid() {
     if (convertColumn)
         SetColHeaderText(COL_CONVERT, "Convert");
     SetColHeaderText(nameCol, "Map Name");
-    for (int col = 1; col < nameCol; ++col)
-        SetColSize(col - 1, kBoxWidth);
+    int boxes = 0;
+    for (int col = 1; col < nameCol; ++col) {
+        SetColSize(col - 1, BoxColWidth(col));
+        boxes += GetColSize(col - 1);
+    }
     const int allowance = maps > kMapsWithoutScrollBar ? kScrollAllowance : 0;
-    SetColSize(nameCol - 1, std::max(kBoxWidth, GetSize().x - kRowHeaderWidth -
-                                                     kBoxWidth * (nameCol - 1) - allowance));
+    SetColSize(nameCol - 1,
+               std::max(kBoxWidth, GetSize().x - kRowHeaderWidth - boxes - allowance));
     if (maps == 0)
         return;
 
@@ -79,6 +90,15 @@ void CGridCompileAll::SetupGrid() {
     }
     ShowChoice();
     EndBatch();
+}
+
+int CGridCompileAll::BoxColWidth(int col) const {
+    int header = 0, label = 0;
+    const wxFont labelFont = GetLabelFont(), cellFont = GetDefaultCellFont();
+    GetTextExtent(GetColHeaderText(col), &header, nullptr, nullptr, nullptr, &labelFont);
+    GetTextExtent(kSetAllLabel, &label, nullptr, nullptr, nullptr, &cellFont);
+    const int labelLeft = CCellGeometry::CheckLabel(SCellRect{0, 0, kBoxWidth, 1}).x;
+    return std::max({kBoxWidth, header + kTextRoom, labelLeft + label + kTextRoom});
 }
 
 void CGridCompileAll::ShowChoice() {

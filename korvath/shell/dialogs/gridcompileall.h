@@ -33,6 +33,9 @@ public:
     void OnCellModified(int row, int col) override;
 
 private:
+    // The width of a box column: 60 pixels, or more where its header in the header font or the
+    // "Set All" box with its label in the cells' font needs more to be drawn whole.
+    int BoxColWidth(int col) const;
     // Puts the choice's box values into the cells.
     void ShowChoice();
 

@@ -5,6 +5,7 @@
 #include <wx/imagpng.h>
 #include <wx/notebook.h>
 #include <wx/statbmp.h>
+#include <wx/stattext.h>
 
 #include <hostlink.h>
 
@@ -102,8 +103,9 @@ TEST_F(CShellTest, MakeSaveAndReopenAMapFromTheMenus) {
 }
 
 // File > New... shows the wizard with its watermark picture left of each page as the user goes
-// through it with Next and Back; Cancel leaves no map.
-TEST_F(CShellTest, TheNewMapWizardShowsItsWatermarkBesideEveryPage) {
+// through it with Next and Back, and each page's texts (the bold title among them) whole: every
+// label as wide as its text in its font and inside the page; Cancel leaves no map.
+TEST_F(CShellTest, TheNewMapWizardShowsItsWatermarkAndWholeTextsOnEveryPage) {
     StartOnDemo();
     bool walked = false;
     OnNextModal([&](wxDialog& d) {
@@ -134,6 +136,18 @@ TEST_F(CShellTest, TheNewMapWizardShowsItsWatermarkBesideEveryPage) {
             ASSERT_TRUE(picture.IsOk());
             EXPECT_EQ(picture.GetSize(), wxSize(WIZARD_WATERMARK_WIDTH, WIZARD_WATERMARK_HEIGHT));
             EXPECT_LE(shown->GetScreenRect().GetRight(), step.page->GetScreenRect().GetLeft());
+            int labels = 0;
+            for (wxWindow* child : step.page->GetChildren()) {
+                auto* label = dynamic_cast<wxStaticText*>(child);
+                if (!label)
+                    continue;
+                ++labels;
+                EXPECT_GE(label->GetSize().x, label->GetTextExtent(label->GetLabel()).x)
+                    << label->GetLabel();
+                EXPECT_TRUE(wxRect(step.page->GetClientSize()).Contains(label->GetRect()))
+                    << label->GetLabel();
+            }
+            EXPECT_GE(labels, 2) << "a title and a subtitle";
             click(step.next);
         }
         walked = true;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <climits>
 
+#include "operations.h"
+
 bool ParseExecOrder(const wxString& text, int& order) {
     wxString trimmed = text;
     trimmed.Trim(true).Trim(false);
@@ -30,7 +32,7 @@ bool ParseExecOrder(const wxString& text, int& order) {
 
 SExecOrderAdjust AdjustExecOrders(const std::vector<int>& others, int order) {
     SExecOrderAdjust result;
-    if (order < 0)
+    if (order < 0 || order > kMaxExecOrder)
         return result;
     const int highest = others.empty() ? 0 : *std::max_element(others.begin(), others.end());
     if (static_cast<long long>(order) > static_cast<long long>(highest) + 1)
@@ -38,8 +40,12 @@ SExecOrderAdjust AdjustExecOrders(const std::vector<int>& others, int order) {
     result.accepted = true;
     if (std::find(others.begin(), others.end(), order) == others.end())
         return result;
-    for (int i = 0; i < static_cast<int>(others.size()); ++i)
-        if (others[i] >= order)
-            result.raised.push_back(i);
+    for (int i = 0; i < static_cast<int>(others.size()); ++i) {
+        if (others[i] < order)
+            continue;
+        if (others[i] >= kMaxExecOrder)
+            return SExecOrderAdjust{};
+        result.raised.push_back(i);
+    }
     return result;
 }

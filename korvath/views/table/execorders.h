@@ -19,7 +19,8 @@ struct SExecOrderAdjust {
     std::vector<int> raised;
 };
 
-// Refused for a negative order and for one above the highest other order plus one (0 the highest
-// without others). Accepted otherwise; when another rule already has the order, every other rule
-// whose order is at least it is raised by one.
+// Refused for a negative order, for one above the highest other order plus one (0 the highest
+// without others) or above kMaxExecOrder, and when a rule it would raise has kMaxExecOrder or
+// more. Accepted otherwise; when another rule already has the order, every other rule whose order
+// is at least it is raised by one.
 SExecOrderAdjust AdjustExecOrders(const std::vector<int>& others, int order);

@@ -151,7 +151,7 @@ void CTableView::InsertRow() {
     const int row = GroupFirstRow(m_grid->GetGridCursorRow() + 1);
     auto rule = std::make_unique<COperationBase>();
     doc->InitNewOperation(rule.get());
-    rule->m_nExecOrder = ++m_nNextExecOrder;
+    rule->m_nExecOrder = TakeNewExecOrder();
     wxGridUpdateLocker lock(m_grid);
     m_grid->InsertNodeRows(row, 1);
     m_grid->Rows().Edit(row)->data = Hold(std::move(rule));

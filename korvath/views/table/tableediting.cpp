@@ -68,7 +68,7 @@ bool CTableView::OnEndEditing(int row, int col, const wxString& text) {
     if (col != TABLE_COL_EXEC_ORDER || !rule || row > GetLastRuleRow())
         return true;
     int order = 0;
-    if (!ParseExecOrder(text, order))
+    if (!ParseExecOrder(text, order) || order > kMaxExecOrder)
         return false;
     CKorvathShell* shell = CKorvathShell::Get();
     if (!shell || !shell->GetPreferences().m_bAutoAdjustExecOrder || order == rule->m_nExecOrder)
@@ -141,7 +141,7 @@ bool CTableView::CreateRuleFromNewRow(int row) {
     AppendNewRuleRow();
     auto rule = std::make_unique<COperationBase>();
     doc->InitNewOperation(rule.get());
-    rule->m_nExecOrder = ++m_nNextExecOrder;
+    rule->m_nExecOrder = TakeNewExecOrder();
     long above = 0;
     if (row > 1)
         m_grid->Rows().Get(GroupFirstRow(row - 1)).label.ToLong(&above);

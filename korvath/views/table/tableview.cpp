@@ -356,6 +356,16 @@ void CTableView::TakeDisplayOrders(int row) {
     }
 }
 
+int CTableView::TakeNewExecOrder() {
+    if (m_nNextExecOrder < kMaxExecOrder)
+        return ++m_nNextExecOrder;
+    std::vector<int> orders;
+    for (int row = 1; row <= GetLastRuleRow(); row = GroupLastRow(row) + 1)
+        if (const COperationBase* rule = RuleAtRow(row, false))
+            orders.push_back(rule->m_nExecOrder);
+    return NextExecOrder(std::move(orders));
+}
+
 void CTableView::RecomputeNextExecOrder() {
     m_nNextExecOrder = 0;
     bool any = false;

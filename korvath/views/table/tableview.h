@@ -81,6 +81,10 @@ public:
     // The next execution order becomes the highest of the table's rules, 0 without rules.
     void RecomputeNextExecOrder();
     int GetNextExecOrder() const { return m_nNextExecOrder; }
+    // The execution order of a rule the table makes: one more than the next execution order,
+    // which becomes it; past kMaxExecOrder, the lowest positive order that no rule of the table
+    // has, the next execution order staying as it is.
+    int TakeNewExecOrder();
     // Column widths as shares of the client width less the row headers; `commentLess` pixels off
     // the Comment column.
     void ResetColumnWidths(int commentLess = 0);

@@ -183,3 +183,74 @@ TEST_F(CTavoTest, LoadAndSaveButtonsAskForTheFileWithTheirChoosers) {
         << "a new participant takes the key from the file too";
     EXPECT_TRUE(messages->shown.empty()) << messages->shown[0].text;
 }
+
+// Save... where the name typed lacks ".bo": the chooser checked the name as typed and asked
+// nothing, so the dialog asks, with the chooser's question, before it replaces a file under the
+// completed name; No leaves the file as it was, Yes replaces it. A name typed whole was asked
+// about by the chooser, and a completed name that no file has needs no question.
+TEST_F(CTavoTest, SaveAsksBeforeReplacingAFileUnderTheCompletedName) {
+    StartOn("Pricing", Cancel);
+    ShowFrame();
+    CRelInstItem* node = NewInstanceWithParticipant("Item");
+    ASSERT_NE(node, nullptr);
+    ASSERT_TRUE(View()->EditValue(Row(node, "ProductId"), "P-7"));
+    const std::string kept = "the user's own file\n";
+    const wxString question =
+        "A file named \"keep.bo\" already exists.  Do you want to replace it?\n\n"
+        "The file already exists in \"" + home.Path() + "\".  Replacing it will overwrite its "
+        "contents.";
+    struct Case {
+        const char* typed;     // the name the chooser answers
+        bool asked;            // whether the dialog asks
+        int answer;            // the answer to its question, when it asks
+        bool replaced;         // whether keep.bo holds the participant afterwards
+    };
+    const Case cases[] = {
+        {"keep", true, wxNO, false},
+        {"keep", true, wxYES, true},
+        {"keep.bo", false, wxYES, true},
+        {"fresh", false, wxYES, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(wxString::Format("%s, %s", c.typed,
+                                      !c.asked ? "not asked" : c.answer == wxYES ? "Yes" : "No"));
+        const wxString keep = home.Path() + "/keep.bo";
+        Write(keep, kept);
+        if (wxFileExists(home.Path() + "/fresh.bo"))
+            wxRemoveFile(home.Path() + "/fresh.bo");
+        messages->shown.clear();
+        messages->answers.clear();
+        if (c.asked)
+            messages->answers = {c.answer};
+        messages->files.push_back({home.Path() + "/" + c.typed});
+        bool shown = false;
+        vostrel::test::OnNextModal([&](wxDialog& dlg) {
+            shown = true;
+            vostrel::test::WaitUntilOnDisplay(dlg);
+            wxWindow* save = nullptr;
+            for (wxWindow* child : dlg.GetChildren())
+                if (wxControl::RemoveMnemonics(child->GetLabel()) == "Save...")
+                    save = child;
+            ASSERT_NE(save, nullptr);
+            vostrel::test::Click(*save, vostrel::test::Middle(*save));
+            wxWindow* cancel = dlg.FindWindow(wxID_CANCEL);
+            ASSERT_NE(cancel, nullptr);
+            vostrel::test::Click(*cancel, vostrel::test::Middle(*cancel));
+        });
+        ChooseOnRow(node, "Load Participant with Business Object...");
+        ASSERT_TRUE(shown);
+        if (c.asked) {
+            ASSERT_EQ(messages->shown.size(), 1u);
+            EXPECT_EQ(messages->shown[0].text, question);
+            EXPECT_EQ(messages->shown[0].caption, "Tavo");
+            EXPECT_EQ(messages->shown[0].style & (wxYES_NO | wxNO_DEFAULT), wxYES_NO | wxNO_DEFAULT);
+        } else {
+            EXPECT_TRUE(messages->shown.empty()) << messages->shown[0].text;
+        }
+        if (c.replaced)
+            EXPECT_EQ(CBODump(wxString::FromUTF8(ReadFile(keep))).GetName(), "Product");
+        else
+            EXPECT_EQ(ReadFile(keep), kept);
+        EXPECT_EQ(wxFileExists(home.Path() + "/fresh.bo"), c.typed == std::string("fresh"));
+    }
+}

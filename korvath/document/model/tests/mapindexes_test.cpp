@@ -203,3 +203,41 @@ TEST(MapIndexes, TheCheckFailsWhenAnIndexDisagreesWithTheLists) {
         EXPECT_TRUE(map.indexes.AgreeWithLists()) << c.change;
     }
 }
+
+// A new rule's execution order is one past the highest; where that would pass the last order a
+// rule may take (2147483646, so that one past it is still an int), it is the lowest positive
+// order that no rule has, never a wrapped one.
+TEST(MapIndexes, TheNextExecutionOrderNeverWraps) {
+    struct Case { std::vector<int> orders; int next; };
+    const Case cases[] = {
+        {{}, 1},
+        {{1, 2, 3}, 4},
+        {{3, 1}, 4},
+        {{-5, -7}, -4},
+        {{0}, 1},
+        {{2147483645}, 2147483646},
+        {{1, 2147483646}, 2},
+        {{2147483647}, 1},
+        {{2147483647, 1, 2, 4}, 3},
+        {{-2147483647 - 1, 2147483647}, 1},
+        {{2, 2, 1, 2147483647, 3}, 4},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(NextExecOrder(c.orders), c.next) << ::testing::PrintToString(c.orders);
+
+    // A map with a rule at 2147483647: the next order is the lowest free one, and follows the
+    // rules that take it.
+    CSampleMap map;
+    map.AddRule("ObjClient.Id", 2147483647);
+    map.indexes.Rebuild();
+    EXPECT_EQ(map.indexes.GetNextExecOrder(), 3);
+    EXPECT_TRUE(map.indexes.AgreeWithLists());
+    map.indexes.PassExecOrder(map.AddRule("ObjClient.Zip", 3)->m_nExecOrder);
+    EXPECT_EQ(map.indexes.GetNextExecOrder(), 4);
+    map.indexes.PassExecOrder(map.AddRule("ObjClient.City", 1)->m_nExecOrder);
+    EXPECT_EQ(map.indexes.GetNextExecOrder(), 4) << "an order below the next one moves nothing";
+    map.indexes.PassExecOrder(5);
+    EXPECT_EQ(map.indexes.GetNextExecOrder(), 4) << "an order above it leaves it free";
+    map.indexes.PassExecOrder(4);
+    EXPECT_EQ(map.indexes.GetNextExecOrder(), 5);
+}

@@ -157,6 +157,47 @@ TEST_F(CodeWindows, ClosingAModifiedWindowAsksAboutWhatChanged) {
     }
 }
 
+// Ctrl+W and Alt+F4 pressed in a code window close it as File > Close does, after the same
+// question about unsaved code: Cancel keeps the window and the text, Yes saves and closes, No
+// closes without saving.
+TEST_F(CodeWindows, CtrlWAndAltF4CloseTheWindowAfterTheQuestion) {
+    struct Case {
+        const char* key;
+        int code, modifiers;
+        int answer;
+        bool closed;
+        const char* savedCode;
+    };
+    const Case cases[] = {
+        {"Alt+F4", WXK_F4, wxMOD_ALT, wxCANCEL, false, "name = src;"},
+        {"Alt+F4", WXK_F4, wxMOD_ALT, wxYES, true, "name = src; // more"},
+        {"Alt+F4", WXK_F4, wxMOD_ALT, wxNO, true, "name = src;"},
+        {"Ctrl+W", 'W', wxMOD_CONTROL, wxCANCEL, false, "name = src;"},
+        {"Ctrl+W", 'W', wxMOD_CONTROL, wxYES, true, "name = src; // more"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(wxString::Format("%s, answer %d", c.key, c.answer));
+        Rule(kCustomPath)->m_strCode = "name = src;";
+        CFrmCode* frame = OpenRule(kCustomPath);
+        ASSERT_NE(frame, nullptr);
+        WaitUntilOnDisplay(*frame);
+        CVwCode* code = frame->GetCodeView();
+        code->AppendText(" // more");
+        Click(*code, Middle(*code));
+        messages->shown.clear();
+        messages->answers = {c.answer};
+
+        PressKey(c.code, c.modifiers);
+        EXPECT_EQ(Asked(), std::vector<wxString>{LoadResString(767)});
+        if (c.closed)
+            WaitUntil([&] { return RuleFrame(kCustomPath) == nullptr; });
+        EXPECT_EQ(RuleFrame(kCustomPath) == nullptr, c.closed);
+        EXPECT_EQ(Rule(kCustomPath)->m_strCode, c.savedCode);
+        doc->CodeFrames().CloseAllCodeFrames();
+        PumpEvents();
+    }
+}
+
 TEST_F(CodeWindows, ChangingGeneratedCodeAsksBeforeItBecomesTheUsers) {
     CFrmCode* frame = OpenRule(kGeneratedPath);
     ASSERT_NE(frame, nullptr);

@@ -75,12 +75,49 @@ TEST_F(CCompileAllDialogTest, TheGridShowsEveryMapWithItsBoxes) {
             EXPECT_EQ(grid.GetCellText(r.row, 3), r.name) << r.row;
             EXPECT_TRUE(grid.IsCellReadOnlyStyle(r.row, 3)) << r.row;
         }
-        EXPECT_EQ(grid.GetColSize(2), grid.GetSize().x - 150);
+        EXPECT_EQ(grid.GetColSize(2),
+                  grid.GetSize().x - 30 - grid.GetColSize(0) - grid.GetColSize(1));
         ClickButton(&dlg, wxID_CANCEL);
     });
     ASSERT_TRUE(Shown("File/Compile All...").enabled);
     Choose("File/Compile All...");
     EXPECT_EQ(Output(), "");
+}
+
+// The headers stand in the regular weight and whole, and so do the "Set All" labels: each box
+// column is at least 60 pixels wide and as wide as its header's text in the headers' font and
+// its "Set All" box with the label in the cells' font need (texts are drawn two pixels inside
+// each side of their room).
+TEST_F(CCompileAllDialogTest, HeadersAndSetAllLabelsAreDrawnWhole) {
+    bool shown = false;
+    OnNextModal([&](wxDialog& d) {
+        shown = true;
+        auto& dlg = dynamic_cast<CDlgCompileAll&>(d);
+        vostrel::test::WaitUntilOnDisplay(dlg);
+        CGridCompileAll& grid = *dlg.Grid();
+        const wxFont header = grid.GetLabelFont();
+        EXPECT_EQ(header.GetWeight(), wxFONTWEIGHT_NORMAL);
+        auto textWidth = [&](const wxString& text, const wxFont& font) {
+            int width = 0;
+            grid.GetTextExtent(text, &width, nullptr, nullptr, nullptr, &font);
+            return width;
+        };
+        ASSERT_EQ(grid.GetColCount(), 3);
+        for (int col = 1; col <= 3; ++col) {
+            const wxString text = grid.GetColHeaderText(col);
+            EXPECT_LE(textWidth(text, header) + 4, grid.GetColSize(col - 1)) << text;
+        }
+        for (int col : {CGridCompileAll::COL_COMPILE, CGridCompileAll::COL_CONVERT}) {
+            EXPECT_GE(grid.GetColSize(col - 1), 60) << col;
+            const wxRect cell = grid.GetCellRect(CGridCompileAll::ROW_SETALL, col);
+            const SCellRect label = CCellGeometry::CheckLabel(CGridCellControl::FromWx(cell));
+            const wxFont font = grid.GetCellFont(CGridCompileAll::ROW_SETALL - 1, col - 1);
+            EXPECT_LE(textWidth("Set All", font) + 4, label.w) << col;
+        }
+        ClickShownButton(dlg, wxID_CANCEL);
+    });
+    Choose("File/Compile All...");
+    EXPECT_TRUE(shown);
 }
 
 TEST_F(CCompileAllDialogTest, BoxesClickedAndOkRefusedConfirmedOrCancelled) {
@@ -135,14 +172,13 @@ TEST_F(CCompileAllDialogTest, BoxesClickedAndOkRefusedConfirmedOrCancelled) {
 }
 
 // The grid's layout for what the server holds: the Map Name column takes the grid's width less
-// the other columns (60 pixels more without the Convert column) and, above 20 maps, less room
-// for the scroll bar; with no map the grid has no row at all, not even "Set All", and OK is
+// the row headers and the box columns (one fewer without the Convert column) and, above 20 maps,
+// less room for the scroll bar; with no map the grid has no row at all, not even "Set All", and OK is
 // refused.
 TEST_F(CCompileAllDialogTest, TheGridIsLaidOutForTheMapsItShows) {
-    struct Case { int maps; bool oldFormat; int cols; int others; int allowance; };
-    for (const Case& c : {Case{3, true, 3, 150, 0}, Case{3, false, 2, 90, 0},
-                          Case{20, false, 2, 90, 0}, Case{21, false, 2, 90, 21},
-                          Case{21, true, 3, 150, 21}, Case{0, false, 2, 90, 0}}) {
+    struct Case { int maps; bool oldFormat; int cols; int allowance; };
+    for (const Case& c : {Case{3, true, 3, 0}, Case{3, false, 2, 0}, Case{20, false, 2, 0},
+                          Case{21, false, 2, 21}, Case{21, true, 3, 21}, Case{0, false, 2, 0}}) {
         SCOPED_TRACE(wxString::Format("%d maps%s", c.maps, c.oldFormat ? ", one old" : ""));
         wxArrayString names;
         std::vector<int> compile(c.maps, 1), convert(c.maps, 0);
@@ -156,7 +192,11 @@ TEST_F(CCompileAllDialogTest, TheGridIsLaidOutForTheMapsItShows) {
             CGridCompileAll& grid = *dlg.Grid();
             ASSERT_EQ(grid.GetColCount(), c.cols);
             EXPECT_EQ(grid.GetColHeaderText(c.cols), "Map Name");
-            EXPECT_EQ(grid.GetColSize(c.cols - 1), grid.GetSize().x - c.others - c.allowance);
+            // The row headers' 30 pixels and the box columns.
+            int others = 30;
+            for (int col = 1; col < c.cols; ++col)
+                others += grid.GetColSize(col - 1);
+            EXPECT_EQ(grid.GetColSize(c.cols - 1), grid.GetSize().x - others - c.allowance);
             EXPECT_EQ(grid.GetRowCount(), c.maps == 0 ? 0 : c.maps + 1);
             vostrel::test::WaitUntilOnDisplay(dlg);
             for (int id : {wxID_OK, wxID_CANCEL}) {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <wx/frame.h>
+#include <wx/textentry.h>
 
 #include <guitestsupport.h>
 #include <messageservice.h>
@@ -219,6 +220,82 @@ TEST_F(TableEdges, ClearingSourceDestinationAndRuleCells) {
         for (const wxString& text : asked)
             EXPECT_TRUE(text.StartsWith("Transformation contains custom code.")) << text;
     }
+}
+
+// Execution orders never wrap. An order typed into an Exec. Order cell that leaves none for a
+// rule after it (2147483647, or a number past the int range, which reads as it) keeps the cell
+// in editing with the text typed, as does, with AutoAdjustExecOrder on, an order that would raise
+// another rule to it; the order below it is taken. A rule made in the new-rule row once an order
+// has no order after it gets the lowest order that no rule has: after the order typed, and in a
+// map file that holds a rule at 2147483647.
+TEST_F(TableEdges, ExecutionOrdersNeverWrap) {
+    // Types `text` into a rule's Exec. Order cell as a user does: a click, the text, Enter. The
+    // click comes from the Comment cell, so that it never lands on the current cell.
+    auto type = [&](int row, const wxString& text) {
+        WaitUntilPainted(*m_grid->GetGridWindow());
+        ClickCell(row, TABLE_COL_COMMENT);
+        ClickCell(row, TABLE_COL_EXEC_ORDER);
+        TypeText(text);
+        PressKey(WXK_RETURN);
+    };
+    // Whether the cell stayed in editing with the text typed (the keys' helpers return once
+    // what Enter queued, the editor opened again, is done); Escape then leaves it.
+    auto refused = [&](int row, const wxString& text) {
+        if (!m_grid->IsCellEditControlShown())
+            return false;
+        EXPECT_EQ(m_grid->GetGridCursorRow(), row - 1);
+        wxGridCellEditorPtr editor(m_grid->GetCellEditor(row - 1, TABLE_COL_EXEC_ORDER - 1));
+        const wxString shown = dynamic_cast<wxTextEntry*>(editor->GetWindow())->GetValue();
+        PressKey(WXK_ESCAPE);
+        EXPECT_FALSE(m_grid->IsCellEditControlShown());
+        return shown == text;
+    };
+    // Clicks into the new-rule row, which makes a rule there; that rule's order.
+    auto newRule = [&](int row) {
+        EXPECT_TRUE(m_view->IsNewRuleRow(row)) << row;
+        ClickCell(row, TABLE_COL_COMMENT);
+        WaitUntil([&] { return m_view->IsNewRuleRow(row + 1); });
+        const COperationBase* rule = m_view->RuleAtRow(row);
+        return rule ? rule->m_nExecOrder : -1;
+    };
+    auto order = [&](const char* path) { return m_doc->Indexes().FindOperation(path)->m_nExecOrder; };
+
+    for (const char* text : {"2147483647", "9999999999"}) {
+        SCOPED_TRACE(text);
+        OpenDemoMap();
+        m_shell.m_prefs.m_bAutoAdjustExecOrder = false;
+        type(1, text);
+        EXPECT_TRUE(refused(1, text));
+        EXPECT_EQ(Row(1), "1|1|...OrderId|String|...OrderId|String|Move|");
+        EXPECT_EQ(order("Inv.OrderId"), 1);
+        EXPECT_EQ(newRule(7), 7);
+    }
+
+    OpenDemoMap();
+    m_shell.m_prefs.m_bAutoAdjustExecOrder = false;
+    type(1, "2147483646");
+    EXPECT_FALSE(m_grid->IsCellEditControlShown());
+    EXPECT_EQ(order("Inv.OrderId"), 2147483646);
+    EXPECT_EQ(newRule(7), 1);
+    EXPECT_EQ(newRule(8), 7);
+    // On: 3 for the rule at 2 would raise the rule at 2147483646 with those from 3.
+    m_shell.m_prefs.m_bAutoAdjustExecOrder = true;
+    for (const char* text : {"3", "2147483647"}) {
+        type(2, text);
+        EXPECT_TRUE(refused(2, text)) << text;
+    }
+    EXPECT_EQ(order("Inv.OrderId"), 2147483646);
+    EXPECT_EQ(order("Work.Net"), 2);
+    EXPECT_EQ(order("Inv.Amount"), 3);
+
+    ASSERT_TRUE(m_doc->OpenMapFromFile(wxString(VOSTREL_TEST_DATA) + "/last-exec-order.zmm"));
+    EXPECT_TRUE(m_doc->Indexes().AgreeWithLists());
+    EXPECT_EQ(m_doc->Indexes().GetNextExecOrder(), 2);
+    EXPECT_EQ(Row(2), "2|2147483647|...Total|Double|...Amount|Double|Move|");
+    EXPECT_EQ(newRule(3), 2);
+    EXPECT_EQ(newRule(4), 3);
+    EXPECT_EQ(Row(3), "3|2||||||");
+    EXPECT_EQ(Row(4), "4|3||||||");
 }
 
 // The Source and Destination drop-downs offer attributes only: "<None>" is the Rule drop-down's.

@@ -107,7 +107,15 @@ TEST(ExecOrders, AutoAdjustOverTheOthers) {
         {{}, 2, false, {}},
         {{}, 0, true, {}},
         {{1, 2}, -1, false, {}},
-        {{2147483647}, 2147483647, true, {0}},
+        // No order leaves a rule without one after it: 2147483647 is refused, and so is an
+        // order that would raise a rule to it or past it.
+        {{2147483647}, 2147483647, false, {}},
+        {{2147483646}, 2147483647, false, {}},
+        {{5, 2147483646}, 5, false, {}},
+        {{5, 2147483647}, 5, false, {}},
+        {{5, 2147483645}, 5, true, {0, 1}},
+        {{2147483645}, 2147483646, true, {}},
+        {{2147483647}, 3, true, {}},
     };
     for (const Case& c : cases) {
         const SExecOrderAdjust got = AdjustExecOrders(c.others, c.order);
