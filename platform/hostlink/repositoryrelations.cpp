@@ -311,8 +311,8 @@ bool CRepository::SaveRelationship(CRepoRelDef& def, const wxString& storedAs,
             "was read; nothing was stored.",
             spelling));
     std::int64_t stored = 0;
-    if (!NextRevision(stored))
-        return Fail("saving the relationship definition");
+    if (!NextRevision(stored, "saving the relationship definition"))
+        return false;
     std::string password;
     if (!SealPassword(def.password, password))
         return false;

@@ -10,7 +10,6 @@
 #include <unistd.h>
 
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include <wx/filefn.h>
 
@@ -21,6 +20,7 @@
 
 using hostlinktest::MakeRepository;
 using hostlinktest::RawSql;
+using hostlinktest::Single;
 using vostrel::test::IsolatedHome;
 
 namespace {
@@ -29,22 +29,6 @@ using Changes = std::vector<CRepoChange>;
 
 bool IsStaleRefusal(const wxString& error) {
     return error.Contains("another session") && error.Contains("since it was read");
-}
-
-// The first column of the first row of `sql`, read through a connection of its own.
-std::string Single(const wxString& path, const char* sql) {
-    sqlite3* db = nullptr;
-    sqlite3_open_v2(path.utf8_string().c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
-    std::string out;
-    sqlite3_exec(
-        db, sql,
-        [](void* o, int, char** values, char**) {
-            *static_cast<std::string*>(o) = values[0] ? values[0] : "NULL";
-            return 0;
-        },
-        &out, nullptr);
-    sqlite3_close(db);
-    return out;
 }
 
 CRepoRole DataRole(const wxString& name) {
