@@ -323,7 +323,10 @@ public:
     bool DeleteRelationship(const wxString& name, bool& found, std::vector<CRepoChange>& changes,
                             std::int64_t revision = 0);
     bool ReadRelGlobals(CRepoRelGlobals& globals);
-    bool SaveRelGlobals(const CRepoRelGlobals& globals, std::vector<CRepoChange>& changes);
+    // Stores the global defaults. `read`, when given, holds the values the caller read: the save
+    // is refused, storing nothing, when the stored values are no longer those.
+    bool SaveRelGlobals(const CRepoRelGlobals& globals, std::vector<CRepoChange>& changes,
+                        const CRepoRelGlobals* read = nullptr);
 
     // Relationship instances (repositoryinstances.cpp), of the definition named `rel`
     // (case-blind). Every call fails with a text fit to show when the definition is no longer

@@ -29,7 +29,8 @@ namespace {
 using Changes = std::vector<CRepoChange>;
 
 bool IsStaleRefusal(const wxString& error) {
-    return error.Contains("another session") && error.Contains("since it was read");
+    return error.Contains("another session") &&
+           (error.Contains("since it was read") || error.Contains("since they were read"));
 }
 
 CRepoRole DataRole(const wxString& name) {
@@ -82,7 +83,7 @@ protected:
         std::function<std::int64_t(CRepository&)> held;
         bool counted;
     };
-    // The map "m", the definition "Deals" and its participant Memo.
+    // The map "m", the definition "Deals", its participant Memo and the global defaults.
     std::vector<Thing> Things() {
         auto at = [this](CRepository& r) { return &r == &first ? 0 : 1; };
         return {
@@ -136,6 +137,23 @@ protected:
              },
              [this](CRepository& r) { return wxString::FromUTF8(ReadMemo(r).value); },
              [this, at](CRepository& r) { return parts[at(r)].revision; }, false},
+            {"global defaults",
+             [this, at](CRepository& r) { ASSERT_TRUE(r.ReadRelGlobals(globals[at(r)])); },
+             [this, at](CRepository& r, const wxString& edit) {
+                 CRepoRelGlobals mine = globals[at(r)];
+                 mine.url = "jdbc:" + edit;
+                 Changes c;
+                 if (!r.SaveRelGlobals(mine, c, &globals[at(r)]))
+                     return false;
+                 globals[at(r)] = mine;
+                 return true;
+             },
+             [](CRepository& r) {
+                 CRepoRelGlobals stored;
+                 r.ReadRelGlobals(stored);
+                 return stored.url;
+             },
+             [](CRepository&) { return std::int64_t(0); }, false},
         };
     }
 
@@ -146,6 +164,7 @@ protected:
     std::int64_t mapRevision[2] = {0, 0};
     CRepoRelDef defs[2];
     CRepoPart parts[2];
+    CRepoRelGlobals globals[2];
 };
 
 }  // namespace
