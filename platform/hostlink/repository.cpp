@@ -119,6 +119,12 @@ INSERT INTO revision_seq(id, last) VALUES(1, max(
   (SELECT coalesce(max(revision), 0) FROM maps),
   (SELECT coalesce(max(revision), 0) FROM rel_defs)));
 )sql",
+    // The highest revision stored, which the counter is checked against at every use, read
+    // without reading the rows.
+    R"sql(
+CREATE INDEX maps_revision ON maps(revision);
+CREATE INDEX rel_defs_revision ON rel_defs(revision);
+)sql",
 };
 
 bool EnsureSodium() { return sodium_init() >= 0; }
@@ -263,8 +269,8 @@ bool CRepository::NextRevision(std::int64_t& revision, const wxString& what) {
     // further than the revisions it gave: the next one lies past both.
     Stmt read(m_db,
               "SELECT (SELECT last FROM revision_seq WHERE id = 1 AND typeof(last) = 'integer'), "
-              "max((SELECT coalesce(max(revision), 0) FROM maps), "
-              "(SELECT coalesce(max(revision), 0) FROM rel_defs))");
+              "max(coalesce((SELECT max(revision) FROM maps), 0), "
+              "coalesce((SELECT max(revision) FROM rel_defs), 0))");
     if (read.Step() != SQLITE_ROW)
         return Fail(what);
     const std::int64_t last = std::max(read.IsNull(0) ? 0 : read.Int(0), read.Int(1));

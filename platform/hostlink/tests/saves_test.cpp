@@ -448,7 +448,8 @@ TEST_F(SavesTest, AFileMadeBeforeRevisionsKeepsEveryRowAndSavesWithRevisions) {
     first.Close();
     second.Close();
     // The file as the programs before revisions left it.
-    ASSERT_TRUE(RawSql(path, "ALTER TABLE maps DROP COLUMN revision; "
+    ASSERT_TRUE(RawSql(path, "DROP INDEX maps_revision; DROP INDEX rel_defs_revision; "
+                             "ALTER TABLE maps DROP COLUMN revision; "
                              "ALTER TABLE rel_defs DROP COLUMN revision; "
                              "ALTER TABLE rel_parts DROP COLUMN revision; "
                              "DROP TABLE revision_seq; "
