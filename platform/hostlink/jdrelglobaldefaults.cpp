@@ -27,6 +27,7 @@ void CJDRelGlobalDefaults::getGlobals(wxString& url, wxString& login, wxString& 
     login = g.login;
     password = g.password;
     type = CRepository::GlobalIndexOf(g.dbType);
+    m_read = g;
 }
 
 void CJDRelGlobalDefaults::setGlobals(const wxString& url, const wxString& login,
@@ -37,10 +38,11 @@ void CJDRelGlobalDefaults::setGlobals(const wxString& url, const wxString& login
     CRepository* repo = RepositoryOrThrow(m_manager);
     CRepoRelGlobals g{url, login, password, CRepository::DbTypeFromGlobalIndex(type)};
     std::vector<CRepoChange> changes;
-    if (!repo->SaveRelGlobals(g, changes)) {
+    if (!repo->SaveRelGlobals(g, changes, m_read ? &*m_read : nullptr)) {
         m_manager->RepositoryFailed();
         throw CJDException(repo->Error());
     }
+    m_read = g;
     for (const CRepoChange& c : changes)
         m_manager->PostNotice(c.message, c.type, c.name, c.state);
 }

@@ -2,11 +2,15 @@
 // the busy timeout, and the texts of failures.
 #include "repository.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
+#include <limits>
 #include <string>
 
 #include <sodium.h>
@@ -115,9 +119,31 @@ INSERT INTO revision_seq(id, last) VALUES(1, max(
   (SELECT coalesce(max(revision), 0) FROM maps),
   (SELECT coalesce(max(revision), 0) FROM rel_defs)));
 )sql",
+    // The highest revision stored, which the counter is checked against at every use, read
+    // without reading the rows.
+    R"sql(
+CREATE INDEX maps_revision ON maps(revision);
+CREATE INDEX rel_defs_revision ON rel_defs(revision);
+)sql",
 };
 
 bool EnsureSodium() { return sodium_init() >= 0; }
+
+// True when the file at `path` is one of our repositories whose header says that it keeps no
+// write-ahead log (it is written through a rollback journal).
+bool KeepsNoLog(const std::string& path) {
+    int fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    unsigned char header[100];
+    const bool read = ::read(fd, header, sizeof header) == static_cast<ssize_t>(sizeof header);
+    close(fd);
+    if (!read || std::memcmp(header, "SQLite format 3", 16) != 0)
+        return false;
+    const std::uint32_t appId = std::uint32_t(header[68]) << 24 | std::uint32_t(header[69]) << 16 |
+                                std::uint32_t(header[70]) << 8 | header[71];
+    return appId == kApplicationId && header[18] == 1 && header[19] == 1;
+}
 
 }  // namespace
 
@@ -176,6 +202,7 @@ CRepository::~CRepository() { Close(); }
 
 void CRepository::Close() {
     m_inode = m_device = 0;
+    m_newestSeq = 0;
     sodium_memzero(m_key.data(), m_key.size());
     m_keyLoaded = false;
     m_instBatch.reset();
@@ -237,11 +264,26 @@ bool CRepository::Refuse(const wxString& why) {
     return false;
 }
 
-bool CRepository::NextRevision(std::int64_t& revision) {
-    Stmt s(m_db, "UPDATE revision_seq SET last = last + 1 WHERE id = 1 RETURNING last");
-    if (s.Step() != SQLITE_ROW)
-        return false;
-    revision = s.Int(0);
+bool CRepository::NextRevision(std::int64_t& revision, const wxString& what) {
+    // The counter as found (null when its row is missing or holds no number) is trusted no
+    // further than the revisions it gave: the next one lies past both.
+    Stmt read(m_db,
+              "SELECT (SELECT last FROM revision_seq WHERE id = 1 AND typeof(last) = 'integer'), "
+              "max(coalesce((SELECT max(revision) FROM maps), 0), "
+              "coalesce((SELECT max(revision) FROM rel_defs), 0))");
+    if (read.Step() != SQLITE_ROW)
+        return Fail(what);
+    const std::int64_t last = std::max(read.IsNull(0) ? 0 : read.Int(0), read.Int(1));
+    if (last >= std::numeric_limits<std::int64_t>::max())
+        return Refuse(wxString::Format(
+            "The revision counter of the repository of server '%s' is at its highest value; %s "
+            "was refused and nothing was stored.",
+            m_server, what));
+    Stmt put(m_db, "INSERT OR REPLACE INTO revision_seq(id, last) VALUES(1, ?)");
+    put.Bind(1, last + 1);
+    if (!put.Run())
+        return Fail(what);
+    revision = last + 1;
     return true;
 }
 
@@ -253,6 +295,19 @@ bool CRepository::OpenFile(const wxString& path, bool create) {
     Close();
     m_path = path;
     m_unreachable = false;
+    // SQLite reads a write-ahead log found beside a file, whatever the file's header says. Beside
+    // a file that keeps none, one is left over from a file that was there before (a backup put
+    // back over it): it must not be read over this one, nor written into it.
+    if (!create && KeepsNoLog(Utf8(path))) {
+        for (const char* suffix : {"-wal", "-shm"}) {
+            const std::string log = Utf8(path) + suffix;
+            if (unlink(log.c_str()) != 0 && errno != ENOENT)
+                return Refuse(wxString::Format(
+                    "The repository file '%s' has a log beside it that belongs to another file, "
+                    "and it cannot be removed (%s): %s.",
+                    path, wxString::FromUTF8(log), wxString(strerror(errno))));
+        }
+    }
     int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0) | SQLITE_OPEN_NOFOLLOW;
     if (sqlite3_open_v2(Utf8(path).c_str(), &m_db, flags, nullptr) != SQLITE_OK) {
         Fail("opening");
@@ -316,6 +371,10 @@ bool CRepository::Open(const wxString& server) {
             "%d; this program knows up to %d). Nothing was changed.",
             server, static_cast<int>(version), SchemaVersion()));
     }
+    // A file that still keeps a write-ahead log (made by earlier programs) takes in what its log
+    // holds and is written through a rollback journal from now on. While another program still
+    // has it open through its log, it stays as it is until a later open.
+    Exec("PRAGMA journal_mode = DELETE");
     if (version < SchemaVersion() && !Migrate()) {
         Close();
         return false;
@@ -330,6 +389,7 @@ bool CRepository::Open(const wxString& server) {
         Close();
         return false;
     }
+    m_newestSeq = m_lastSeq;
     return true;
 }
 
@@ -374,7 +434,7 @@ bool CRepository::Create(const wxString& server) {
     // Built under a temporary name and linked into place, so that a failure leaves no half-made
     // repository and an existing one is never replaced.
     wxString temp = path + ".new-" + RandomToken();
-    bool ok = OpenFile(temp, true) && Migrate() && Exec("PRAGMA journal_mode = WAL");
+    bool ok = OpenFile(temp, true) && Migrate();
     if (m_db && !ok && m_error.empty())
         Fail("creating the repository");
     Close();

@@ -4,10 +4,16 @@
 // (~/.local/share when XDG_DATA_HOME is unset) when VOSTREL is not set.
 //
 // The file carries a schema version; an older file is migrated when opened, a newer one is
-// refused. It runs in WAL mode so that several programs can read while one writes; every write is
-// one transaction that also records what changed (the change log), so that other processes can
-// tell their windows. A write that waits longer than the busy timeout for another process fails
-// and stores nothing. Methods return false on failure and keep the text for Error().
+// refused. Several programs share the file; every write is one transaction that also records what
+// changed (the change log), so that other processes can tell their windows. A write that waits
+// longer than the busy timeout for another process fails and stores nothing. Methods return false
+// on failure and keep the text for Error().
+//
+// Writes go through a rollback journal, which lies beside the file only while a write runs, or
+// after a crash in one, when the next open takes the write back. A write-ahead log beside such a
+// file belongs to another file (one that a backup was put back over) and is removed unread. A
+// file of earlier programs that still keeps a write-ahead log takes its log in when opened and is
+// converted; while it keeps one, a log beside it is taken as its own.
 //
 // Maps, relationship definitions and participants carry a revision that each save changes. A
 // save names the revision its session read; when another session saved meanwhile, the save is
@@ -317,7 +323,10 @@ public:
     bool DeleteRelationship(const wxString& name, bool& found, std::vector<CRepoChange>& changes,
                             std::int64_t revision = 0);
     bool ReadRelGlobals(CRepoRelGlobals& globals);
-    bool SaveRelGlobals(const CRepoRelGlobals& globals, std::vector<CRepoChange>& changes);
+    // Stores the global defaults. `read`, when given, holds the values the caller read: the save
+    // is refused, storing nothing, when the stored values are no longer those.
+    bool SaveRelGlobals(const CRepoRelGlobals& globals, std::vector<CRepoChange>& changes,
+                        const CRepoRelGlobals* read = nullptr);
 
     // Relationship instances (repositoryinstances.cpp), of the definition named `rel`
     // (case-blind). Every call fails with a text fit to show when the definition is no longer
@@ -376,7 +385,8 @@ public:
     // Changes made by other processes since the last call: true with `changes` filled (possibly
     // empty); `lost` when the log no longer holds all of them. Cheap when nothing changed.
     bool PollChanges(std::vector<CRepoChange>& changes, bool& lost);
-    // True while the file opened is still the one at Path().
+    // True while the file opened is still the one at Path(), and has not gone back to an older
+    // state under this connection (its change log ends before a change it saw or wrote).
     bool StillReachable();
 
 private:
@@ -392,9 +402,10 @@ private:
     // false. The read methods also keep a missing object's text this way.
     bool Refuse(const wxString& why);
     bool Exec(const char* sql);
-    // The next revision of the file's counter, inside the caller's transaction; false on a
-    // SQLite failure, before anything else runs on the connection.
-    bool NextRevision(std::int64_t& revision);
+    // The next revision of the file's counter, inside the caller's transaction: past every
+    // revision stored, whatever the counter holds (a missing or damaged counter is made again).
+    // False, with the failure of `what` kept, on a SQLite failure or when no revision is left.
+    bool NextRevision(std::int64_t& revision, const wxString& what);
     bool LogChanges(const std::vector<CRepoChange>& changes);
     // Records `made` in the change log and commits `tx`; only then appends `made` to `changes`.
     bool CommitLogged(Transaction& tx, const std::vector<CRepoChange>& made,
@@ -463,6 +474,7 @@ private:
     int m_busyTimeout = 5000;
     wxString m_writer;                 // this connection's mark in the change log
     std::int64_t m_lastSeq = 0;        // change log position already seen
+    std::int64_t m_newestSeq = 0;      // the newest change-log row seen or written
     std::int64_t m_dataVersion = -1;
     std::uint64_t m_inode = 0, m_device = 0;
 };

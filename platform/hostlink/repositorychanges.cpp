@@ -4,6 +4,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <string>
 
 #include <sqlite3.h>
@@ -37,8 +38,12 @@ bool CRepository::LogChanges(const std::vector<CRepoChange>& changes) {
 
 bool CRepository::CommitLogged(Transaction& tx, const std::vector<CRepoChange>& made,
                                std::vector<CRepoChange>& changes) {
-    if (!LogChanges(made) || !tx.Commit())
+    if (!LogChanges(made))
         return false;
+    const std::int64_t written = made.empty() ? 0 : sqlite3_last_insert_rowid(m_db);
+    if (!tx.Commit())
+        return false;
+    m_newestSeq = std::max(m_newestSeq, written);
     changes.insert(changes.end(), made.begin(), made.end());
     return true;
 }
@@ -55,7 +60,14 @@ bool CRepository::StillReachable() {
     if (!m_db)
         return false;
     struct stat st {};
-    if (stat(Utf8(m_path).c_str(), &st) != 0 || st.st_ino != m_inode || st.st_dev != m_device) {
+    bool replaced = stat(Utf8(m_path).c_str(), &st) != 0 || st.st_ino != m_inode ||
+                    st.st_dev != m_device;
+    // The same file whose change log now ends before a change this connection saw or wrote went
+    // back in time under it: an older copy was written over it.
+    std::int64_t newest = 0;
+    if (!replaced && ReadCurrentSeq(newest))
+        replaced = newest < m_newestSeq;
+    if (replaced) {
         m_unreachable = true;
         m_error = wxString::Format("The repository file '%s' is gone or was replaced.", m_path);
         return false;
@@ -106,6 +118,7 @@ bool CRepository::PollChanges(std::vector<CRepoChange>& changes, bool& lost) {
         return Fail("reading the repository");
     }
     m_lastSeq = last;
+    m_newestSeq = std::max(m_newestSeq, last);
     m_dataVersion = version;
     return true;
 }

@@ -98,8 +98,8 @@ bool CRepository::SaveMap(const wxString& name, const wxString& version, const w
                                : "Map '%s' was changed on the server by another session since it "
                                  "was read; nothing was stored.",
                 name));
-        if (!NextRevision(newRevision))
-            return Fail("saving the map");
+        if (!NextRevision(newRevision, "saving the map"))
+            return false;
         Stmt up(m_db,
                 "UPDATE maps SET text = ?, packed = ?, format = ?, compiled = 0, compiled_class = NULL, "
                 "modified = strftime('%Y-%m-%dT%H:%M:%SZ', 'now'), revision = ? "
@@ -109,8 +109,8 @@ bool CRepository::SaveMap(const wxString& name, const wxString& version, const w
             return Fail("saving the map");
         made.push_back({WM_JD_OBJECT_CHANGED, JDOBJ_MAP, name, 0});
     } else if (rc == SQLITE_DONE) {
-        if (!NextRevision(newRevision))
-            return Fail("saving the map");
+        if (!NextRevision(newRevision, "saving the map"))
+            return false;
         Stmt ins(m_db,
                  "INSERT INTO maps(name, version, packed, format, state, compiled, modified, "
                  "text, revision) VALUES(?, ?, ?, ?, 0, 0, strftime('%Y-%m-%dT%H:%M:%SZ', 'now'), "

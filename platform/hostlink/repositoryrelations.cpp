@@ -311,8 +311,8 @@ bool CRepository::SaveRelationship(CRepoRelDef& def, const wxString& storedAs,
             "was read; nothing was stored.",
             spelling));
     std::int64_t stored = 0;
-    if (!NextRevision(stored))
-        return Fail("saving the relationship definition");
+    if (!NextRevision(stored, "saving the relationship definition"))
+        return false;
     std::string password;
     if (!SealPassword(def.password, password))
         return false;
@@ -442,10 +442,19 @@ bool CRepository::ReadRelGlobals(CRepoRelGlobals& globals) {
 }
 
 bool CRepository::SaveRelGlobals(const CRepoRelGlobals& globals,
-                                 std::vector<CRepoChange>& changes) {
+                                 std::vector<CRepoChange>& changes, const CRepoRelGlobals* read) {
     Transaction tx(*this);
     if (!tx.Begin())
         return false;
+    if (read) {
+        CRepoRelGlobals stored;
+        if (!ReadRelGlobals(stored))
+            return false;
+        if (!(stored == *read))
+            return Refuse(
+                "The global default database settings were changed on the server by another "
+                "session since they were read; nothing was stored.");
+    }
     std::string password;
     if (!SealPassword(globals.password, password))
         return false;

@@ -1,8 +1,8 @@
 #pragma once
 // Helpers of the Hostlink tests and of the programs' tests that reach a repository: repositories
 // made in the test's isolated home, definitions with a sealed password and what can spoil the key
-// file that seals it, and running the repository tool or the peer program as a second process.
-// Windowless.
+// file that seals it, running the repository tool or the peer program as a second process, the
+// file read directly, and a backup put back over it. Windowless.
 
 #include <functional>
 #include <string>
@@ -45,11 +45,42 @@ struct RunResult {
 RunResult RunProgram(const std::string& name, const std::vector<std::string>& args,
               const std::string& input = "", const std::vector<std::string>& env = {});
 
+// A program of the build (bin/<name>) running beside the test, its standard input and output
+// piped to the test: the test reads the lines it writes and ends it by closing its input.
+class CRunningProgram {
+public:
+    CRunningProgram(const std::string& name, const std::vector<std::string>& args);
+    // Ends it as End() does while it runs.
+    ~CRunningProgram();
+    CRunningProgram(const CRunningProgram&) = delete;
+    CRunningProgram& operator=(const CRunningProgram&) = delete;
+    // The next line it writes, without the line end; empty once it ended without one.
+    std::string ReadLine();
+    // Closes its input and waits for it to end; its exit code, -1 when it did not exit.
+    int End();
+
+private:
+    int m_pid = 0;
+    int m_in = -1, m_out = -1;
+    std::string m_pending;
+    int m_exitCode = -1;
+};
+
 // The command of a stand-in for the map compiler's helper: `script` run by /bin/sh, with `file`
 // as its $0 (a file it waits for or leaves behind).
 std::vector<wxString> ShellHelper(const char* script, const wxString& file = "helper");
 
 // Runs one SQL script on the file directly (setting up damaged or foreign repositories).
 bool RawSql(const wxString& path, const std::string& sql);
+// The first column of the first row of `sql`, read from the file directly ("NULL" for null).
+std::string Single(const wxString& path, const char* sql);
+// Every row of every table of the file, read directly, as text.
+std::string Contents(const wxString& path);
+
+// How a user puts a backup back over a repository file: moved there (`mv`: another file at the
+// path) or copied into the file that is there (`cp`: the same file, rewritten).
+enum class PutBackBy { Move, Copy };
+// Puts the bytes of `backup` at `path` as `how` says; `backup` itself stays.
+void PutBack(const wxString& backup, const wxString& path, PutBackBy how);
 
 }  // namespace hostlinktest

@@ -6,14 +6,44 @@
 //                                                          "Buyer"; an existing one the URL)
 //   hostlink_peer <server> <user> add-role <name> <participant>   (to a stored definition)
 //   hostlink_peer <server> <user> delete-rel <name>
+// or, with SQLite alone, as programs before the rollback journal wrote the file through a
+// write-ahead log, or as a program killed in the middle of a write:
+//   hostlink_peer raw <file> <sql>   runs `sql`, writes "written", holds the file until its
+//                                    standard input ends and ends without closing it, leaving
+//                                    beside it what a killed program leaves (a log, a journal)
+#include <cstdlib>
 #include <iostream>
+#include <string>
+
+#include <sqlite3.h>
 
 #include <wx/init.h>
 #include <wx/utils.h>
 
 #include "hostlink.h"
 
+namespace {
+
+int RunRaw(const char* file, const char* sql) {
+    sqlite3* db = nullptr;
+    char* error = nullptr;
+    if (sqlite3_open_v2(file, &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK ||
+        sqlite3_exec(db, sql, nullptr, nullptr, &error) != SQLITE_OK) {
+        std::cerr << (error ? error : sqlite3_errmsg(db)) << "\n";
+        return 1;
+    }
+    std::cout << "written" << std::endl;
+    std::string line;
+    while (std::getline(std::cin, line)) {
+    }
+    std::_Exit(0);
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
+    if (argc == 4 && std::string(argv[1]) == "raw")
+        return RunRaw(argv[2], argv[3]);
     wxInitializer wx;
     if (!wx.IsOk() || argc < 5)
         return 2;

@@ -5,7 +5,6 @@
 #include <vector>
 
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include "definitionfile.h"
 #include "hostlink.h"
@@ -14,39 +13,13 @@
 #include "testsupport.h"
 
 using hostlinktest::MakeRepository;
+using hostlinktest::Contents;
 using hostlinktest::RawSql;
 using vostrel::test::IsolatedHome;
 
 namespace {
 
 using Changes = std::vector<CRepoChange>;
-
-// Every row of every table of the file, read through a connection of its own.
-std::string Contents(const wxString& path) {
-    auto tableName = [](void* out, int, char** values, char**) {
-        static_cast<std::vector<std::string>*>(out)->push_back(values[0]);
-        return 0;
-    };
-    auto row = [](void* out, int columns, char** values, char**) {
-        auto& text = *static_cast<std::string*>(out);
-        for (int i = 0; i < columns; ++i)
-            text.append(values[i] ? values[i] : "NULL").append("|");
-        text.append("\n");
-        return 0;
-    };
-    sqlite3* db = nullptr;
-    sqlite3_open_v2(path.utf8_string().c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
-    std::vector<std::string> tables;
-    sqlite3_exec(db, "SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name",
-                 tableName, &tables, nullptr);
-    std::string rows;
-    for (const std::string& table : tables) {
-        rows += table + ":\n";
-        sqlite3_exec(db, ("SELECT * FROM \"" + table + "\"").c_str(), row, &rows, nullptr);
-    }
-    sqlite3_close(db);
-    return rows;
-}
 
 std::vector<CRepoDef> Definitions(const char* text) {
     std::vector<CRepoDef> defs;

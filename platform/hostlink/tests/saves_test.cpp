@@ -1,6 +1,7 @@
 // Saves of what two sessions read at once: a save of what another session stored since it was
 // read is refused and stores nothing; two connections racing lose no update, never deadlock and
 // leave no half-written row; files made before revisions keep every row and get revisions.
+#include <cstdint>
 #include <cstdio>
 #include <functional>
 #include <string>
@@ -10,7 +11,6 @@
 #include <unistd.h>
 
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include <wx/filefn.h>
 
@@ -21,6 +21,7 @@
 
 using hostlinktest::MakeRepository;
 using hostlinktest::RawSql;
+using hostlinktest::Single;
 using vostrel::test::IsolatedHome;
 
 namespace {
@@ -28,23 +29,8 @@ namespace {
 using Changes = std::vector<CRepoChange>;
 
 bool IsStaleRefusal(const wxString& error) {
-    return error.Contains("another session") && error.Contains("since it was read");
-}
-
-// The first column of the first row of `sql`, read through a connection of its own.
-std::string Single(const wxString& path, const char* sql) {
-    sqlite3* db = nullptr;
-    sqlite3_open_v2(path.utf8_string().c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
-    std::string out;
-    sqlite3_exec(
-        db, sql,
-        [](void* o, int, char** values, char**) {
-            *static_cast<std::string*>(o) = values[0] ? values[0] : "NULL";
-            return 0;
-        },
-        &out, nullptr);
-    sqlite3_close(db);
-    return out;
+    return error.Contains("another session") &&
+           (error.Contains("since it was read") || error.Contains("since they were read"));
 }
 
 CRepoRole DataRole(const wxString& name) {
@@ -86,74 +72,105 @@ protected:
         return insts.empty() || insts[0].parts.empty() ? CRepoPart() : insts[0].parts[0];
     }
 
-    IsolatedHome home;
-    CRepository first, second;
-    CRepoPart memo;
-};
-
-}  // namespace
-
-TEST_F(SavesTest, ASaveOfWhatAnotherSessionStoredSinceItWasReadIsRefused) {
-    // Each thing: `read` takes the session's copy, `change` stores an edit of that copy.
+    // A thing two sessions edit: `read` takes the session's copy, `change` stores an edit of that
+    // copy (which then holds the new revision), `stored` is what the repository holds, `held` the
+    // revision of the session's copy; `counted` when its revisions come from the file's counter.
     struct Thing {
         const char* name;
         std::function<void(CRepository&)> read;
         std::function<bool(CRepository&, const wxString& edit)> change;
         std::function<wxString(CRepository&)> stored;
+        std::function<std::int64_t(CRepository&)> held;
+        bool counted;
     };
+    // The map "m", the definition "Deals", its participant Memo and the global defaults.
+    std::vector<Thing> Things() {
+        auto at = [this](CRepository& r) { return &r == &first ? 0 : 1; };
+        return {
+            {"map",
+             [this, at](CRepository& r) {
+                 wxString text;
+                 bool packed = false, found = false;
+                 ASSERT_TRUE(
+                     r.ReadMapText("m", "2.0.0", text, packed, found, &mapRevision[at(r)]));
+             },
+             [this, at](CRepository& r, const wxString& edit) {
+                 Changes c;
+                 return r.SaveMap("m", "2.0.0", "<map>" + edit + "</map>", false, nullptr,
+                                  nullptr, nullptr, c, &mapRevision[at(r)]);
+             },
+             [](CRepository& r) {
+                 wxString text;
+                 bool packed = false, found = false;
+                 r.ReadMapText("m", "2.0.0", text, packed, found);
+                 return text;
+             },
+             [this, at](CRepository& r) { return mapRevision[at(r)]; }, true},
+            {"relationship definition",
+             [this, at](CRepository& r) {
+                 bool found = false;
+                 ASSERT_TRUE(r.ReadRelationship("Deals", defs[at(r)], found) && found);
+             },
+             [this, at](CRepository& r, const wxString& edit) {
+                 CRepoRelDef& def = defs[at(r)];
+                 def.url = "jdbc:" + edit;
+                 def.roles.push_back(DataRole(edit));
+                 bool duplicate = false;
+                 Changes c;
+                 return r.SaveRelationship(def, "Deals", duplicate, c);
+             },
+             [](CRepository& r) {
+                 CRepoRelDef def;
+                 bool found = false;
+                 r.ReadRelationship("Deals", def, found);
+                 wxString roles;
+                 for (const CRepoRole& role : def.roles)
+                     roles += " " + role.name + wxString::Format("(%zu)", role.attrs.size());
+                 return def.url + roles;
+             },
+             [this, at](CRepository& r) { return defs[at(r)].revision; }, true},
+            {"participant",
+             [this, at](CRepository& r) { parts[at(r)] = ReadMemo(r); },
+             [this, at](CRepository& r, const wxString& edit) {
+                 parts[at(r)].value = edit.utf8_string();
+                 return r.UpdateParticipant("Deals", parts[at(r)]);
+             },
+             [this](CRepository& r) { return wxString::FromUTF8(ReadMemo(r).value); },
+             [this, at](CRepository& r) { return parts[at(r)].revision; }, false},
+            {"global defaults",
+             [this, at](CRepository& r) { ASSERT_TRUE(r.ReadRelGlobals(globals[at(r)])); },
+             [this, at](CRepository& r, const wxString& edit) {
+                 CRepoRelGlobals mine = globals[at(r)];
+                 mine.url = "jdbc:" + edit;
+                 Changes c;
+                 if (!r.SaveRelGlobals(mine, c, &globals[at(r)]))
+                     return false;
+                 globals[at(r)] = mine;
+                 return true;
+             },
+             [](CRepository& r) {
+                 CRepoRelGlobals stored;
+                 r.ReadRelGlobals(stored);
+                 return stored.url;
+             },
+             [](CRepository&) { return std::int64_t(0); }, false},
+        };
+    }
+
+    IsolatedHome home;
+    CRepository first, second;
+    CRepoPart memo;
+    // The copies of the two sessions (first, second) that Things() reads and changes.
     std::int64_t mapRevision[2] = {0, 0};
     CRepoRelDef defs[2];
     CRepoPart parts[2];
-    auto at = [&](CRepository& r) { return &r == &first ? 0 : 1; };
-    const Thing things[] = {
-        {"map",
-         [&](CRepository& r) {
-             wxString text;
-             bool packed = false, found = false;
-             ASSERT_TRUE(r.ReadMapText("m", "2.0.0", text, packed, found, &mapRevision[at(r)]));
-         },
-         [&](CRepository& r, const wxString& edit) {
-             Changes c;
-             return r.SaveMap("m", "2.0.0", "<map>" + edit + "</map>", false, nullptr, nullptr,
-                              nullptr, c, &mapRevision[at(r)]);
-         },
-         [&](CRepository& r) {
-             wxString text;
-             bool packed = false, found = false;
-             r.ReadMapText("m", "2.0.0", text, packed, found);
-             return text;
-         }},
-        {"relationship definition",
-         [&](CRepository& r) {
-             bool found = false;
-             ASSERT_TRUE(r.ReadRelationship("Deals", defs[at(r)], found) && found);
-         },
-         [&](CRepository& r, const wxString& edit) {
-             CRepoRelDef& def = defs[at(r)];
-             def.url = "jdbc:" + edit;
-             def.roles.push_back(DataRole(edit));
-             bool duplicate = false;
-             Changes c;
-             return r.SaveRelationship(def, "Deals", duplicate, c);
-         },
-         [&](CRepository& r) {
-             CRepoRelDef def;
-             bool found = false;
-             r.ReadRelationship("Deals", def, found);
-             wxString roles;
-             for (const CRepoRole& role : def.roles)
-                 roles += " " + role.name + wxString::Format("(%zu)", role.attrs.size());
-             return def.url + roles;
-         }},
-        {"participant",
-         [&](CRepository& r) { parts[at(r)] = ReadMemo(r); },
-         [&](CRepository& r, const wxString& edit) {
-             parts[at(r)].value = edit.utf8_string();
-             return r.UpdateParticipant("Deals", parts[at(r)]);
-         },
-         [&](CRepository& r) { return wxString::FromUTF8(ReadMemo(r).value); }},
-    };
-    for (const Thing& t : things) {
+    CRepoRelGlobals globals[2];
+};
+
+}  // namespace
+
+TEST_F(SavesTest, ASaveOfWhatAnotherSessionStoredSinceItWasReadIsRefused) {
+    for (const Thing& t : Things()) {
         SCOPED_TRACE(t.name);
         t.read(first);
         t.read(second);
@@ -431,7 +448,8 @@ TEST_F(SavesTest, AFileMadeBeforeRevisionsKeepsEveryRowAndSavesWithRevisions) {
     first.Close();
     second.Close();
     // The file as the programs before revisions left it.
-    ASSERT_TRUE(RawSql(path, "ALTER TABLE maps DROP COLUMN revision; "
+    ASSERT_TRUE(RawSql(path, "DROP INDEX maps_revision; DROP INDEX rel_defs_revision; "
+                             "ALTER TABLE maps DROP COLUMN revision; "
                              "ALTER TABLE rel_defs DROP COLUMN revision; "
                              "ALTER TABLE rel_parts DROP COLUMN revision; "
                              "DROP TABLE revision_seq; "
@@ -465,4 +483,74 @@ TEST_F(SavesTest, AFileMadeBeforeRevisionsKeepsEveryRowAndSavesWithRevisions) {
     EXPECT_EQ(part.revision, 1);
     part.value = "again";
     EXPECT_TRUE(first.UpdateParticipant("Deals", part)) << first.Error();
+}
+
+TEST_F(SavesTest, TheRevisionCounterGivesARevisionPastEveryStoredOneOrRefuses) {
+    const wxString path = CRepository::PathFor("alpha");
+    const std::string highest = std::to_string(INT64_MAX);
+    const char* const highestStored =
+        "SELECT max((SELECT max(revision) FROM maps), (SELECT max(revision) FROM rel_defs))";
+    // What was done to the counter, knowing the revision the first session read.
+    struct Spoiler {
+        const char* what;
+        std::function<std::string(std::int64_t read)> sql;
+        bool refused;
+    };
+    const Spoiler spoilers[] = {
+        {"lowered to give the revision read again",
+         [](std::int64_t read) {
+             return "UPDATE revision_seq SET last = " + std::to_string(read - 1);
+         },
+         false},
+        {"its row removed", [](std::int64_t) { return std::string("DELETE FROM revision_seq"); },
+         false},
+        {"its row holding no number",
+         [](std::int64_t) { return std::string("UPDATE revision_seq SET last = 'seven'"); },
+         false},
+        {"at its highest value",
+         [&](std::int64_t) { return "UPDATE revision_seq SET last = " + highest; }, true},
+        {"below a map stored at the highest revision",
+         [&](std::int64_t) {
+             return "INSERT OR REPLACE INTO maps(name, version, packed, format, state, compiled, "
+                    "modified, text, revision) VALUES('other', '2.0.0', 0, 'XML', 0, 0, '', '', " +
+                    highest + ")";
+         },
+         true},
+    };
+    int round = 0;
+    for (const Spoiler& spoiler : spoilers) {
+        for (const Thing& t : Things()) {
+            if (!t.counted)
+                continue;
+            SCOPED_TRACE(std::string(spoiler.what) + ", " + t.name);
+            ASSERT_TRUE(RawSql(path, "INSERT OR REPLACE INTO revision_seq(id, last) VALUES(1, (" +
+                                         std::string(highestStored) + "))"));
+            t.read(first);
+            t.read(second);
+            ASSERT_TRUE(RawSql(path, spoiler.sql(t.held(first))));
+            const std::int64_t stored = std::stoll(Single(path, highestStored));
+            const wxString before = t.stored(first);
+            const wxString edit = wxString::Format("second%d", ++round);
+            if (spoiler.refused) {
+                EXPECT_FALSE(t.change(second, edit));
+                EXPECT_TRUE(second.Error().Contains("revision counter") &&
+                            second.Error().Contains("highest value") &&
+                            second.Error().Contains("nothing was stored"))
+                    << second.Error();
+                EXPECT_EQ(t.stored(first), before);
+                continue;
+            }
+            if (!t.change(second, edit)) {
+                ADD_FAILURE() << second.Error();
+                continue;
+            }
+            EXPECT_GT(t.held(second), stored);
+            EXPECT_EQ(Single(path, "SELECT last FROM revision_seq"),
+                      std::to_string(t.held(second)))
+                << "the counter is whole again";
+            // The revision the first session read is never given again: its save stays refused.
+            EXPECT_FALSE(t.change(first, wxString::Format("first%d", round)));
+            EXPECT_TRUE(IsStaleRefusal(first.Error())) << first.Error();
+        }
+    }
 }

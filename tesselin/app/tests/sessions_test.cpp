@@ -1,5 +1,6 @@
 // Two sessions on one repository: a save of a definition that another session stored since
-// Tesselin read it shows the server's refusal, stores nothing and keeps the edit.
+// Tesselin read it shows the server's refusal, stores nothing and keeps the edit; so does the OK
+// of global defaults that a second Tesselin stored since they were read.
 #include "tesselintest.h"
 
 #include <cstdio>
@@ -8,8 +9,10 @@
 #include <wx/filefn.h>
 
 #include <hostlink.h>
+#include <hostlinktest.h>
 #include <repository.h>
 
+#include "globaldefaults.h"
 #include "mainframe.h"
 #include "reldefsave.h"
 #include "reltree.h"
@@ -201,4 +204,42 @@ TEST_F(CTesselinTest, ExitAfterARefusedSaveAsksAgainAndFollowsTheAnswer) {
         Stop();
         CDataManager::ExitInstance();
     }
+}
+
+TEST_F(CTesselinTest, GlobalDefaultsThatASecondTesselinStoredSinceTheyWereReadAreNotWrittenOver) {
+    StartOnDemo();
+    CRepository repo;
+    ASSERT_TRUE(repo.Open("demo")) << repo.Error();
+    CRepoRelGlobals before;
+    ASSERT_TRUE(repo.ReadRelGlobals(before)) << repo.Error();
+    wxString folder;
+    ASSERT_TRUE(wxGetEnv("VOSTREL", &folder));
+    hostlinktest::RunResult second;
+    EditGlobalDefaults([&](CGlobalDefaults& defaults) {
+        // While this Tesselin shows what it read, a second one stores another URL.
+        second = hostlinktest::RunProgram("tesselin_peer", {}, "",
+                                          {"VOSTREL_PEER_VOSTREL=" + folder.utf8_string(),
+                                           "VOSTREL_PASSWORD=" + password,
+                                           "VOSTREL_PEER_URL=jdbc:second"});
+        TypeInto(*defaults.LoginCtrl(), "first");
+    });
+    ASSERT_EQ(second.exitCode, 0) << second.out << second.err;
+    ASSERT_EQ(messages->shown.size(), 1u);
+    EXPECT_EQ(messages->shown[0].text,
+              "The global default database settings were changed on the server by another "
+              "session since they were read; nothing was stored.");
+    CRepoRelGlobals stored;
+    ASSERT_TRUE(repo.ReadRelGlobals(stored)) << repo.Error();
+    EXPECT_EQ(stored.url, "jdbc:second");
+    EXPECT_EQ(stored.login, before.login) << "nothing of the refused OK was stored";
+
+    // Opened again, the dialog shows the second Tesselin's values, and its OK stores.
+    EditGlobalDefaults([&](CGlobalDefaults& defaults) {
+        EXPECT_EQ(defaults.URLCtrl()->GetValue(), "jdbc:second");
+        TypeInto(*defaults.LoginCtrl(), "first");
+    });
+    EXPECT_EQ(messages->shown.size(), 1u);
+    ASSERT_TRUE(repo.ReadRelGlobals(stored)) << repo.Error();
+    EXPECT_EQ(stored.url, "jdbc:second");
+    EXPECT_EQ(stored.login, "first");
 }

@@ -133,12 +133,6 @@ TEST_F(CTesselinTest, GlobalDefaultsOfferDefaultFirstAndStoreTheIndex) {
 // on "Global defaults...", on the defaults' OK or Cancel and on the settings' OK or Cancel.
 TEST_F(CTesselinTest, TheSettingsButtonsClickedKeepOrDropWhatWasTyped) {
     StartOnDemo();
-    // Selects the text of `edit` and types `text` over it.
-    auto typeInto = [](wxTextCtrl* edit, const wxString& text) {
-        FocusForTyping(*edit);
-        PressKey('A', wxMOD_CONTROL);
-        TypeText(text);
-    };
     auto click = [](wxWindow* button) {
         ASSERT_NE(button, nullptr);
         Click(*button, Middle(*button));
@@ -159,12 +153,12 @@ TEST_F(CTesselinTest, TheSettingsButtonsClickedKeepOrDropWhatWasTyped) {
             auto& dlg = dynamic_cast<CSettingsDialog&>(d);
             WaitUntilOnDisplay(dlg);
             ASSERT_EQ(dlg.ShownPage(), dlg.RelPage());
-            typeInto(dlg.RelPage()->m_url, c.url);
+            TypeInto(*dlg.RelPage()->m_url, c.url);
             OnNextModal([&](wxDialog& g) {
                 defaultsShown = true;
                 auto& defaults = dynamic_cast<CGlobalDefaults&>(g);
                 WaitUntilOnDisplay(defaults);
-                typeInto(defaults.URLCtrl(), c.globalUrl);
+                TypeInto(*defaults.URLCtrl(), c.globalUrl);
                 click(defaults.FindWindow(c.defaults));
                 EXPECT_FALSE(defaults.IsModal());
             });

@@ -9,10 +9,12 @@
 #include <repository.h>
 #include <userinput.h>
 
+#include "globaldefaults.h"
 #include "mainframe.h"
 #include "reldroptarget.h"
 #include "reltree.h"
 #include "roletypes.h"
+#include "settingsdialog.h"
 
 using vostrel::test::PumpEvents;
 using vostrel::test::ReadFile;
@@ -208,4 +210,34 @@ wxDragResult CTesselinTest::DropOn(const wxTreeItemId& target, const CRelDragPay
     const wxDragResult result = drop->DropData(at.x, at.y, wxDragCopy);
     PumpEvents();
     return result;
+}
+
+void CTesselinTest::TypeInto(wxTextCtrl& edit, const wxString& text) {
+    vostrel::test::FocusForTyping(edit);
+    vostrel::test::PressKey('A', wxMOD_CONTROL);
+    vostrel::test::TypeText(text);
+}
+
+void CTesselinTest::EditGlobalDefaults(const std::function<void(CGlobalDefaults&)>& edit) {
+    auto click = [](wxWindow& dialog, int id) {
+        wxWindow* button = dialog.FindWindow(id);
+        ASSERT_NE(button, nullptr) << id;
+        vostrel::test::Click(*button, vostrel::test::Middle(*button));
+    };
+    bool shown = false;
+    vostrel::test::OnNextModal([&](wxDialog& d) {
+        auto& settings = dynamic_cast<CSettingsDialog&>(d);
+        vostrel::test::WaitUntilOnDisplay(settings);
+        vostrel::test::OnNextModal([&](wxDialog& g) {
+            auto& defaults = dynamic_cast<CGlobalDefaults&>(g);
+            vostrel::test::WaitUntilOnDisplay(defaults);
+            shown = true;
+            edit(defaults);
+            click(defaults, wxID_OK);
+        });
+        click(settings, CSettingsDialog::IDC_GLOBAL_DEFAULTS);
+        click(settings, wxID_CANCEL);
+    });
+    vostrel::test::ChooseMenuItem(*Frame(), "Edit/Advanced Settings...");
+    EXPECT_TRUE(shown) << "Global defaults... shows its dialog";
 }

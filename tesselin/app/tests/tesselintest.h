@@ -3,6 +3,7 @@
 // repository made by the repository tool, a program starter that records instead of starting,
 // a running application object, and the places a user clicks to reach its nodes and windows.
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 
 #include <wx/string.h>
 #include <wx/dnd.h>
+#include <wx/textctrl.h>
 #include <wx/treectrl.h>
 #include <wx/utils.h>
 
@@ -24,6 +26,7 @@
 #include "tesselinapp.h"
 
 class CBOTree;
+class CGlobalDefaults;
 class CMainFrame;
 class CRelTree;
 class CRoleTypes;
@@ -86,6 +89,12 @@ protected:
     // Drops `payload` onto `target`, scrolled into sight with the branches above it opened,
     // through the relationship tree's drop target; its result.
     wxDragResult DropOn(const wxTreeItemId& target, const CRelDragPayload& payload);
+    // Selects the text of `edit` and types `text` over it, as a user does.
+    static void TypeInto(wxTextCtrl& edit, const wxString& text);
+    // Opens the global defaults as a user does (Edit > Advanced Settings..., then a click on
+    // "Global defaults..."), runs `edit` on the dialog shown, then clicks its OK and the
+    // settings' Cancel.
+    void EditGlobalDefaults(const std::function<void(CGlobalDefaults&)>& edit);
 
     std::string password;
     std::vector<SStarted> started;
