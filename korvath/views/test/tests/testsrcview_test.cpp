@@ -95,6 +95,7 @@ protected:
     wxWindow* m_window = nullptr;
     CTestSrcGrid* m_grid = nullptr;
     TempDir m_dir;
+    int m_closeUps = 0;  // how often the generic list closed, for a test that counts them
 };
 
 }  // namespace
@@ -174,18 +175,42 @@ TEST_F(TestSrcView, TheGenericListIsFetchedAtItsFirstDropDownAndAgainAfterAReset
     EXPECT_TRUE(m_messages->shown.empty());
 }
 
-// The generic list opened by a click for the first time shows the server's names, as it does
-// every time after.
+// The generic list opened for the first time, by a press on its arrow or by Alt+Down, opens with
+// the server's names on the screen and stays open until the user closes it. It shows them every
+// time after.
 TEST_F(TestSrcView, TheGenericListShowsTheServersNamesOnItsFirstDropDown) {
     OpenDemoMap();
     wxComboBox* generic = m_view->GetGenericCombo();
-    const Lines first = ReadComboList(*generic);
-    ASSERT_TRUE(m_view->AreGenericNamesLoaded());
-    EXPECT_EQ(first, Entries(generic));
-    for (const char* type : {"<None>", "Customer", "SalesOrder", "Invoice"})
-        EXPECT_NE(std::find(first.begin(), first.end(), type), first.end()) << type;
-    EXPECT_EQ(ReadComboList(*generic), first);
-    EXPECT_EQ(generic->GetStringSelection(), "<None>");
+    generic->Bind(wxEVT_COMBOBOX_CLOSEUP, [this](wxCommandEvent& e) {
+        e.Skip();
+        ++m_closeUps;
+    });
+    struct Case {
+        const char* road;
+        std::function<Lines()> open;  // opens the list and reads it as it shows
+    };
+    for (const Case& c : {Case{"click", [&] { return ReadComboList(*generic); }},
+                          Case{"Alt+Down", [&] {
+                                   FocusForTyping(*generic);
+                                   const int closeUps = m_closeUps;
+                                   PressKey(WXK_DOWN, wxMOD_ALT);
+                                   const Lines shown = ReadOpenComboList(*generic);
+                                   EXPECT_EQ(m_closeUps, closeUps) << "the list closed again";
+                                   PressKey(WXK_ESCAPE);
+                                   return shown;
+                               }}}) {
+        // Renamed business objects reset the pane: the names are to be fetched again.
+        m_doc->UpdateViews(nullptr, HINT_BUSOBJS_RENAMED);
+        ASSERT_FALSE(m_view->AreGenericNamesLoaded()) << c.road;
+        const Lines first = c.open();
+        ASSERT_TRUE(m_view->AreGenericNamesLoaded()) << c.road;
+        EXPECT_EQ(first, Entries(generic)) << c.road;
+        for (const char* type : {"<None>", "Customer", "SalesOrder", "Invoice"})
+            EXPECT_NE(std::find(first.begin(), first.end(), type), first.end())
+                << c.road << " " << type;
+        EXPECT_EQ(ReadComboList(*generic), first) << c.road;
+        EXPECT_EQ(generic->GetStringSelection(), "<None>") << c.road;
+    }
 }
 
 TEST_F(TestSrcView, SaveToAndLoadFromGoThroughTheFileChoosersAndTheDocument) {
