@@ -40,7 +40,7 @@ CTestResultReader::~CTestResultReader() {
     JoinWorkers(true);
 }
 
-void CTestResultReader::Read(wxArrayString texts) {
+void CTestResultReader::Read(wxArrayString&& texts) {
     Cancel();
     JoinWorkers(false);
     auto job = std::make_shared<SJob>();

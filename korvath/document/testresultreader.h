@@ -34,8 +34,9 @@ public:
     CTestResultReader(const CTestResultReader&) = delete;
     CTestResultReader& operator=(const CTestResultReader&) = delete;
 
-    // Starts reading `texts`, taken over without a copy; a read under way is dropped.
-    void Read(wxArrayString texts);
+    // Starts reading `texts`, taken over (swapped out of `texts`, never copied); a read under
+    // way is dropped.
+    void Read(wxArrayString&& texts);
     // Drops the read under way: neither callback is called for it any more.
     void Cancel();
     // Whether a read has started whose objects have not been handed over yet.

@@ -208,11 +208,11 @@ public:
         // The results of the last run that ended: one serialized business object per
         // destination (empty for one that gave none), and why it failed.
         const wxArrayString& GetResults() const { return m_results; }
-        // Those results, taken out without a copy: GetResults is empty afterwards.
-        wxArrayString TakeResults() {
-            wxArrayString taken;
-            taken.swap(m_results);
-            return taken;
+        // Moves those results into `results` (swapped, never copied): GetResults is empty
+        // afterwards.
+        void TakeResults(wxArrayString& results) {
+            results.clear();
+            results.swap(m_results);
         }
         const wxString& GetLastError() const { return m_strError; }
 

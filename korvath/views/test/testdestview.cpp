@@ -83,9 +83,10 @@ wxWindow* CTestDestView::Create(wxWindow* parent, CKorvathDoc* doc) {
     m_panel->Bind(WM_TESTRUN_DONE, [this](wxCommandEvent& e) {
         // The session's results are taken over (they may be large: never copied).
         CZMHBXServer* server = CKorvathDoc::GetServer();
-        const bool given = e.GetInt() != 0 && e.GetExtraLong() > 0 && server;
-        OnTestRunDone(e.GetInt() != 0,
-                      given ? server->Debugger().TakeResults() : wxArrayString());
+        wxArrayString results;
+        if (e.GetInt() != 0 && e.GetExtraLong() > 0 && server)
+            server->Debugger().TakeResults(results);
+        OnTestRunDone(e.GetInt() != 0, std::move(results));
     });
     m_panel->Bind(WM_DEBUG_BREAK, [this](wxCommandEvent& e) {
         OnDebugBreak(e.GetString(), static_cast<int>(e.GetExtraLong()));
@@ -243,7 +244,7 @@ void CTestDestView::OnUpdate(wxView* sender, wxObject* hint) {
     }
 }
 
-void CTestDestView::OnTestRunDone(bool completed, wxArrayString results) {
+void CTestDestView::OnTestRunDone(bool completed, wxArrayString&& results) {
     CKorvathDoc* doc = Doc();
     if (!doc)
         return;

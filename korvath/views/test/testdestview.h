@@ -63,9 +63,9 @@ public:
     // elsewhere, -1 (left to others) without a focus window.
     int ToggleBreakpointState(const wxWindow* focus) const;
 
-    // The end of a run: `completed` with the results' texts (taken over), one per destination
-    // index. The results are stored and shown once they have been read.
-    void OnTestRunDone(bool completed, wxArrayString results);
+    // The end of a run: `completed` with the results' texts, one per destination index, taken
+    // over (swapped out of `results`, never copied). They are stored and shown once read.
+    void OnTestRunDone(bool completed, wxArrayString&& results);
     // Whether the results of an ended run are being read.
     bool IsReadingResults() const { return m_reader && m_reader->IsReading(); }
     // The reader of the results (null before Create).

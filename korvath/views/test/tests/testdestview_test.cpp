@@ -114,7 +114,8 @@ protected:
     }
     // The end of a run as the session reports it, once its results have been read.
     void EndRun(bool completed, const wxArrayString& results) {
-        m_view->OnTestRunDone(completed, results);
+        wxArrayString texts(results);
+        m_view->OnTestRunDone(completed, std::move(texts));
         WaitUntil([&] { return !m_view->IsReadingResults(); });
     }
     wxString StopLine(const wxString& path, const wxString& kind) {
