@@ -68,7 +68,8 @@ void CallBeforeListOpens(wxComboBox& combo, std::function<void()> act) {
     // The press opens the list on the arrow (a toggle button inside the box) only.
     auto pressed = +[](GtkGestureMultiPress* gesture, gint, gdouble, gdouble, gpointer fn) {
         GtkGesture* g = GTK_GESTURE(gesture);
-        const GdkEvent* event = gtk_gesture_get_last_event(g, gtk_gesture_get_last_updated_sequence(g));
+        const GdkEvent* event =
+            gtk_gesture_get_last_event(g, gtk_gesture_get_last_updated_sequence(g));
         GtkWidget* box = gtk_event_controller_get_widget(GTK_EVENT_CONTROLLER(gesture));
         for (GtkWidget* at = event ? gtk_get_event_widget(const_cast<GdkEvent*>(event)) : nullptr;
              at && at != gtk_widget_get_parent(box); at = gtk_widget_get_parent(at))
