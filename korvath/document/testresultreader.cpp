@@ -105,4 +105,6 @@ void CTestResultReader::Work(const std::shared_ptr<SJob>& job) {
             m_done(std::move(job->objects));
         });
     job->ended = true;
+    // The window thread hears of the end, so that a wait for IsWorking to turn false ends.
+    CallAfter([] {});
 }

@@ -41,7 +41,8 @@ public:
     void Cancel();
     // Whether a read has started whose objects have not been handed over yet.
     bool IsReading() const { return m_current != nullptr; }
-    // Whether a worker, of the read under way or of a dropped one, has not ended yet.
+    // Whether a worker, of the read under way or of a dropped one, has not ended yet. A worker's
+    // end reaches the event loop as an event of its own.
     bool IsWorking() const;
 
 private:
