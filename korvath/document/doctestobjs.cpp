@@ -83,9 +83,10 @@ bool CKorvathDoc::GetBusObjVerbs(const wxString& type, wxString& out) {
     return true;
 }
 
-void CKorvathDoc::RegisterSpecsInMessage(const wxString& text) {
+std::vector<wxString> CKorvathDoc::SpecNamesInMessage(const wxString& text) {
+    std::vector<wxString> names;
     if (text.empty())
-        return;
+        return names;
     StringMessage message(text);
     wxString token;
     while (message.nextToken(token)) {
@@ -93,8 +94,15 @@ void CKorvathDoc::RegisterSpecsInMessage(const wxString& text) {
             continue;
         if (!message.nextToken(token))
             break;
-        RegisterBusObjSpec(token);
+        if (std::find(names.begin(), names.end(), token) == names.end())
+            names.push_back(token);
     }
+    return names;
+}
+
+void CKorvathDoc::RegisterSpecsInMessage(const wxString& text) {
+    for (const wxString& name : SpecNamesInMessage(text))
+        RegisterBusObjSpec(name);
 }
 
 BusinessObjectPtr CKorvathDoc::LoadTestData(const wxString& path) {

@@ -204,6 +204,8 @@ public:
     // Registers the specification of every type that a business object's text names (the word
     // after each "BusinessObject" or "BusObjSpec"); nothing for an empty text.
     void RegisterSpecsInMessage(const wxString& text);
+    // Those names, each once, in the order the text first names them. Any thread may call it.
+    static std::vector<wxString> SpecNamesInMessage(const wxString& text);
     // Reads a test-data file (.bo) through the server's conversion. Only a regular file of at
     // most kMaxTestDataBytes is read; a file that cannot be read, or whose text the server or
     // Bodkit refuses, is reported in a message box and gives null.

@@ -1008,31 +1008,39 @@ GtkWidget* ComboButton(GtkWidget* widget) {
 
 }  // namespace
 
-std::vector<wxString> ReadComboList(wxComboBox& combo) {
-    std::vector<wxString> shown;
+namespace {
+
+// The toolkit combo box of `combo`; null, and the test failed, for another control.
+GtkComboBox* ToolkitCombo(wxComboBox& combo) {
     GtkWidget* widget = combo.GetHandle();
     if (!widget || !GTK_IS_COMBO_BOX(widget)) {
         ADD_FAILURE() << "not a toolkit combo box";
-        return shown;
+        return nullptr;
     }
-    GtkComboBox* box = GTK_COMBO_BOX(widget);
-    auto isOpen = [&] {
-        gboolean open = FALSE;
-        g_object_get(box, "popup-shown", &open, nullptr);
-        return open != FALSE;
-    };
-    // The list opens from the box's button (a box with an entry opens it there only).
-    GtkWidget* button = ComboButton(widget);
-    ClickScreen(Centre(ScreenRect(button ? button : widget)), wxMOUSE_BTN_LEFT);
-    if (!isOpen()) {
-        ADD_FAILURE() << "the click opened no list";
+    return GTK_COMBO_BOX(widget);
+}
+
+bool IsListOpen(GtkComboBox* box) {
+    gboolean open = FALSE;
+    g_object_get(box, "popup-shown", &open, nullptr);
+    return open != FALSE;
+}
+
+}  // namespace
+
+std::vector<wxString> ReadOpenComboList(wxComboBox& combo) {
+    std::vector<wxString> shown;
+    GtkComboBox* box = ToolkitCombo(combo);
+    if (!box)
+        return shown;
+    if (!IsListOpen(box)) {
+        ADD_FAILURE() << "the list is not open";
         return shown;
     }
     GtkWidget* popup =
         gtk_accessible_get_widget(GTK_ACCESSIBLE(gtk_combo_box_get_popup_accessible(box)));
     if (!popup || !GTK_IS_MENU(popup)) {
         ADD_FAILURE() << "the list is not a menu";
-        PressChord({GDK_KEY_Escape});
         return shown;
     }
     RunUntil([&] { return IsPlaced(popup); });
@@ -1059,8 +1067,42 @@ std::vector<wxString> ReadComboList(wxComboBox& combo) {
             gtk_tree_path_free(path);
     }
     g_list_free(children);
-    PressChord({GDK_KEY_Escape});
-    RunUntil([&] { return !isOpen(); });
+    return shown;
+}
+
+std::vector<wxString> ReadComboList(wxComboBox& combo) {
+    std::vector<wxString> shown;
+    GtkComboBox* box = ToolkitCombo(combo);
+    if (!box)
+        return shown;
+    // The list closing counted from the press on.
+    int closed = 0;
+    const gulong watch = g_signal_connect(
+        box, "notify::popup-shown",
+        G_CALLBACK(+[](GtkComboBox* b, GParamSpec*, gpointer count) {
+            if (!IsListOpen(b))
+                ++*static_cast<int*>(count);
+        }),
+        &closed);
+    // The list opens from the box's button (a box with an entry opens it there only), on the
+    // press; the program handles the press and all it queued before the button is let go.
+    GtkWidget* button = ComboButton(GTK_WIDGET(box));
+    MoveScreen(Centre(ScreenRect(button ? button : GTK_WIDGET(box))));
+    CDoubleClickTime time(SINGLE_CLICK_TIME);
+    SendAndWait(1, [](Display* d) { XTestFakeButtonEvent(d, 1, True, CurrentTime); });
+    if (!IsListOpen(box))
+        ADD_FAILURE() << "the press opened no list";
+    else if (closed > 0)
+        ADD_FAILURE() << "the list closed again after the press opened it";
+    else
+        shown = ReadOpenComboList(combo);
+    SendAndWait(1, [](Display* d) { XTestFakeButtonEvent(d, 1, False, CurrentTime); });
+    g_signal_handler_disconnect(box, watch);
+    // A button let go long after the press (a slow machine) has closed the list itself.
+    if (IsListOpen(box)) {
+        PressChord({GDK_KEY_Escape});
+        RunUntil([&] { return !IsListOpen(box); });
+    }
     return shown;
 }
 

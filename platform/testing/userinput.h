@@ -114,10 +114,15 @@ void ChooseContextMenuItem(wxWindow& window, const wxPoint& at, const wxString& 
 // Whether a menu of the program is open now.
 bool IsMenuOpen();
 
-// Opens the list of the read-only `combo` with a click on it, as a user does, reads the entries
-// that the open list shows (those of its items that lie in its window on the screen), and closes
-// it with Escape.
+// Opens the list of the read-only `combo` as a user's click does: presses the mouse button on
+// its arrow and, once the program has handled the press and all it queued, reads the entries
+// that the open list shows (ReadOpenComboList); then lets the button go and closes the list with
+// Escape. A list that closed again after the press opened it fails the test: a user who lets the
+// button go then sees no list.
 std::vector<wxString> ReadComboList(wxComboBox& combo);
+// The entries that the open list of `combo` shows: those of its items that lie in its window on
+// the screen. None, and the test failed, when its list is not open.
+std::vector<wxString> ReadOpenComboList(wxComboBox& combo);
 
 // Waits until the shown top-level `window` is on the display. A window hidden before the
 // display's notice that it was mapped has come is taken for shown again by the toolkit when the

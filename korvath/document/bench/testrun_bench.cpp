@@ -4,7 +4,11 @@
 // a run whose source order has 10,000 lines, all copied into the invoice's items. The same three
 // again through the document's Run Test and Continue, each until the destination test pane shows
 // the result or the stop. And the document's stop of a run whose result of 128 MB is being read,
-// as the window thread makes it.
+// as the window thread makes it; and the longest the window thread keeps events waiting while a
+// run whose result is 64 MB ends and its result is read and shown.
+#include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <functional>
@@ -46,7 +50,45 @@ vostrel::bench::CBenchFigures g_figures({
     {"doc continue", "Continue from a breakpoint to the next stop shown in the pane", 100},
     {"doc lines", "Run Test over an order of 10,000 lines, start to the result shown", 2000},
     {"doc stop", "Stop of a run whose 128 MB result is being read (window thread)", 1000},
+    {"doc end large", "Longest block of the window at the end of a 64 MB result", 100},
 });
+
+// How long the window thread keeps events waiting: a thread of its own has it answer a call
+// queued to it, one after another with a millisecond between, and the longest wait is kept.
+class CHeartbeat {
+public:
+    CHeartbeat() : m_thread([this] { Beat(); }) {}
+    // Waits for the last call's answer, so that none comes after.
+    ~CHeartbeat() {
+        m_stop = true;
+        m_thread.join();
+        vostrel::test::WaitUntil([this] { return m_answered.load(); });
+    }
+    // The longest wait so far; on the window thread.
+    double LongestMs() const { return m_longest; }
+
+private:
+    using Clock = std::chrono::steady_clock;
+    void Beat() {
+        while (!m_stop) {
+            m_answered = false;
+            wxTheApp->CallAfter([this, sent = Clock::now()] {
+                m_longest = std::max(
+                    m_longest,
+                    std::chrono::duration<double, std::milli>(Clock::now() - sent).count());
+                m_answered = true;
+            });
+            while (!m_answered && !m_stop)
+                std::this_thread::sleep_for(std::chrono::microseconds(200));
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    }
+
+    std::atomic<bool> m_stop{false};
+    std::atomic<bool> m_answered{true};
+    double m_longest = 0;
+    std::thread m_thread;  // last: it starts once the fields above are made
+};
 
 // The document with the destination test pane in a frame, behind a fake shell.
 struct SPane {
@@ -272,6 +314,32 @@ void BM_DocStopDuringLargeResult(benchmark::State& state) {
 }
 BENCHMARK(BM_DocStopDuringLargeResult)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
+void BM_DocEndOfLargeResult(benchmark::State& state) {
+    CKorvathDoc& doc = g->pane->doc.doc();
+    for (auto _ : state) {
+        if (!PrepareDocRun("LargeResult", g->order) || !doc.RunTest()) {
+            state.SkipWithError("the run did not start");
+            break;
+        }
+        double longest = 0;
+        bool ok = false;
+        {
+            CHeartbeat beat;
+            ok = WaitForLine({"Test run finished.", "Test run failed."});
+            longest = beat.LongestMs();
+        }
+        const BusinessObject* invoice = doc.TestData().FindTestResultObj("Inv");
+        const std::string* id = invoice ? invoice->getAttrValue("InvoiceId").getUtf8() : nullptr;
+        if (!ok || !id || id->size() != (std::size_t(64) << 20)) {
+            state.SkipWithError("the run failed or its result is not whole");
+            break;
+        }
+        g_figures.Record(state, "doc end large", longest);
+        doc.TestData().DeleteTestResultObjs();
+    }
+}
+BENCHMARK(BM_DocEndOfLargeResult)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
 std::unique_ptr<BusinessObject> Make(const wxString& type,
                                      std::initializer_list<std::pair<const char*, wxString>> values) {
     CJDBusObjDef* def = nullptr;
@@ -313,15 +381,17 @@ void CopyEveryLine(COperations& rules) {
     }
 }
 
-// The large map's change to the demo invoice map: its invoice number is a text of 128 MB.
+// The large maps' change to the demo invoice map: its invoice number is a text of `mb` MB.
+template <int mb>
 void MakeInvoiceIdLarge(COperations& rules) {
     for (auto& rule : rules)
         if (rule->m_dest.m_strPath == "Inv.InvoiceId")
-            rule->m_strCode =
-                "StringBuilder b = new StringBuilder(128 << 20);\n"
-                "while (b.length() < (128 << 20))\n"
+            rule->m_strCode = wxString::Format(
+                "StringBuilder b = new StringBuilder(%d << 20);\n"
+                "while (b.length() < (%d << 20))\n"
                 "    b.append(\"0123456789abcdef\");\n"
-                "Inv.setWithCreate(\"InvoiceId\", b.toString());\n";
+                "Inv.setWithCreate(\"InvoiceId\", b.toString());\n",
+                mb, mb);
 }
 
 // The demo invoice map, opened from the server by `demo`, stored as the new map `name` with its
@@ -359,13 +429,14 @@ bool Prepare(wxString& error) {
         error = "the lines map cannot be stored: " + demo.GetLastError();
         return false;
     }
-    if (!StoreDemoVariant(demo, "LargeInvoice", MakeInvoiceIdLarge)) {
-        error = "the large map cannot be stored: " + demo.GetLastError();
+    if (!StoreDemoVariant(demo, "LargeInvoice", MakeInvoiceIdLarge<128>) ||
+        !StoreDemoVariant(demo, "LargeResult", MakeInvoiceIdLarge<64>)) {
+        error = "the large maps cannot be stored: " + demo.GetLastError();
         return false;
     }
     wxArrayString report;
-    for (const char* name :
-         {"OrderLineCopy", "SalesOrderToInvoice", "OrderLinesToInvoice", "LargeInvoice"})
+    for (const char* name : {"OrderLineCopy", "SalesOrderToInvoice", "OrderLinesToInvoice",
+                             "LargeInvoice", "LargeResult"})
         if (!g->session.CompileMap(name, report)) {
             error = wxString(name) + ": " + wxJoin(report, '\n');
             return false;

@@ -208,6 +208,12 @@ public:
         // The results of the last run that ended: one serialized business object per
         // destination (empty for one that gave none), and why it failed.
         const wxArrayString& GetResults() const { return m_results; }
+        // Moves those results into `results` (swapped, never copied): GetResults is empty
+        // afterwards.
+        void TakeResults(wxArrayString& results) {
+            results.clear();
+            results.swap(m_results);
+        }
         const wxString& GetLastError() const { return m_strError; }
 
     private:

@@ -144,14 +144,16 @@ TEST_F(TestDataFile, FilesThatHoldNoObjectAreRefusedWithAMessage) {
 }
 
 TEST_F(TestDataFile, TheTypesThatATextNamesAreRegistered) {
-    // No type of the text is known before, and nothing fails on an empty text.
+    // No type of the text is known before (the directory is the process's: the types are ones
+    // that no other test here reaches, as the order's lines reach Discount), and nothing fails
+    // on an empty text.
     m_doc->RegisterSpecsInMessage(wxString());
-    const char* const types[] = {"ContactInfo", "Discount"};
+    const char* const types[] = {"ContactInfo", "Product"};
     for (const char* type : types)
         ASSERT_EQ(getTheBusObjSpecDirectory().find(type), nullptr) << type;
     m_doc->RegisterSpecsInMessage(
         "StartBO:ContactInfo>\nBusinessObject: ContactInfo\nVerb:\nEndBO:ContactInfo>\n"
-        "StartBusObjSpec:Discount>\nBusObjSpec: Discount\n");
+        "StartBusObjSpec:Product>\nBusObjSpec: Product\n");
     for (const char* type : types)
         EXPECT_NE(getTheBusObjSpecDirectory().find(type), nullptr) << type;
 }

@@ -97,6 +97,13 @@ protected:
         invoiceId->m_strCode = code;
         doc->SetModifiedFlag(true);
     }
+    // Waits until the run has ended and the results it gave have been read and shown.
+    void WaitForRunEnd() {
+        CTestDestView* dest = app->GetMainFrame()->GetTestDestView();
+        WaitUntil([&] {
+            return !app->GetDocument()->IsTestRunning() && !dest->IsReadingResults();
+        });
+    }
     // Shows the Test tab and waits until its result view is on the screen.
     void ShowTestTab() {
         CMainFrame* frame = app->GetMainFrame();
@@ -240,7 +247,7 @@ TEST_F(CTestRunWindows, EveryLineOfAnOrderReachesTheInvoiceThroughTheSubmapRuleO
         }
         frame->GetOutputWnd()->Clear();
         vostrel::test::ChooseMenuItem(*frame, "Debug/Run Test");
-        WaitUntil([&] { return !doc->IsTestRunning(); });
+        WaitForRunEnd();
         const wxString output = frame->GetOutputWnd()->GetText();
         EXPECT_TRUE(output.Contains("Test run finished.")) << output;
         EXPECT_FALSE(output.Contains("does not exist")) << output;
@@ -306,7 +313,7 @@ TEST_F(CTestRunWindows, ADemoMapWithASubmapAndARelationshipStopsAtItsBreakpoints
     // Step Over runs the Submap rule, the last one: the run ends with the order line copied by
     // the called map, whose rules are no stops.
     vostrel::test::PressKey(WXK_F10);
-    WaitUntil([&] { return !doc->IsTestRunning(); });
+    WaitForRunEnd();
     EXPECT_TRUE(doc->TestData().m_strStopPath.empty());
     inv = doc->TestData().FindTestResultObj("Inv");
     ASSERT_NE(inv, nullptr);
@@ -322,7 +329,7 @@ TEST_F(CTestRunWindows, ADemoMapWithASubmapAndARelationshipStopsAtItsBreakpoints
         ASSERT_EQ(doc->TestData().m_strStopPath, stop);
         vostrel::test::PressKey(WXK_F8);
     }
-    WaitUntil([&] { return !doc->IsTestRunning(); });
+    WaitForRunEnd();
     EXPECT_EQ(TavoRetrievesWebOrder("SO-77"), 1);
 }
 
@@ -344,7 +351,7 @@ TEST_F(CTestRunWindows, AChangeOfTheMapWhileALargeResultComesStopsTheRunAtOnce) 
     ASSERT_NO_FATAL_FAILURE(SetOrder("SO-1"));
     messages->answers = {wxYES};
     vostrel::test::ChooseMenuItem(*frame, "Debug/Run Test");
-    WaitUntil([&] { return !doc->IsTestRunning(); });
+    WaitForRunEnd();
     ASSERT_TRUE(OutputFrom(*frame, "Starting test run...").Contains("Test run finished.")) << frame->GetOutputWnd()->GetText();
     ASSERT_EQ(InvoiceNumber(), "INV-SO-1");
     const pid_t helper = CDataManager::InitInstance()->MapRuntime()->HelperPid();
@@ -384,7 +391,7 @@ TEST_F(CTestRunWindows, AChangeOfTheMapWhileALargeResultComesStopsTheRunAtOnce) 
     ASSERT_NO_FATAL_FAILURE(SetOrder("SO-2"));
     messages->answers = {wxYES};
     vostrel::test::ChooseMenuItem(*frame, "Debug/Run Test");
-    WaitUntil([&] { return !doc->IsTestRunning(); });
+    WaitForRunEnd();
     const wxString next = OutputFrom(*frame, "Starting test run...");
     EXPECT_TRUE(next.Contains("Test run finished.")) << next;
     EXPECT_FALSE(next.Contains("Test run failed.")) << next;

@@ -57,6 +57,7 @@ void CTestDestGrid::Initialize() {
         SetColHeaderText(col, headers[col - 1]);
         SetColSize(col - 1, widths[col - 1]);
     }
+    SetUpValueColumn();
     SetDefaultRowSize(20);
     SetColLabelSize(22);
     DisableDragColMove();
@@ -434,7 +435,8 @@ bool CTestDestGrid::Copy() {
         return false;
     wxString text;
     for (int col = 1; col <= GetColCount(); ++col)
-        text += (col > 1 ? "\t" : "") + GetCellText(row, col);
+        text += (col > 1 ? "\t" : "") +
+                (col == COL_VALUE ? GetValueText(row) : GetCellText(row, col));
     wxClipboardLocker lock;
     return !!lock && wxTheClipboard->SetData(new wxTextDataObject(text));
 }

@@ -77,7 +77,8 @@ public:
     void ResetColumnWidths() override;
     // The current row (the grid cursor's), 0 when none.
     int GetCurrentRow() const;
-    // The current row's texts, tab-separated, on the clipboard; false without a current row.
+    // The current row's texts (its whole value), tab-separated, on the clipboard; false without a
+    // current row.
     bool CanCopy() const { return GetCurrentRow() > 0; }
     bool Copy();
     // The menu items of a data row's context menu as (command, label, enabled), in order; 0 for a

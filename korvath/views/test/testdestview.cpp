@@ -81,12 +81,12 @@ wxWindow* CTestDestView::Create(wxWindow* parent, CKorvathDoc* doc) {
 
     // The run's messages and the shell's messages to every window.
     m_panel->Bind(WM_TESTRUN_DONE, [this](wxCommandEvent& e) {
-        // The session's results are read where they are (they may be large); ending the run
-        // does not change them.
-        static const wxArrayString none;
+        // The session's results are taken over (they may be large: never copied).
         CZMHBXServer* server = CKorvathDoc::GetServer();
-        const bool given = e.GetInt() != 0 && e.GetExtraLong() > 0 && server;
-        OnTestRunDone(e.GetInt() != 0, given ? server->Debugger().GetResults() : none);
+        wxArrayString results;
+        if (e.GetInt() != 0 && e.GetExtraLong() > 0 && server)
+            server->Debugger().TakeResults(results);
+        OnTestRunDone(e.GetInt() != 0, std::move(results));
     });
     m_panel->Bind(WM_DEBUG_BREAK, [this](wxCommandEvent& e) {
         OnDebugBreak(e.GetString(), static_cast<int>(e.GetExtraLong()));
@@ -128,6 +128,16 @@ wxWindow* CTestDestView::Create(wxWindow* parent, CKorvathDoc* doc) {
          ID_EDIT_COPY_CMD);
     for (int id : {+ID_EDIT_CUT_CMD, +ID_EDIT_DELETE_SELECTION, +ID_EDIT_PASTE_CMD})
         Bind(wxEVT_UPDATE_UI, [](wxUpdateUIEvent& e) { e.Enable(false); }, id);
+
+    m_reader = std::make_unique<CTestResultReader>(
+        [this](const std::vector<wxString>& types) {
+            if (CKorvathDoc* owner = Doc())
+                for (const wxString& type : types)
+                    owner->RegisterBusObjSpec(type);
+        },
+        [this](std::vector<std::unique_ptr<BusinessObject>> objects) {
+            ShowResults(std::move(objects));
+        });
 
     SetDocument(doc);
     save->Enable(false);
@@ -188,7 +198,12 @@ void CTestDestView::OnUpdate(wxView* sender, wxObject* hint) {
     const bool open = doc && doc->m_bMapOpen;
     const CMapHint* mapHint = CUpdateHint::MapHintOf(hint);
     const wxString key = mapHint ? mapHint->m_strKey : wxString();
-    switch (CUpdateHint::HintOf(hint)) {
+    const int kind = CUpdateHint::HintOf(hint);
+    // The results of an earlier run being read belong to no run that is shown any more.
+    if (kind == HINT_DISCONNECTED || kind == HINT_MAP_CLOSING || kind == HINT_MAP_LOADED ||
+        (kind == HINT_TESTRUN && mapHint && mapHint->m_nAction == HINT_TESTRUN_STARTED))
+        m_reader->Cancel();
+    switch (kind) {
     case HINT_CONNECTED:
         if (open && !m_bFilled)
             FillPane();
@@ -229,10 +244,11 @@ void CTestDestView::OnUpdate(wxView* sender, wxObject* hint) {
     }
 }
 
-void CTestDestView::OnTestRunDone(bool completed, const wxArrayString& results) {
+void CTestDestView::OnTestRunDone(bool completed, wxArrayString&& results) {
     CKorvathDoc* doc = Doc();
     if (!doc)
         return;
+    m_reader->Cancel();
     if (CKorvathShell* shell = CKorvathShell::Get())
         shell->ShowOutputWindow(true);
     const wxString oldPath = doc->TestData().m_strStopPath;
@@ -244,12 +260,18 @@ void CTestDestView::OnTestRunDone(bool completed, const wxArrayString& results) 
             m_grid->RefreshPath(oldPath);
         return;
     }
+    m_reader->Read(std::move(results));
+}
+
+void CTestDestView::ShowResults(std::vector<std::unique_ptr<BusinessObject>> objects) {
+    CKorvathDoc* doc = Doc();
+    if (!doc || !doc->m_bMapOpen)
+        return;
     // The rows point at the result objects: they go before the objects do.
     ResetPane();
     doc->TestData().DeleteTestResultObjs();
-    for (size_t i = 0; i < results.size(); ++i) {
-        doc->RegisterSpecsInMessage(results[i]);
-        std::unique_ptr<BusinessObject> obj = BusObjAndSpecSerializer::deSerialize(results[i]);
+    for (size_t i = 0; i < objects.size(); ++i) {
+        std::unique_ptr<BusinessObject>& obj = objects[i];
         if (!obj)
             continue;
         wxString name;

@@ -5,20 +5,26 @@
 // reports to: Run Test hands its window to the server session, which sends it WM_TESTRUN_DONE when
 // the run ends and WM_DEBUG_BREAK at every stop (both on the UI thread, only for the current run).
 //
-// At the end of a run the view ends it in the document and stores the result objects (or writes
-// "Test run failed." and keeps the previous ones); at a stop it records the stop in the document,
-// reads the destinations' current values and shows the stop mark on the rule's row, or lets the
-// run go on when the stop is at no rule of the map.
+// At the end of a run the view ends it in the document and has the result texts read into
+// objects off the window thread (CTestResultReader), then stores them and shows them, with "Test
+// run finished."; a failed run writes "Test run failed." and keeps the previous results. A read
+// still under way when a new run starts, the map is loaded again or closed, or the session is
+// disconnected is dropped: its objects go nowhere. At a stop the view records the stop in the
+// document, reads the destinations' current values and shows the stop mark on the rule's row, or
+// lets the run go on when the stop is at no rule of the map.
 //
 // The shell creates the view in its pane; the pane owns the window. UI thread only.
 
+#include <memory>
 #include <type_traits>  // before wx/weakref.h, which uses it without including it
+#include <vector>
 
 #include <wx/docview.h>
 #include <wx/panel.h>
 #include <wx/weakref.h>
 
 #include "korvathdoc.h"
+#include "testresultreader.h"
 
 class CTestDestGrid;
 class wxButton;
@@ -57,8 +63,13 @@ public:
     // elsewhere, -1 (left to others) without a focus window.
     int ToggleBreakpointState(const wxWindow* focus) const;
 
-    // The end of a run: `completed` with the results' texts, one per destination index.
-    void OnTestRunDone(bool completed, const wxArrayString& results);
+    // The end of a run: `completed` with the results' texts, one per destination index, taken
+    // over (swapped out of `results`, never copied). They are stored and shown once read.
+    void OnTestRunDone(bool completed, wxArrayString&& results);
+    // Whether the results of an ended run are being read.
+    bool IsReadingResults() const { return m_reader && m_reader->IsReading(); }
+    // The reader of the results (null before Create).
+    const CTestResultReader* GetResultReader() const { return m_reader.get(); }
     // A stop of the run at the rule with code-position number `number`.
     void OnDebugBreak(const wxString& context, int number);
 
@@ -66,11 +77,15 @@ private:
     CKorvathDoc* Doc() const;
     // Whether the window is the grid or one of its windows.
     bool IsGridWindow(const wxWindow* window) const;
+    // The results read: each stored under the destination of its index and type (one that
+    // matches none is dropped), the previous ones deleted, the pane filled again.
+    void ShowResults(std::vector<std::unique_ptr<BusinessObject>> objects);
 
     wxWeakRef<wxPanel> m_panel;
     CTestDestGrid* m_grid = nullptr;
     wxButton* m_save = nullptr;  // the pane's child
     bool m_bFilled = false;
+    std::unique_ptr<CTestResultReader> m_reader;  // last: it calls back into the view
 
     wxDECLARE_DYNAMIC_CLASS(CTestDestView);
 };

@@ -1,14 +1,173 @@
 #include "testobjgrid.h"
 
+#include <algorithm>
+#include <cstring>
+
+#include <wx/dc.h>
+#include <wx/textctrl.h>
+
 #include <bodkit.h>
 
+#include "gridtexteditor.h"
 #include "korvathmsgs.h"
 
 namespace {
 
 const wxColour ReadOnlyGrey(231, 231, 231);
 
+// How far a line cut at its cell's edge is searched for its end, so that the next line can be
+// shown (a longer line ends what a cell shows), and the most characters of a line measured.
+constexpr size_t kLineEndSearch = 1 << 16;
+
+bool IsLineBreak(char c) {
+    return c == '\n' || c == '\r';
+}
+
+// The byte position of `text` after at most `chars` characters from `from`, stopping before a
+// line break.
+size_t AdvanceInLine(const std::string& text, size_t from, size_t chars) {
+    size_t at = from;
+    for (size_t taken = 0; at < text.size() && !IsLineBreak(text[at]); ++at) {
+        // A character's first byte: the next one begins once `chars` have been taken.
+        if ((static_cast<unsigned char>(text[at]) & 0xC0) != 0x80 && taken++ == chars)
+            break;
+    }
+    return at;
+}
+
+// The byte position after at most `chars` characters of `text`, line breaks included.
+size_t Advance(const std::string& text, size_t chars) {
+    size_t at = 0;
+    for (size_t taken = 0; at < text.size(); ++at)
+        if ((static_cast<unsigned char>(text[at]) & 0xC0) != 0x80 && taken++ == chars)
+            break;
+    return at;
+}
+
+// The characters of `text` from byte `from` to byte `to`.
+wxString Decoded(const std::string& text, size_t from, size_t to) {
+    return wxString::FromUTF8(text.data() + from, to - from);
+}
+
+// The lines of `text` that a cell of `size` shows on `dc`: as many as fit its height (at least
+// one), each decoded and measured only until it reaches the cell's right edge.
+wxArrayString ShownLines(const wxDC& dc, const std::string& text, const wxSize& size) {
+    wxArrayString lines;
+    const int lineHeight = std::max(1, dc.GetCharHeight());
+    const size_t most = static_cast<size_t>(std::max(1, size.y / lineHeight));
+    // Enough characters to reach the edge at the average width; twice as many while short of it.
+    const size_t first =
+        8 + static_cast<size_t>(std::max(0, size.x) / std::max(1, dc.GetCharWidth()));
+    size_t pos = 0;
+    for (;;) {
+        size_t chars = first;
+        size_t end = AdvanceInLine(text, pos, chars);
+        wxString part = Decoded(text, pos, end);
+        while (end < text.size() && !IsLineBreak(text[end]) && chars < kLineEndSearch &&
+               dc.GetTextExtent(part).x < size.x) {
+            chars *= 2;
+            end = AdvanceInLine(text, pos, chars);
+            part = Decoded(text, pos, end);
+        }
+        lines.push_back(part);
+        if (lines.size() == most)
+            break;
+        // The next line begins after the break that ends this one.
+        const size_t rest = std::min(text.size() - end, kLineEndSearch);
+        const char* found = static_cast<const char*>(std::memchr(text.data() + end, '\n', rest));
+        const char* cr = static_cast<const char*>(std::memchr(text.data() + end, '\r', rest));
+        if (cr && (!found || cr < found))
+            found = cr + 1 < text.data() + text.size() && cr[1] == '\n' ? cr + 1 : cr;
+        if (!found)
+            break;
+        pos = static_cast<size_t>(found - text.data()) + 1;
+    }
+    return lines;
+}
+
+// The Value column's cells: the value read where its object holds it, the lines that fit the
+// cell drawn within it (a long value never runs over the cells beside it).
+class CValueRenderer : public wxGridCellStringRenderer {
+public:
+    void Draw(wxGrid& grid, wxGridCellAttr& attr, wxDC& dc, const wxRect& cell, int row, int col,
+              bool selected) override {
+        wxGridCellRenderer::Draw(grid, attr, dc, cell, row, col, selected);
+        SetTextColoursAndFont(grid, attr, dc, selected);
+        wxRect rect = cell;
+        rect.Inflate(-1);
+        if (rect.IsEmpty())
+            return;
+        int hAlign = wxALIGN_LEFT, vAlign = wxALIGN_CENTRE;
+        attr.GetAlignment(&hAlign, &vAlign);
+        const auto* owner = dynamic_cast<const CTestObjGrid*>(&grid);
+        const std::string* value = owner ? owner->GetValueUtf8(row + 1) : nullptr;
+        const std::string text = value ? std::string() : grid.GetCellValue(row, col).utf8_string();
+        wxDCClipper clip(dc, rect);
+        grid.DrawTextRectangle(dc, ShownLines(dc, value ? *value : text, rect.GetSize()), rect,
+                               hAlign, vAlign);
+    }
+    wxGridCellRenderer* Clone() const override { return new CValueRenderer; }
+};
+
+// The editor of a Value cell: it edits the whole value (the cell's text may hold only its start)
+// and answers a change only when the text differs from it.
+class CValueEditor : public CGridTextEditor {
+public:
+    void BeginEdit(int row, int col, wxGrid* grid) override {
+        const auto* owner = dynamic_cast<const CTestObjGrid*>(grid);
+        m_whole = owner ? owner->GetValueText(row + 1) : grid->GetCellValue(row, col);
+        DoBeginEdit(m_whole);
+    }
+    bool EndEdit(int, int, const wxGrid*, const wxString&, wxString* newval) override {
+        const wxString text = Text()->GetValue();
+        if (text == m_whole)
+            return false;
+        m_whole = text;
+        if (newval)
+            *newval = text;
+        return true;
+    }
+    void ApplyEdit(int row, int col, wxGrid* grid) override {
+        grid->GetTable()->SetValue(row, col, m_whole);
+        m_whole.clear();
+    }
+    void Reset() override { DoReset(m_whole); }
+    wxGridCellEditor* Clone() const override { return new CValueEditor; }
+
+private:
+    wxString m_whole;
+};
+
 }  // namespace
+
+void CTestObjGrid::SetUpValueColumn() {
+    auto* attr = new wxGridCellAttr;
+    attr->SetRenderer(new CValueRenderer);
+    attr->SetEditor(new CValueEditor);
+    attr->SetOverflow(false);
+    SetColAttr(COL_VALUE - 1, attr);
+}
+
+const std::string* CTestObjGrid::GetValueUtf8(int row) const {
+    if (!Rows().IsRow(row) || GetTypeNum(row) == BOTYPE_OBJECT || GetRowLevel(row) == 0)
+        return nullptr;
+    const BusinessObject* owner = GetRowObject(GetParentRow(row));
+    const BOAttrType* attr = owner ? owner->getAttrDesc(GetClassData(row)) : nullptr;
+    if (!attr || attr->isObjectType())
+        return nullptr;
+    return owner->getAttrValue(GetClassData(row)).getUtf8();
+}
+
+wxString CTestObjGrid::GetValueText(int row) const {
+    if (const std::string* value = GetValueUtf8(row))
+        return wxString::FromUTF8(value->data(), value->size());
+    return GetCellText(row, COL_VALUE);
+}
+
+void CTestObjGrid::SetValueCell(int row, const std::string* value) {
+    SetCell(row, COL_VALUE, value ? Decoded(*value, 0, Advance(*value, kShownChars)) : wxString(),
+            !m_bEditable);
+}
 
 void CTestObjGrid::BindColumnWidthReset() {
     Bind(WM_RESET_COLUMN_WIDTHS, [this](wxCommandEvent&) { ResetColumnWidths(); });
@@ -134,7 +293,7 @@ bool CTestObjGrid::RefreshChildRow(int row) {
                      : attr->getTypeName(),
             true);
     if (!attr->isObjectType())
-        SetCell(row, COL_VALUE, value.getText(), !m_bEditable);
+        SetValueCell(row, value.getUtf8());
     else if (!multiple && value.getObject())
         SetVerbCell(row, value.getObject());
     else

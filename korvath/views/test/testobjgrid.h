@@ -5,8 +5,14 @@
 // the parent row is expanded. A row's value pointer (row state `data`) is the object, the
 // container or nothing; the objects belong to the document. Grey cells are read-only; the Value
 // cells of simple attributes and verbs are editable only in an editable grid. UI thread only.
+//
+// A value of any length costs no more to show than the part of it that fits its cell: the cell's
+// text holds at most the first kShownChars characters of the value, and the Value column draws
+// the value read where the object holds it, decoded and measured only as far as the cell shows
+// it. The value itself stays whole in its object; its editor and Copy take the whole text.
 
 #include <initializer_list>
+#include <string>
 
 #include "zmgridwndplus.h"
 
@@ -17,6 +23,9 @@ class CTestObjGrid : public CZMGridWndPlus {
 public:
     enum { COL_NAME = 1, COL_TYPE = 2, COL_VALUE = 3 };
 
+    // The most characters of a value that its cell's text holds.
+    static constexpr size_t kShownChars = 1024;
+
     using CZMGridWndPlus::CZMGridWndPlus;
 
     // The business object of an object row (level 0, child, element); null for a simple
@@ -24,6 +33,12 @@ public:
     BusinessObject* GetRowObject(int row) const;
     // The container of a multiple-cardinality row; null when none.
     BusObjContainer* GetRowContainer(int row) const;
+    // The value of a simple-attribute row as its object holds it (UTF-8), without a copy; null
+    // for a null value and for any other row.
+    const std::string* GetValueUtf8(int row) const;
+    // The whole text of a row's Value cell: a simple attribute's value however long, else the
+    // cell's text.
+    wxString GetValueText(int row) const;
 
     // The column widths from the grid window's client width, one fraction per column from column
     // 1 (products truncated), the last less a pixel; nothing while the window has no width.
@@ -35,6 +50,9 @@ protected:
 
     // Whether simple values and verbs are edited in place (white cells).
     void SetValuesEditable(bool editable) { m_bEditable = editable; }
+    // The Value column draws the part of a value that fits its cell and edits the whole value.
+    // Called once the columns are there.
+    void SetUpValueColumn();
     // WM_RESET_COLUMN_WIDTHS, and a double click below or beside the cells, call
     // ResetColumnWidths().
     void BindColumnWidthReset();
@@ -45,6 +63,8 @@ protected:
     // A cell's text and look: grey and read-only, or white and editable. A Value cell loses the
     // control a verb cell may have left on its row.
     void SetCell(int row, int col, const wxString& text, bool readOnly);
+    // The Value cell of a simple attribute: the start of its value (`value` null for none).
+    void SetValueCell(int row, const std::string* value);
     // The Value cell of an object row: its verb, "NULL" for none. The source grid chooses it from
     // a list.
     virtual void SetVerbCell(int row, const BusinessObject* obj);

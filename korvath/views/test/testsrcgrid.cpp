@@ -122,6 +122,7 @@ void CTestSrcGrid::Initialize() {
     SetColSize(COL_NAME - 1, 200);
     SetColSize(COL_TYPE - 1, 100);
     SetColSize(COL_VALUE - 1, 200);
+    SetUpValueColumn();
     SetDefaultRowSize(20);
     SetColLabelSize(22);
     DisableDragColMove();
@@ -610,8 +611,9 @@ bool CTestSrcGrid::RunCommand(int command) {
         if (wxTextEntry* text = IsCellEditControlShown() ? editedText() : nullptr) {
             text->Copy();
         } else if (wxTheClipboard->Open()) {
-            wxTheClipboard->SetData(
-                new wxTextDataObject(GetCellText(row, GetGridCursorCol() + 1)));
+            const int col = GetGridCursorCol() + 1;
+            wxTheClipboard->SetData(new wxTextDataObject(
+                col == COL_VALUE ? GetValueText(row) : GetCellText(row, col)));
             wxTheClipboard->Close();
         }
         break;
@@ -671,6 +673,10 @@ void CTestSrcGrid::ApplyValue(int row, const wxString& text) {
 void CTestSrcGrid::OnCellChanged(wxGridEvent& event) {
     event.Skip();
     const int row = event.GetRow() + 1;
-    if (!m_bDropEdits && event.GetCol() + 1 == COL_VALUE)
-        ApplyValue(row, GetCellText(row, COL_VALUE));
+    if (m_bDropEdits || event.GetCol() + 1 != COL_VALUE)
+        return;
+    ApplyValue(row, GetCellText(row, COL_VALUE));
+    // The edit left the whole text in the cell: it holds the value's start again.
+    if (GetTypeNum(row) != BOTYPE_OBJECT)
+        SetValueCell(row, GetValueUtf8(row));
 }

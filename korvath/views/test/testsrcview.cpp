@@ -1,6 +1,7 @@
 #include "testsrcview.h"
 
 #include <algorithm>
+#include <functional>
 
 #include <wx/button.h>
 #include <wx/combobox.h>
@@ -13,6 +14,9 @@
 #include "korvathmsgs.h"
 #include "maphint.h"
 #include "testpathview.h"
+
+// The toolkit's own header, for what wxComboBox does not offer: a word before its list opens.
+#include <gtk/gtk.h>
 
 wxIMPLEMENT_DYNAMIC_CLASS(CTestSrcView, wxView);
 
@@ -44,6 +48,41 @@ wxArrayString NoneOnly() {
 bool IsConnected() {
     CZMHBXServer* server = CKorvathDoc::GetServer();
     return server && server->IsConnected();
+}
+
+// Calls `act` before the list of `combo` opens, whether a press of the primary mouse button on
+// its arrow opens it or a key does: the toolkit sizes the open list to the entries it holds as
+// it opens, and shows entries added later only when the list is opened again. A press reaches
+// the widgets around the arrow first (the capture phase), so the entries are there in time;
+// keys open the list through the combo box's "popup" signal, whose own handler runs last.
+void CallBeforeListOpens(wxComboBox& combo, std::function<void()> act) {
+    GtkWidget* widget = combo.GetHandle();
+    if (!widget || !GTK_IS_COMBO_BOX(widget))
+        return;
+    auto* held = new std::function<void()>(std::move(act));
+    g_object_set_data_full(G_OBJECT(widget), "vostrel-before-list-opens", held,
+                           [](gpointer fn) { delete static_cast<std::function<void()>*>(fn); });
+    GtkGesture* press = gtk_gesture_multi_press_new(widget);
+    gtk_gesture_single_set_button(GTK_GESTURE_SINGLE(press), GDK_BUTTON_PRIMARY);
+    gtk_event_controller_set_propagation_phase(GTK_EVENT_CONTROLLER(press), GTK_PHASE_CAPTURE);
+    // The press opens the list on the arrow (a toggle button inside the box) only.
+    auto pressed = +[](GtkGestureMultiPress* gesture, gint, gdouble, gdouble, gpointer fn) {
+        GtkGesture* g = GTK_GESTURE(gesture);
+        const GdkEvent* event =
+            gtk_gesture_get_last_event(g, gtk_gesture_get_last_updated_sequence(g));
+        GtkWidget* box = gtk_event_controller_get_widget(GTK_EVENT_CONTROLLER(gesture));
+        for (GtkWidget* at = event ? gtk_get_event_widget(const_cast<GdkEvent*>(event)) : nullptr;
+             at && at != gtk_widget_get_parent(box); at = gtk_widget_get_parent(at))
+            if (GTK_IS_TOGGLE_BUTTON(at)) {
+                (*static_cast<std::function<void()>*>(fn))();
+                return;
+            }
+    };
+    g_signal_connect(press, "pressed", G_CALLBACK(pressed), held);
+    // The gesture lives as long as the combo box.
+    g_object_set_data_full(G_OBJECT(widget), "vostrel-list-press", press, g_object_unref);
+    auto popup = +[](GtkComboBox*, gpointer fn) { (*static_cast<std::function<void()>*>(fn))(); };
+    g_signal_connect(widget, "popup", G_CALLBACK(popup), held);
 }
 
 // Gaps of the pane's layout, in pixels.
@@ -126,18 +165,11 @@ void CTestSrcView::CreateItems() {
     calling->Bind(wxEVT_COMBOBOX, [this, calling](wxCommandEvent&) {
         SetCallingContext(calling->GetStringSelection());
     });
-    generic->Bind(wxEVT_COMBOBOX_DROPDOWN, [this, generic](wxCommandEvent& e) {
+    // The names are loaded before the list opens, so that it opens with them.
+    CallBeforeListOpens(*generic, [this] { LoadGenericNames(); });
+    generic->Bind(wxEVT_COMBOBOX_DROPDOWN, [this](wxCommandEvent& e) {
         e.Skip();
-        const unsigned before = generic->GetCount();
         LoadGenericNames();
-        // The toolkit sizes the open list before this notice: the names added show only in a
-        // list opened again.
-        if (generic->GetCount() != before)
-            generic->CallAfter([this] { ReopenGenericList(); });
-    });
-    generic->Bind(wxEVT_COMBOBOX_CLOSEUP, [this](wxCommandEvent& e) {
-        e.Skip();
-        ++m_nGenericCloseUps;
     });
     generic->Bind(wxEVT_COMBOBOX, [this, generic](wxCommandEvent&) {
         ChooseGenericType(generic->GetStringSelection());
@@ -225,17 +257,6 @@ void CTestSrcView::LoadGenericNames() {
     for (const wxString& name : names)
         generic->Append(name);
     m_bNamesLoaded = true;
-}
-
-void CTestSrcView::ReopenGenericList() {
-    wxComboBox* generic = GetGenericCombo();
-    if (!generic)
-        return;
-    // Dismiss closes only a list that is open, and tells so.
-    const int closeUps = m_nGenericCloseUps;
-    generic->Dismiss();
-    if (m_nGenericCloseUps != closeUps)
-        generic->Popup();
 }
 
 void CTestSrcView::ChooseGenericType(const wxString& entry) {

@@ -77,7 +77,7 @@ public:
     bool IsFilled() const { return m_bFilled; }
     bool AreGenericNamesLoaded() const { return m_bNamesLoaded; }
     // Adds the server's business-object names to the generic list once, while connected (the
-    // list's drop-down calls it).
+    // list calls it before it opens, so that it opens with them).
     void LoadGenericNames();
     // The generic list's entry chosen: the grid's generic object of that type, none for "<None>".
     void ChooseGenericType(const wxString& entry);
@@ -94,16 +94,12 @@ public:
 private:
     void CreateItems();
     void LayOut();
-    // The generic list opened before its names were added, and showed none of them: it is
-    // opened again when it is still open.
-    void ReopenGenericList();
 
     // The window and the grid go with their parent, which may go first.
     wxWeakRef<wxPanel> m_panel;
     wxWeakRef<CTestSrcGrid> m_grid;
     bool m_bNamesLoaded = false;
     bool m_bFilled = false;
-    int m_nGenericCloseUps = 0;  // how often the generic list closed
 
     wxDECLARE_DYNAMIC_CLASS(CTestSrcView);
 };

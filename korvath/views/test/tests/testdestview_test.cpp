@@ -6,8 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <string_view>
 
 #include <wx/button.h>
+#include <wx/clipbrd.h>
 
 #include <bodkit.h>
 
@@ -92,6 +95,28 @@ protected:
         for (const wxString& line : m_output)
             out += line + "\n";
         return out;
+    }
+    // The result texts of a run whose invoice number is `id`.
+    wxArrayString InvoiceResult(const std::string& id) {
+        BusinessObjectPtr inv = m_doc->CreateTestObj("Invoice");
+        EXPECT_TRUE(inv->setAttrUtf8(inv->getAttrIndex("InvoiceId"), id));
+        inv->setVerb("Update");
+        wxArrayString results;
+        results.push_back(BusObjAndSpecSerializer::serialize(*inv));
+        return results;
+    }
+    // An invoice number of `bytes`, its start and end marked.
+    static std::string LargeId(std::size_t bytes) {
+        std::string id(bytes, '5');
+        id.replace(0, 10, "LARGE-0001");
+        id.replace(id.size() - 4, 4, "-END");
+        return id;
+    }
+    // The end of a run as the session reports it, once its results have been read.
+    void EndRun(bool completed, const wxArrayString& results) {
+        wxArrayString texts(results);
+        m_view->OnTestRunDone(completed, std::move(texts));
+        WaitUntil([&] { return !m_view->IsReadingResults(); });
     }
     wxString StopLine(const wxString& path, const wxString& kind) {
         return "Test run stopped at attribute " + path + " (next transformation --> \"" + kind +
@@ -199,7 +224,7 @@ TEST_F(TestDestView, TheEndOfARunStoresOnlyTheResultsThatMatchADestination) {
     };
     wxArrayString results;
     results.push_back(invoice("I-1"));
-    m_view->OnTestRunDone(true, results);
+    EndRun(true, results);
     EXPECT_EQ(m_shell.TakeOutput(), Lines{"Test run finished."});
     ASSERT_NE(m_doc->TestData().FindTestResultObj("Inv"), nullptr);
     EXPECT_EQ(m_doc->TestData().FindTestResultObj("Inv")->getAttrText("InvoiceId"), "I-1");
@@ -207,7 +232,7 @@ TEST_F(TestDestView, TheEndOfARunStoresOnlyTheResultsThatMatchADestination) {
     EXPECT_TRUE(m_view->GetSaveButton()->IsEnabled());
 
     // An empty list is a failed run, which keeps the previous results.
-    m_view->OnTestRunDone(true, wxArrayString());
+    EndRun(true, wxArrayString());
     EXPECT_EQ(m_shell.TakeOutput(), Lines{"Test run failed."});
     EXPECT_EQ(m_doc->TestData().FindTestResultObj("Inv")->getAttrText("InvoiceId"), "I-1");
 
@@ -215,7 +240,7 @@ TEST_F(TestDestView, TheEndOfARunStoresOnlyTheResultsThatMatchADestination) {
     results.clear();
     results.push_back(BusObjAndSpecSerializer::serialize(*m_doc->CreateTestObj("Customer")));
     results.push_back(invoice("I-2"));
-    m_view->OnTestRunDone(true, results);
+    EndRun(true, results);
     EXPECT_EQ(m_doc->TestData().FindTestResultObj("Inv"), nullptr);
     EXPECT_EQ(Rows(), Lines{"Inv: Inv|Invoice||||"});
     EXPECT_FALSE(m_view->GetSaveButton()->IsEnabled());
@@ -334,4 +359,76 @@ TEST_F(TestDestView, ADoubleClickOnARuleCellEditsTheRuleThroughTheDocument) {
     doubleClick("Inv.Amount", CTestDestGrid::COL_RULE);
     ASSERT_EQ(m_shell.m_frames.size(), 1u);
     EXPECT_EQ(m_shell.m_frames[0]->GetKey(), "Inv.Amount");
+}
+
+// The results of an ended run are read off the window thread: the end of the run returns before
+// they are stored, and once read they are shown and kept whole however large they are: the
+// value's start in its cell, the whole value in the object, in Copy and in the file saved.
+TEST_F(TestDestView, TheResultsOfAnEndedRunAreReadOffTheWindowThreadAndShownWhole) {
+    const std::string id = LargeId(std::size_t(4) << 20);
+    m_view->OnTestRunDone(true, InvoiceResult(id));
+    EXPECT_TRUE(m_view->IsReadingResults());
+    EXPECT_EQ(m_shell.TakeOutput(), Lines{}) << "nothing is shown before the results are read";
+    EXPECT_EQ(m_doc->TestData().FindTestResultObj("Inv"), nullptr);
+    WaitUntil([&] { return !m_view->IsReadingResults(); });
+    EXPECT_EQ(m_shell.TakeOutput(), Lines{"Test run finished."});
+    const BusinessObject* inv = m_doc->TestData().FindTestResultObj("Inv");
+    ASSERT_NE(inv, nullptr);
+    const std::string* kept = inv->getAttrValue("InvoiceId").getUtf8();
+    ASSERT_NE(kept, nullptr);
+    EXPECT_TRUE(*kept == id) << "the value read differs: " << kept->size() << " bytes";
+    EXPECT_EQ(Rows(), Lines{"Inv: Inv|Invoice|Update|||"});
+
+    // The tree box opens the result; the value's cell shows its start, Copy takes all of it.
+    const CGridCellControl* tree = m_grid->GetCellControlObject(1, 1);
+    ASSERT_TRUE(tree && tree->GetButtonCount() > 0);
+    const wxRect box = tree->GetButtonRect(0, m_grid->GetCellRect(1, 1));
+    Click(*m_grid->GetGridWindow(), box.GetPosition() + box.GetSize() / 2);
+    ASSERT_GT(Row("Inv.InvoiceId"), 0);
+    EXPECT_TRUE(Value("Inv.InvoiceId").StartsWith("LARGE-0001555"));
+    m_grid->SetCurrentCell(Row("Inv.InvoiceId"), CTestDestGrid::COL_VALUE);
+    ASSERT_TRUE(m_grid->Copy());
+    wxTextDataObject copied;
+    {
+        wxClipboardLocker lock;
+        ASSERT_TRUE(!!lock);
+        ASSERT_TRUE(wxTheClipboard->GetData(copied));
+    }
+    EXPECT_TRUE(copied.GetText().utf8_string() ==
+                "InvoiceId\tString\t" + id + "\tCustom\tOrderId\t");
+
+    // Save To... writes the whole value.
+    m_messages->files = {{m_home.Path() + "/large.bo"}};
+    m_grid->SaveTestObj(1);
+    const std::string saved = ReadFile(m_home.Path() + "/large.bo");
+    EXPECT_NE(saved.find(id), std::string::npos) << saved.size() << " bytes saved";
+}
+
+// A run ended by closing the map or disconnecting while its results are being read: the read is
+// dropped, nothing of it is stored or shown, and its worker ends on its own.
+TEST_F(TestDestView, ARunEndedByClosingTheMapOrDisconnectingWhileItsResultsAreReadIsSafe) {
+    struct Case {
+        const char* what;
+        std::function<void()> end;
+    };
+    for (const Case& c : {Case{"map closed", [&] { EXPECT_TRUE(m_doc->CloseMap(false)); }},
+                          Case{"disconnected", [&] {
+                                   m_session.Disconnect();
+                                   m_doc->UpdateViews(nullptr, HINT_DISCONNECTED);
+                               }}}) {
+        if (!m_doc->m_bMapOpen)
+            OpenDemoMap();
+        m_shell.TakeOutput();
+        m_view->OnTestRunDone(true, InvoiceResult(LargeId(std::size_t(8) << 20)));
+        const Lines atEnd = m_shell.TakeOutput();
+        EXPECT_EQ(std::count(atEnd.begin(), atEnd.end(), "Test run finished."), 0) << c.what;
+        c.end();
+        EXPECT_FALSE(m_view->IsReadingResults()) << c.what;
+        WaitUntil([&] { return !m_view->GetResultReader()->IsWorking(); });
+        PumpEvents();
+        const Lines after = m_shell.TakeOutput();
+        EXPECT_EQ(std::count(after.begin(), after.end(), "Test run finished."), 0) << c.what;
+        EXPECT_EQ(m_doc->TestData().FindTestResultObj("Inv"), nullptr) << c.what;
+        EXPECT_EQ(m_grid->GetRowCount(), 0) << c.what;
+    }
 }

@@ -6,13 +6,18 @@
 // only in an edited Value cell), and the hints that fill and empty the pane.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string_view>
+
 #include <wx/button.h>
+#include <wx/clipbrd.h>
 #include <wx/combobox.h>
 #include <wx/textctrl.h>
 
 #include <bodkit.h>
 #include <guitestsupport.h>
 #include <menutable.h>
+#include <picturelook.h>
 
 #include "demomapwindowtest.h"
 #include "korvathcmds.h"
@@ -90,6 +95,7 @@ protected:
     wxWindow* m_window = nullptr;
     CTestSrcGrid* m_grid = nullptr;
     TempDir m_dir;
+    int m_closeUps = 0;  // how often the generic list closed, for a test that counts them
 };
 
 }  // namespace
@@ -169,18 +175,42 @@ TEST_F(TestSrcView, TheGenericListIsFetchedAtItsFirstDropDownAndAgainAfterAReset
     EXPECT_TRUE(m_messages->shown.empty());
 }
 
-// The generic list opened by a click for the first time shows the server's names, as it does
-// every time after.
+// The generic list opened for the first time, by a press on its arrow or by Alt+Down, opens with
+// the server's names on the screen and stays open until the user closes it. It shows them every
+// time after.
 TEST_F(TestSrcView, TheGenericListShowsTheServersNamesOnItsFirstDropDown) {
     OpenDemoMap();
     wxComboBox* generic = m_view->GetGenericCombo();
-    const Lines first = ReadComboList(*generic);
-    ASSERT_TRUE(m_view->AreGenericNamesLoaded());
-    EXPECT_EQ(first, Entries(generic));
-    for (const char* type : {"<None>", "Customer", "SalesOrder", "Invoice"})
-        EXPECT_NE(std::find(first.begin(), first.end(), type), first.end()) << type;
-    EXPECT_EQ(ReadComboList(*generic), first);
-    EXPECT_EQ(generic->GetStringSelection(), "<None>");
+    generic->Bind(wxEVT_COMBOBOX_CLOSEUP, [this](wxCommandEvent& e) {
+        e.Skip();
+        ++m_closeUps;
+    });
+    struct Case {
+        const char* road;
+        std::function<Lines()> open;  // opens the list and reads it as it shows
+    };
+    for (const Case& c : {Case{"click", [&] { return ReadComboList(*generic); }},
+                          Case{"Alt+Down", [&] {
+                                   FocusForTyping(*generic);
+                                   const int closeUps = m_closeUps;
+                                   PressKey(WXK_DOWN, wxMOD_ALT);
+                                   const Lines shown = ReadOpenComboList(*generic);
+                                   EXPECT_EQ(m_closeUps, closeUps) << "the list closed again";
+                                   PressKey(WXK_ESCAPE);
+                                   return shown;
+                               }}}) {
+        // Renamed business objects reset the pane: the names are to be fetched again.
+        m_doc->UpdateViews(nullptr, HINT_BUSOBJS_RENAMED);
+        ASSERT_FALSE(m_view->AreGenericNamesLoaded()) << c.road;
+        const Lines first = c.open();
+        ASSERT_TRUE(m_view->AreGenericNamesLoaded()) << c.road;
+        EXPECT_EQ(first, Entries(generic)) << c.road;
+        for (const char* type : {"<None>", "Customer", "SalesOrder", "Invoice"})
+            EXPECT_NE(std::find(first.begin(), first.end(), type), first.end())
+                << c.road << " " << type;
+        EXPECT_EQ(ReadComboList(*generic), first) << c.road;
+        EXPECT_EQ(generic->GetStringSelection(), "<None>") << c.road;
+    }
 }
 
 TEST_F(TestSrcView, SaveToAndLoadFromGoThroughTheFileChoosersAndTheDocument) {
@@ -443,4 +473,95 @@ TEST_F(TestSrcView, AnEditOpenWhenTheMapIsLoadedAgainIsDropped) {
     EXPECT_FALSE(m_grid->IsCellEditControlShown());
     ASSERT_EQ(m_grid->GetRowCount(), 1);
     EXPECT_TRUE(Order()->isAttrNull("OrderId"));
+}
+
+// A value of 100 MB in the source pane: the tree box opens its object, the Value cell shows the
+// value's start, clicks and keys move around it and edit beside it, and the value stays whole in
+// its object. A value longer than its cell's text is edited and copied whole.
+TEST_F(TestSrcView, ALargeValueShowsItsStartWhileClicksAndKeysActAndStaysWhole) {
+    OpenDemoMap();
+    std::string large(std::size_t(100) << 20, '7');
+    large.replace(0, 10, "LARGE-0001");
+    large.replace(large.size() - 4, 4, "-END");
+    const std::size_t largeSize = large.size();
+    const std::size_t largeHash = std::hash<std::string_view>{}(large);
+    const std::string longText = "LONG" + std::string(3 * CTestSrcGrid::kShownChars, 'y') + "-END";
+    ASSERT_TRUE(Order()->setAttrUtf8(Order()->getAttrIndex("CustomerId"), std::move(large)));
+    ASSERT_TRUE(Order()->setAttrUtf8(Order()->getAttrIndex("OrderId"), longText));
+
+    wxWindow* cells = m_grid->GetGridWindow();
+    auto centre = [](const wxRect& r) { return r.GetPosition() + r.GetSize() / 2; };
+    auto clickValue = [&](const wxString& path) {
+        vostrel::test::Click(*cells,
+                             centre(m_grid->GetCellRect(Row(path), CTestSrcGrid::COL_VALUE)));
+    };
+    auto clickBox = [&] {
+        const CGridCellControl* tree = m_grid->GetCellControlObject(1, CTestSrcGrid::COL_NAME);
+        ASSERT_TRUE(tree && tree->GetButtonCount() > 0);
+        vostrel::test::Click(
+            *cells, centre(tree->GetButtonRect(0, m_grid->GetCellRect(1, CTestSrcGrid::COL_NAME))));
+    };
+    auto cursorAt = [&] { return m_grid->GetRowLabel(m_grid->GetCurrentRow()); };
+    FocusForTyping(*cells);
+    clickBox();
+    ASSERT_GT(Row("Order.CustomerId"), 0);
+    EXPECT_TRUE(m_grid->GetCellText(Row("Order.CustomerId"), CTestSrcGrid::COL_VALUE)
+                    .StartsWith("LARGE-0001777"));
+
+    // The large value's cell shows text, the null one below it none.
+    m_frame->Raise();
+    PumpEvents();
+    const wxImage picture = TakePicture(*m_frame, m_dir.Path(), "korvath-largevalue.png");
+    ASSERT_TRUE(picture.IsOk());
+    for (const auto& [path, shown] : {std::pair<const char*, bool>{"Order.CustomerId", true},
+                                      std::pair<const char*, bool>{"Order.OrderDate", false}}) {
+        const wxRect cell = m_grid->GetCellRect(Row(path), CTestSrcGrid::COL_VALUE);
+        EXPECT_EQ(LookOf(picture, RectInPicture(*m_frame, *cells, cell).Deflate(3, 2)).marked,
+                  shown)
+            << path;
+    }
+
+    // Clicks and keys move the current cell across it.
+    clickValue("Order.CustomerId");
+    EXPECT_EQ(cursorAt(), "Order.CustomerId");
+    PressKey(WXK_DOWN);
+    EXPECT_EQ(cursorAt(), "Order.OrderDate");
+    PressKey(WXK_UP);
+    PressKey(WXK_UP);
+    EXPECT_EQ(cursorAt(), "Order.OrderId");
+
+    // The long value opens whole in its editor; a character typed at its end reaches the object.
+    PressKey(WXK_F2);
+    ASSERT_TRUE(m_grid->IsCellEditControlShown());
+    wxGridCellEditorPtr editor(
+        m_grid->GetCellEditor(Row("Order.OrderId") - 1, CTestSrcGrid::COL_VALUE - 1));
+    auto* text = dynamic_cast<wxTextCtrl*>(editor->GetControl());
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->GetValue().utf8_string(), longText);
+    PressKey(WXK_END);
+    TypeText("Z");
+    PressKey(WXK_RETURN);
+    EXPECT_FALSE(m_grid->IsCellEditControlShown());
+    EXPECT_EQ(Order()->getAttrText("OrderId").utf8_string(), longText + "Z");
+    EXPECT_LE(m_grid->GetCellText(Row("Order.OrderId"), CTestSrcGrid::COL_VALUE).length(),
+              CTestSrcGrid::kShownChars);
+
+    // Copy takes the whole value.
+    clickValue("Order.OrderId");
+    m_menus.Choose("Edit/Copy");
+    wxTextDataObject copied;
+    {
+        wxClipboardLocker lock;
+        ASSERT_TRUE(!!lock);
+        ASSERT_TRUE(wxTheClipboard->GetData(copied));
+    }
+    EXPECT_EQ(copied.GetText().utf8_string(), longText + "Z");
+
+    // The box closes the object again; the large value is still whole.
+    clickBox();
+    EXPECT_EQ(m_grid->GetRowCount(), 1);
+    const std::string* kept = Order()->getAttrValue("CustomerId").getUtf8();
+    ASSERT_NE(kept, nullptr);
+    EXPECT_EQ(kept->size(), largeSize);
+    EXPECT_EQ(std::hash<std::string_view>{}(*kept), largeHash);
 }
