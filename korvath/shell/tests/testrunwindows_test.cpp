@@ -452,7 +452,7 @@ TEST_F(CTestRunWindows, AMapNamedInAVariableOfACustomRuleRunsWhenItIsCalled) {
         doc->SetModifiedFlag(true);
         messages->answers = {wxYES};  // save the changed map first
         vostrel::test::ChooseMenuItem(*frame, "Debug/Run Test");
-        WaitUntil([&] { return !doc->IsTestRunning(); });
+        WaitForRunEnd();
         const wxString output = OutputFrom(*frame, "Starting test run...");
         EXPECT_TRUE(output.Contains(c.says)) << output;
         EXPECT_EQ(InvoicedProducts(doc), c.products);
@@ -524,7 +524,7 @@ TEST_F(CTestRunWindows, ARunStartedRightAfterAStopRunsToItsEnd) {
         ASSERT_EQ(doc->TestData().m_strStopPath, "Inv.Items[0]") << output();
         EXPECT_EQ(InvoiceNumber(), "INV-SO-1");
         vostrel::test::PressKey(WXK_F8);
-        WaitUntil([&] { return !doc->IsTestRunning(); });
+        WaitForRunEnd();
         EXPECT_TRUE(output().Contains("Test run finished.")) << output();
         EXPECT_FALSE(output().Contains("Test Run:")) << output();
         EXPECT_EQ(InvoiceNumber(), "INV-SO-1");
