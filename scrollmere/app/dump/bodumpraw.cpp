@@ -217,11 +217,14 @@ void CBODumpRawView::ShowCaret() {
     const int right = GetClientSize().x - m_charWidth;
     if (ColumnX(m_caret.line, m_caret.col) <= right)
         return;
-    // The caret at the right edge; characters wider than a column take it further left.
+    // The caret at the right edge; characters wider than a column take the view further, beyond
+    // where the scroll bar's range would stop it if need be.
     const std::size_t columns = ColumnsOnScreen();
-    ScrollToColumn(m_caret.col >= columns ? m_caret.col + 1 - columns : 0);
+    m_left = m_caret.col >= columns ? m_caret.col + 1 - columns : 0;
     while (m_left < m_caret.col && ColumnX(m_caret.line, m_caret.col) > right)
-        ScrollToColumn(m_left + std::max<std::size_t>((m_caret.col - m_left) / 4, 1));
+        m_left += std::max<std::size_t>((m_caret.col - m_left) / 4, 1);
+    UpdateScrollbars();
+    Refresh(false);
 }
 
 void CBODumpRawView::UpdateScrollbars() {

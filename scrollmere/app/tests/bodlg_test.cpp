@@ -283,3 +283,39 @@ TEST(BODlg, TheRawViewSelectsAndCopiesAsATextControlDoes) {
     Wheel(raw, Middle(raw), 2);
     EXPECT_EQ(raw.GetFirstVisibleLine(), 0u);
 }
+
+// End on a line far wider than the raw view brings its end into sight, however wide its
+// characters are drawn; Home brings its start back.
+TEST(BODlg, EndAndHomeShowBothEndsOfALongLine) {
+    struct Case { const char* what; std::string piece; };
+    const Case cases[] = {{"ASCII", "abc "}, {"accented letters", "\u00e9t\u00e9 "}, {"wide characters", "\u6f22\u5b57"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string line = "Long = ";
+        for (int i = 0; i < 300; ++i)
+            line += c.piece;
+        CBODlg dlg(wxString::FromUTF8("Short = 1\n" + line + "\nAfter = 2"), nullptr);
+        dlg.SetSize(wxRect(40, 40, 600, 500));
+        dlg.Show();
+        dlg.Raise();
+        WaitUntil([&] { return dlg.IsShownOnScreen(); });
+        wxWindow& toggle = *dlg.FindWindow(CBODlg::IDC_TOGGLE);
+        Click(toggle, Middle(toggle));
+        CBODumpRawView& raw = *dlg.GetRawView();
+        WaitUntil([&] { return raw.IsShownOnScreen(); });
+        const wxRect start = raw.GetLineRect(1);
+        Click(raw, wxPoint(start.x + 1, start.y + start.height / 2));
+        ASSERT_EQ(raw.GetCaret(), (CBODumpRawView::SPos{1, 0}));
+        const std::size_t length = raw.GetLine(1).length();
+        PressKey(WXK_END);
+        EXPECT_EQ(raw.GetCaret(), (CBODumpRawView::SPos{1, length}));
+        const wxRect end = raw.GetLineRect(1, length - 1);
+        EXPECT_FALSE(end.IsEmpty()) << "the last character is in sight";
+        EXPECT_LE(end.GetRight(), raw.GetClientSize().x) << "whole";
+        EXPECT_GT(raw.GetFirstVisibleColumn(), 0u);
+        PressKey(WXK_HOME);
+        EXPECT_EQ(raw.GetFirstVisibleColumn(), 0u);
+        EXPECT_EQ(raw.GetLineRect(1).x, start.x);
+        dlg.Destroy();
+    }
+}
