@@ -171,6 +171,14 @@ wxImage ShownOnceDrawn(wxWindow& window, const std::function<bool(const wxImage&
     return shown;
 }
 
+// Whether a picture of `raw` shows `line` drawn and nothing after it in its row: a picture of
+// what the window showed before, or of nothing drawn yet, does not.
+bool ShowsLine(const wxImage& shown, CBODumpRawView& raw, std::size_t line) {
+    const wxRect text = raw.GetLineRect(line);
+    const wxRect after(text.GetRight() + 4, text.y, raw.GetClientSize().x - text.GetRight() - 4, text.height);
+    return LookOf(shown, text).marked && !LookOf(shown, after).marked;
+}
+
 // The columns of `image` that hold ink: a pixel away from the colour at the image's right end.
 std::vector<int> InkColumns(const wxImage& image) {
     const int y0 = image.GetHeight() / 2;
@@ -237,14 +245,13 @@ TEST(DumpWindow, DrawsEveryNameWhole) {
 
 // "Show raw data" clicked on a dump of 100,000 lines: the raw view shows the dump with each run
 // of line breaks made one, every line in sight drawn; Ctrl+End brings its last line into sight,
-// drawn, and a second click shows the tree again.
+// the lines in sight drawn again, and a second click shows the tree again.
 TEST(DumpWindow, ShowsTheRawTextOfALargeDump) {
     const std::string dump = DumpOf(100000 - 7, "\r\n", {"", "Blank = lines above and below", ""});
     ForEachWay(dump, [](CApp&, const std::function<void()>& open) {
         wxString fourth, last, lineAtEnd;
         std::size_t lines = 0, inSight = 0;
         std::vector<std::size_t> notDrawn;
-        bool lastDrawn = false;
         bool treeBack = false;
         wxString labels[2];
         OnNextModal([&](wxDialog& dlg) {
@@ -261,26 +268,22 @@ TEST(DumpWindow, ShowsTheRawTextOfALargeDump) {
             lines = raw.GetLineCount() - (raw.GetLine(raw.GetLineCount() - 1).empty() ? 1 : 0);
             fourth = raw.GetLine(3);
             last = raw.GetLine(lines - 1);
-            const wxImage top =
-                ShownOnceDrawn(raw, [&](const wxImage& shown) { return LookOf(shown, raw.GetLineRect(0)).marked; });
+            // The lines in sight, with text, that a picture does not show drawn.
+            const auto undrawn = [&](const wxImage& shown) {
+                for (std::size_t line = raw.GetFirstVisibleLine();
+                     line < std::min(raw.GetFirstVisibleLine() + raw.LinesOnScreen(), lines); ++line)
+                    if (!LookOf(shown, raw.GetLineRect(line)).marked)
+                        notDrawn.push_back(line);
+            };
+            undrawn(ShownOnceDrawn(raw, [&](const wxImage& shown) { return ShowsLine(shown, raw, 0); }));
             inSight = raw.LinesOnScreen();
-            for (std::size_t line = raw.GetFirstVisibleLine(); line < raw.GetFirstVisibleLine() + inSight; ++line)
-                if (!LookOf(top, raw.GetLineRect(line)).marked)
-                    notDrawn.push_back(line);
             Click(raw, Middle(raw));
             PressKey(WXK_END, wxMOD_CONTROL);
             const std::size_t at = raw.GetCurrentLine();
             if (at >= raw.GetFirstVisibleLine() && at < raw.GetFirstVisibleLine() + raw.LinesOnScreen())
                 lineAtEnd = raw.GetLine(at).empty() ? raw.GetLine(at - 1) : raw.GetLine(at);
-            if (!lineAtEnd.empty()) {
-                // Drawn anew once the last line's row is blank after its text (and the caret): the
-                // longer line drawn there before reached further.
-                const wxRect text = raw.GetLineRect(lines - 1);
-                const wxRect after(text.GetRight() + 4, text.y, raw.GetClientSize().x - text.GetRight() - 4, text.height);
-                const wxImage end =
-                    ShownOnceDrawn(raw, [&](const wxImage& shown) { return !LookOf(shown, after).marked; });
-                lastDrawn = LookOf(end, text).marked;
-            }
+            if (!lineAtEnd.empty())
+                undrawn(ShownOnceDrawn(raw, [&](const wxImage& shown) { return ShowsLine(shown, raw, lines - 1); }));
             Click(toggle, Middle(toggle));
             labels[1] = toggle.GetLabel();
             treeBack = window->GetTree()->IsShown() && !raw.IsShown();
@@ -296,7 +299,6 @@ TEST(DumpWindow, ShowsTheRawTextOfALargeDump) {
         EXPECT_EQ(lineAtEnd, last);
         EXPECT_GT(inSight, 10u);
         EXPECT_TRUE(notDrawn.empty()) << ::testing::PrintToString(notDrawn);
-        EXPECT_TRUE(lastDrawn);
         EXPECT_TRUE(treeBack);
     });
 }
@@ -381,8 +383,7 @@ TEST(DumpWindow, AValueOf100MBIsDrawnAndAnswersKeysAndClicksInTheTreeAndTheRawVi
         // StartBO, BusinessObject, Verb, Sample, Values, After, EndBO, and the empty last line.
         ASSERT_EQ(raw.GetLineCount(), 8u);
         EXPECT_EQ(raw.GetLine(3), sample);
-        wxImage picture =
-            ShownOnceDrawn(raw, [&](const wxImage& shown) { return LookOf(shown, raw.GetLineRect(0)).marked; });
+        wxImage picture = ShownOnceDrawn(raw, [&](const wxImage& shown) { return ShowsLine(shown, raw, 0); });
         for (std::size_t line = 0; line < 7; ++line)
             EXPECT_TRUE(LookOf(picture, raw.GetLineRect(line)).marked) << "line " << line << " is drawn";
         const auto inkFrom = [&](std::size_t line) {
@@ -396,9 +397,13 @@ TEST(DumpWindow, AValueOf100MBIsDrawnAndAnswersKeysAndClicksInTheTreeAndTheRawVi
         PressKey(WXK_END);
         EXPECT_EQ(raw.GetCaret(), (CBODumpRawView::SPos{4, valueChars + 9}));
         EXPECT_GT(raw.GetFirstVisibleColumn(), valueChars - 100);
-        // Drawn anew once the short line above has left the picture.
-        const wxRect sampleRow(0, 3 * raw.GetLineHeight(), raw.GetClientSize().x, raw.GetLineHeight());
-        picture = ShownOnceDrawn(raw, [&](const wxImage& shown) { return !LookOf(shown, sampleRow).marked; });
+        // Drawn anew once the short line above has left the picture and the value's line is there.
+        const auto row = [&](std::size_t line) {
+            return wxRect(0, int(line) * raw.GetLineHeight(), raw.GetClientSize().x, raw.GetLineHeight());
+        };
+        picture = ShownOnceDrawn(raw, [&](const wxImage& shown) {
+            return !LookOf(shown, row(3)).marked && LookOf(shown, row(4)).marked;
+        });
         const wxRect end = raw.GetLineRect(4, valueChars);
         EXPECT_FALSE(end.IsEmpty()) << "the value's end is in sight";
         EXPECT_TRUE(LookOf(picture, end).marked) << "and drawn";
