@@ -44,17 +44,6 @@ int DumpTokenTypeOf(std::string_view name) {
     return CBODump::TOKEN_ATTRIBUTE;
 }
 
-// The length of the UTF-8 sequence a lead byte opens (1 for a byte that opens none).
-std::size_t DumpUtf8Length(unsigned char lead) {
-    if (lead < 0xC0)
-        return 1;
-    if (lead < 0xE0)
-        return 2;
-    if (lead < 0xF0)
-        return 3;
-    return 4;
-}
-
 // Whether the character at `pos` is a letter of the current locale; `width` gets its length.
 bool DumpLetterAt(std::string_view text, bool latin1, std::size_t pos, std::size_t& width) {
     const auto c = static_cast<unsigned char>(text[pos]);
@@ -66,7 +55,7 @@ bool DumpLetterAt(std::string_view text, bool latin1, std::size_t pos, std::size
         width = 1;
         return wxIsalpha(wchar_t(c));
     }
-    width = std::min(DumpUtf8Length(c), text.size() - pos);
+    width = std::min(logscan::Utf8Length(c), text.size() - pos);
     std::uint32_t cp = width == 2 ? (c & 0x1F) : width == 3 ? (c & 0x0F) : (c & 0x07);
     for (std::size_t i = 1; i < width; ++i)
         cp = (cp << 6) | (static_cast<unsigned char>(text[pos + i]) & 0x3F);
@@ -201,14 +190,18 @@ std::string CBODump::MakeRawText(std::string_view text) {
 
 CBODump::CBODump() { m_items.emplace_back(); }
 
-CBODump::CBODump(std::string bytes, const ProgressFn& progress) : m_bytes(std::move(bytes)) {
-    m_latin1 = !StringMessage::isValidUtf8(m_bytes);
+CBODump::CBODump(std::string bytes, const ProgressFn& progress, ETextEnd end)
+    : m_bytes(std::move(bytes)), m_textLength(m_bytes.size()) {
+    if (end == ETextEnd::FirstNul)
+        m_textLength = std::min(m_textLength, m_bytes.find('\0'));
+    const std::string_view text = GetTextBytes();
+    m_latin1 = !StringMessage::isValidUtf8(text);
     // At most one item a line: the table is made once at its largest (pages that no item takes
     // are never touched).
     std::size_t lines = 1;
-    for (char end : {'\n', '\r'}) {
+    for (char lineEnd : {'\n', '\r'}) {
         std::size_t count = 1;
-        for (const char* p = m_bytes.data(); (p = static_cast<const char*>(std::memchr(p, end, m_bytes.data() + m_bytes.size() - p)));)
+        for (const char* p = text.data(); (p = static_cast<const char*>(std::memchr(p, lineEnd, text.data() + text.size() - p)));)
             ++p, ++count;
         lines = std::max(lines, count);
     }
@@ -217,16 +210,22 @@ CBODump::CBODump(std::string bytes, const ProgressFn& progress) : m_bytes(std::m
     Read(progress);
 }
 
-wxString CBODump::Decode(std::string_view bytes) const {
-    return m_latin1 ? wxString(bytes.data(), wxConvISO8859_1, bytes.size())
-                    : wxString::FromUTF8(bytes.data(), bytes.size());
+wxString CBODump::Decode(std::string_view bytes, std::size_t maxChars) const {
+    if (m_latin1)
+        return wxString(bytes.data(), wxConvISO8859_1, std::min(bytes.size(), maxChars));
+    // The bytes are valid UTF-8: each lead byte tells its character's length.
+    std::size_t end = 0;
+    for (std::size_t chars = 0; end < bytes.size() && chars < maxChars; ++chars)
+        end += logscan::Utf8Length(static_cast<unsigned char>(bytes[end]));
+    end = std::min(end, bytes.size());
+    return wxString::FromUTF8(bytes.data(), end);
 }
 
 wxString CBODump::TokenValue(const SRead& token) const {
     return token.nullValue ? wxString("<null>") : Decode(std::string_view(m_bytes).substr(token.value.at, token.value.length));
 }
 
-wxString CBODump::GetText() const { return Decode(m_bytes); }
+wxString CBODump::GetText() const { return Decode(GetTextBytes()); }
 
 wxString CBODump::GetRawText() const {
     std::string raw;
@@ -236,22 +235,22 @@ wxString CBODump::GetRawText() const {
 
 void CBODump::ForEachRawPiece(std::string_view lineEnd, std::size_t pieceBytes,
                               const std::function<void(std::string_view)>& piece) const {
-    ForEachRawDumpPiece(m_bytes, m_latin1, lineEnd, pieceBytes, piece);
+    ForEachRawDumpPiece(GetTextBytes(), m_latin1, lineEnd, pieceBytes, piece);
 }
 
-wxString CBODump::Label(ItemId item) const {
+wxString CBODump::Label(ItemId item, std::size_t maxChars) const {
     const SItem& it = m_items[item];
     if (it.flags & LABEL_NULL)
-        return "<null>";
+        return wxString("<null>").Left(maxChars);
     const std::string& from = (it.flags & LABEL_MADE) ? m_made : m_bytes;
-    return Decode(std::string_view(from).substr(it.label, it.labelLength));
+    return Decode(std::string_view(from).substr(it.label, it.labelLength), maxChars);
 }
 
-wxString CBODump::Value(ItemId item) const {
+wxString CBODump::Value(ItemId item, std::size_t maxChars) const {
     const SItem& it = m_items[item];
     if (it.flags & VALUE_NULL)
-        return "<null>";
-    return Decode(std::string_view(m_bytes).substr(it.value, it.valueLength));
+        return wxString("<null>").Left(maxChars);
+    return Decode(std::string_view(m_bytes).substr(it.value, it.valueLength), maxChars);
 }
 
 CBODump::SNode CBODump::Node(ItemId item) const {
@@ -303,11 +302,12 @@ void CBODump::Read(const ProgressFn& progress) {
             nextTell = pos + kDumpTellEvery;
         }
     };
+    const std::string_view text = GetTextBytes();
     std::size_t pos = 0;
     int previous = 0;
     SRead tok;
     while (pos != npos) {
-        pos = Scan(m_bytes, m_latin1, pos, tok);
+        pos = Scan(text, m_latin1, pos, tok);
         if (tok.Empty() && pos == npos)
             break;
         switch (tok.type) {
@@ -389,9 +389,10 @@ std::size_t CBODump::AddChildBO(std::size_t pos, const std::function<void(std::s
             }
         }
     };
+    const std::string_view text = GetTextBytes();
     SRead tok;
     while (pos != npos) {
-        pos = Scan(m_bytes, m_latin1, pos, tok);
+        pos = Scan(text, m_latin1, pos, tok);
         SOpen& current = open.back();
         switch (tok.type) {
         case TOKEN_BUSINESSOBJECT:

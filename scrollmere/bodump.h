@@ -6,7 +6,8 @@
 // The dump keeps its bytes as they were given (UTF-8, or Latin-1 where they are not UTF-8, as
 // the log's texts are read) and the tree as a table of small items that point into them, so a
 // dump costs little more than its length; the texts of an item, and the raw text, are made when
-// they are asked for. A dump may be read on any thread and then handed to another; reading it
+// they are asked for, and a text of any length can be asked for only as far as it is shown. A
+// file's text ends at its first NUL byte: the bytes after it are kept, not read. A dump may be read on any thread and then handed to another; reading it
 // afterwards from several threads at once is safe.
 //
 // One line gives one token {name, value, type}; "name = value", "name: value", "<name>",
@@ -52,17 +53,24 @@ public:
     // Told now and then while a dump is read: the bytes read so far.
     using ProgressFn = std::function<void(std::uint64_t done)>;
 
+    // Where the text of the dump's bytes ends: with the bytes, or at the first NUL byte (as a
+    // file's text does).
+    enum class ETextEnd { AllBytes, FirstNul };
+
     // A dump without any token.
     CBODump();
     // Reads the dump `bytes`, telling `progress` (when given) how far it is.
-    explicit CBODump(std::string bytes, const ProgressFn& progress = {});
+    explicit CBODump(std::string bytes, const ProgressFn& progress = {}, ETextEnd end = ETextEnd::AllBytes);
     explicit CBODump(const char* text) : CBODump(std::string(text)) {}
     explicit CBODump(const wxString& text) : CBODump(text.utf8_string()) {}
     CBODump(CBODump&&) = default;
     CBODump& operator=(CBODump&&) = default;
 
-    // The dump's bytes as they were given.
+    // The dump's bytes as they were given, those after the text's end included.
     const std::string& GetBytes() const { return m_bytes; }
+    // The bytes that the dump's text is read from, and whether they are Latin-1 (else UTF-8).
+    std::string_view GetTextBytes() const { return std::string_view(m_bytes).substr(0, m_textLength); }
+    bool IsLatin1() const { return m_latin1; }
     // The dump as text, made on each call.
     wxString GetText() const;
     // The dump with every run of line breaks made one CR LF, made on each call.
@@ -84,9 +92,10 @@ public:
     ItemId FirstChild(ItemId item) const { return m_items[item].firstChild; }
     ItemId NextSibling(ItemId item) const { return m_items[item].next; }
     bool HasChildren(ItemId item) const { return m_items[item].firstChild != NoItem; }
-    // The item's first column and its "Value" column.
-    wxString Label(ItemId item) const;
-    wxString Value(ItemId item) const;
+    // The item's first column and its "Value" column; with `maxChars`, no more than their first
+    // `maxChars` characters, decoded only that far.
+    wxString Label(ItemId item, std::size_t maxChars = npos) const;
+    wxString Value(ItemId item, std::size_t maxChars = npos) const;
 
     // A look at an item made on request, with its texts and the items under it: what code that
     // walks a small dump's tree reads best. `children` iterates like a list of pointers.
@@ -155,10 +164,12 @@ private:
     std::size_t AddChildBO(std::size_t pos, const std::function<void(std::size_t)>& tell);
     // A new item under `parent`; NoItem once the table is full (the rest stays in the raw text).
     ItemId Add(ItemId parent, const SRead& token, bool valueAsLabel);
-    wxString Decode(std::string_view bytes) const;
+    // The text of `bytes`, no more than its first `maxChars` characters.
+    wxString Decode(std::string_view bytes, std::size_t maxChars = npos) const;
     wxString TokenValue(const SRead& token) const;
 
     std::string m_bytes;
+    std::size_t m_textLength = 0;  // the bytes before the text's end
     bool m_latin1 = false;
     std::vector<SItem> m_items;
     std::string m_made;  // the labels made of nested objects' names and verbs

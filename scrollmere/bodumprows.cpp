@@ -36,14 +36,14 @@ void CBODumpRows::AppendBelow(CBODump::ItemId item, int depth, std::vector<SRow>
     }
 }
 
-wxString CBODumpRows::Label(std::size_t row) const {
+wxString CBODumpRows::Label(std::size_t row, std::size_t maxChars) const {
     const SRow& r = m_rows[row];
-    return r.deeper ? wxString(DeeperLabel) : m_dump.Label(r.item);
+    return r.deeper ? wxString(DeeperLabel).Left(maxChars) : m_dump.Label(r.item, maxChars);
 }
 
-wxString CBODumpRows::Value(std::size_t row) const {
+wxString CBODumpRows::Value(std::size_t row, std::size_t maxChars) const {
     const SRow& r = m_rows[row];
-    return r.deeper ? DeeperText() : m_dump.Value(r.item);
+    return r.deeper ? DeeperText().Left(maxChars) : m_dump.Value(r.item, maxChars);
 }
 
 bool CBODumpRows::CanExpand(std::size_t row) const {

@@ -26,6 +26,8 @@ public:
     static constexpr const char* DeeperLabel = "...";
     static wxString DeeperText();
 
+    static constexpr std::size_t npos = static_cast<std::size_t>(-1);
+
     struct SRow {
         // The item, or for the row that stands for hidden levels the item they are under.
         CBODump::ItemId item = CBODump::NoItem;
@@ -37,8 +39,10 @@ public:
 
     std::size_t Count() const { return m_rows.size(); }
     const SRow& Row(std::size_t row) const { return m_rows[row]; }
-    wxString Label(std::size_t row) const;
-    wxString Value(std::size_t row) const;
+    // A row's label and value; with `maxChars`, no more than their first `maxChars` characters,
+    // decoded only that far (what a cell can show of a value of any length).
+    wxString Label(std::size_t row, std::size_t maxChars = npos) const;
+    wxString Value(std::size_t row, std::size_t maxChars = npos) const;
     // Whether the row has children that it can show (an expander).
     bool CanExpand(std::size_t row) const;
     bool IsExpanded(std::size_t row) const;
@@ -50,8 +54,6 @@ public:
     std::size_t Expand(std::size_t row);
     // Closes an open row: the rows below it leave sight. Answers how many left.
     std::size_t Collapse(std::size_t row);
-
-    static constexpr std::size_t npos = static_cast<std::size_t>(-1);
 
 private:
     // Appends the rows in sight below `item`, which stands at `depth`, depth first without

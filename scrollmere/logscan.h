@@ -1,6 +1,7 @@
 #pragma once
 // Byte helpers that the record engine's sources share on their hot paths: white space and
-// trimming, ASCII lower case, searching, reading a leading number, and the made-up name "BusObj".
+// trimming, ASCII lower case, searching, reading a leading number, the length of a UTF-8
+// character, and the made-up name "BusObj".
 // Internal to scrollmere_engine (its callers use record.h, recordstore.h and logtext.h). Plain
 // functions over views of text that the caller owns: any thread may call them, and none fails.
 // They run for every field of every record read, so they are inline in each source that uses them.
@@ -61,6 +62,17 @@ inline long AtoL(std::string_view v) {
             n = INT_MAX;
     }
     return static_cast<long>(neg ? -n : n);
+}
+
+// The length of the UTF-8 sequence that a lead byte opens (1 for a byte that opens none).
+inline std::size_t Utf8Length(unsigned char lead) {
+    if (lead < 0xC0)
+        return 1;
+    if (lead < 0xE0)
+        return 2;
+    if (lead < 0xF0)
+        return 3;
+    return 4;
 }
 
 // The name of a business object whose dump gives none. One object for every source, so that a

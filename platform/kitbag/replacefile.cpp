@@ -11,6 +11,11 @@
 #include <wx/filename.h>
 
 bool ReplaceFileContents(const wxString& path, const std::string& bytes, wxString& reason) {
+    return ReplaceFileContents(path, [&bytes](const FileWriter& write) { return write(bytes); }, reason);
+}
+
+bool ReplaceFileContents(const wxString& path, const std::function<bool(const FileWriter& write)>& fill,
+                         wxString& reason) {
     wxFileName target(path);
     target.MakeAbsolute();
     const std::string finalPath = target.GetFullPath().utf8_string();
@@ -33,19 +38,26 @@ bool ReplaceFileContents(const wxString& path, const std::string& bytes, wxStrin
     }
     bool ok = fchmod(fd, mode) == 0;
     int err = ok ? 0 : errno;
-    const char* p = bytes.data();
-    size_t left = bytes.size();
-    while (ok && left > 0) {
-        const ssize_t n = write(fd, p, left);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            ok = false;
-            err = errno;
-            break;
+    const FileWriter writePiece = [fd, &err](std::string_view piece) {
+        const char* p = piece.data();
+        size_t left = piece.size();
+        while (left > 0) {
+            const ssize_t n = write(fd, p, left);
+            if (n < 0) {
+                if (errno == EINTR)
+                    continue;
+                err = errno;
+                return false;
+            }
+            p += n;
+            left -= static_cast<size_t>(n);
         }
-        p += n;
-        left -= static_cast<size_t>(n);
+        return true;
+    };
+    if (ok && !fill(writePiece)) {
+        ok = false;
+        if (err == 0)
+            err = ECANCELED;
     }
     if (ok && fsync(fd) != 0) {
         ok = false;

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <wx/app.h>
 #include <wx/aui/auibar.h>
+#include <wx/clipbrd.h>
 #include <wx/frame.h>
 #include <wx/menu.h>
 #include <wx/toolbar.h>
@@ -227,6 +228,14 @@ CToolkitWarnings::~CToolkitWarnings() {
 void CToolkitWarnings::Collect(const char* domain, int, const char* message, void* self) {
     static_cast<CToolkitWarnings*>(self)->m_messages.push_back(
         wxString::FromUTF8(domain ? domain : "") + ": " + wxString::FromUTF8(message));
+}
+
+wxString ClipboardText() {
+    wxTextDataObject data;
+    wxClipboardLocker lock;
+    if (!!lock)
+        wxTheClipboard->GetData(data);
+    return data.GetText();
 }
 
 bool SaveWindowPicture(wxWindow& window, const wxString& path) {

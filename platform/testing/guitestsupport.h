@@ -83,6 +83,9 @@ private:
     std::vector<wxString> m_messages;
 };
 
+// The text on the clipboard; "" when it holds none.
+wxString ClipboardText();
+
 // Raises `window`, paints it whole now and writes what its client area shows on the display to a
 // PNG file at `path`, in a folder of the test's own; what the picture shows is asked with
 // picturelook.h. False when it cannot be written.

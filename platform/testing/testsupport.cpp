@@ -80,6 +80,15 @@ ScopedFileSizeLimit::~ScopedFileSizeLimit() {
     signal(SIGXFSZ, m_oldHandler);
 }
 
+ScopedUmask::ScopedUmask(unsigned mask) : m_old(umask(mode_t(mask))) {}
+
+ScopedUmask::~ScopedUmask() { umask(mode_t(m_old)); }
+
+unsigned FileMode(const wxString& path) {
+    struct stat st {};
+    return stat(path.utf8_string().c_str(), &st) == 0 ? unsigned(st.st_mode & 07777) : 0;
+}
+
 IsolatedHome::IsolatedHome()
     : m_config("XDG_CONFIG_HOME", m_dir.Path() + "/config"),
       m_data("XDG_DATA_HOME", m_dir.Path() + "/data"),

@@ -54,6 +54,21 @@ private:
     void (*m_oldHandler)(int) = nullptr;
 };
 
+// Sets the process's file mode creation mask (umask) for the life of the object, then puts the
+// old one back.
+class ScopedUmask {
+public:
+    explicit ScopedUmask(unsigned mask);
+    ~ScopedUmask();
+    ScopedUmask(const ScopedUmask&) = delete;
+    ScopedUmask& operator=(const ScopedUmask&) = delete;
+private:
+    unsigned m_old;
+};
+
+// The mode bits (permissions) of the file at `path`; 0 when there is no such file.
+unsigned FileMode(const wxString& path);
+
 // Points XDG_CONFIG_HOME, XDG_DATA_HOME and HOME at a temporary folder so that settings and
 // repositories a test writes never reach the user's own.
 class IsolatedHome {

@@ -1,14 +1,10 @@
 #include "logdoc.h"
 
-#include <cstring>
-
 #include <wx/app.h>
 #include <wx/filedlg.h>
 #include <wx/filefn.h>
-#include <wx/log.h>
 #include <wx/filehistory.h>
 #include <wx/filename.h>
-#include <wx/file.h>
 #include <wx/utils.h>
 
 #include "configlook.h"
@@ -19,6 +15,7 @@
 #include "filterdlg.h"
 #include "logtext.h"
 #include "openactiondlg.h"
+#include "replacefile.h"
 #include "sortdlg.h"
 #include "userfile.h"
 
@@ -176,8 +173,8 @@ void CLogDoc::OpenDumpFile(const wxString& path) {
         read = file.ReadAll(text);
         if (!read)
             return;
-        text.resize(std::strlen(text.c_str()));  // the text ends at the first NUL byte
-        dump = std::make_unique<CBODump>(std::move(text), progress);
+        // The text ends at the first NUL byte; the bytes after it stay for Save As.
+        dump = std::make_unique<CBODump>(std::move(text), progress, CBODump::ETextEnd::FirstNul);
     });
     if (!read) {
         CMessageService::Get().MessageBox(wxString::Format("The file %s can't be read: %s", path, file.Reason()),
@@ -286,46 +283,24 @@ bool CLogDoc::OnNewDocument() {
 // Saving
 
 bool CLogDoc::WriteTagged(const wxString& path, wxString& error) const {
-    wxLogNull quiet;  // failures are reported through `error`
-    // Written beside the target and renamed over it, so a failed save leaves the old file.
-    wxFileName target(path);
-    wxString tmpPath = wxFileName::CreateTempFileName(target.GetPathWithSep() + "." + target.GetName());
-    if (tmpPath.empty()) {
-        error = wxString::Format("Can't create a file in %s.", target.GetPath());
-        return false;
-    }
-    {
-        wxFile out;
-        if (!out.Open(tmpPath, wxFile::write)) {
-            wxRemoveFile(tmpPath);
-            error = wxString::Format("Can't write %s.", tmpPath);
-            return false;
-        }
-        std::string buf = "[Version:3.0.0]\r\n";
-        bool ok = true;
-        const int count = GetRecordCount();
-        for (int i = 1; i <= count && ok; ++i) {
-            GetRecord(i)->AppendTaggedLine(buf);
-            if (buf.size() > (4u << 20)) {
-                ok = out.Write(buf.data(), buf.size()) == buf.size();
-                buf.clear();
+    // Written beside the target and renamed over it, so a failed save leaves the old file; the
+    // records go out a few megabytes at a time.
+    return ReplaceFileContents(
+        path,
+        [this](const FileWriter& write) {
+            std::string buf = "[Version:3.0.0]\r\n";
+            const int count = GetRecordCount();
+            for (int i = 1; i <= count; ++i) {
+                GetRecord(i)->AppendTaggedLine(buf);
+                if (buf.size() > (4u << 20)) {
+                    if (!write(buf))
+                        return false;
+                    buf.clear();
+                }
             }
-        }
-        if (ok && !buf.empty())
-            ok = out.Write(buf.data(), buf.size()) == buf.size();
-        ok = ok && out.Flush() && out.Close();
-        if (!ok) {
-            wxRemoveFile(tmpPath);
-            error = wxString::Format("Writing %s failed (is the disk full?).", path);
-            return false;
-        }
-    }
-    if (!wxRenameFile(tmpPath, path, true)) {
-        wxRemoveFile(tmpPath);
-        error = wxString::Format("Can't replace %s.", path);
-        return false;
-    }
-    return true;
+            return write(buf);
+        },
+        error);
 }
 
 bool CLogDoc::DoSaveDocument(const wxString& path) {

@@ -75,7 +75,8 @@ public:
     // read runs.
     bool RemoveAllRecords();
     // Writes the shown records in the tagged format through a temporary file beside `path`,
-    // renamed over it; on failure the old file is untouched and `error` says why.
+    // renamed over it, which keeps the mode of a file it replaces; on failure the old file is
+    // untouched and `error` says why.
     bool WriteTagged(const wxString& path, wxString& error) const;
     // The explanation of a message number from the message file in the product folder; empty
     // when there is none. `problem` says why when the message file could not be read.

@@ -213,3 +213,48 @@ TEST(BODump, DeepNestingBuildsTheWholeTree) {
         EXPECT_FALSE(d.HasChildren(leaf));
     }
 }
+
+// What a cell shows of a long text: its first characters only, whole ones, in UTF-8 and Latin-1
+// dumps, of values, labels made of a child's name and verb, and "<null>".
+TEST(BODump, TheFirstCharactersOfAText) {
+    struct Case { const char* what; std::string bytes; };
+    const Case cases[] = {
+        {"UTF-8", "StartBO:X>\nStart = Stra\u00dfe \u20ac\U0001F600 K\u00f6ln\nPhone: QvIgnore\nAddress = a\n"
+                  "StartBO:A>\nBusinessObject: Stra\u00dfe\nVerb: \u00c4ndern\nEndBO:A>\nEndBO:X>\n"},
+        {"Latin-1", "StartBO:X>\nStart = Stra\xdf" "e \xa4\xb5 K\xf6ln\nPhone: QvIgnore\nAddress = a\n"
+                    "StartBO:A>\nBusinessObject: Stra\xdf" "e\nVerb: \xc4ndern\nEndBO:A>\nEndBO:X>\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const CBODump d(c.bytes);
+        const CBODump::ItemId start = d.FirstChild(CBODump::RootItem);
+        const CBODump::ItemId phone = d.NextSibling(start);
+        const CBODump::ItemId address = d.NextSibling(phone);
+        for (std::size_t n : {0u, 1u, 4u, 5u, 7u, 8u, 100u}) {
+            EXPECT_EQ(d.Value(start, n), d.Value(start).Left(n)) << n;
+            EXPECT_EQ(d.Label(start, n), d.Label(start).Left(n)) << n;
+            EXPECT_EQ(d.Value(phone, n), wxString("<null>").Left(n)) << n;
+            EXPECT_EQ(d.Label(address, n), d.Label(address).Left(n)) << n;
+        }
+        EXPECT_EQ(d.Label(address), wxString::FromUTF8("Stra\u00dfe[0].\u00c4ndern"));
+    }
+}
+
+// A file's text ends at its first NUL byte: the tree and the texts are read from the bytes before
+// it, and the bytes after it are kept, as the file holds them, for Save As.
+TEST(BODump, AFilesTextEndsAtItsFirstNul) {
+    const std::string bytes("StartBO:X>\nBusinessObject: X\nA = 1\n\0B = 2\nEndBO:X>\n\0\xff", 48);
+    struct Case { CBODump::ETextEnd end; const char* tree; std::size_t textBytes; };
+    for (const Case& c : {Case{CBODump::ETextEnd::FirstNul, "A=1\n", 35},
+                          Case{CBODump::ETextEnd::AllBytes, "A=1\nB=2\n", 48}}) {
+        const CBODump d(bytes, {}, c.end);
+        EXPECT_EQ(d.GetBytes(), bytes);
+        EXPECT_EQ(d.GetTextBytes(), std::string_view(bytes).substr(0, c.textBytes));
+        EXPECT_EQ(d.GetName(), "X");
+        EXPECT_EQ(Tree(d), c.tree);
+    }
+    const CBODump cut(bytes, {}, CBODump::ETextEnd::FirstNul);
+    EXPECT_EQ(cut.GetText(), "StartBO:X>\nBusinessObject: X\nA = 1\n");
+    EXPECT_EQ(cut.GetRawText(), "StartBO:X>\r\nBusinessObject: X\r\nA = 1\r\n");
+    EXPECT_FALSE(cut.IsLatin1()) << "the bytes after the NUL are not read";
+}

@@ -6,8 +6,13 @@
 //  - a business object of 100,000 attributes and objects nested 20,000 deep, each from the
 //    dump's text to the window painted with its tree in sight;
 //  - the raw view of a dump of 100,000 lines, from the click on "Show raw data" to it painted;
-//  - the object of 100,000 attributes closed and opened again by its row.
-// --open-items=N, --items=N and --depth=N give other sizes. Runs on a display
+//  - the object of 100,000 attributes closed and opened again by its row;
+//  - an object with a value of 100 MB: a key pressed and a click in the tree with the value in
+//    sight, from the key or click to the window painted; the raw view of it, from the click on
+//    "Show raw data" to it painted; End and Home on the value's line of the raw view;
+//  - the raw view of a dump of 1,000,000 lines (about 25 MB), from the click on "Show raw data" to
+//    it painted, and Ctrl+End there to its last line painted.
+// --open-items=N, --items=N, --depth=N, --value-mb=N and --raw-lines=N give other sizes. Runs on a display
 // (tools/with-display: make bench). The machine's load average is printed with the figures.
 #include <benchmark/benchmark.h>
 
@@ -36,6 +41,8 @@ namespace {
 int g_openItems = 1000000;
 int g_items = 100000;
 int g_depth = 20000;
+int g_valueMB = 100;
+int g_rawLines = 1000000;
 
 vostrel::bench::CBenchFigures g_figures({
     {"open", "a .bo file of 1,000,000 items opened", 2000},
@@ -43,6 +50,12 @@ vostrel::bench::CBenchFigures g_figures({
     {"deep", "objects nested 20,000 deep shown", 1000},
     {"raw", "the raw view of 100,000 lines shown", 1000},
     {"toggle", "an object of 100,000 attributes closed and opened", 1000},
+    {"value-key", "a key in the tree by a 100 MB value", 100},
+    {"value-click", "a click in the tree on a 100 MB value", 100},
+    {"value-raw", "the raw view of a 100 MB value shown", 1000},
+    {"value-raw-key", "End or Home on a 100 MB value's raw line", 100},
+    {"lines-raw", "the raw view of 1,000,000 lines shown", 1000},
+    {"lines-raw-end", "Ctrl+End in the raw view of 1,000,000 lines", 100},
 });
 
 // What the opens in fresh processes measured.
@@ -110,6 +123,52 @@ wxString DeepDump(int levels) {
     for (int i = 0; i <= levels; ++i)
         text += "EndBO:Node>\n";
     return wxString::FromUTF8(text);
+}
+
+// An object whose second attribute holds a value of `mb` megabytes: letters, digits, blanks and
+// characters beyond ASCII, on one line.
+std::string LargeValueDump(int mb) {
+    const std::size_t size = std::size_t(mb) << 20;
+    std::string text = "StartBO:Order>\nBusinessObject: Order\nVerb: Create\nBefore = 1\nPayload = ";
+    text.reserve(size + 200);
+    while (text.size() < size)
+        text += "0123456789 abcdefghijklmnopqrstuvwxyz \u00e9t\u00e9 ";
+    return text + "\nAfter = 2\nEndBO:Order>\n";
+}
+
+// The window on `bytes`, read already as the document reads a dump before it opens its window,
+// shown and painted.
+CBODlg* ShownDumpWindow(const std::string& bytes) {
+    auto* dlg = new CBODlg(std::make_unique<CBODump>(bytes), nullptr);
+    dlg->SetSize(wxSize(700, 500));
+    dlg->Show();
+    dlg->Update();
+    vostrel::bench::LetWindowsSettle();
+    return dlg;
+}
+
+// `window` handles a key pressed (with `modifiers`), as from the keyboard, and paints.
+void PressIn(wxWindow& window, int key, int modifiers = wxMOD_NONE) {
+    wxKeyEvent down(wxEVT_KEY_DOWN);
+    down.m_keyCode = key;
+    down.m_controlDown = (modifiers & wxMOD_CONTROL) != 0;
+    down.SetEventObject(&window);
+    window.GetEventHandler()->ProcessEvent(down);
+    window.Update();
+    vostrel::bench::LetWindowsSettle();
+}
+
+// `window` handles a click of the left button at `at`, and paints.
+void ClickIn(wxWindow& window, const wxPoint& at) {
+    for (const wxEventType type : {wxEVT_LEFT_DOWN, wxEVT_LEFT_UP}) {
+        wxMouseEvent event(type);
+        event.SetPosition(at);
+        event.m_leftDown = type == wxEVT_LEFT_DOWN;
+        event.SetEventObject(&window);
+        window.GetEventHandler()->ProcessEvent(event);
+    }
+    window.Update();
+    vostrel::bench::LetWindowsSettle();
 }
 
 // "--open-dump=FILE": this program started again, in a home of its own, to open FILE as
@@ -295,6 +354,115 @@ void BM_ToggleLargeObject(benchmark::State& state) {
     vostrel::bench::LetWindowsSettle();
 }
 BENCHMARK(BM_ToggleLargeObject)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+// A value of 100 MB in sight in the tree: the keys move the current row from and to its row.
+void BM_LargeValueTreeKeys(benchmark::State& state) {
+    CBODlg* dlg = ShownDumpWindow(LargeValueDump(g_valueMB));
+    CBODumpTree& tree = *dlg->GetTree();
+    tree.SetCurrentRow(0);
+    struct Key { int key; std::size_t row; };
+    const Key keys[] = {{WXK_DOWN, 1}, {WXK_DOWN, 2}, {WXK_UP, 1}, {WXK_HOME, 0}, {WXK_END, 2}, {WXK_HOME, 0}};
+    std::size_t i = 0;
+    for (auto _ : state) {
+        const Key& k = keys[i++ % std::size(keys)];
+        const double ms = vostrel::bench::TimeMs([&] { PressIn(tree, k.key); });
+        if (tree.GetCurrentRow() != k.row) {
+            state.SkipWithError("the key did not move the current row");
+            break;
+        }
+        g_figures.Record(state, "value-key", ms);
+    }
+    dlg->Destroy();
+    vostrel::bench::LetWindowsSettle();
+}
+BENCHMARK(BM_LargeValueTreeKeys)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(12);
+
+// Clicks on the value's row and on the row above it, in turn.
+void BM_LargeValueTreeClicks(benchmark::State& state) {
+    CBODlg* dlg = ShownDumpWindow(LargeValueDump(g_valueMB));
+    CBODumpTree& tree = *dlg->GetTree();
+    std::size_t i = 0;
+    for (auto _ : state) {
+        const std::size_t row = i++ % 2 == 0 ? 1 : 0;
+        const wxRect cell = tree.GetCellRect(row, 1);
+        const double ms = vostrel::bench::TimeMs([&] { ClickIn(tree, cell.GetPosition() + wxPoint(20, cell.height / 2)); });
+        if (tree.GetCurrentRow() != row) {
+            state.SkipWithError("the click did not make the row current");
+            break;
+        }
+        g_figures.Record(state, "value-click", ms);
+    }
+    dlg->Destroy();
+    vostrel::bench::LetWindowsSettle();
+}
+BENCHMARK(BM_LargeValueTreeClicks)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(12);
+
+// "Show raw data" on the value of 100 MB, then End and Home on its line.
+void BM_LargeValueRawView(benchmark::State& state) {
+    const std::string bytes = LargeValueDump(g_valueMB);
+    for (auto _ : state) {
+        CBODlg* dlg = ShownDumpWindow(bytes);
+        const double ms = vostrel::bench::TimeMs([&] {
+            dlg->OnToggleView();
+            dlg->Update();
+            vostrel::bench::LetWindowsSettle();
+        });
+        CBODumpRawView& raw = *dlg->GetRawView();
+        if (!dlg->IsRawViewShown() || raw.GetLineCount() != 8) {
+            state.SkipWithError("the raw view did not show the dump");
+            dlg->Destroy();
+            break;
+        }
+        g_figures.Record(state, "value-raw", ms);
+        raw.SetCaret({4, 0});
+        for (const int key : {WXK_END, WXK_HOME, WXK_END, WXK_HOME}) {
+            const double keyMs = vostrel::bench::TimeMs([&] { PressIn(raw, key); });
+            if ((raw.GetCaret().col == 0) != (key == WXK_HOME)) {
+                state.SkipWithError("the key did not move the caret");
+                break;
+            }
+            g_figures.Record(state, "value-raw-key", keyMs);
+        }
+        dlg->Destroy();
+        vostrel::bench::LetWindowsSettle();
+    }
+}
+BENCHMARK(BM_LargeValueRawView)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// "Show raw data" on a dump of 1,000,000 lines, then Ctrl+End.
+void BM_RawViewOfManyLines(benchmark::State& state) {
+    // An order line of the order dump is 13 lines.
+    const std::string bytes = OrderDump(g_rawLines / 13);
+    std::size_t lines = 0;
+    for (auto _ : state) {
+        CBODlg* dlg = ShownDumpWindow(bytes);
+        const double ms = vostrel::bench::TimeMs([&] {
+            dlg->OnToggleView();
+            dlg->Update();
+            vostrel::bench::LetWindowsSettle();
+        });
+        CBODumpRawView& raw = *dlg->GetRawView();
+        if (!dlg->IsRawViewShown() || raw.GetLineCount() < std::size_t(g_rawLines) - 13) {
+            state.SkipWithError("the raw view did not show the dump");
+            dlg->Destroy();
+            break;
+        }
+        g_figures.Record(state, "lines-raw", ms);
+        lines = raw.GetLineCount();
+        const double endMs = vostrel::bench::TimeMs([&] { PressIn(raw, WXK_END, wxMOD_CONTROL); });
+        if (raw.GetCurrentLine() + 1 != raw.GetLineCount() ||
+            raw.GetFirstVisibleLine() + raw.LinesOnScreen() < raw.GetLineCount()) {
+            state.SkipWithError("Ctrl+End did not show the last line");
+            dlg->Destroy();
+            break;
+        }
+        g_figures.Record(state, "lines-raw-end", endMs);
+        dlg->Destroy();
+        vostrel::bench::LetWindowsSettle();
+    }
+    state.counters["lines"] = double(lines);
+    state.counters["MB"] = double(bytes.size()) / (1 << 20);
+}
+BENCHMARK(BM_RawViewOfManyLines)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -313,6 +481,10 @@ int main(int argc, char** argv) {
             g_items = std::max(10, std::atoi(argv[i] + 8));
         else if (std::strncmp(argv[i], "--depth=", 8) == 0)
             g_depth = std::max(1, std::atoi(argv[i] + 8));
+        else if (std::strncmp(argv[i], "--value-mb=", 11) == 0)
+            g_valueMB = std::max(1, std::atoi(argv[i] + 11));
+        else if (std::strncmp(argv[i], "--raw-lines=", 12) == 0)
+            g_rawLines = std::max(100, std::atoi(argv[i] + 12));
         else if (std::strncmp(argv[i], "--open-dump=", 12) == 0)
             openDump = argv[i] + 12;
         else

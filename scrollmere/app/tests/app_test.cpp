@@ -20,7 +20,6 @@
 #include <wx/radiobut.h>
 #include <wx/paper.h>
 #include <wx/spinctrl.h>
-#include <wx/stc/stc.h>
 
 #include "apptest.h"
 #include "bodlg.h"

@@ -3,9 +3,10 @@
 
 #include <gtest/gtest.h>
 #include <wx/button.h>
+#include <wx/clipbrd.h>
 #include <wx/textctrl.h>
-#include <wx/stc/stc.h>
 
+#include "guitestsupport.h"
 #include "messageservice.h"
 #include "testsupport.h"
 #include "userinput.h"
@@ -194,3 +195,127 @@ TEST(BODlg, SaveAsWritesTheDumpUnchangedAndReportsFailures) {
     }
 }
 
+
+// The raw view offers what a read-only text control does: a click puts the caret, Shift with the
+// keys, a drag and Shift+click select, a double click selects a word, Ctrl+A selects all, Ctrl+C
+// and the context menu's "Copy" copy, Up and Down keep the column, Page Down and the wheel scroll.
+TEST(BODlg, TheRawViewSelectsAndCopiesAsATextControlDoes) {
+    std::string text = "StartBO:Order>\nBusinessObject: Order\nVerb: Create\nComment = two words, one sign\n";
+    for (int i = 0; i < 300; ++i)
+        text += "A" + std::to_string(i) + " = " + std::to_string(i) + "\n";
+    CBODlg dlg(wxString::FromUTF8(text + "EndBO:Order>"), nullptr);
+    dlg.SetSize(wxRect(40, 40, 600, 500));
+    dlg.Show();
+    dlg.Raise();
+    WaitUntil([&] { return dlg.IsShownOnScreen(); });
+    wxWindow& toggle = *dlg.FindWindow(CBODlg::IDC_TOGGLE);
+    Click(toggle, Middle(toggle));
+    CBODumpRawView& raw = *dlg.GetRawView();
+    WaitUntil([&] { return raw.IsShownOnScreen(); });
+    using SPos = CBODumpRawView::SPos;
+    // The point at the left edge of column `col` of `line`.
+    const auto at = [&](std::size_t line, std::size_t col) {
+        const wxRect r = raw.GetLineRect(line, col);
+        EXPECT_FALSE(r.IsEmpty()) << line << ":" << col;
+        return wxPoint(r.x + 1, r.y + r.height / 2);
+    };
+    const auto copied = [&] {
+        wxTheClipboard->Clear();
+        PressKey('C', wxMOD_CONTROL);
+        return ClipboardText();
+    };
+
+    Click(raw, at(3, 0));
+    EXPECT_EQ(raw.GetCaret(), (SPos{3, 0}));
+    EXPECT_FALSE(raw.HasSelection());
+    PressKey(WXK_END, wxMOD_SHIFT);
+    EXPECT_EQ(copied(), "Comment = two words, one sign");
+    PressKey(WXK_DOWN, wxMOD_SHIFT);
+    EXPECT_EQ(copied(), "Comment = two words, one sign\nA0 = 0");
+    // Left ends the selection at its start; Ctrl+Right goes from word to word.
+    PressKey(WXK_LEFT);
+    EXPECT_EQ(raw.GetCaret(), (SPos{3, 0}));
+    for (std::size_t col : {8u, 10u, 14u, 19u, 21u, 25u}) {
+        PressKey(WXK_RIGHT, wxMOD_CONTROL);
+        EXPECT_EQ(raw.GetCaret(), (SPos{3, col}));
+    }
+    PressKey(WXK_LEFT, wxMOD_CONTROL | wxMOD_SHIFT);
+    EXPECT_EQ(copied(), "one ");
+
+    DoubleClick(raw, at(3, 16));
+    EXPECT_EQ(copied(), "words");
+    Click(raw, at(1, 0));
+    Click(raw, at(2, 4), wxMOUSE_BTN_LEFT, wxMOD_SHIFT);
+    EXPECT_EQ(copied(), "BusinessObject: Order\nVerb");
+    Drag(raw, at(0, 5), at(1, 8));
+    EXPECT_EQ(copied(), "BO:Order>\nBusiness");
+
+    // The context menu copies a selection and selects all; without a selection Copy is disabled.
+    const ShownMenu menu = ReadContextMenu(raw, at(1, 2));
+    ASSERT_NE(FindShown(menu, "Copy"), nullptr) << Describe(menu);
+    EXPECT_TRUE(FindShown(menu, "Copy")->enabled);
+    wxTheClipboard->Clear();
+    ChooseContextMenuItem(raw, at(1, 2), "Copy");
+    EXPECT_EQ(ClipboardText(), "BO:Order>\nBusiness");
+    ChooseContextMenuItem(raw, at(1, 2), "Select All");
+    EXPECT_EQ(copied(), raw.GetText());
+    EXPECT_EQ(raw.GetText(), wxString::FromUTF8(text + "EndBO:Order>"));
+    Click(raw, at(0, 0));
+    EXPECT_FALSE(FindShown(ReadContextMenu(raw, at(1, 2)), "Copy")->enabled);
+    EXPECT_TRUE(copied().empty()) << "nothing selected, nothing copied";
+
+    // Up and Down keep the column over a shorter line; Page Down moves a page, in sight.
+    Click(raw, at(3, 20));
+    PressKey(WXK_DOWN);
+    EXPECT_EQ(raw.GetCaret(), (SPos{4, 6}));
+    PressKey(WXK_UP);
+    EXPECT_EQ(raw.GetCaret(), (SPos{3, 20}));
+    const std::size_t page = raw.LinesOnScreen();
+    ASSERT_GT(page, 5u);
+    PressKey(WXK_PAGEDOWN);
+    EXPECT_EQ(raw.GetCurrentLine(), 3 + page);
+    EXPECT_FALSE(raw.GetLineRect(3 + page).IsEmpty()) << "the caret's line is in sight";
+    PressKey(WXK_HOME, wxMOD_CONTROL);
+    EXPECT_EQ(raw.GetCaret(), (SPos{0, 0}));
+    EXPECT_EQ(raw.GetFirstVisibleLine(), 0u);
+    Wheel(raw, Middle(raw), -2);
+    EXPECT_GT(raw.GetFirstVisibleLine(), 0u);
+    Wheel(raw, Middle(raw), 2);
+    EXPECT_EQ(raw.GetFirstVisibleLine(), 0u);
+}
+
+// End on a line far wider than the raw view brings its end into sight, however wide its
+// characters are drawn; Home brings its start back.
+TEST(BODlg, EndAndHomeShowBothEndsOfALongLine) {
+    struct Case { const char* what; std::string piece; };
+    const Case cases[] = {{"ASCII", "abc "}, {"accented letters", "\u00e9t\u00e9 "}, {"wide characters", "\u6f22\u5b57"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string line = "Long = ";
+        for (int i = 0; i < 300; ++i)
+            line += c.piece;
+        CBODlg dlg(wxString::FromUTF8("Short = 1\n" + line + "\nAfter = 2"), nullptr);
+        dlg.SetSize(wxRect(40, 40, 600, 500));
+        dlg.Show();
+        dlg.Raise();
+        WaitUntil([&] { return dlg.IsShownOnScreen(); });
+        wxWindow& toggle = *dlg.FindWindow(CBODlg::IDC_TOGGLE);
+        Click(toggle, Middle(toggle));
+        CBODumpRawView& raw = *dlg.GetRawView();
+        WaitUntil([&] { return raw.IsShownOnScreen(); });
+        const wxRect start = raw.GetLineRect(1);
+        Click(raw, wxPoint(start.x + 1, start.y + start.height / 2));
+        ASSERT_EQ(raw.GetCaret(), (CBODumpRawView::SPos{1, 0}));
+        const std::size_t length = raw.GetLine(1).length();
+        PressKey(WXK_END);
+        EXPECT_EQ(raw.GetCaret(), (CBODumpRawView::SPos{1, length}));
+        const wxRect end = raw.GetLineRect(1, length - 1);
+        EXPECT_FALSE(end.IsEmpty()) << "the last character is in sight";
+        EXPECT_LE(end.GetRight(), raw.GetClientSize().x) << "whole";
+        EXPECT_GT(raw.GetFirstVisibleColumn(), 0u);
+        PressKey(WXK_HOME);
+        EXPECT_EQ(raw.GetFirstVisibleColumn(), 0u);
+        EXPECT_EQ(raw.GetLineRect(1).x, start.x);
+        dlg.Destroy();
+    }
+}

@@ -64,14 +64,6 @@ void FilterErrorsAndInfo(wxDialog& dlg) {
     dlg.ProcessWindowEvent(ok);
 }
 
-wxString ClipboardText() {
-    wxTextDataObject data;
-    wxClipboardLocker lock;
-    if (!!lock)
-        wxTheClipboard->GetData(data);
-    return data.GetText();
-}
-
 // The states a user brings the program into, each from its start (the command line's file).
 struct SState {
     const char* name;

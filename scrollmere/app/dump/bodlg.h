@@ -1,11 +1,12 @@
 #pragma once
 // The business-object dump window: the dump as a tree of attributes and values (child objects as
 // sub-trees) with the object's definition name, verb and header version, or as raw text; Save As
-// writes the dump's bytes unchanged to a .bo file. Run modally. The tree (bodumptree.h) draws
-// only the rows in sight of the dump's rows (bodumprows.h), so that a dump of any size shows at
-// once; it shows MaxTreeDepth levels, and a row below the deepest one shown says that the rest is
-// in the raw text. The raw text is made when it is first shown, into a text view that lays out
-// only the lines in sight.
+// writes the dump's bytes unchanged to a .bo file (a file's bytes after a NUL byte too, where its
+// text ends). Run modally. The tree (bodumptree.h) draws only the rows in sight of the dump's rows
+// (bodumprows.h), and of their values only what fits, so that a dump of any size shows at once;
+// it shows MaxTreeDepth levels, and a row below the deepest one shown says that the rest is in
+// the raw text. The raw text's lines are found when it is first shown, in a view that lays out
+// only what is in sight of them (bodumpraw.h).
 
 #include <memory>
 #include <string>
@@ -13,11 +14,12 @@
 #include <wx/dialog.h>
 
 #include "bodump.h"
+#include "bodumplines.h"
+#include "bodumpraw.h"
 #include "bodumprows.h"
 #include "bodumptree.h"
 
 class wxButton;
-class wxStyledTextCtrl;
 
 class CBODlg : public wxDialog {
 public:
@@ -45,7 +47,7 @@ public:
     bool IsRawViewShown() const { return m_rawShown; }
     CBODumpTree* GetTree() const { return m_tree; }
     // The raw text's view (control 1074); empty until the raw text is first shown.
-    wxStyledTextCtrl* GetRawView() const { return m_raw; }
+    CBODumpRawView* GetRawView() const { return m_raw; }
     // The rows the tree shows, from the top.
     const CBODumpRows& GetRows() const { return m_rows; }
 
@@ -54,20 +56,17 @@ public:
 
     // Flips between the tree and the raw text.
     void OnToggleView();
-    // Asks for a file name and writes the dump text to it (through a temporary file beside it).
-    // False when cancelled or when writing failed (the user was told).
+    // Asks for a file name and writes the dump's bytes to it through a temporary file beside it,
+    // which keeps the mode of a file it replaces. False when cancelled or when writing failed (the
+    // user was told, and the file there is as it was).
     bool OnSaveAs();
 
 private:
     std::unique_ptr<CBODump> m_dump;
     CBODumpRows m_rows;
+    std::unique_ptr<CBODumpLines> m_lines;  // the raw text's lines, once it has been shown
     bool m_rawShown = false;
-    bool m_rawFilled = false;  // the raw text view holds the text
     CBODumpTree* m_tree = nullptr;
-    wxStyledTextCtrl* m_raw = nullptr;
+    CBODumpRawView* m_raw = nullptr;
     wxButton* m_toggle = nullptr;
 };
-
-// Writes `bytes` to `path` through a temporary file beside it, renamed over it; the old file is
-// left as it was on failure, and `error` says why.
-bool SaveFileSafely(const wxString& path, const std::string& bytes, wxString& error);

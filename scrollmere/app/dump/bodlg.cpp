@@ -1,55 +1,15 @@
 #include "bodlg.h"
 
-#include <algorithm>
-#include <cstdio>
-#include <string>
-
 #include <wx/button.h>
-#include <wx/file.h>
 #include <wx/filedlg.h>
 #include <wx/filename.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
-#include <wx/stc/stc.h>
 #include <wx/textctrl.h>
 #include <wx/utils.h>
 
 #include "messageservice.h"
-
-bool SaveFileSafely(const wxString& path, const std::string& bytes, wxString& error) {
-    const wxFileName target(path);
-    if (!target.IsOk() || target.GetFullName().empty()) {
-        error = wxString::Format("\"%s\" is not a file name.", path);
-        return false;
-    }
-    const wxString dir = target.GetPath().empty() ? wxString(".") : target.GetPath();
-    if (!wxFileName::DirExists(dir)) {
-        error = wxString::Format("The folder \"%s\" does not exist.", dir);
-        return false;
-    }
-    if (wxFileName::DirExists(path)) {
-        error = wxString::Format("\"%s\" is a folder.", path);
-        return false;
-    }
-    const wxString temp = wxFileName::CreateTempFileName(dir + wxFILE_SEP_PATH + "." + target.GetName());
-    if (temp.empty()) {
-        error = wxString::Format("Can't create a file in \"%s\".", dir);
-        return false;
-    }
-    bool ok = false;
-    {
-        wxFile file;
-        if (file.Open(temp, wxFile::write))
-            ok = file.Write(bytes.data(), bytes.size()) == bytes.size() && file.Flush() && file.Close();
-    }
-    if (ok)
-        ok = std::rename(temp.fn_str(), path.fn_str()) == 0;
-    if (!ok) {
-        wxRemoveFile(temp);
-        error = wxString::Format("Can't write the file \"%s\".", path);
-    }
-    return ok;
-}
+#include "replacefile.h"
 
 CBODlg::CBODlg(const wxString& dumpText, wxWindow* parent)
     : CBODlg(std::make_unique<CBODump>(dumpText), parent) {}
@@ -74,18 +34,9 @@ CBODlg::CBODlg(std::unique_ptr<CBODump> dump, wxWindow* parent)
     top->Add(new wxStaticText(this, wxID_ANY, "Attributes"), 0, wxLEFT | wxRIGHT, 8);
     m_tree = new CBODumpTree(this, IDC_TREE, m_rows, wxSize(480, 360));
     top->Add(m_tree, 1, wxEXPAND | wxALL, 8);
-    // The raw text is put in when it is first shown. Its view lays out only the lines in sight
-    // (the toolkit's text control lays out every line, which takes seconds for a large dump).
-    m_raw = new wxStyledTextCtrl(this, IDC_RAW, wxDefaultPosition, wxSize(480, 360));
-    m_raw->StyleSetFont(wxSTC_STYLE_DEFAULT, GetFont());
-    m_raw->StyleClearAll();
-    for (int margin = 0; margin < 3; ++margin)
-        m_raw->SetMarginWidth(margin, 0);
-    m_raw->SetUndoCollection(false);
-    // No notice of each change: the control would copy the text it is given once more for it.
-    m_raw->SetModEventMask(0);
-    m_raw->SetEOLMode(wxSTC_EOL_LF);
-    m_raw->SetReadOnly(true);
+    // The raw text's lines are found when it is first shown. Its view lays out only what is in
+    // sight (a text control lays out whole lines, which takes minutes for a value of 100 MB).
+    m_raw = new CBODumpRawView(this, IDC_RAW, wxSize(480, 360));
     top->Add(m_raw, 1, wxEXPAND | wxALL, 8);
 
     auto* buttons = new wxBoxSizer(wxHORIZONTAL);
@@ -116,15 +67,10 @@ void CBODlg::ToggleRow(std::size_t row) { m_tree->ToggleRow(row); }
 
 void CBODlg::OnToggleView() {
     m_rawShown = !m_rawShown;
-    if (m_rawShown && !m_rawFilled) {
+    if (m_rawShown && !m_lines) {
         wxBusyCursor wait;
-        m_raw->SetReadOnly(false);
-        m_dump->ForEachRawPiece("\n", std::size_t(1) << 20, [this](std::string_view piece) {
-            m_raw->AppendTextRaw(piece.data(), static_cast<int>(piece.size()));
-        });
-        m_raw->SetReadOnly(true);
-        m_raw->GotoPos(0);
-        m_rawFilled = true;
+        m_lines = std::make_unique<CBODumpLines>(*m_dump);
+        m_raw->SetLines(m_lines.get());
     }
     m_raw->Show(m_rawShown);
     m_tree->Show(!m_rawShown);
@@ -142,9 +88,10 @@ bool CBODlg::OnSaveAs() {
     wxString path = paths.front();
     if (wxFileName(path).GetExt().empty())
         path += ".bo";
-    wxString error;
-    if (!SaveFileSafely(path, m_dump->GetBytes(), error)) {
-        CMessageService::Get().MessageBox(error, "Scrollmere", wxOK | wxICON_ERROR, this);
+    wxString reason;
+    if (!ReplaceFileContents(path, m_dump->GetBytes(), reason)) {
+        CMessageService::Get().MessageBox(wxString::Format("The file %s was not saved.\n%s", path, reason),
+                                          "Scrollmere", wxOK | wxICON_ERROR, this);
         return false;
     }
     return true;

@@ -8,16 +8,13 @@
 #include <wx/settings.h>
 
 namespace {
-// Longest text a cell lays out: no more can be seen in a cell, and a very long value would
-// otherwise make every paint slow.
-constexpr std::size_t kMaxDumpCellChars = 4000;
 // How near a header border the pointer grabs it.
 constexpr int kBorderSlop = 3;
 constexpr int kMinColumnWidth = 8;
 
-wxString DumpCellShown(const wxString& text) {
-    return text.length() > kMaxDumpCellChars ? text.Left(kMaxDumpCellChars) : text;
-}
+// The most characters that a cell `width` pixels wide can show: no glyph is narrower than a
+// pixel. A text is decoded and measured no further, so a value of any length paints at once.
+std::size_t DumpCellChars(int width) { return std::size_t(std::max(width, 0)) + 1; }
 }  // namespace
 
 CBODumpTree::CBODumpTree(wxWindow* parent, wxWindowID id, CBODumpRows& rows, const wxSize& size)
@@ -202,12 +199,13 @@ void CBODumpTree::OnPaint(wxPaintEvent&) {
             if (m_rows.CanExpand(row))
                 renderer.DrawTreeItemButton(this, dc, wxRect(x, y + (m_rowHeight - kIndent) / 2, kIndent, kIndent),
                                             m_rows.IsExpanded(row) ? int(wxCONTROL_EXPANDED) : 0);
-            dc.DrawText(DumpCellShown(m_rows.Label(row)), x + kIndent + kGap, y + textY);
+            const int left = x + kIndent + kGap;
+            dc.DrawText(m_rows.Label(row, DumpCellChars(cell.GetRight() - left)), left, y + textY);
         }
         {
             const wxRect cell(ColumnLeft(1), y, m_widths[1], m_rowHeight);
             wxDCClipper clip(dc, cell);
-            dc.DrawText(DumpCellShown(m_rows.Value(row)), cell.x + kPad, y + textY);
+            dc.DrawText(m_rows.Value(row, DumpCellChars(cell.width - kPad)), cell.x + kPad, y + textY);
         }
     }
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The dump window's tree: a window of two columns, "Attribute" and "Value", under a header, that
-// draws only the rows in sight of a dump's rows (bodumprows.h). It keeps nothing a row, so a dump
-// of millions of items shows, scrolls, opens and closes at once.
+// draws only the rows in sight of a dump's rows (bodumprows.h), and of their texts only as much as
+// their cells can show. It keeps nothing a row, so a dump of millions of items, or a value of a
+// hundred megabytes, shows, scrolls, opens and closes at once.
 //
 // Each row shows its indent by depth, an expander when it has children, its label, and its value
 // in the second column. A click on a row makes it the current (selected) row; a click on its
