@@ -299,6 +299,8 @@ void CKorvathDoc::OnMapSaveAsToFile(wxCommandEvent& /*event*/) {
     wxString path = chosen[0];
     if (wxFileName(path).GetExt().empty())
         path += ".zmm";
+    if (!ConfirmCompletedSavePath(chosen[0], path, KORVATH_APP_NAME, MainWindow()))
+        return;
     m_strLocalPath = path;
     SaveToFileChecked();
 }

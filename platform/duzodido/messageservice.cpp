@@ -4,6 +4,7 @@
 
 #include <wx/dirdlg.h>
 #include <wx/filedlg.h>
+#include <wx/filename.h>
 #include <wx/msgdlg.h>
 
 namespace {
@@ -80,6 +81,22 @@ int CheckMessageBox(const wxString& text, const wxString& checkText, const wxStr
     if (checked)
         *checked = state;
     return answer;
+}
+
+bool ConfirmCompletedSavePath(const wxString& chosen, const wxString& completed,
+                              const wxString& caption, wxWindow* parent) {
+    if (completed == chosen || !wxFileName::Exists(completed))
+        return true;
+    // The folder is named as the chooser names it, whole, also for a name typed without one.
+    wxFileName name(completed);
+    name.Normalize(wxPATH_NORM_ABSOLUTE);
+    const wxString question = wxString::Format(
+        "A file named \"%s\" already exists.  Do you want to replace it?\n\n"
+        "The file already exists in \"%s\".  Replacing it will overwrite its contents.",
+        name.GetFullName(), name.GetPath());
+    return CMessageService::Get().MessageBox(question, caption,
+                                             wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION,
+                                             parent) == wxYES;
 }
 
 int CScriptedMessageService::MessageBox(const wxString& text, const wxString& caption, long style,

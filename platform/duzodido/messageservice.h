@@ -72,6 +72,15 @@ public:
 int CheckMessageBox(const wxString& text, const wxString& checkText, const wxString& caption,
                     bool* checked, long style, wxWindow* parent = nullptr);
 
+// Whether a save may write to `completed`, the path the program made of the one the user gave
+// (`chosen`: in a file chooser, which asked about that name only, or typed) by adding its
+// extension after its own rule. When the program added to it and a file of the completed name
+// exists, the file chooser's own question is asked here through the process's service, under
+// `caption`. True when nothing was added, nothing has that name, or the user answered Yes; false
+// on No, and the caller then writes nothing.
+bool ConfirmCompletedSavePath(const wxString& chosen, const wxString& completed,
+                              const wxString& caption, wxWindow* parent = nullptr);
+
 // Installs a scripted service for the life of the object (a test's scope), then puts the previous
 // one back.
 class CScopedScriptedMessages {

@@ -68,6 +68,8 @@ wxString CBOFile::AskSavePath(wxWindow* parent) {
     wxFileName name(paths.front());
     if (!name.HasExt())
         name.SetExt("bo");
+    if (!ConfirmCompletedSavePath(paths.front(), name.GetFullPath(), "Probelet", parent))
+        return wxString();
     return name.GetFullPath();
 }
 

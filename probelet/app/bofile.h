@@ -33,6 +33,6 @@ public:
 
 private:
     // The file the user chose to save to, ".bo" added when it has no extension; "" when
-    // cancelled.
+    // cancelled, or when the user would not replace a file under the name with ".bo" added.
     static wxString AskSavePath(wxWindow* parent);
 };

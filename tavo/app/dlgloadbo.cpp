@@ -5,7 +5,6 @@
 #include <wx/button.h>
 #include <wx/dataview.h>
 #include <wx/filedlg.h>
-#include <wx/filename.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
@@ -225,21 +224,9 @@ void CDlgLoadBO::OnSave() {
     if (paths.empty())
         return;
     wxString path = paths[0];
-    if (!path.Lower().EndsWith(".bo") && path.AfterLast('/').Find('.') == wxNOT_FOUND) {
+    if (!path.Lower().EndsWith(".bo") && path.AfterLast('/').Find('.') == wxNOT_FOUND)
         path += ".bo";
-        // The chooser confirmed the name as typed; a file under the completed name is asked
-        // about here, with the chooser's own question.
-        if (wxFileName::Exists(path)) {
-            const wxFileName name(path);
-            const wxString question = wxString::Format(
-                "A file named \"%s\" already exists.  Do you want to replace it?\n\n"
-                "The file already exists in \"%s\".  Replacing it will overwrite its contents.",
-                name.GetFullName(), name.GetPath());
-            if (CMessageService::Get().MessageBox(question, "Tavo",
-                                                  wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION,
-                                                  this) != wxYES)
-                return;
-        }
-    }
+    if (!ConfirmCompletedSavePath(paths[0], path, "Tavo", this))
+        return;
     SaveFile(path);
 }

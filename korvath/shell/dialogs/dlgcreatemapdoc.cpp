@@ -14,6 +14,7 @@
 #include <messageservice.h>
 
 #include "korvathdoc.h"
+#include "maputils.h"
 #include "shellsession.h"
 
 namespace {
@@ -169,6 +170,8 @@ void CDlgCreateMapDoc::OnBrowse() {
     const wxString lower = path.Lower();
     if (!lower.EndsWith(".htm") && !lower.EndsWith(".html"))
         path += ".htm";
+    if (!ConfirmCompletedSavePath(chosen[0], path, KORVATH_APP_NAME, this))
+        return;
     m_fileEdit->SetValue(path);
 }
 
@@ -177,9 +180,14 @@ void CDlgCreateMapDoc::OnSave(int result) {
     if (m_strFileName.empty() || m_strFileName.EndsWith("/") || m_strMap1.empty() ||
         (m_bTwoMaps && m_strMap2.empty()))
         return;
-    // Only a dot in the file's own name is an extension, never one in a folder's name.
+    // Only a dot in the file's own name is an extension, never one in a folder's name. A file
+    // under the completed name is replaced only when the user agrees; otherwise the dialog stays
+    // open with the name as typed.
     if (!wxFileName(m_strFileName).HasExt()) {
-        m_strFileName += ".htm";
+        const wxString completed = m_strFileName + ".htm";
+        if (!ConfirmCompletedSavePath(m_strFileName, completed, KORVATH_APP_NAME, this))
+            return;
+        m_strFileName = completed;
         m_fileEdit->ChangeValue(m_strFileName);
     }
     EndModal(result);

@@ -41,10 +41,12 @@ public:
     // map chosen before stays chosen when it is offered again.
     void FillMapList(int which);
     // "...": the file-save dialog; the chosen path becomes the file name, ending with .htm or
-    // .html (".htm" is appended to any other ending).
+    // .html (".htm" is appended to any other ending, and a file under that name is replaced only
+    // when the user agrees; otherwise the file name stays as it was).
     void OnBrowse();
     // "&Save" and "Save/&View...": ends the dialog with `result` once a file name and the maps
-    // asked for are chosen; a file name without an extension gets ".htm".
+    // asked for are chosen; a file name without an extension gets ".htm", and when a file of that
+    // name exists the dialog ends only when the user agrees to replace it.
     void OnSave(int result);
 
 private:

@@ -7,6 +7,7 @@
 #include <wx/statbmp.h>
 #include <wx/stattext.h>
 
+#include <completedsave.h>
 #include <hostlink.h>
 
 #include "hbxserver.h"
@@ -100,6 +101,26 @@ TEST_F(CShellTest, MakeSaveAndReopenAMapFromTheMenus) {
     EXPECT_EQ(doc->m_mapProps.m_strMapName, "NewOrders");
     EXPECT_EQ(doc->m_busObjs.GetCount(), 2);
     EXPECT_TRUE(frame->AreMapTabsShown());
+}
+
+// File > Save As > To File... with a name typed without ".zmm" asks before it replaces a file
+// under the completed name; No saves nothing and leaves the map's file name as it was.
+TEST_F(CShellTest, SaveToFileAsksBeforeReplacingAFileUnderTheCompletedName) {
+    StartOnDemo();
+    CKorvathDoc* doc = app->GetDocument();
+    AnswerPicker("CustomerAddressLabel");
+    Choose("File/Open/From Server...");
+    ASSERT_TRUE(doc->m_bMapOpen);
+    TempDir dir;
+    for (const vostrel::test::SCompletedSave& c : vostrel::test::SCompletedSave::Cases()) {
+        SCOPED_TRACE(c.Describe("zmm"));
+        c.Prepare(*messages, dir, "zmm");
+        const wxString pathBefore = doc->m_strLocalPath;
+        Choose("File/Save As/To File...");
+        c.Check(*messages, dir, "zmm", "Korvath", "name=\"CustomerAddressLabel\"");
+        EXPECT_EQ(doc->m_strLocalPath,
+                  c.answer == wxNO ? pathBefore : dir.File(c.name + wxString(".zmm")));
+    }
 }
 
 // File > New... shows the wizard with its watermark picture left of each page as the user goes

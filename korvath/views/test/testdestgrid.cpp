@@ -421,6 +421,8 @@ void CTestDestGrid::SaveTestObj(int row) {
     wxString path = chosen[0];
     if (wxFileName(path).GetExt().empty())
         path += ".bo";
+    if (!ConfirmCompletedSavePath(chosen[0], path, KORVATH_APP_NAME, this))
+        return;
     doc->SaveTestData(path, obj);
 }
 

@@ -67,7 +67,8 @@ public:
     void ToggleBreakpoint();
     // Whether Toggle Breakpoint can act on the current row (a level above 0 and a rule there).
     bool CanToggleBreakpoint() const;
-    // Asks for a file and writes the result object of a level-0 row to it.
+    // Asks for a file and writes the result object of a level-0 row to it. A name without an
+    // extension gets ".bo"; a file under that name is replaced only when the user agrees.
     void SaveTestObj(int row);
     // Expands along the path, selects its row (keeping the selection with `keep`); false when no
     // row has that path.

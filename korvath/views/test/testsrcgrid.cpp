@@ -484,6 +484,9 @@ void CTestSrcGrid::SaveTestObj(int row) {
     wxFileName path(chosen[0]);
     if (!path.HasExt())
         path.SetExt("bo");
+    if (!ConfirmCompletedSavePath(chosen[0], path.GetFullPath(), KORVATH_APP_NAME,
+                                  CKorvathShell::MainWindowOrNull()))
+        return;
     doc->SaveTestData(path.GetFullPath(), obj);
 }
 

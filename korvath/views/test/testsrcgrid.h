@@ -88,7 +88,8 @@ public:
     // string 794 and keeps the row's object; the document reports files it cannot read.
     void LoadTestObj(int row);
     // Asks for a file and writes the object of a level-0 row to it (the document reports
-    // failures). A name without an extension gets ".bo".
+    // failures). A name without an extension gets ".bo"; a file under that name is replaced
+    // only when the user agrees.
     void SaveTestObj(int row);
 
     // Selects the row labelled `path`, expanding on the way every expandable row whose label

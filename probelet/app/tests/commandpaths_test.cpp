@@ -1,7 +1,8 @@
 // How a user reaches Probelet's commands on its real window with the stand-in agent: the menus
 // after a call to the agent, the keys of the File and Request menus, the response view's
 // commands once a click or Tab has made it the active view, from its menus, keys and tool button,
-// a double click on the tree, and help by F1 and Help Topics.
+// a double click on the tree, help by F1 and Help Topics, and Save BO's question about a file
+// under the name it completed.
 
 #include <functional>
 #include <memory>
@@ -11,6 +12,7 @@
 #include <wx/listctrl.h>
 
 #include "bodkit.h"
+#include "completedsave.h"
 #include "dlgedit.h"
 #include "dlgtclquery.h"
 #include "duzodido.h"
@@ -255,6 +257,23 @@ TEST_F(ProbeletWindow, TheActiveViewFollowsTheKeyboardFocusBetweenTreeAndRespons
         }
     }
     EXPECT_TRUE(Shown().empty()) << Shown()[0];
+}
+
+// Edit > Save BO of an instance with a name typed without ".bo" asks before it replaces a file
+// under the completed name.
+TEST_F(ProbeletWindow, SaveBOAsksBeforeReplacingAFileUnderTheCompletedName) {
+    Start();
+    ASSERT_TRUE(Connect());
+    WaitForDefinitions();
+    CreateInstance("Customer", "c1");
+    ClickTreeItem("c1.Create");
+    TempDir dir;
+    for (const SCompletedSave& c : SCompletedSave::Cases()) {
+        SCOPED_TRACE(c.Describe("bo"));
+        c.Prepare(*m_messages, dir, "bo");
+        Choose("Edit/Save BO");
+        c.Check(*m_messages, dir, "bo", "Probelet", "StartBO:Customer>");
+    }
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <wx/radiobut.h>
 #include <wx/textctrl.h>
 
+#include <completedsave.h>
 #include <duzodido.h>
 
 #include "dialogtest.h"
@@ -137,6 +138,53 @@ TEST_F(CCreateMapDocTest, SaveAndViewTheOpenMap) {
                     .Contains("<TITLE>SalesOrderToInvoice Java Code</TITLE>"));
     EXPECT_EQ(m_urls, std::vector<wxString>{FileUrl(page)});
     EXPECT_TRUE(messages->shown.empty());
+}
+
+// A name without an HTML ending, chosen through "..." or typed into the edit and saved, is
+// completed with ".htm"; the dialog asks before the document replaces a file under the completed
+// name. No leaves the user where he was: the edit as before after "...", the dialog open with the
+// name as typed after Save. Yes takes the completed name, and Save writes the document there,
+// asked once. A name typed whole into the edit is taken as it stands.
+TEST_F(CCreateMapDocTest, ACompletedNameOfAnExistingFileIsReplacedOnlyAfterTheQuestion) {
+    OpenMap("SalesOrderToInvoice");
+    const wxString companion = m_dir.File("keepJavaCode.htm");
+    for (const bool browse : {true, false}) {
+        for (const vostrel::test::SCompletedSave& c : vostrel::test::SCompletedSave::Cases()) {
+            if (!browse && c.whole)
+                continue;
+            SCOPED_TRACE((browse ? "chosen " : "typed ") + c.Describe("htm"));
+            c.Prepare(*messages, m_dir, "htm");
+            if (wxFileExists(companion))
+                wxRemoveFile(companion);
+            const wxString name = m_dir.File(c.Typed("htm"));
+            bool stayedOpen = false;
+            OnNextModal([&](wxDialog& d) {
+                auto& dlg = dynamic_cast<CDlgCreateMapDoc&>(d);
+                if (browse) {
+                    ClickShownButton(dlg, CDlgCreateMapDoc::IDC_BROWSE);
+                    EXPECT_EQ(dlg.FileEdit()->GetValue(),
+                              c.answer == wxNO ? wxString() : m_dir.File(c.name + wxString(".htm")));
+                } else {
+                    vostrel::test::WaitUntilOnDisplay(dlg);
+                    vostrel::test::Click(*dlg.FileEdit(), vostrel::test::Middle(*dlg.FileEdit()));
+                    vostrel::test::TypeText(name);
+                    ASSERT_EQ(dlg.FileEdit()->GetValue(), name);
+                }
+                if (dlg.FindWindow(wxID_OK)->IsEnabled())
+                    ClickShownButton(dlg, wxID_OK);
+                stayedOpen = dlg.IsModal();
+                if (stayedOpen) {
+                    EXPECT_EQ(dlg.FileEdit()->GetValue(), browse ? wxString() : name);
+                    ClickShownButton(dlg, wxID_CANCEL);
+                }
+            });
+            Choose("File/Create Map Document...");
+            EXPECT_EQ(stayedOpen, c.answer == wxNO);
+            c.Check(*messages, m_dir, "htm", "Korvath", "<TITLE>SalesOrderToInvoice</TITLE>");
+            EXPECT_EQ(wxFileExists(companion), c.replaced);
+        }
+    }
+    EXPECT_TRUE(m_urls.empty()) << "Save alone opens nothing";
 }
 
 TEST_F(CCreateMapDocTest, TwoMapsFromRelatedLists) {

@@ -13,6 +13,7 @@
 #include <wx/clipbrd.h>
 
 #include <bodkit.h>
+#include <completedsave.h>
 
 #include "demomapwindowtest.h"
 #include "korvathcmds.h"
@@ -214,6 +215,30 @@ TEST_F(TestDestView, AWholeRunShowsTheResultFieldForField) {
     m_output.clear();
     ASSERT_TRUE(WaitForLine("Test run finished."));
     EXPECT_EQ(m_grid->GetRowCount(), 1);
+}
+
+// Save To... of a result with a name typed without ".bo" asks before it replaces a file under the
+// completed name.
+TEST_F(TestDestView, SaveToAsksBeforeReplacingAFileUnderTheCompletedName) {
+    BusinessObjectPtr invoice = m_doc->CreateTestObj("Invoice");
+    ASSERT_NE(invoice, nullptr);
+    ASSERT_TRUE(invoice->setAttrValue("InvoiceId", "INV-SAVED"));
+    wxArrayString results;
+    results.push_back(BusObjAndSpecSerializer::serialize(*invoice));
+    m_view->OnTestRunDone(true, results);
+    const wxRect cell = m_grid->CellToRect(0, 2);
+    Click(*m_grid->GetGridWindow(),
+          m_grid->CalcScrolledPosition(cell.GetPosition() + cell.GetSize() / 2));
+    ASSERT_EQ(m_grid->GetCurrentRow(), 1);
+    wxWindow* save = m_view->GetSaveButton();
+    ASSERT_TRUE(save->IsEnabled());
+    TempDir dir;
+    for (const SCompletedSave& c : SCompletedSave::Cases()) {
+        SCOPED_TRACE(c.Describe("bo"));
+        c.Prepare(*m_messages, dir, "bo");
+        Click(*save, Middle(*save));
+        c.Check(*m_messages, dir, "bo", "Korvath", "INV-SAVED");
+    }
 }
 
 TEST_F(TestDestView, TheEndOfARunStoresOnlyTheResultsThatMatchADestination) {

@@ -15,6 +15,7 @@
 #include <wx/textctrl.h>
 
 #include <bodkit.h>
+#include <completedsave.h>
 #include <guitestsupport.h>
 #include <menutable.h>
 #include <picturelook.h>
@@ -245,6 +246,24 @@ TEST_F(TestSrcView, SaveToAndLoadFromGoThroughTheFileChoosersAndTheDocument) {
     Click(CTestSrcView::ID_RESET);
     EXPECT_EQ(m_grid->GetRowObject(1), Order());
     EXPECT_EQ(Order()->getAttrText("OrderId"), "SO-1");
+}
+
+// Save To... with a name typed without ".bo" asks before it replaces a file under the completed
+// name.
+TEST_F(TestSrcView, SaveToAsksBeforeReplacingAFileUnderTheCompletedName) {
+    OpenDemoMap();
+    ASSERT_TRUE(Order()->setAttrValue("OrderId", "SO-SAVED"));
+    const wxRect cell = m_grid->CellToRect(0, CTestSrcGrid::COL_VALUE - 1);
+    vostrel::test::Click(*m_grid->GetGridWindow(),
+                         m_grid->CalcScrolledPosition(cell.GetPosition() + cell.GetSize() / 2));
+    ASSERT_EQ(m_grid->GetCurrentRow(), 1);
+    wxWindow* save = m_view->GetItem(CTestSrcView::ID_SAVE_TO);
+    for (const SCompletedSave& c : SCompletedSave::Cases()) {
+        SCOPED_TRACE(c.Describe("bo"));
+        c.Prepare(*m_messages, m_dir, "bo");
+        vostrel::test::Click(*save, Middle(*save));
+        c.Check(*m_messages, m_dir, "bo", "Korvath", "SO-SAVED");
+    }
 }
 
 TEST_F(TestSrcView, AFileOfAnotherTypeIsRefusedWithTheRowsTypeAndTheCaseOfTypesDoesNotCount) {
