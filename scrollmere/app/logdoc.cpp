@@ -324,6 +324,8 @@ bool CLogDoc::SaveAs() {
     wxFileName target(chosen.front());
     if (!target.HasExt())
         target.SetExt("log");
+    if (!ConfirmCompletedSavePath(chosen.front(), target.GetFullPath(), Title(), MainWindow()))
+        return false;
     return DoSaveDocument(target.GetFullPath());
 }
 

@@ -88,6 +88,8 @@ bool CBODlg::OnSaveAs() {
     wxString path = paths.front();
     if (wxFileName(path).GetExt().empty())
         path += ".bo";
+    if (!ConfirmCompletedSavePath(paths.front(), path, "Scrollmere", this))
+        return false;
     wxString reason;
     if (!ReplaceFileContents(path, m_dump->GetBytes(), reason)) {
         CMessageService::Get().MessageBox(wxString::Format("The file %s was not saved.\n%s", path, reason),

@@ -2,7 +2,8 @@
 // and from a log record's business-object button. A dump is read with the main window's progress
 // before its window opens, the window's tree draws every attribute's name whole, a value of
 // 100 MB is drawn and answers keys and clicks in the tree and in the raw view, and Save As writes
-// a file's every byte; Save As, the dump's and the log's, gives a file the mode a user expects.
+// a file's every byte; Save As, the dump's and the log's, gives a file the mode a user expects and
+// asks before it replaces a file under the name it completed.
 #include <cstdlib>
 #include <functional>
 #include <ios>
@@ -21,6 +22,7 @@
 
 #include "apptest.h"
 #include "bodlg.h"
+#include "completedsave.h"
 #include "guitestsupport.h"
 #include "logframe.h"
 #include "picturelook.h"
@@ -488,5 +490,32 @@ TEST(DumpWindow, SaveAsOfTheDumpAndOfTheLogGivesTheUmasksModeAndKeepsAReplacedFi
             app.Choose("File/Save As...");
         });
         EXPECT_TRUE(app.msgs->shown.empty());
+    }
+}
+
+// Save As, of a dump in its window and of the log (File > Save As...), completes a name typed
+// without its extension, and asks before it replaces a file of the user's under that name.
+TEST(DumpWindow, SaveAsOfTheDumpAndOfTheLogAsksBeforeReplacingAFileUnderTheCompletedName) {
+    {
+        CApp app;
+        TempDir dir;
+        InDumpWindowOf(app, Data("customer.bo"), [&](CBODlg& dlg) {
+            for (const SCompletedSave& c : SCompletedSave::Cases()) {
+                SCOPED_TRACE(c.Describe("bo"));
+                c.Prepare(*app.msgs, dir, "bo");
+                ClickButton(dlg, CBODlg::IDC_SAVEAS);
+                c.Check(*app.msgs, dir, "bo", "Scrollmere", "StartBO:Customer>");
+            }
+        });
+    }
+    {
+        CApp app({Data("tagged.log")});
+        TempDir dir;
+        for (const SCompletedSave& c : SCompletedSave::Cases()) {
+            SCOPED_TRACE(c.Describe("log"));
+            c.Prepare(*app.msgs, dir, "log");
+            app.Choose("File/Save As...");
+            c.Check(*app.msgs, dir, "log", "Scrollmere", "[Mesg:Lost connection]");
+        }
     }
 }
