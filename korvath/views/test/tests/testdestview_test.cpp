@@ -225,7 +225,7 @@ TEST_F(TestDestView, SaveToAsksBeforeReplacingAFileUnderTheCompletedName) {
     ASSERT_TRUE(invoice->setAttrValue("InvoiceId", "INV-SAVED"));
     wxArrayString results;
     results.push_back(BusObjAndSpecSerializer::serialize(*invoice));
-    m_view->OnTestRunDone(true, results);
+    EndRun(true, results);
     const wxRect cell = m_grid->CellToRect(0, 2);
     Click(*m_grid->GetGridWindow(),
           m_grid->CalcScrolledPosition(cell.GetPosition() + cell.GetSize() / 2));
