@@ -10,10 +10,10 @@
 #include <string_view>
 
 #include <wx/button.h>
-#include <wx/clipbrd.h>
 
 #include <bodkit.h>
 #include <completedsave.h>
+#include <guitestsupport.h>
 
 #include "demomapwindowtest.h"
 #include "korvathcmds.h"
@@ -413,13 +413,7 @@ TEST_F(TestDestView, TheResultsOfAnEndedRunAreReadOffTheWindowThreadAndShownWhol
     EXPECT_TRUE(Value("Inv.InvoiceId").StartsWith("LARGE-0001555"));
     m_grid->SetCurrentCell(Row("Inv.InvoiceId"), CTestDestGrid::COL_VALUE);
     ASSERT_TRUE(m_grid->Copy());
-    wxTextDataObject copied;
-    {
-        wxClipboardLocker lock;
-        ASSERT_TRUE(!!lock);
-        ASSERT_TRUE(wxTheClipboard->GetData(copied));
-    }
-    EXPECT_TRUE(copied.GetText().utf8_string() ==
+    EXPECT_TRUE(ClipboardText().utf8_string() ==
                 "InvoiceId\tString\t" + id + "\tCustom\tOrderId\t");
 
     // Save To... writes the whole value.

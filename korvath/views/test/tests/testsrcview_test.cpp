@@ -10,7 +10,6 @@
 #include <string_view>
 
 #include <wx/button.h>
-#include <wx/clipbrd.h>
 #include <wx/combobox.h>
 #include <wx/textctrl.h>
 
@@ -568,13 +567,7 @@ TEST_F(TestSrcView, ALargeValueShowsItsStartWhileClicksAndKeysActAndStaysWhole) 
     // Copy takes the whole value.
     clickValue("Order.OrderId");
     m_menus.Choose("Edit/Copy");
-    wxTextDataObject copied;
-    {
-        wxClipboardLocker lock;
-        ASSERT_TRUE(!!lock);
-        ASSERT_TRUE(wxTheClipboard->GetData(copied));
-    }
-    EXPECT_EQ(copied.GetText().utf8_string(), longText + "Z");
+    EXPECT_EQ(ClipboardText().utf8_string(), longText + "Z");
 
     // The box closes the object again; the large value is still whole.
     clickBox();
