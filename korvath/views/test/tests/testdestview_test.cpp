@@ -99,10 +99,13 @@ protected:
     }
     // The result texts of a run whose invoice number is `id`.
     wxArrayString InvoiceResult(const std::string& id) {
+        wxArrayString results;
         BusinessObjectPtr inv = m_doc->CreateTestObj("Invoice");
+        EXPECT_NE(inv, nullptr);
+        if (!inv)
+            return results;
         EXPECT_TRUE(inv->setAttrUtf8(inv->getAttrIndex("InvoiceId"), id));
         inv->setVerb("Update");
-        wxArrayString results;
         results.push_back(BusObjAndSpecSerializer::serialize(*inv));
         return results;
     }
@@ -220,12 +223,7 @@ TEST_F(TestDestView, AWholeRunShowsTheResultFieldForField) {
 // Save To... of a result with a name typed without ".bo" asks before it replaces a file under the
 // completed name.
 TEST_F(TestDestView, SaveToAsksBeforeReplacingAFileUnderTheCompletedName) {
-    BusinessObjectPtr invoice = m_doc->CreateTestObj("Invoice");
-    ASSERT_NE(invoice, nullptr);
-    ASSERT_TRUE(invoice->setAttrValue("InvoiceId", "INV-SAVED"));
-    wxArrayString results;
-    results.push_back(BusObjAndSpecSerializer::serialize(*invoice));
-    EndRun(true, results);
+    EndRun(true, InvoiceResult("INV-SAVED"));
     const wxRect cell = m_grid->CellToRect(0, 2);
     Click(*m_grid->GetGridWindow(),
           m_grid->CalcScrolledPosition(cell.GetPosition() + cell.GetSize() / 2));
