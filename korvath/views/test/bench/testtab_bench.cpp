@@ -27,10 +27,9 @@
 #include <guitestsupport.h>
 
 #include "benchwindows.h"
+#include "demorepository.h"
 #include "fakeshell.h"
 #include "hbxserver.h"
-#include "hostlinktest.h"
-#include "repository.h"
 #include "testdestgrid.h"
 #include "testdestview.h"
 #include "testsrcgrid.h"
@@ -159,16 +158,11 @@ void BM_Repaint(benchmark::State& state) {
 BENCHMARK(BM_Repaint)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 
 bool Prepare(wxString& error) {
-    auto made = hostlinktest::RunProgram("vostrel-repo", {"init-demo"});
-    std::string password =
-        vostrel::test::ReadFile(CRepository::RepositoryDir() + "/demo-demo.password");
-    if (made.exitCode != 0 || password.empty()) {
-        error = "init-demo failed: " + made.err;
-        return false;
-    }
-    password.pop_back();
-    if (!g->session.Connect("demo", "demo", wxString::FromUTF8(password))) {
-        error = g->session.GetLastError();
+    wxString password;
+    if (const ::testing::AssertionResult connected =
+            ConnectToDemoRepository(g->session, password);
+        !connected) {
+        error = wxString::FromUTF8(connected.message());
         return false;
     }
     g->shell.m_server = &g->session;
