@@ -12,6 +12,7 @@
 
 #include <chrono>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <thread>
 
@@ -121,6 +122,24 @@ protected:
         order->setAttrValue("Total", "100");
         doc->TestData().SetTestSourceObj("Order", std::move(order));
     }
+    // Makes the rule of Inv.Items[0], the demo invoice map's Submap rule, a Custom rule as the
+    // rule menus change a rule's kind, telling the views.
+    void MakeItemsRuleCustom() {
+        CKorvathDoc* doc = app->GetDocument();
+        bool openCode = false;
+        ASSERT_TRUE(doc->ChangeOperationType("Inv.Items[0]", typeid(COperationCustom), openCode));
+        doc->NotifyViews(NOTIFY_OPERATION, HINT_REMOVED, "Inv.Items[0]");
+        doc->NotifyViews(NOTIFY_OPERATION, HINT_ADDED, "Inv.Items[0]");
+    }
+    // Takes the run's events while it runs and `more` holds: what `more` watches (a process's
+    // writing or state) tells no event.
+    void PumpWhileRunning(const std::function<bool()>& more) {
+        CKorvathDoc* doc = app->GetDocument();
+        while (doc->IsTestRunning() && more()) {
+            wxTheApp->ProcessPendingEvents();
+            std::this_thread::yield();
+        }
+    }
     // The invoice number of the last run's invoice as the document holds it.
     wxString InvoiceNumber() {
         BusinessObject* inv = app->GetDocument()->TestData().FindTestResultObj("Inv");
@@ -152,6 +171,20 @@ BusinessObjectPtr OrderLine(CKorvathDoc* doc, const char* number, const char* pr
         line->setAttrValue("ProductId", product);
     }
     return line;
+}
+
+// An order `id` of two lines, of the products P-1 and P-2; null when the demo types lack it.
+BusinessObjectPtr TwoLineOrder(CKorvathDoc* doc, const char* id) {
+    BusinessObjectPtr order = doc->CreateTestObj("SalesOrder");
+    if (!order)
+        return order;
+    order->setAttrValue("OrderId", id);
+    order->setAttrValue("Total", "10");
+    auto lines = std::make_unique<BusObjContainer>("OrderLine");
+    lines->insertObject(std::unique_ptr<BusinessObject>(OrderLine(doc, "1", "P-1").release()));
+    lines->insertObject(std::unique_ptr<BusinessObject>(OrderLine(doc, "2", "P-2").release()));
+    order->setAttrContainer("Lines", std::move(lines));
+    return order;
 }
 
 // The product of each item of the invoice of the last run, in order.
@@ -192,6 +225,13 @@ char StateOf(pid_t pid) {
     return name == std::string::npos || name + 2 >= text.size() ? '?' : text[name + 2];
 }
 
+// Holds the process `pid` (SIGSTOP) and returns once the system shows it held, or ended.
+void Hold(pid_t pid) {
+    ASSERT_EQ(::kill(pid, SIGSTOP), 0);
+    while (StateOf(pid) != 'T' && StateOf(pid) != '?')
+        std::this_thread::yield();
+}
+
 // The invoice number rule of runs that are stopped: the order "LOOP" never ends it nor yields to
 // the stop, once it has made the folder `looping`; the order "BIG" gets a number of 64 MB.
 wxString StoppedInvoiceIdCode(const wxString& looping) {
@@ -224,25 +264,15 @@ TEST_F(CTestRunWindows, EveryLineOfAnOrderReachesTheInvoiceThroughTheSubmapRuleO
     CTestDestView* dest = frame->GetTestDestView();
     WaitUntil([&] { return dest->GetWindow()->IsShownOnScreen(); });
 
-    BusinessObjectPtr order = doc->CreateTestObj("SalesOrder");
+    BusinessObjectPtr order = TwoLineOrder(doc, "SO-2");
     ASSERT_NE(order, nullptr);
-    order->setAttrValue("OrderId", "SO-2");
-    order->setAttrValue("Total", "10");
-    auto lines = std::make_unique<BusObjContainer>("OrderLine");
-    lines->insertObject(std::unique_ptr<BusinessObject>(OrderLine(doc, "1", "P-1").release()));
-    lines->insertObject(std::unique_ptr<BusinessObject>(OrderLine(doc, "2", "P-2").release()));
-    order->setAttrContainer("Lines", std::move(lines));
     doc->TestData().SetTestSourceObj("Order", std::move(order));
 
     struct Case { const char* rule; bool custom; };
     for (const Case& c : {Case{"the Submap rule", false}, Case{"its code in a Custom rule", true}}) {
         SCOPED_TRACE(c.rule);
         if (c.custom) {
-            // As the rule menus change a rule's kind, telling the views.
-            bool openCode = false;
-            ASSERT_TRUE(doc->ChangeOperationType("Inv.Items[0]", typeid(COperationCustom), openCode));
-            doc->NotifyViews(NOTIFY_OPERATION, HINT_REMOVED, "Inv.Items[0]");
-            doc->NotifyViews(NOTIFY_OPERATION, HINT_ADDED, "Inv.Items[0]");
+            ASSERT_NO_FATAL_FAILURE(MakeItemsRuleCustom());
             messages->answers = {wxYES};  // save the changed map first
         }
         frame->GetOutputWnd()->Clear();
@@ -362,14 +392,9 @@ TEST_F(CTestRunWindows, AChangeOfTheMapWhileALargeResultComesStopsTheRunAtOnce) 
     const long long before = WrittenBy(helper);
     vostrel::test::ChooseMenuItem(*frame, "Debug/Run Test");
     // The helper's writing tells no event: it is watched, the run's own events taken meanwhile.
-    while (doc->IsTestRunning() && WrittenBy(helper) - before < (4 << 20)) {
-        wxTheApp->ProcessPendingEvents();
-        std::this_thread::yield();
-    }
+    PumpWhileRunning([&] { return WrittenBy(helper) - before < (4 << 20); });
     ASSERT_TRUE(doc->IsTestRunning()) << frame->GetOutputWnd()->GetText();
-    ASSERT_EQ(::kill(helper, SIGSTOP), 0);
-    while (StateOf(helper) != 'T' && StateOf(helper) != '?')
-        std::this_thread::yield();
+    ASSERT_NO_FATAL_FAILURE(Hold(helper));
     const long long held = WrittenBy(helper) - before;
     ASSERT_GE(held, 4 << 20) << "the helper ended";
     ASSERT_LT(held, 64 << 20) << "the whole result was written before the helper was held";
@@ -411,11 +436,7 @@ TEST_F(CTestRunWindows, AMapNamedInAVariableOfACustomRuleRunsWhenItIsCalled) {
     AnswerPicker("SalesOrderToInvoice");
     Choose("File/Open/From Server...");
     ASSERT_TRUE(doc->m_bMapOpen);
-    // As the rule menus change a rule's kind, telling the views.
-    bool openCode = false;
-    ASSERT_TRUE(doc->ChangeOperationType("Inv.Items[0]", typeid(COperationCustom), openCode));
-    doc->NotifyViews(NOTIFY_OPERATION, HINT_REMOVED, "Inv.Items[0]");
-    doc->NotifyViews(NOTIFY_OPERATION, HINT_ADDED, "Inv.Items[0]");
+    ASSERT_NO_FATAL_FAILURE(MakeItemsRuleCustom());
     COperationBase* lines = doc->Indexes().FindOperation("Inv.Items[0]");
     ASSERT_NE(lines, nullptr);
     wxString call = lines->m_strCode;
@@ -424,14 +445,8 @@ TEST_F(CTestRunWindows, AMapNamedInAVariableOfACustomRuleRunsWhenItIsCalled) {
     CTestDestView* dest = frame->GetTestDestView();
     WaitUntil([&] { return dest->GetWindow()->IsShownOnScreen(); });
 
-    BusinessObjectPtr order = doc->CreateTestObj("SalesOrder");
+    BusinessObjectPtr order = TwoLineOrder(doc, "SO-3");
     ASSERT_NE(order, nullptr);
-    order->setAttrValue("OrderId", "SO-3");
-    order->setAttrValue("Total", "10");
-    auto orderLines = std::make_unique<BusObjContainer>("OrderLine");
-    orderLines->insertObject(std::unique_ptr<BusinessObject>(OrderLine(doc, "1", "P-1").release()));
-    orderLines->insertObject(std::unique_ptr<BusinessObject>(OrderLine(doc, "2", "P-2").release()));
-    order->setAttrContainer("Lines", std::move(orderLines));
     doc->TestData().SetTestSourceObj("Order", std::move(order));
 
     struct Case {
@@ -477,13 +492,6 @@ TEST_F(CTestRunWindows, ARunStartedRightAfterAStopRunsToItsEnd) {
     CJDMapRuntime& runtime = *CDataManager::InitInstance()->MapRuntime();
     runtime.SetStopGrace(std::chrono::seconds(3));
     auto output = [&] { return OutputFrom(*frame, "Starting test run..."); };
-    // Takes the run's events while `more` holds; the processes' states tell no event.
-    auto pumpWhile = [&](const std::function<bool()>& more) {
-        while (doc->IsTestRunning() && more()) {
-            wxTheApp->ProcessPendingEvents();
-            std::this_thread::yield();
-        }
-    };
 
     for (const char* stopped : {"LOOP", "BIG"}) {
         SCOPED_TRACE(stopped);
@@ -493,14 +501,12 @@ TEST_F(CTestRunWindows, ARunStartedRightAfterAStopRunsToItsEnd) {
         const pid_t helper = runtime.HelperPid();
         ASSERT_GT(helper, 0);
         if (wxString(stopped) == "LOOP") {
-            pumpWhile([&] { return !wxDirExists(looping); });
+            PumpWhileRunning([&] { return !wxDirExists(looping); });
         } else {
             const long long before = WrittenBy(helper);
-            pumpWhile([&] { return WrittenBy(helper) - before < (4 << 20); });
+            PumpWhileRunning([&] { return WrittenBy(helper) - before < (4 << 20); });
             ASSERT_TRUE(doc->IsTestRunning()) << output();
-            ASSERT_EQ(::kill(helper, SIGSTOP), 0);
-            while (StateOf(helper) != 'T' && StateOf(helper) != '?')
-                std::this_thread::yield();
+            ASSERT_NO_FATAL_FAILURE(Hold(helper));
             ASSERT_LT(WrittenBy(helper) - before, 64 << 20) << "the invoice was sent whole";
         }
         ASSERT_TRUE(doc->IsTestRunning()) << output();
@@ -515,7 +521,7 @@ TEST_F(CTestRunWindows, ARunStartedRightAfterAStopRunsToItsEnd) {
             return doc->TestData().m_strStopPath == "Inv.DueDate" || !doc->IsTestRunning();
         });
         ASSERT_EQ(doc->TestData().m_strStopPath, "Inv.DueDate") << output();
-        pumpWhile([&] { return StateOf(helper) != 'Z' && StateOf(helper) != '?'; });
+        PumpWhileRunning([&] { return StateOf(helper) != 'Z' && StateOf(helper) != '?'; });
         frame->SetFocus();
         vostrel::test::PressKey(WXK_F10);
         WaitUntil([&] {
