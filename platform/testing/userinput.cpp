@@ -294,8 +294,6 @@ void ClickScreen(const wxPoint& at, int button, int modifiers = wxMOD_NONE, int 
     }
 }
 
-wxPoint Centre(const wxRect& rect) { return rect.GetPosition() + rect.GetSize() / 2; }
-
 // The accelerator that an item shows beside its label, as the toolkit writes it: the visible
 // key of the accelerator groups that activate the item.
 wxString ShownKey(GtkWidget* item) {
@@ -863,6 +861,8 @@ wxPoint Middle(wxWindow& window) {
     const wxSize size = window.GetClientSize();
     return wxPoint(size.x / 2, size.y / 2);
 }
+
+wxPoint Centre(const wxRect& rect) { return rect.GetPosition() + rect.GetSize() / 2; }
 
 void ClickTab(wxNotebook& book, size_t page) {
     GtkNotebook* notebook = GTK_NOTEBOOK(book.GetHandle());

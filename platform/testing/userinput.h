@@ -66,6 +66,8 @@ void PressEscapeInDrag();
 void Wheel(wxWindow& window, const wxPoint& at, int steps);
 // The middle of a window's client area, where a click lands by default.
 wxPoint Middle(wxWindow& window);
+// The middle of `rect` (a cell, a button), in the coordinates of the rectangle.
+wxPoint Centre(const wxRect& rect);
 
 // Clicks the tab of page `page` of `book`, as a user chooses a tab.
 void ClickTab(wxNotebook& book, size_t page);

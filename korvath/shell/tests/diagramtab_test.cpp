@@ -347,7 +347,7 @@ TEST_F(CDiagramTabTest, TheServerPanesDragShowsItsItemAtThePointerUntilTheDragEn
     auto middleOf = [&](const wxString& text) {
         wxRect rect;
         EXPECT_TRUE(tree->GetBoundingRect(itemAt(text), rect, true)) << text;
-        return rect.GetPosition() + rect.GetSize() / 2;
+        return Centre(rect);
     };
     // A point of the diagram's background, below its windows.
     const wxPoint free(canvas->GetClientSize().x / 3, canvas->GetClientSize().y - 60);

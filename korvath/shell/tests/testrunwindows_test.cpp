@@ -40,6 +40,7 @@
 #include "tableview.h"
 #include "testdestview.h"
 
+using vostrel::test::Centre;
 using vostrel::test::Click;
 using vostrel::test::ClickTab;
 using vostrel::test::PumpEvents;
@@ -153,8 +154,7 @@ protected:
         wxGrid* grid = frame->GetTableView()->GetGrid();
         auto clickCell = [&](int col) {
             const wxRect cell = grid->CellToRect(0, col);
-            Click(*grid->GetGridWindow(),
-                  grid->CalcScrolledPosition(cell.GetPosition() + cell.GetSize() / 2));
+            Click(*grid->GetGridWindow(), grid->CalcScrolledPosition(Centre(cell)));
         };
         clickCell(TABLE_COL_COMMENT - 1);
         TypeText(text);

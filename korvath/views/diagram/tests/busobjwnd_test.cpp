@@ -1319,7 +1319,7 @@ TEST_F(RuleDrop, TheDraggedPathsShowAtThePointerUntilTheDragEnds) {
     auto typeCell = [&](const wxString& path) {
         CBusObjWnd* wnd = Wnd(path.BeforeFirst('.').c_str());
         const wxRect cell = wnd->GetCellRect(Row(wnd, path), CBusObjWnd::COL_TYPE);
-        return cell.GetPosition() + cell.GetSize() / 2;
+        return Centre(cell);
     };
     struct Case {
         Lines dragged;     // the rows clicked first, then the row dragged with Ctrl held

@@ -72,10 +72,6 @@ std::string Large(const char* start) {
     return text;
 }
 
-wxPoint Centre(const wxRect& rect) {
-    return rect.GetPosition() + rect.GetSize() / 2;
-}
-
 // Times one step of the user's, keeping the slowest.
 template <class F>
 void Step(benchmark::State& state, const char* key, F&& step) {
@@ -87,12 +83,12 @@ void Step(benchmark::State& state, const char* key, F&& step) {
 void ClickBox(CTestObjGrid& grid) {
     const CGridCellControl* tree = grid.GetCellControlObject(1, CTestObjGrid::COL_NAME);
     const wxRect box = tree->GetButtonRect(0, grid.GetCellRect(1, CTestObjGrid::COL_NAME));
-    vostrel::test::Click(*grid.GetGridWindow(), Centre(box));
+    vostrel::test::Click(*grid.GetGridWindow(), vostrel::test::Centre(box));
 }
 
 void ClickValue(CTestObjGrid& grid, const wxString& path) {
     const wxRect cell = grid.GetCellRect(grid.FindRowByPath(path), CTestObjGrid::COL_VALUE);
-    vostrel::test::Click(*grid.GetGridWindow(), Centre(cell));
+    vostrel::test::Click(*grid.GetGridWindow(), vostrel::test::Centre(cell));
 }
 
 // One round in a pane: open the object, click the large value, Down and Up, then in the source

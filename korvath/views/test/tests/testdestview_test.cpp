@@ -225,8 +225,7 @@ TEST_F(TestDestView, AWholeRunShowsTheResultFieldForField) {
 TEST_F(TestDestView, SaveToAsksBeforeReplacingAFileUnderTheCompletedName) {
     EndRun(true, InvoiceResult("INV-SAVED"));
     const wxRect cell = m_grid->CellToRect(0, 2);
-    Click(*m_grid->GetGridWindow(),
-          m_grid->CalcScrolledPosition(cell.GetPosition() + cell.GetSize() / 2));
+    Click(*m_grid->GetGridWindow(), m_grid->CalcScrolledPosition(Centre(cell)));
     ASSERT_EQ(m_grid->GetCurrentRow(), 1);
     wxWindow* save = m_view->GetSaveButton();
     ASSERT_TRUE(save->IsEnabled());
@@ -406,7 +405,7 @@ TEST_F(TestDestView, TheResultsOfAnEndedRunAreReadOffTheWindowThreadAndShownWhol
     const CGridCellControl* tree = m_grid->GetCellControlObject(1, 1);
     ASSERT_TRUE(tree && tree->GetButtonCount() > 0);
     const wxRect box = tree->GetButtonRect(0, m_grid->GetCellRect(1, 1));
-    Click(*m_grid->GetGridWindow(), box.GetPosition() + box.GetSize() / 2);
+    Click(*m_grid->GetGridWindow(), Centre(box));
     ASSERT_GT(Row("Inv.InvoiceId"), 0);
     EXPECT_TRUE(Value("Inv.InvoiceId").StartsWith("LARGE-0001555"));
     m_grid->SetCurrentCell(Row("Inv.InvoiceId"), CTestDestGrid::COL_VALUE);

@@ -253,8 +253,7 @@ TEST_F(TestSrcView, SaveToAsksBeforeReplacingAFileUnderTheCompletedName) {
     OpenDemoMap();
     ASSERT_TRUE(Order()->setAttrValue("OrderId", "SO-SAVED"));
     const wxRect cell = m_grid->CellToRect(0, CTestSrcGrid::COL_VALUE - 1);
-    vostrel::test::Click(*m_grid->GetGridWindow(),
-                         m_grid->CalcScrolledPosition(cell.GetPosition() + cell.GetSize() / 2));
+    vostrel::test::Click(*m_grid->GetGridWindow(), m_grid->CalcScrolledPosition(Centre(cell)));
     ASSERT_EQ(m_grid->GetCurrentRow(), 1);
     wxWindow* save = m_view->GetItem(CTestSrcView::ID_SAVE_TO);
     for (const SCompletedSave& c : SCompletedSave::Cases()) {
@@ -508,16 +507,15 @@ TEST_F(TestSrcView, ALargeValueShowsItsStartWhileClicksAndKeysActAndStaysWhole) 
     ASSERT_TRUE(Order()->setAttrUtf8(Order()->getAttrIndex("OrderId"), longText));
 
     wxWindow* cells = m_grid->GetGridWindow();
-    auto centre = [](const wxRect& r) { return r.GetPosition() + r.GetSize() / 2; };
     auto clickValue = [&](const wxString& path) {
         vostrel::test::Click(*cells,
-                             centre(m_grid->GetCellRect(Row(path), CTestSrcGrid::COL_VALUE)));
+                             Centre(m_grid->GetCellRect(Row(path), CTestSrcGrid::COL_VALUE)));
     };
     auto clickBox = [&] {
         const CGridCellControl* tree = m_grid->GetCellControlObject(1, CTestSrcGrid::COL_NAME);
         ASSERT_TRUE(tree && tree->GetButtonCount() > 0);
         vostrel::test::Click(
-            *cells, centre(tree->GetButtonRect(0, m_grid->GetCellRect(1, CTestSrcGrid::COL_NAME))));
+            *cells, Centre(tree->GetButtonRect(0, m_grid->GetCellRect(1, CTestSrcGrid::COL_NAME))));
     };
     auto cursorAt = [&] { return m_grid->GetRowLabel(m_grid->GetCurrentRow()); };
     FocusForTyping(*cells);
