@@ -95,6 +95,10 @@ wxImage TakeScreenPicture(const wxRect& rect, const wxString& folder, const wxSt
     return picture;
 }
 
+wxRect AroundPointer(const wxPoint& pointer, const wxSize& size) {
+    return wxRect(pointer - size - wxSize(8, 8), 2 * size + wxSize(16, 16));
+}
+
 wxPoint FindInPicture(const wxImage& picture, const wxImage& part) {
     if (!picture.IsOk() || !part.IsOk() || part.GetWidth() > picture.GetWidth() ||
         part.GetHeight() > picture.GetHeight())

@@ -38,6 +38,11 @@ wxImage TakePicture(wxWindow& window, const wxString& folder, const wxString& na
 // screen is left out. An invalid image, and a failure of the test, when nothing can be taken.
 wxImage TakeScreenPicture(const wxRect& rect, const wxString& folder, const wxString& name);
 
+// The rectangle of the screen that holds whole a picture of `size` with any of its points on
+// `pointer` (screen coordinates), with 8 pixels to spare each side: where a drag's picture shows
+// near the pointer.
+wxRect AroundPointer(const wxPoint& pointer, const wxSize& size);
+
 // Where `part` shows whole in `picture`, pixel for pixel (each colour within a few steps of
 // the part's): the top-left corner of the first place found, row by row; wxDefaultPosition when
 // it shows nowhere, or either image is empty.

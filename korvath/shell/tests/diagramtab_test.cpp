@@ -370,9 +370,7 @@ TEST_F(CDiagramTabTest, TheServerPanesDragShowsItsItemAtThePointerUntilTheDragEn
         const bool onDiagram = wxString(c.over) == "diagram";
         wxWindow& target = onDiagram ? *canvas : *tree;
         const wxPoint to = onDiagram ? free : middleOf(c.over);
-        // A picture with any of its points on the pointer lies whole in this rectangle.
-        const wxRect near(target.ClientToScreen(to) - picture.GetSize() - wxSize(8, 8),
-                          2 * picture.GetSize() + wxSize(16, 16));
+        const wxRect near = AroundPointer(target.ClientToScreen(to), picture.GetSize());
         auto screenNear = [&](const char* when) {
             return TakeScreenPicture(near, home.Path(), wxString(c.item) + " " + when + ".png");
         };

@@ -1356,9 +1356,7 @@ TEST_F(RuleDrop, TheDraggedPathsShowAtThePointerUntilTheDragEnds) {
             for (int i = 0; i < int(paths.size()); ++i)
                 EXPECT_TRUE(LookOf(picture, wxRect(0, i * line, picture.GetWidth(), line)).marked)
                     << "no text drawn for " << paths[i];
-            // A picture with any of its points on the pointer lies whole in this rectangle.
-            near = wxRect(pointer - picture.GetSize() - wxSize(8, 8),
-                          2 * picture.GetSize() + wxSize(16, 16));
+            near = AroundPointer(pointer, picture.GetSize());
             shown = FindInPicture(screenNear("dragging"), picture) != wxDefaultPosition;
             if (c.escape)
                 PressEscapeInDrag();
