@@ -34,16 +34,6 @@ wxString TreeText(wxTreeCtrl* tree) {
     return text;
 }
 
-wxTreeItemId FindChild(wxTreeCtrl* tree, const wxString& text) {
-    wxTreeItemIdValue cookie;
-    const wxTreeItemId root = tree->GetRootItem();
-    for (wxTreeItemId child = tree->GetFirstChild(root, cookie); child.IsOk();
-         child = tree->GetNextChild(root, cookie))
-        if (tree->GetItemText(child) == text)
-            return child;
-    return wxTreeItemId();
-}
-
 class CBusObjTreeTest : public CShellTest {
 protected:
     // Starts the program logged on to the demo repository from its command line.

@@ -288,12 +288,9 @@ TEST_F(CDiagramTabTest, DraggedServerItemsReachTheDiagramsDropTarget) {
     for (const Case& c : {Case{"Product", {middle / 2, 40}, "ObjProduct", false},
                           Case{"Discount", {middle + 40, 40}, "ObjDiscount", true},
                           Case{"demo", {20, 20}, "", false}}) {
-        wxTreeItemId item = tree->GetRootItem();
-        wxTreeItemIdValue cookie;
-        for (wxTreeItemId child = tree->GetFirstChild(item, cookie); child.IsOk();
-             child = tree->GetNextChild(tree->GetRootItem(), cookie))
-            if (tree->GetItemText(child) == c.item)
-                item = child;
+        // A business object's item, or the server's, which is the root.
+        const wxTreeItemId child = FindChild(tree, c.item);
+        const wxTreeItemId item = child.IsOk() ? child : tree->GetRootItem();
         ASSERT_EQ(tree->GetItemText(item), c.item);
         std::unique_ptr<wxDataObject> dragged = frame->GetBusObjTreeView()->CreateDragData(item);
         ASSERT_NE(dragged, nullptr);
@@ -336,17 +333,9 @@ TEST_F(CDiagramTabTest, TheServerPanesDragShowsItsItemAtThePointerUntilTheDragEn
     wxTreeCtrl* tree = pane->GetTree();
     wxWindow* canvas = view->GetCanvas();
     WaitUntil([&] { return tree->IsShownOnScreen() && canvas->IsShownOnScreen(); });
-    auto itemAt = [&](const wxString& text) {
-        wxTreeItemIdValue cookie;
-        for (wxTreeItemId child = tree->GetFirstChild(tree->GetRootItem(), cookie); child.IsOk();
-             child = tree->GetNextChild(tree->GetRootItem(), cookie))
-            if (tree->GetItemText(child) == text)
-                return child;
-        return wxTreeItemId();
-    };
     auto middleOf = [&](const wxString& text) {
         wxRect rect;
-        EXPECT_TRUE(tree->GetBoundingRect(itemAt(text), rect, true)) << text;
+        EXPECT_TRUE(tree->GetBoundingRect(FindChild(tree, text), rect, true)) << text;
         return Centre(rect);
     };
     // A point of the diagram's background, below its windows.
@@ -363,7 +352,7 @@ TEST_F(CDiagramTabTest, TheServerPanesDragShowsItsItemAtThePointerUntilTheDragEn
                           Case{"Discount", "SalesOrder", false, ""},
                           Case{"Invoice", "diagram", true, ""}}) {
         SCOPED_TRACE(c.item);
-        const wxTreeItemId item = itemAt(c.item);
+        const wxTreeItemId item = FindChild(tree, c.item);
         ASSERT_TRUE(item.IsOk());
         const wxImage picture = pane->MakeDragImage(item).ConvertToImage();
         ASSERT_TRUE(LookOf(picture, wxRect(picture.GetSize())).marked) << "a blank picture";

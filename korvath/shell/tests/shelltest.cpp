@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include <wx/button.h>
+#include <wx/treectrl.h>
 #include <wx/utils.h>
 
 #include <duzodido.h>
@@ -149,4 +150,14 @@ void AnswerLogin(const wxString& server, const wxString& user, const std::string
 bool IsViewOf(CKorvathDoc* doc, wxView* view) {
     const wxList& views = doc->GetViews();
     return std::find(views.begin(), views.end(), view) != views.end();
+}
+
+wxTreeItemId FindChild(wxTreeCtrl* tree, const wxString& text) {
+    wxTreeItemIdValue cookie;
+    const wxTreeItemId root = tree->GetRootItem();
+    for (wxTreeItemId child = tree->GetFirstChild(root, cookie); child.IsOk();
+         child = tree->GetNextChild(root, cookie))
+        if (tree->GetItemText(child) == text)
+            return child;
+    return wxTreeItemId();
 }

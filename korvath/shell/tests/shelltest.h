@@ -64,3 +64,8 @@ class CKorvathDoc;
 class wxView;
 // Whether `view` is one of the document's views.
 bool IsViewOf(CKorvathDoc* doc, wxView* view);
+
+class wxTreeCtrl;
+class wxTreeItemId;
+// The first child of `tree`'s root item whose text is `text`; an invalid item when none is.
+wxTreeItemId FindChild(wxTreeCtrl* tree, const wxString& text);
