@@ -94,12 +94,10 @@ void ForEachRawDumpPiece(std::string_view bytes, bool latin1, std::string_view l
             continue;
         }
         inBreak = false;
-        if (latin1 && byte >= 0x80) {
-            out += char(0xC0 | (byte >> 6));
-            out += char(0x80 | (byte & 0x3F));
-        } else {
+        if (latin1)
+            logscan::AppendLatin1AsUtf8(out, c);
+        else
             out += c;
-        }
     }
     if (!out.empty())
         piece(out);

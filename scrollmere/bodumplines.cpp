@@ -156,15 +156,8 @@ void CBODumpLines::AppendUtf8(std::string& out, std::string_view bytes) const {
         out += bytes;
         return;
     }
-    for (const char c : bytes) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x80) {
-            out += c;
-        } else {
-            out += char(0xC0 | (byte >> 6));
-            out += char(0x80 | (byte & 0x3F));
-        }
-    }
+    for (const char c : bytes)
+        logscan::AppendLatin1AsUtf8(out, c);
 }
 
 std::string CBODumpLines::Copy(SPos from, SPos to, std::string_view lineEnd) const {
