@@ -94,12 +94,10 @@ void ForEachRawDumpPiece(std::string_view bytes, bool latin1, std::string_view l
             continue;
         }
         inBreak = false;
-        if (latin1 && byte >= 0x80) {
-            out += char(0xC0 | (byte >> 6));
-            out += char(0x80 | (byte & 0x3F));
-        } else {
+        if (latin1)
+            logscan::AppendLatin1AsUtf8(out, c);
+        else
             out += c;
-        }
     }
     if (!out.empty())
         piece(out);
@@ -167,11 +165,7 @@ std::size_t CBODump::NextToken(std::string_view text, std::size_t pos, SToken& t
     SRead read;
     const bool latin1 = !StringMessage::isValidUtf8(text);
     const std::size_t next = Scan(text, latin1, pos, read);
-    const auto decode = [&](const SSpan& s) {
-        const std::string_view bytes = text.substr(s.at, s.length);
-        return latin1 ? wxString(bytes.data(), wxConvISO8859_1, bytes.size())
-                      : wxString::FromUTF8(bytes.data(), bytes.size());
-    };
+    const auto decode = [&](const SSpan& s) { return DecodeBytes(text.substr(s.at, s.length), latin1); };
     token = SToken();
     token.name = decode(read.name);
     token.value = read.nullValue ? wxString("<null>") : decode(read.value);
@@ -210,15 +204,19 @@ CBODump::CBODump(std::string bytes, const ProgressFn& progress, ETextEnd end)
     Read(progress);
 }
 
+wxString CBODump::DecodeBytes(std::string_view bytes, bool latin1) {
+    return latin1 ? wxString(bytes.data(), wxConvISO8859_1, bytes.size())
+                  : wxString::FromUTF8(bytes.data(), bytes.size());
+}
+
 wxString CBODump::Decode(std::string_view bytes, std::size_t maxChars) const {
     if (m_latin1)
-        return wxString(bytes.data(), wxConvISO8859_1, std::min(bytes.size(), maxChars));
+        return DecodeBytes(bytes.substr(0, maxChars), true);
     // The bytes are valid UTF-8: each lead byte tells its character's length.
     std::size_t end = 0;
     for (std::size_t chars = 0; end < bytes.size() && chars < maxChars; ++chars)
         end += logscan::Utf8Length(static_cast<unsigned char>(bytes[end]));
-    end = std::min(end, bytes.size());
-    return wxString::FromUTF8(bytes.data(), end);
+    return DecodeBytes(bytes.substr(0, end), false);
 }
 
 wxString CBODump::TokenValue(const SRead& token) const {

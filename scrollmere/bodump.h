@@ -71,6 +71,8 @@ public:
     // The bytes that the dump's text is read from, and whether they are Latin-1 (else UTF-8).
     std::string_view GetTextBytes() const { return std::string_view(m_bytes).substr(0, m_textLength); }
     bool IsLatin1() const { return m_latin1; }
+    // The text of bytes of a dump's text: Latin-1 when `latin1`, else UTF-8.
+    static wxString DecodeBytes(std::string_view bytes, bool latin1);
     // The dump as text, made on each call.
     wxString GetText() const;
     // The dump with every run of line breaks made one CR LF, made on each call.

@@ -147,8 +147,7 @@ wxString CBODumpLines::Text(std::size_t line, std::size_t col, std::size_t count
         for (std::size_t n = 0; n < count && to < bytes.size(); ++n)
             to = NextChar(bytes, to);
     const std::string_view part = bytes.substr(from, to - from);
-    return m_latin1 ? wxString(part.data(), wxConvISO8859_1, part.size())
-                    : wxString::FromUTF8(part.data(), part.size());
+    return CBODump::DecodeBytes(part, m_latin1);
 }
 
 void CBODumpLines::AppendUtf8(std::string& out, std::string_view bytes) const {
@@ -156,15 +155,8 @@ void CBODumpLines::AppendUtf8(std::string& out, std::string_view bytes) const {
         out += bytes;
         return;
     }
-    for (const char c : bytes) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x80) {
-            out += c;
-        } else {
-            out += char(0xC0 | (byte >> 6));
-            out += char(0x80 | (byte & 0x3F));
-        }
-    }
+    for (const char c : bytes)
+        logscan::AppendLatin1AsUtf8(out, c);
 }
 
 std::string CBODumpLines::Copy(SPos from, SPos to, std::string_view lineEnd) const {

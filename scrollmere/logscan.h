@@ -1,7 +1,7 @@
 #pragma once
 // Byte helpers that the record engine's sources share on their hot paths: white space and
 // trimming, ASCII lower case, searching, reading a leading number, the length of a UTF-8
-// character, and the made-up name "BusObj".
+// character, a Latin-1 character made UTF-8, and the made-up name "BusObj".
 // Internal to scrollmere_engine (its callers use record.h, recordstore.h and logtext.h). Plain
 // functions over views of text that the caller owns: any thread may call them, and none fails.
 // They run for every field of every record read, so they are inline in each source that uses them.
@@ -9,6 +9,7 @@
 #include <climits>
 #include <cstddef>
 #include <cstring>
+#include <string>
 #include <string_view>
 
 namespace logscan {
@@ -73,6 +74,17 @@ inline std::size_t Utf8Length(unsigned char lead) {
     if (lead < 0xF0)
         return 3;
     return 4;
+}
+
+// Appends the Latin-1 character `c` to `out` as UTF-8: itself below 0x80, else two bytes.
+inline void AppendLatin1AsUtf8(std::string& out, char c) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x80) {
+        out += c;
+    } else {
+        out += char(0xC0 | (byte >> 6));
+        out += char(0x80 | (byte & 0x3F));
+    }
 }
 
 // The name of a business object whose dump gives none. One object for every source, so that a

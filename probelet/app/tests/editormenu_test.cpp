@@ -104,13 +104,9 @@ TEST_F(EditorMenu, SetDefaultValuesAndClearValuesAreChosenFromThePopUpMenu) {
         SCOPED_TRACE(c.how);
         c.select();
         std::string last;
-        bool opened = false;
-        OnNextModal([&](wxDialog& d) {
-            opened = true;
+        const bool opened = InObjectDialog(c.key, [&](wxDialog& d, CTLBOInst& list) {
             auto& editor = As<CDlgEdit>(d);
-            CTLBOInst& list = *editor.GetInstanceEditor();
             [&] {
-                WaitUntil([&] { return list.IsShownOnScreen(); });
                 ASSERT_EQ(list.GetRowCount(), 3);
                 const wxPoint onPhone = PointInRow(list, ListedItem(list, 1), 1, 10);
                 std::vector<std::pair<std::string, bool>> menu;
@@ -129,11 +125,9 @@ TEST_F(EditorMenu, SetDefaultValuesAndClearValuesAreChosenFromThePopUpMenu) {
                     last = choice.values;
                 }
             }();
+            // A refused OK leaves the dialog open, and it is cancelled: the test fails below.
             PressButton(editor, wxID_OK);
-            if (editor.IsModal())
-                editor.EndModal(wxID_CANCEL);  // refused: the test fails below
         });
-        CtrlKey(c.key);
         ASSERT_TRUE(opened);
         // OK keeps the values the menu gave.
         EXPECT_EQ(ObjectValues(c.object()), last);

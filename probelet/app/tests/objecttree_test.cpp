@@ -11,7 +11,6 @@
 #include <gtest/gtest.h>
 
 #include "bodkit.h"
-#include "dlgbocompare.h"
 #include "dlgedit.h"
 #include "picturelook.h"
 #include "probeletwindow.h"
@@ -160,19 +159,7 @@ protected:
             key = 'R';
             break;
         }
-        bool opened = false;
-        OnNextModal([&](wxDialog& d) {
-            opened = true;
-            auto* editor = dynamic_cast<CDlgEdit*>(&d);
-            CTLBOInst& list = editor ? *editor->GetInstanceEditor()
-                                     : *As<CDlgBOCompare>(d).GetList();
-            WaitUntil([&] { return list.IsShownOnScreen(); });
-            act(d, list);
-            if (d.IsModal())
-                d.EndModal(wxID_CANCEL);
-        });
-        CtrlKey(key);
-        EXPECT_TRUE(opened);
+        EXPECT_TRUE(InObjectDialog(key, act));
     }
 };
 
@@ -219,11 +206,10 @@ TEST_F(ObjectTree, ALineOpensByItsExpanderAndTakesAValueTyped) {
     ASSERT_NO_FATAL_FAILURE(LoadOrder(0));
     ClickTreeItem("Order_0.Create");
     std::vector<std::string> steps;
-    OnNextModal([&](wxDialog& d) {
+    // Whether the editor opened shows in the steps.
+    InObjectDialog('E', [&](wxDialog& d, CTLBOInst& list) {
         auto& editor = As<CDlgEdit>(d);
-        CTLBOInst& list = *editor.GetInstanceEditor();
         [&] {
-            WaitUntil([&] { return list.IsShownOnScreen(); });
             ASSERT_EQ(ListedRows(list), static_cast<size_t>(kLines + 2));
             const auto shown = [&] {
                 wxString out;
@@ -248,11 +234,9 @@ TEST_F(ObjectTree, ALineOpensByItsExpanderAndTakesAValueTyped) {
             PressKey(WXK_RETURN);
             steps.push_back(shown());
         }();
+        // A refused OK leaves the dialog open, and it is cancelled: the test fails below.
         PressButton(editor, wxID_OK);
-        if (editor.IsModal())
-            editor.EndModal(wxID_CANCEL);  // refused: the test fails below
     });
-    CtrlKey('E');
     EXPECT_EQ(steps, (std::vector<std::string>{
                          "[0]||\n[1]||\nItem|String|item 1\nQuantity|Integer|1\n[2]||\n",
                          "[0]||\n[1]||\n[2]||\n[3]||\n[4]||\n",

@@ -4,6 +4,7 @@
 // takes (menu choices, keys, clicks on the panes and the tool bar) through the display's input.
 // For the UI thread of a window test.
 
+#include <functional>
 #include <memory>
 #include <typeinfo>
 #include <vector>
@@ -20,6 +21,7 @@
 
 #include "agenttestbed.h"
 #include "botreeview.h"
+#include "dlgbocompare.h"
 #include "dlgedit.h"
 #include "dlgtclquery.h"
 #include "guitestsupport.h"
@@ -194,6 +196,25 @@ protected:
             PressButton(editor, wxID_OK);
         });
         Choose("Edit/Create BO");
+    }
+    // Presses Ctrl and `key`, which opens a dialog that shows an object's tree (an instance
+    // editor, or the comparison); runs `act` on the dialog and its tree once the tree is on the
+    // screen, then closes the dialog with Cancel when `act` left it open. Returns whether a
+    // dialog opened.
+    bool InObjectDialog(int key, const std::function<void(wxDialog&, CTLBOInst&)>& act) {
+        bool opened = false;
+        vostrel::test::OnNextModal([&](wxDialog& d) {
+            opened = true;
+            auto* editor = dynamic_cast<CDlgEdit*>(&d);
+            CTLBOInst& list = editor ? *editor->GetInstanceEditor()
+                                     : *As<CDlgBOCompare>(d).GetList();
+            vostrel::test::WaitUntil([&] { return list.IsShownOnScreen(); });
+            act(d, list);
+            if (d.IsModal())
+                d.EndModal(wxID_CANCEL);
+        });
+        CtrlKey(key);
+        return opened;
     }
     // Waits until the tree shows the agent's definitions.
     void WaitForDefinitions() {

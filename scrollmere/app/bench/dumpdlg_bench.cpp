@@ -147,6 +147,21 @@ CBODlg* ShownDumpWindow(const std::string& bytes) {
     return dlg;
 }
 
+// Destroys the window and lets the display settle.
+void CloseDumpWindow(CBODlg* dlg) {
+    dlg->Destroy();
+    vostrel::bench::LetWindowsSettle();
+}
+
+// The milliseconds from the window's toggle to its other view painted.
+double TimeToggleView(CBODlg& dlg) {
+    return vostrel::bench::TimeMs([&] {
+        dlg.OnToggleView();
+        dlg.Update();
+        vostrel::bench::LetWindowsSettle();
+    });
+}
+
 // `window` handles a key pressed (with `modifiers`), as from the keyboard, and paints.
 void PressIn(wxWindow& window, int key, int modifiers = wxMOD_NONE) {
     wxKeyEvent down(wxEVT_KEY_DOWN);
@@ -283,12 +298,11 @@ void ShowDump(benchmark::State& state, const char* key, const wxString& text, st
         });
         if (dlg->GetRows().Count() < rows) {
             state.SkipWithError("the tree does not show the dump");
-            dlg->Destroy();
+            CloseDumpWindow(dlg);
             break;
         }
         g_figures.Record(state, key, ms);
-        dlg->Destroy();
-        vostrel::bench::LetWindowsSettle();
+        CloseDumpWindow(dlg);
     }
 }
 
@@ -309,19 +323,14 @@ void BM_RawView(benchmark::State& state) {
         auto* dlg = new CBODlg(text, nullptr);
         dlg->Show();
         vostrel::bench::LetWindowsSettle();
-        const double ms = vostrel::bench::TimeMs([&] {
-            dlg->OnToggleView();
-            dlg->Update();
-            vostrel::bench::LetWindowsSettle();
-        });
+        const double ms = TimeToggleView(*dlg);
         if (!dlg->IsRawViewShown()) {
             state.SkipWithError("the raw view did not show");
-            dlg->Destroy();
+            CloseDumpWindow(dlg);
             break;
         }
         g_figures.Record(state, "raw", ms);
-        dlg->Destroy();
-        vostrel::bench::LetWindowsSettle();
+        CloseDumpWindow(dlg);
     }
 }
 BENCHMARK(BM_RawView)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
@@ -350,8 +359,7 @@ void BM_ToggleLargeObject(benchmark::State& state) {
         }
         g_figures.Record(state, "toggle", ms);
     }
-    dlg->Destroy();
-    vostrel::bench::LetWindowsSettle();
+    CloseDumpWindow(dlg);
 }
 BENCHMARK(BM_ToggleLargeObject)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 // A value of 100 MB in sight in the tree: the keys move the current row from and to its row.
@@ -371,8 +379,7 @@ void BM_LargeValueTreeKeys(benchmark::State& state) {
         }
         g_figures.Record(state, "value-key", ms);
     }
-    dlg->Destroy();
-    vostrel::bench::LetWindowsSettle();
+    CloseDumpWindow(dlg);
 }
 BENCHMARK(BM_LargeValueTreeKeys)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(12);
 
@@ -391,8 +398,7 @@ void BM_LargeValueTreeClicks(benchmark::State& state) {
         }
         g_figures.Record(state, "value-click", ms);
     }
-    dlg->Destroy();
-    vostrel::bench::LetWindowsSettle();
+    CloseDumpWindow(dlg);
 }
 BENCHMARK(BM_LargeValueTreeClicks)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(12);
 
@@ -401,15 +407,11 @@ void BM_LargeValueRawView(benchmark::State& state) {
     const std::string bytes = LargeValueDump(g_valueMB);
     for (auto _ : state) {
         CBODlg* dlg = ShownDumpWindow(bytes);
-        const double ms = vostrel::bench::TimeMs([&] {
-            dlg->OnToggleView();
-            dlg->Update();
-            vostrel::bench::LetWindowsSettle();
-        });
+        const double ms = TimeToggleView(*dlg);
         CBODumpRawView& raw = *dlg->GetRawView();
         if (!dlg->IsRawViewShown() || raw.GetLineCount() != 8) {
             state.SkipWithError("the raw view did not show the dump");
-            dlg->Destroy();
+            CloseDumpWindow(dlg);
             break;
         }
         g_figures.Record(state, "value-raw", ms);
@@ -422,8 +424,7 @@ void BM_LargeValueRawView(benchmark::State& state) {
             }
             g_figures.Record(state, "value-raw-key", keyMs);
         }
-        dlg->Destroy();
-        vostrel::bench::LetWindowsSettle();
+        CloseDumpWindow(dlg);
     }
 }
 BENCHMARK(BM_LargeValueRawView)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
@@ -435,15 +436,11 @@ void BM_RawViewOfManyLines(benchmark::State& state) {
     std::size_t lines = 0;
     for (auto _ : state) {
         CBODlg* dlg = ShownDumpWindow(bytes);
-        const double ms = vostrel::bench::TimeMs([&] {
-            dlg->OnToggleView();
-            dlg->Update();
-            vostrel::bench::LetWindowsSettle();
-        });
+        const double ms = TimeToggleView(*dlg);
         CBODumpRawView& raw = *dlg->GetRawView();
         if (!dlg->IsRawViewShown() || raw.GetLineCount() < std::size_t(g_rawLines) - 13) {
             state.SkipWithError("the raw view did not show the dump");
-            dlg->Destroy();
+            CloseDumpWindow(dlg);
             break;
         }
         g_figures.Record(state, "lines-raw", ms);
@@ -452,12 +449,11 @@ void BM_RawViewOfManyLines(benchmark::State& state) {
         if (raw.GetCurrentLine() + 1 != raw.GetLineCount() ||
             raw.GetFirstVisibleLine() + raw.LinesOnScreen() < raw.GetLineCount()) {
             state.SkipWithError("Ctrl+End did not show the last line");
-            dlg->Destroy();
+            CloseDumpWindow(dlg);
             break;
         }
         g_figures.Record(state, "lines-raw-end", endMs);
-        dlg->Destroy();
-        vostrel::bench::LetWindowsSettle();
+        CloseDumpWindow(dlg);
     }
     state.counters["lines"] = double(lines);
     state.counters["MB"] = double(bytes.size()) / (1 << 20);

@@ -19,6 +19,23 @@ wxString Text(wxDialog& dlg, int id) { return static_cast<wxTextCtrl*>(dlg.FindW
 wxString RawText(CBODlg& dlg) { return dlg.GetRawView()->GetText(); }
 
 std::string FixtureText(const char* name) { return ReadFile(wxString(VOSTREL_TEST_DATA) + "/" + name); }
+
+// Shows the window, 600 by 500 pixels, in front of the others; returns once it is on the screen.
+void ShowOnScreen(CBODlg& dlg) {
+    dlg.SetSize(wxRect(40, 40, 600, 500));
+    dlg.Show();
+    dlg.Raise();
+    WaitUntil([&] { return dlg.IsShownOnScreen(); });
+}
+
+// Clicks the window's "Show raw data"; returns the raw view once it is on the screen.
+CBODumpRawView& ShowRawView(CBODlg& dlg) {
+    wxWindow& toggle = *dlg.FindWindow(CBODlg::IDC_TOGGLE);
+    Click(toggle, Middle(toggle));
+    CBODumpRawView& raw = *dlg.GetRawView();
+    WaitUntil([&] { return raw.IsShownOnScreen(); });
+    return raw;
+}
 }  // namespace
 
 TEST(BODlg, ShowsABoFileAsATree) {
@@ -61,10 +78,7 @@ TEST(BODlg, ShowsABoFileAsATree) {
 // on the row clicked.
 TEST(BODlg, ExpanderClicksAndKeysOpenAndCloseRows) {
     CBODlg dlg(wxString::FromUTF8(FixtureText("customer.bo")), nullptr);
-    dlg.SetSize(wxRect(40, 40, 600, 500));
-    dlg.Show();
-    dlg.Raise();
-    WaitUntil([&] { return dlg.IsShownOnScreen(); });
+    ShowOnScreen(dlg);
     CBODumpTree& tree = *dlg.GetTree();
     const CBODumpRows& rows = dlg.GetRows();
     // The point `x` pixels into the first cell of the row now showing `label`.
@@ -116,10 +130,7 @@ TEST(BODlg, KeysWheelHeaderAndTabOnALongDump) {
     for (int i = 0; i < 1000; ++i)
         text += "A" + std::to_string(i) + " = " + std::to_string(i) + "\n";
     CBODlg dlg(wxString::FromUTF8(text + "EndBO:Order>\n"), nullptr);
-    dlg.SetSize(wxRect(40, 40, 600, 500));
-    dlg.Show();
-    dlg.Raise();
-    WaitUntil([&] { return dlg.IsShownOnScreen(); });
+    ShowOnScreen(dlg);
     CBODumpTree& tree = *dlg.GetTree();
     const wxRect first = tree.GetCellRect(0, 1);
     Click(tree, first.GetPosition() + wxPoint(10, first.height / 2));
@@ -204,14 +215,8 @@ TEST(BODlg, TheRawViewSelectsAndCopiesAsATextControlDoes) {
     for (int i = 0; i < 300; ++i)
         text += "A" + std::to_string(i) + " = " + std::to_string(i) + "\n";
     CBODlg dlg(wxString::FromUTF8(text + "EndBO:Order>"), nullptr);
-    dlg.SetSize(wxRect(40, 40, 600, 500));
-    dlg.Show();
-    dlg.Raise();
-    WaitUntil([&] { return dlg.IsShownOnScreen(); });
-    wxWindow& toggle = *dlg.FindWindow(CBODlg::IDC_TOGGLE);
-    Click(toggle, Middle(toggle));
-    CBODumpRawView& raw = *dlg.GetRawView();
-    WaitUntil([&] { return raw.IsShownOnScreen(); });
+    ShowOnScreen(dlg);
+    CBODumpRawView& raw = ShowRawView(dlg);
     using SPos = CBODumpRawView::SPos;
     // The point at the left edge of column `col` of `line`.
     const auto at = [&](std::size_t line, std::size_t col) {
@@ -295,14 +300,8 @@ TEST(BODlg, EndAndHomeShowBothEndsOfALongLine) {
         for (int i = 0; i < 300; ++i)
             line += c.piece;
         CBODlg dlg(wxString::FromUTF8("Short = 1\n" + line + "\nAfter = 2"), nullptr);
-        dlg.SetSize(wxRect(40, 40, 600, 500));
-        dlg.Show();
-        dlg.Raise();
-        WaitUntil([&] { return dlg.IsShownOnScreen(); });
-        wxWindow& toggle = *dlg.FindWindow(CBODlg::IDC_TOGGLE);
-        Click(toggle, Middle(toggle));
-        CBODumpRawView& raw = *dlg.GetRawView();
-        WaitUntil([&] { return raw.IsShownOnScreen(); });
+        ShowOnScreen(dlg);
+        CBODumpRawView& raw = ShowRawView(dlg);
         const wxRect start = raw.GetLineRect(1);
         Click(raw, wxPoint(start.x + 1, start.y + start.height / 2));
         ASSERT_EQ(raw.GetCaret(), (CBODumpRawView::SPos{1, 0}));

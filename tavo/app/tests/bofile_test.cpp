@@ -15,6 +15,7 @@
 #include <hostlink.h>
 
 #include "bodump.h"
+#include "completedsave.h"
 #include "dlgloadbo.h"
 #include "instancesaver.h"
 #include "mainframe.h"
@@ -194,35 +195,10 @@ TEST_F(CTavoTest, SaveAsksBeforeReplacingAFileUnderTheCompletedName) {
     CRelInstItem* node = NewInstanceWithParticipant("Item");
     ASSERT_NE(node, nullptr);
     ASSERT_TRUE(View()->EditValue(Row(node, "ProductId"), "P-7"));
-    const std::string kept = "the user's own file\n";
-    const wxString question =
-        "A file named \"keep.bo\" already exists.  Do you want to replace it?\n\n"
-        "The file already exists in \"" + home.Path() + "\".  Replacing it will overwrite its "
-        "contents.";
-    struct Case {
-        const char* typed;     // the name the chooser answers
-        bool asked;            // whether the dialog asks
-        int answer;            // the answer to its question, when it asks
-        bool replaced;         // whether keep.bo holds the participant afterwards
-    };
-    const Case cases[] = {
-        {"keep", true, wxNO, false},
-        {"keep", true, wxYES, true},
-        {"keep.bo", false, wxYES, true},
-        {"fresh", false, wxYES, false},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(wxString::Format("%s, %s", c.typed,
-                                      !c.asked ? "not asked" : c.answer == wxYES ? "Yes" : "No"));
-        const wxString keep = home.Path() + "/keep.bo";
-        Write(keep, kept);
-        if (wxFileExists(home.Path() + "/fresh.bo"))
-            wxRemoveFile(home.Path() + "/fresh.bo");
-        messages->shown.clear();
-        messages->answers.clear();
-        if (c.asked)
-            messages->answers = {c.answer};
-        messages->files.push_back({home.Path() + "/" + c.typed});
+    vostrel::test::TempDir dir;
+    for (const vostrel::test::SCompletedSave& c : vostrel::test::SCompletedSave::Cases()) {
+        SCOPED_TRACE(c.Describe("bo"));
+        c.Prepare(*messages, dir, "bo");
         bool shown = false;
         vostrel::test::OnNextModal([&](wxDialog& dlg) {
             shown = true;
@@ -239,18 +215,10 @@ TEST_F(CTavoTest, SaveAsksBeforeReplacingAFileUnderTheCompletedName) {
         });
         ChooseOnRow(node, "Load Participant with Business Object...");
         ASSERT_TRUE(shown);
-        if (c.asked) {
-            ASSERT_EQ(messages->shown.size(), 1u);
-            EXPECT_EQ(messages->shown[0].text, question);
-            EXPECT_EQ(messages->shown[0].caption, "Tavo");
-            EXPECT_EQ(messages->shown[0].style & (wxYES_NO | wxNO_DEFAULT), wxYES_NO | wxNO_DEFAULT);
-        } else {
-            EXPECT_TRUE(messages->shown.empty()) << messages->shown[0].text;
+        c.Check(*messages, dir, "bo", "Tavo", "StartBO:Product>");
+        if (c.replaced) {
+            EXPECT_EQ(CBODump(wxString::FromUTF8(ReadFile(dir.File("keep.bo")))).GetName(),
+                      "Product");
         }
-        if (c.replaced)
-            EXPECT_EQ(CBODump(wxString::FromUTF8(ReadFile(keep))).GetName(), "Product");
-        else
-            EXPECT_EQ(ReadFile(keep), kept);
-        EXPECT_EQ(wxFileExists(home.Path() + "/fresh.bo"), c.typed == std::string("fresh"));
     }
 }

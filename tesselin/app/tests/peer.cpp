@@ -16,6 +16,6 @@ TEST_F(CTesselinTest, TheSecondTesselinStoresTheGlobalDefaultsTyped) {
     vostrel::test::ScopedEnv vostrel("VOSTREL", folder);
     password = pw.utf8_string();
     ASSERT_NO_FATAL_FAILURE(StartOnDemo());
-    EditGlobalDefaults([&](CGlobalDefaults& defaults) { TypeInto(*defaults.URLCtrl(), url); });
+    EditGlobalDefaults([&](CGlobalDefaults& defaults) { TypeOver(*defaults.URLCtrl(), url); });
     EXPECT_TRUE(messages->shown.empty()) << messages->shown[0].text;
 }

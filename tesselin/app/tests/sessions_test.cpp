@@ -221,7 +221,7 @@ TEST_F(CTesselinTest, GlobalDefaultsThatASecondTesselinStoredSinceTheyWereReadAr
                                           {"VOSTREL_PEER_VOSTREL=" + folder.utf8_string(),
                                            "VOSTREL_PASSWORD=" + password,
                                            "VOSTREL_PEER_URL=jdbc:second"});
-        TypeInto(*defaults.LoginCtrl(), "first");
+        TypeOver(*defaults.LoginCtrl(), "first");
     });
     ASSERT_EQ(second.exitCode, 0) << second.out << second.err;
     ASSERT_EQ(messages->shown.size(), 1u);
@@ -236,7 +236,7 @@ TEST_F(CTesselinTest, GlobalDefaultsThatASecondTesselinStoredSinceTheyWereReadAr
     // Opened again, the dialog shows the second Tesselin's values, and its OK stores.
     EditGlobalDefaults([&](CGlobalDefaults& defaults) {
         EXPECT_EQ(defaults.URLCtrl()->GetValue(), "jdbc:second");
-        TypeInto(*defaults.LoginCtrl(), "first");
+        TypeOver(*defaults.LoginCtrl(), "first");
     });
     EXPECT_EQ(messages->shown.size(), 1u);
     ASSERT_TRUE(repo.ReadRelGlobals(stored)) << repo.Error();

@@ -153,12 +153,12 @@ TEST_F(CTesselinTest, TheSettingsButtonsClickedKeepOrDropWhatWasTyped) {
             auto& dlg = dynamic_cast<CSettingsDialog&>(d);
             WaitUntilOnDisplay(dlg);
             ASSERT_EQ(dlg.ShownPage(), dlg.RelPage());
-            TypeInto(*dlg.RelPage()->m_url, c.url);
+            TypeOver(*dlg.RelPage()->m_url, c.url);
             OnNextModal([&](wxDialog& g) {
                 defaultsShown = true;
                 auto& defaults = dynamic_cast<CGlobalDefaults&>(g);
                 WaitUntilOnDisplay(defaults);
-                TypeInto(*defaults.URLCtrl(), c.globalUrl);
+                TypeOver(*defaults.URLCtrl(), c.globalUrl);
                 click(defaults.FindWindow(c.defaults));
                 EXPECT_FALSE(defaults.IsModal());
             });

@@ -212,7 +212,7 @@ wxDragResult CTesselinTest::DropOn(const wxTreeItemId& target, const CRelDragPay
     return result;
 }
 
-void CTesselinTest::TypeInto(wxTextCtrl& edit, const wxString& text) {
+void CTesselinTest::TypeOver(wxTextCtrl& edit, const wxString& text) {
     vostrel::test::FocusForTyping(edit);
     vostrel::test::PressKey('A', wxMOD_CONTROL);
     vostrel::test::TypeText(text);

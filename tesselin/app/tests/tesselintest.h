@@ -90,7 +90,7 @@ protected:
     // through the relationship tree's drop target; its result.
     wxDragResult DropOn(const wxTreeItemId& target, const CRelDragPayload& payload);
     // Selects the text of `edit` and types `text` over it, as a user does.
-    static void TypeInto(wxTextCtrl& edit, const wxString& text);
+    static void TypeOver(wxTextCtrl& edit, const wxString& text);
     // Opens the global defaults as a user does (Edit > Advanced Settings..., then a click on
     // "Global defaults..."), runs `edit` on the dialog shown, then clicks its OK and the
     // settings' Cancel.
